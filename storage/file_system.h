@@ -1,0 +1,87 @@
+// The file seam: every byte the engine reads or writes goes through a FileSystem. The POSIX one is
+// the real one; tests hand the engine a fault-injecting one (fault_file_system.h) that fails the
+// n-th write, returns short reads, reports a full disk or drops everything not yet synced.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/status.h"
+
+namespace diduv {
+
+class File {
+ public:
+  virtual ~File() = default;
+
+  // Reads up to n bytes at offset into scratch; *bytes_read tells how many came (fewer at the end
+  // of the file, which is not an error).
+  virtual Status Read(uint64_t offset, size_t n, char* scratch, size_t* bytes_read) = 0;
+  // Writes all of data at offset, growing the file when needed. A write that comes up short is
+  // an error (DiskFull when the disk is full).
+  virtual Status Write(uint64_t offset, std::string_view data) = 0;
+  virtual Status Truncate(uint64_t size) = 0;
+  virtual Status Size(uint64_t* size) = 0;
+  // Makes everything written so far durable (fsync).
+  virtual Status Sync() = 0;
+};
+
+enum class OpenMode : uint8_t {
+  kReadWrite,  // an existing file, for reading and writing
+  kReadOnly,   // an existing file, for reading
+  kCreate,     // created, or truncated when it exists; for reading and writing
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual Status Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+  virtual Status Delete(const std::string& path) = 0;
+  // Replaces `to` when it exists (as rename(2) does).
+  virtual Status Rename(const std::string& from, const std::string& to) = 0;
+  // The names (without directory) of the regular, non-hidden files in dir.
+  virtual Status List(const std::string& dir, std::vector<std::string>* names) = 0;
+  virtual Status FreeSpace(const std::string& dir, uint64_t* bytes) = 0;
+  // Makes renames and deletions in dir durable.
+  virtual Status SyncDir(const std::string& dir) = 0;
+};
+
+// The process's POSIX file system.
+FileSystem* DefaultFileSystem();
+
+// Forwards everything to another file system, so a fake overrides only what it breaks.
+class FileSystemWrapper : public FileSystem {
+ public:
+  explicit FileSystemWrapper(FileSystem* target) : target_(target) {}
+  Status Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override {
+    return target_->Open(path, mode, file);
+  }
+  bool Exists(const std::string& path) override { return target_->Exists(path); }
+  Status Delete(const std::string& path) override { return target_->Delete(path); }
+  Status Rename(const std::string& from, const std::string& to) override {
+    return target_->Rename(from, to);
+  }
+  Status List(const std::string& dir, std::vector<std::string>* names) override {
+    return target_->List(dir, names);
+  }
+  Status FreeSpace(const std::string& dir, uint64_t* bytes) override {
+    return target_->FreeSpace(dir, bytes);
+  }
+  Status SyncDir(const std::string& dir) override { return target_->SyncDir(dir); }
+  FileSystem* target() const { return target_; }
+
+ private:
+  FileSystem* target_;
+};
+
+// Finds path in its folder whatever the letter case of its last component: the path itself when
+// it exists, else the one file of the folder whose name matches ignoring ASCII case, else path
+// unchanged. Directory parts are used as given.
+std::string ResolveCase(FileSystem* fs, const std::string& path);
+
+}  // namespace diduv
