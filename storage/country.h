@@ -48,8 +48,12 @@ void SetCentury(bool on = true);
 bool Century();
 
 // The century a two-digit year belongs to: that of the current date read at start-up
-// (InitCountryAndCentury), so 1900 in 1995 and 2000 in 2003.
+// (InitCountryAndCentury), so 1900 in 1995 and 2000 in 2003. Before start-up, the century of
+// the clock's date at the first call.
 int StartCentury();
+// Fixes the start century (1900, 2000, ...); 0 makes the next use read it from the clock again.
+// For tests.
+void SetStartCentury(int century);
 
 // Start-up: country code from the environment, century switch off, start century from the clock.
 void InitCountryAndCentury();

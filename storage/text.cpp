@@ -1,0 +1,329 @@
+// Text and number helpers. Numbers are formatted from their decimal digits: a double is first
+// written with 12 significant digits, the precision of the program's real type, which removes the
+// binary noise of values such as 2.675 or (1.060 - 1.010) x 1290; the rounding to the asked
+// decimals then works on those digits, halves away from zero, as a person rounding the figures
+// would.
+#include "storage/text.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "storage/country.h"
+
+namespace diduv {
+namespace {
+
+// Significant digits kept of a double before it is rounded for display.
+constexpr int kSignificantDigits = 12;
+
+std::string CutToMax(std::string text) {
+  if (text.size() > static_cast<size_t>(kMaxText)) text.resize(kMaxText);
+  return text;
+}
+
+std::string PadLeft(std::string text, int width) {
+  width = std::min(width, kMaxText);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+// Adds one unit in the last place of a string of decimal digits; returns false when the carry
+// runs off the front (all nines).
+bool IncrementDigits(std::string& digits) {
+  for (size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return true;
+    }
+    digits[i] = '0';
+  }
+  return false;
+}
+
+// |x| rounded to decimals places, halves away from zero, as integer digits and fraction digits.
+// REQUIRES: x finite, decimals >= 0.
+void RoundedMagnitude(double x, int decimals, std::string* int_part, std::string* frac_part) {
+  char buf[64];
+  // d.ddddddddddde+XX: kSignificantDigits digits and the decimal exponent, whatever the locale.
+  auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), std::fabs(x),
+                                 std::chars_format::scientific, kSignificantDigits - 1);
+  std::string digits;
+  const char* p = buf;
+  for (; p < end && *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9') digits.push_back(*p);
+  }
+  int exponent = 0;
+  if (p < end) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+  (void)ec;
+
+  // The value is 0.digits x 10^(exponent + 1); point = number of integer digits.
+  const int point = exponent + 1;
+  const int n = static_cast<int>(digits.size());
+  std::string whole;
+  std::string frac;
+  if (point <= 0) {
+    whole = "0";
+    frac = std::string(-point, '0') + digits;
+  } else if (point >= n) {
+    whole = digits + std::string(point - n, '0');
+  } else {
+    whole = digits.substr(0, point);
+    frac = digits.substr(point);
+  }
+
+  if (static_cast<int>(frac.size()) > decimals) {
+    const bool round_up = frac[decimals] >= '5';
+    frac.resize(decimals);
+    if (round_up) {
+      std::string all = whole + frac;
+      if (!IncrementDigits(all)) all.insert(0, 1, '1');
+      whole = all.substr(0, all.size() - frac.size());
+      frac = all.substr(all.size() - frac.size());
+    }
+  } else {
+    frac.append(decimals - frac.size(), '0');
+  }
+  size_t first = whole.find_first_not_of('0');
+  whole = first == std::string::npos ? "0" : whole.substr(first);
+  *int_part = std::move(whole);
+  *frac_part = std::move(frac);
+}
+
+// Reads a text of an optional "-", digits, and an optional "." with digits; reading stops at the
+// first character that cannot continue the number. No digits give 0; a value beyond the double's
+// range gives the largest double of its sign.
+double ReadDecimal(std::string_view text) {
+  double value = 0;
+  auto [ptr, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (ec == std::errc::invalid_argument) return 0;
+  if (ec == std::errc::result_out_of_range) {
+    // Too large when a digit other than zero comes before the point, else too small.
+    std::string_view whole = text.substr(0, text.find('.'));
+    if (whole.find_first_of("123456789") == std::string_view::npos) return 0;
+    return !text.empty() && text[0] == '-' ? -DBL_MAX : DBL_MAX;
+  }
+  return value == 0 ? 0 : value;  // no negative zero
+}
+
+void RemoveAll(std::string& text, char c) { std::erase(text, c); }
+
+}  // namespace
+
+std::string StrInt(int32_t n, int width) { return PadLeft(std::to_string(n), width); }
+
+std::string FixedPoint(double x, int decimals) {
+  if (std::isnan(x)) return "nan";
+  if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
+  decimals = std::clamp(decimals, 0, kMaxText);
+  std::string whole;
+  std::string frac;
+  RoundedMagnitude(x, decimals, &whole, &frac);
+  const bool zero = whole == "0" && frac.find_first_not_of('0') == std::string::npos;
+  std::string text = (x < 0 && !zero) ? "-" : "";
+  text += whole;
+  if (decimals > 0) text += "." + frac;
+  return text;
+}
+
+std::string StrReal(double x, int width, int decimals) {
+  std::string text = FixedPoint(x, decimals);
+  if (decimals > 0) {
+    if (size_t point = text.find('.'); point != std::string::npos) {
+      text[point] = Country().decimal_separator;
+    }
+  }
+  return CutToMax(PadLeft(std::move(text), width));
+}
+
+double RoundHalfAway(double x, int decimals) {
+  if (!std::isfinite(x)) return x;
+  return ReadDecimal(FixedPoint(x, decimals));
+}
+
+double ValReal(std::string_view input) {
+  const char decimal = Country().decimal_separator;
+  std::string text(input);
+  // 1. Currency signs are ignored.
+  RemoveAll(text, '$');
+  // 2. Leading blanks and plus signs.
+  text.erase(0, std::min(text.find_first_not_of(" +"), text.size()));
+  // 3. A minus sign: the whole run of signs and blanks before the digits gives one "-".
+  if (!text.empty() && text[0] == '-') {
+    text.erase(0, std::min(text.find_first_not_of(" +-"), text.size()));
+    if (text.empty()) return 0;
+    if (text[0] == decimal) text.insert(0, 1, '0');
+    text.insert(0, 1, '-');
+  }
+  // 4. Thousands separators go; the decimal separator becomes ".".
+  if (decimal == '.') {
+    RemoveAll(text, ',');
+  } else {
+    RemoveAll(text, '.');
+    if (size_t at = text.find(decimal); at != std::string::npos) text[at] = '.';
+  }
+  // 5. ".5" reads as "0.5".
+  if (!text.empty() && text[0] == '.') text.insert(0, 1, '0');
+  // 6. The number ends at the first blank.
+  text.resize(std::min(text.find(' '), text.size()));
+  // 7. Digits, points and a leading minus.
+  size_t keep = 0;
+  while (keep < text.size() && ((text[keep] >= '0' && text[keep] <= '9') || text[keep] == '.' ||
+                                (keep == 0 && text[keep] == '-'))) {
+    ++keep;
+  }
+  text.resize(keep);
+  // 8. A final point.
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  // 9. A second point ends the number ("1.2.3" reads as 1.2).
+  return ReadDecimal(text);
+}
+
+int16_t ValInt(std::string_view input) {
+  std::string text(input);
+  auto skip_blanks = [&text] { text.erase(0, std::min(text.find_first_not_of(' '), text.size())); };
+  skip_blanks();
+  if (!text.empty() && text[0] == '+') text.erase(0, 1);
+  skip_blanks();
+  if (Country().decimal_separator == '.') {
+    RemoveAll(text, ',');
+  } else {
+    RemoveAll(text, '.');
+  }
+  if (size_t dollar = text.find('$'); dollar != std::string::npos) text.erase(dollar, 1);
+  text.resize(std::min(text.find(' '), text.size()));
+  // An optional "-" and digits; anything else (a decimal separator, a second "-") ends it.
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) i = 1;
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = std::min<int64_t>(value * 10 + (text[i] - '0'), int64_t{1} << 40);
+  }
+  if (negative) value = -value;
+  return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX));
+}
+
+int32_t ValLong(std::string_view text) {
+  const double value =
+      std::clamp(ValReal(text), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
+  return static_cast<int32_t>(std::trunc(value));
+}
+
+std::string TrimRight(std::string_view text) {
+  size_t last = text.find_last_not_of(' ');
+  return std::string(last == std::string_view::npos ? std::string_view()
+                                                    : text.substr(0, last + 1));
+}
+
+std::string TrimLeft(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  return std::string(first == std::string_view::npos ? std::string_view() : text.substr(first));
+}
+
+std::string TrimTrailing(std::string_view text) {
+  size_t last = text.find_last_not_of(std::string_view(" \0", 2));
+  return std::string(last == std::string_view::npos ? std::string_view()
+                                                    : text.substr(0, last + 1));
+}
+
+std::string Replicate(char c, int n) { return std::string(std::clamp(n, 0, kMaxText), c); }
+
+std::string Spaces(int n) { return Replicate(' ', n); }
+
+std::string PadRight(std::string_view text, int n) {
+  std::string result(text);
+  n = std::min(n, kMaxText);
+  if (static_cast<int>(result.size()) < n) result.append(n - result.size(), ' ');
+  return result;
+}
+
+std::string CenterText(std::string_view text, int width) {
+  const int length = static_cast<int>(text.size());
+  if (length >= width) return std::string(text);
+  return CutToMax(std::string((width - length) / 2, ' ') + std::string(text));
+}
+
+std::string UpperText(std::string_view text) {
+  // The lower-case letters of code page 437 that have an upper-case letter in it.
+  static constexpr unsigned char kAccented[][2] = {
+      {129, 154},  // u umlaut
+      {130, 144},  // e acute
+      {132, 142},  // a umlaut
+      {134, 143},  // a ring
+      {135, 128},  // c cedilla
+      {145, 146},  // ae
+      {148, 153},  // o umlaut
+      {164, 165},  // n tilde
+  };
+  constexpr unsigned char kSharpS = 225;
+  const bool german = Country().code == 49;
+  std::string result;
+  result.reserve(text.size());
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<unsigned char>(c - 'a' + 'A');
+    } else if (c == kSharpS && german) {
+      result += "SS";  // German writes a capital sharp s as "SS"
+      continue;
+    } else {
+      for (const auto& pair : kAccented) {
+        if (pair[0] == c) c = pair[1];
+      }
+    }
+    result.push_back(static_cast<char>(c));
+  }
+  return CutToMax(std::move(result));
+}
+
+uint8_t CountOccurrences(std::string_view pattern, std::string_view text) {
+  if (pattern.empty() || text.empty()) return 0;
+  int count = 0;
+  for (size_t at = text.find(pattern); at != std::string_view::npos && count < 255;
+       at = text.find(pattern, at + pattern.size())) {
+    ++count;
+  }
+  return static_cast<uint8_t>(count);
+}
+
+int PosNth(int n, std::string_view pattern, std::string_view text) {
+  if (n == 0 || pattern.empty() || text.size() < pattern.size()) return 0;
+  if (n > 0) {
+    for (size_t at = text.find(pattern); at != std::string_view::npos;
+         at = text.find(pattern, at + pattern.size())) {
+      if (--n == 0) return static_cast<int>(at) + 1;
+    }
+    return 0;
+  }
+  // From the right end: each occurrence must end before the start of the one found after it.
+  size_t from = text.size() - pattern.size();
+  while (true) {
+    size_t at = text.rfind(pattern, from);
+    if (at == std::string_view::npos) return 0;
+    if (++n == 0) return static_cast<int>(at) + 1;
+    if (at < pattern.size()) return 0;
+    from = at - pattern.size();
+  }
+}
+
+char LogicalChar(bool value) { return value ? 'Y' : 'N'; }
+
+std::string TabField(std::string_view line, int n) {
+  std::string_view field;
+  for (int i = 0; i < n; ++i) {
+    size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) {
+      field = line;
+    } else {
+      field = line.substr(0, tab);
+      line.remove_prefix(tab + 1);
+    }
+  }
+  return std::string(field);
+}
+
+}  // namespace diduv
