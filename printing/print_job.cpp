@@ -1,0 +1,116 @@
+// The line printer's page arithmetic over a PrinterDevice.
+#include "printing/print_job.h"
+
+#include <utility>
+
+#include "storage/msgbox.h"
+
+namespace diduv {
+
+namespace {
+
+// The line height used when the font's measure leaves no room between lines.
+constexpr int kFallbackLineHeight = 10;
+
+}  // namespace
+
+PrintJob::PrintJob(PrinterDeviceFactory factory) : factory_(std::move(factory)) {}
+
+PrintJob::~PrintJob() {
+  if (device_) device_->Release();
+}
+
+void PrintJob::SetDeviceFactory(PrinterDeviceFactory factory) { factory_ = std::move(factory); }
+
+bool PrintJob::PrinterBegin(std::string_view job_name, std::string_view device_name) {
+  // One document at a time: a job left open is finished before the next one starts, so its
+  // pages are not lost.
+  if (printing_) PrinterEnd();
+
+  device_ = factory_ ? factory_(device_name) : nullptr;
+  printing_ = false;
+  if (device_) {
+    page_status_ = device_->BeginDocument(job_name);
+    printing_ = page_status_ > 0;
+    if (!printing_) device_.reset();
+  }
+  if (!printing_) {
+    MsgBox(std::string(kPrinterInitFailedText), std::string(kPrinterInitFailedCaption),
+           kMbOk | kMbIconExclamation);
+    return false;
+  }
+
+  // A line is one and a half characters high, less the few units the device's character cell
+  // already leaves as its own spacing.
+  const int character_height = device_->CharacterHeight();
+  line_height_ = character_height + character_height / 2 - 7;
+  if (line_height_ <= 0) line_height_ = kFallbackLineHeight;
+  lines_per_page_ = device_->PrintableHeight() / line_height_;
+  if (lines_per_page_ < minimum_lines_) lines_per_page_ = minimum_lines_;
+  current_line_ = top_margin_;
+  return true;
+}
+
+void PrintJob::PrinterSetMargins(uint8_t top, uint8_t bottom, uint8_t left) {
+  top_margin_ = top;
+  bottom_margin_ = bottom;
+  left_offset_ = left;
+  minimum_lines_ = top + bottom + 1;
+  current_line_ = top_margin_;
+}
+
+void PrintJob::PrinterSetTabText(std::string_view text) {
+  tab_expansion_ = true;
+  tab_text_ = std::string(text);
+}
+
+void PrintJob::PrinterWriteLine(std::string_view text) {
+  ++current_line_;
+  std::string printed;
+  if (tab_expansion_ && !text.empty()) {
+    printed.reserve(text.size());
+    for (char c : text) {
+      if (c == '\t') {
+        printed += tab_text_;
+      } else {
+        printed += c;
+      }
+    }
+  } else {
+    printed = std::string(text);
+  }
+  if (device_) device_->DrawText(left_offset_, current_line_ * line_height_, printed);
+  if (current_line_ >= lines_per_page_ - bottom_margin_) PrinterNewPage();
+}
+
+void PrintJob::PrinterNewPage() {
+  if (printing_ && page_status_ > 0) page_status_ = device_->NewPage();
+  current_line_ = top_margin_;
+}
+
+void PrintJob::PrinterEnd() {
+  if (!printing_) return;
+  if (current_line_ > top_margin_) PrinterNewPage();
+  if (page_status_ > 0) device_->EndDocument();
+  device_->Release();
+  device_.reset();
+  printing_ = false;
+}
+
+PrintJob& ProgramPrintJob() {
+  static PrintJob* job = new PrintJob();  // lives for the whole run, never destroyed
+  return *job;
+}
+
+bool PrinterBegin(std::string_view job_name, std::string_view device_name) {
+  return ProgramPrintJob().PrinterBegin(job_name, device_name);
+}
+void PrinterSetMargins(uint8_t top, uint8_t bottom, uint8_t left) {
+  ProgramPrintJob().PrinterSetMargins(top, bottom, left);
+}
+void PrinterSetTabText(std::string_view text) { ProgramPrintJob().PrinterSetTabText(text); }
+void PrinterWriteLine(std::string_view text) { ProgramPrintJob().PrinterWriteLine(text); }
+void PrinterNewPage() { ProgramPrintJob().PrinterNewPage(); }
+void PrinterEnd() { ProgramPrintJob().PrinterEnd(); }
+
+}  // namespace diduv

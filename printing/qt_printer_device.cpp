@@ -1,0 +1,214 @@
+// The Qt printer and PDF devices and the current printer's glue to QPrinter.
+#include "printing/qt_printer_device.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <utility>
+
+#include "storage/cp437.h"
+
+namespace diduv {
+
+namespace {
+
+// A PDF page is laid out as on a 300-dots-per-inch printer, so the left offset and the line
+// spacing, which are counted in device units, keep the proportions reports were made for.
+constexpr int kPdfResolution = 300;
+// A printer cannot print to the very edge of the paper; a PDF page keeps the quarter inch a
+// laser printer leaves unprinted, which is where the line positions count from.
+constexpr double kPdfUnprintableMm = 6.35;
+// The reports align their columns with blanks, so the font must be fixed-pitch, as the
+// built-in face of a printer was. Ten points put 80 columns well within a page.
+constexpr double kPrinterFontPoints = 10.0;
+
+QFont PrinterFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  font.setPointSizeF(kPrinterFontPoints);
+  return font;
+}
+
+}  // namespace
+
+QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer)
+    : printer_(std::move(printer)), font_(PrinterFont()) {}
+
+std::unique_ptr<QtPrinterDevice> QtPrinterDevice::ForPrinter(const QPrinterInfo& info) {
+  auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer)));
+}
+
+std::unique_ptr<QtPrinterDevice> QtPrinterDevice::ForPdfFile(const QString& file_name) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(file_name);
+  printer->setResolution(kPdfResolution);
+  printer->setPageMargins(
+      QMarginsF(kPdfUnprintableMm, kPdfUnprintableMm, kPdfUnprintableMm, kPdfUnprintableMm),
+      QPageLayout::Millimeter);
+  return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer)));
+}
+
+QtPrinterDevice::~QtPrinterDevice() { Release(); }
+
+int QtPrinterDevice::BeginDocument(std::string_view job_name) {
+  printer_->setDocName(QString::fromStdString(Cp437ToUtf8(job_name)));
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(printer_.get())) {
+    painter_.reset();
+    return 0;
+  }
+  painter_->setFont(font_);
+  eject_pending_ = false;
+  failed_ = false;
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    busy_cursor_ = true;
+  }
+  return 1;
+}
+
+int QtPrinterDevice::CharacterHeight() {
+  if (!painter_) return 0;
+  return painter_->fontMetrics().height();
+}
+
+int QtPrinterDevice::PrintableHeight() { return printer_->height(); }
+
+void QtPrinterDevice::DrawText(int x, int y, std::string_view text) {
+  if (!painter_) return;
+  if (eject_pending_) {
+    eject_pending_ = false;
+    if (!failed_ && !printer_->newPage()) failed_ = true;
+  }
+  // The line printer places a line by the top of its character cell; QPainter by the baseline.
+  const int baseline = y + painter_->fontMetrics().ascent();
+  painter_->drawText(x, baseline, QString::fromStdString(Cp437ToUtf8(text)));
+}
+
+int QtPrinterDevice::NewPage() {
+  if (!painter_ || failed_) return 0;
+  if (eject_pending_ && !printer_->newPage()) {
+    // The page before was ejected without a line on the next one: that empty page goes out now.
+    failed_ = true;
+    return 0;
+  }
+  eject_pending_ = true;
+  return 1;
+}
+
+void QtPrinterDevice::EndDocument() {
+  // A pending eject needs no page of its own: the page it finished is the document's last.
+  eject_pending_ = false;
+  if (painter_) painter_->end();
+}
+
+void QtPrinterDevice::Release() {
+  if (painter_) {
+    if (painter_->isActive()) {
+      printer_->abort();  // never ended: the document is abandoned
+      painter_->end();
+    }
+    painter_.reset();
+  }
+  if (busy_cursor_) {
+    QGuiApplication::restoreOverrideCursor();
+    busy_cursor_ = false;
+  }
+}
+
+CurrentPrinter DefaultCurrentPrinter() {
+  CurrentPrinter current;
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (!info.isNull()) current.SelectPrinter(info.printerName().toStdString());
+  return current;
+}
+
+std::string DefaultPdfFileName() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty()) folder = QDir::homePath();
+  return QDir(folder).filePath(QStringLiteral("DiduV.pdf")).toStdString();
+}
+
+std::vector<PrinterChoice> PrinterChoices() {
+  std::vector<PrinterChoice> choices;
+  const QString default_name = QPrinterInfo::defaultPrinterName();
+  if (!default_name.isEmpty()) choices.push_back({default_name.toStdString(), false});
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+    if (name != default_name) choices.push_back({name.toStdString(), false});
+  }
+  choices.push_back({std::string(kPdfDeviceName), true});
+  return choices;
+}
+
+void ConfigureQPrinter(const CurrentPrinter& current, QPrinter* printer) {
+  switch (current.kind()) {
+    case CurrentPrinter::Kind::kPrinter:
+      printer->setOutputFormat(QPrinter::NativeFormat);
+      printer->setPrinterName(QString::fromStdString(current.DeviceName()));
+      return;
+    case CurrentPrinter::Kind::kPdfFile:
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(QString::fromStdString(
+          current.pdf_file().empty() ? DefaultPdfFileName() : current.pdf_file()));
+      return;
+    case CurrentPrinter::Kind::kNone:
+      break;
+  }
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (!info.isNull()) {
+    printer->setOutputFormat(QPrinter::NativeFormat);
+    printer->setPrinterName(info.printerName());
+  } else {
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(DefaultPdfFileName()));
+  }
+}
+
+CurrentPrinter CurrentPrinterFromQPrinter(const QPrinter& printer) {
+  CurrentPrinter current;
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    current.SelectPdfFile(printer.outputFileName().toStdString());
+  } else {
+    current.SelectPrinter(printer.printerName().toStdString());
+  }
+  return current;
+}
+
+bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current) {
+  QPrinter printer;
+  ConfigureQPrinter(*current, &printer);
+  QPrintDialog dialog(&printer, parent);
+  dialog.setWindowTitle(QObject::tr("Printer Setup"));
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  *current = CurrentPrinterFromQPrinter(printer);
+  return true;
+}
+
+PrinterDeviceFactory QtPrinterDeviceFactory(const CurrentPrinter* current) {
+  return [current](std::string_view device_name) -> std::unique_ptr<PrinterDevice> {
+    if (current != nullptr && current->kind() == CurrentPrinter::Kind::kPdfFile &&
+        device_name == current->DeviceName()) {
+      const std::string& file =
+          current->pdf_file().empty() ? DefaultPdfFileName() : current->pdf_file();
+      return QtPrinterDevice::ForPdfFile(QString::fromStdString(file));
+    }
+    if (device_name.empty()) return nullptr;
+    const QPrinterInfo info =
+        QPrinterInfo::printerInfo(QString::fromUtf8(device_name.data(), device_name.size()));
+    if (info.isNull()) return nullptr;
+    return QtPrinterDevice::ForPrinter(info);
+  };
+}
+
+}  // namespace diduv

@@ -1,0 +1,90 @@
+// The printer devices of this platform: an installed printer or a PDF file, both through
+// QPrinter, and the glue between them and CurrentPrinter (the default printer at start-up, the
+// printer-setup dialog, the factory the program's print job opens its devices with).
+//
+// A QPrinter starts a new page at once when asked, while the line printer's new-page request
+// only ejects the page it finished. The device therefore keeps the eject pending and starts the
+// next page when something is drawn on it, so that a report ending on a full page does not gain
+// an empty one; two ejects in a row still give the empty page they stand for.
+#pragma once
+
+#include <QFont>
+#include <QPrinter>
+#include <QString>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "printing/current_printer.h"
+#include "printing/printer_device.h"
+
+class QPainter;
+class QPrinterInfo;
+class QWidget;
+
+namespace diduv {
+
+class QtPrinterDevice : public PrinterDevice {
+ public:
+  // A device on an installed printer.
+  static std::unique_ptr<QtPrinterDevice> ForPrinter(const QPrinterInfo& info);
+  // A device that writes its document as a PDF file named file_name.
+  static std::unique_ptr<QtPrinterDevice> ForPdfFile(const QString& file_name);
+
+  ~QtPrinterDevice() override;
+
+  int BeginDocument(std::string_view job_name) override;
+  int CharacterHeight() override;
+  int PrintableHeight() override;
+  void DrawText(int x, int y, std::string_view text) override;
+  int NewPage() override;
+  void EndDocument() override;
+  void Release() override;
+
+ private:
+  explicit QtPrinterDevice(std::unique_ptr<QPrinter> printer);
+
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QPainter> painter_;
+  QFont font_;
+  bool eject_pending_ = false;  // the page was ejected; the next one starts at the next line
+  bool failed_ = false;         // the printer refused a new page
+  bool busy_cursor_ = false;
+};
+
+// The current printer at start-up: the system's default printer, or nothing when none is
+// installed.
+CurrentPrinter DefaultCurrentPrinter();
+
+// The file a PDF choice proposes when none was given: DiduV.pdf in the user's documents folder.
+std::string DefaultPdfFileName();
+
+// One entry of the printers a user can choose from.
+struct PrinterChoice {
+  std::string device_name;  // the printer's name, or kPdfDeviceName
+  bool is_pdf = false;
+};
+
+// The printers to choose from: the default printer first, the other installed printers, then the
+// PDF file. With no printer installed the PDF file is the first (and only) choice.
+std::vector<PrinterChoice> PrinterChoices();
+
+// Sets up printer for the current printer: the installed printer it names, or PDF output to its
+// file. With nothing chosen, the default printer, or PDF output to DefaultPdfFileName() when no
+// printer is installed.
+void ConfigureQPrinter(const CurrentPrinter& current, QPrinter* printer);
+// The choice a QPrinter stands for after the printer-setup dialog: PDF output becomes the
+// PDF-file choice with its file name, anything else the printer of that name.
+CurrentPrinter CurrentPrinterFromQPrinter(const QPrinter& printer);
+
+// Printer setup: shows the system's print dialog over parent, set up for *current, and on OK
+// makes its choice the current printer. Returns true when the user confirmed.
+bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current);
+
+// The device factory of the program's print job: the name of a PDF choice of *current (which
+// must outlive the factory) opens its PDF file, any other name the installed printer of that
+// name; an unknown name gives no device.
+PrinterDeviceFactory QtPrinterDeviceFactory(const CurrentPrinter* current);
+
+}  // namespace diduv

@@ -1,0 +1,181 @@
+#include "printing/qt_printer_device.h"
+
+#include <gtest/gtest.h>
+
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "printing/print_job.h"
+#include "storage/msgbox.h"
+
+namespace diduv {
+namespace {
+
+// Runs one of the PDF tools of poppler-utils on a file and returns what it wrote.
+QString RunPdfTool(const QString& tool, const QStringList& arguments) {
+  const QString program = QStandardPaths::findExecutable(tool);
+  EXPECT_FALSE(program.isEmpty()) << tool.toStdString() << " is missing (poppler-utils)";
+  if (program.isEmpty()) return {};
+  QProcess process;
+  process.start(program, arguments);
+  EXPECT_TRUE(process.waitForFinished(30000));
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList PdfPages(const QString& file) {
+  return RunPdfTool("pdftotext", {"-layout", file, "-"}).split('\f');
+}
+
+int PdfPageCount(const QString& file) {
+  const QRegularExpressionMatch m =
+      QRegularExpression("Pages:\\s+(\\d+)").match(RunPdfTool("pdfinfo", {file}));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// A print job on the Qt devices, printing to a PDF file in a temporary directory.
+class QtPrinterDeviceTest : public ::testing::Test {
+ protected:
+  QtPrinterDeviceTest() {
+    previous_handler_ =
+        SetMsgBoxHandler([this](const std::string& text, const std::string& caption, int) {
+          messages_.push_back(caption + ": " + text);
+          return kIdOk;
+        });
+    current_.SelectPdfFile(Pdf().toStdString());
+    job_.SetDeviceFactory(QtPrinterDeviceFactory(&current_));
+  }
+  ~QtPrinterDeviceTest() override { SetMsgBoxHandler(previous_handler_); }
+
+  QString Pdf() const { return dir_.filePath("report.pdf"); }
+
+  // Opens the log report's layout and returns the number of lines a page holds.
+  int BeginLogReport() {
+    EXPECT_TRUE(job_.PrinterBegin(kJobLog, current_.DeviceName()));
+    job_.PrinterSetMargins(3, 3, 10);
+    job_.PrinterSetTabText("        ");
+    return job_.lines_per_page() - 6;
+  }
+
+  QTemporaryDir dir_;
+  CurrentPrinter current_;
+  PrintJob job_;
+  std::vector<std::string> messages_;
+  MsgBoxHandler previous_handler_;
+};
+
+TEST_F(QtPrinterDeviceTest, ReportLinesReachThePdfPageByPage) {
+  const int per_page = BeginLogReport();
+  // A 300-dpi page in a 10-point font holds a few dozen lines, not hundreds.
+  EXPECT_GT(job_.line_height(), 30);
+  EXPECT_GE(per_page, 30);
+  EXPECT_LE(per_page, 80);
+  for (int i = 1; i <= per_page; ++i) job_.PrinterWriteLine("First page line " + std::to_string(i));
+  job_.PrinterWriteLine("Second page: Pils\x84ner");  // code page 437 a-umlaut
+  job_.PrinterWriteLine("Hops:\tCascade");
+  job_.PrinterEnd();
+
+  EXPECT_EQ(PdfPageCount(Pdf()), 2);
+  const QString info = RunPdfTool("pdfinfo", {Pdf()});
+  EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+PLog"))) << info.toStdString();
+  const QStringList pages = PdfPages(Pdf());
+  ASSERT_GE(pages.size(), 2);
+  EXPECT_TRUE(pages[0].contains("First page line 1\n")) << pages[0].toStdString();
+  EXPECT_TRUE(pages[0].contains(QString("First page line %1").arg(per_page)));
+  EXPECT_FALSE(pages[0].contains("Second page"));
+  EXPECT_TRUE(pages[1].contains(QString::fromUtf8("Second page: Pilsäner")))
+      << pages[1].toStdString();
+  EXPECT_TRUE(pages[1].contains(QRegularExpression("Hops:\\s+Cascade")));
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(QtPrinterDeviceTest, FirstLineSitsAtTheLeftOffsetAndFourthPosition) {
+  BeginLogReport();
+  const int line_height = job_.line_height();
+  job_.PrinterWriteLine("Marker");
+  job_.PrinterEnd();
+  const QRegularExpressionMatch m =
+      QRegularExpression(
+          "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+          "yMax=\"([0-9.]+)\">Marker</word>")
+          .match(RunPdfTool("pdftotext", {"-bbox", Pdf(), "-"}));
+  ASSERT_TRUE(m.hasMatch());
+  // Points from the paper's edge: the quarter-inch unprintable border plus device units at 300
+  // dots per inch (72 points to the inch).
+  const double border = 18.0;
+  EXPECT_NEAR(m.captured(1).toDouble(), border + 10 * 72.0 / 300, 2.0);
+  const double cell_top = border + 4 * line_height * 72.0 / 300;
+  EXPECT_GE(m.captured(2).toDouble(), cell_top - 2.0);
+  EXPECT_LE(m.captured(3).toDouble(), cell_top + line_height * 72.0 / 300);
+}
+
+TEST_F(QtPrinterDeviceTest, EjectsMakePagesOnlyWhenFollowedByLinesOrAnotherEject) {
+  struct Case {
+    const char* name;
+    int full_pages;   // pages written to the last line position
+    int extra_lines;  // lines after them
+    int new_pages;    // PrinterNewPage calls after that
+    int want_pages;
+  } const kCases[] = {
+      {"exactly a full page", 1, 0, 0, 1},
+      {"a full page and a line", 1, 1, 0, 2},
+      {"one line and an eject", 0, 1, 1, 1},
+      {"one line and two ejects leave an empty page", 0, 1, 2, 2},
+      {"nothing printed", 0, 0, 0, 1},  // a PDF has at least one page
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const int per_page = BeginLogReport();
+    for (int i = 0; i < c.full_pages * per_page + c.extra_lines; ++i) job_.PrinterWriteLine("x");
+    for (int i = 0; i < c.new_pages; ++i) job_.PrinterNewPage();
+    job_.PrinterEnd();
+    EXPECT_EQ(PdfPageCount(Pdf()), c.want_pages);
+  }
+}
+
+TEST_F(QtPrinterDeviceTest, UnwritablePdfOrUnknownPrinterFailsWithTheMessage) {
+  current_.SelectPdfFile(dir_.filePath("no/such/folder/report.pdf").toStdString());
+  EXPECT_FALSE(job_.PrinterBegin(kJobRecipe, current_.DeviceName()));
+  EXPECT_FALSE(job_.PrinterBegin(kJobRecipe, "No printer of this name"));
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Error: Printer Initialization failed",
+                                                 "Error: Printer Initialization failed"}));
+}
+
+TEST(CurrentPrinterTest, PdfChoiceRoundTripsThroughQPrinter) {
+  CurrentPrinter current;
+  current.SelectPdfFile("/tmp/labels.pdf");
+  QPrinter printer;
+  ConfigureQPrinter(current, &printer);
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(printer.outputFileName(), "/tmp/labels.pdf");
+  const CurrentPrinter back = CurrentPrinterFromQPrinter(printer);
+  EXPECT_EQ(back.kind(), CurrentPrinter::Kind::kPdfFile);
+  EXPECT_EQ(back.DeviceName(), kPdfDeviceName);
+  EXPECT_EQ(back.pdf_file(), "/tmp/labels.pdf");
+}
+
+TEST(CurrentPrinterTest, DefaultsFollowTheInstalledPrinters) {
+  const std::vector<PrinterChoice> choices = PrinterChoices();
+  ASSERT_FALSE(choices.empty());
+  EXPECT_TRUE(choices.back().is_pdf);
+  const CurrentPrinter start = DefaultCurrentPrinter();
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    // No printer: nothing is chosen at start, and setup offers the PDF file first.
+    EXPECT_EQ(start.kind(), CurrentPrinter::Kind::kNone);
+    EXPECT_EQ(choices.size(), 1u);
+    QPrinter printer;
+    ConfigureQPrinter(start, &printer);
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.outputFileName().toStdString(), DefaultPdfFileName());
+  } else {
+    EXPECT_EQ(start.DeviceName(), QPrinterInfo::defaultPrinterName().toStdString());
+  }
+}
+
+}  // namespace
+}  // namespace diduv
