@@ -38,7 +38,12 @@ using RecordPredicate = std::function<bool()>;
 void Select(int area);
 int CurrentArea();
 // Closes the current area, then opens the named table there with the given buffer and size. An
-// empty name only closes. With no buffer (null, size 0) the engine makes one of its own.
+// empty name only closes. The name is a path; ".DBF" is added when it has no extension, and
+// " ALIAS name" may follow it. With no buffer (null, size 0) the engine makes one of its own
+// from the fields. A buffer whose size or members do not fit the table's fields is error 216:
+// the table then stays open, unusable, until USE with an empty name closes it. Every other
+// failure leaves the area empty. On success the buffer holds the first visible record, or a
+// cleared record when the table is empty.
 void USE(std::string_view name, RecordBuffer* buffer, uint16_t size);
 inline void USE(std::string_view name) { USE(name, nullptr, 0); }
 // Closes areas 1..33, then makes area 1 current.
@@ -53,9 +58,16 @@ std::string DbfName();
 std::string Alias();
 
 // --- Navigation ---
+// Every move reads one record from the file into the buffer, in physical order or in the order
+// of the controlling index, passing over records that are not visible (SkipDeleted, filter).
+// The first and last visible records; none visible: end of file.
 void GoTop();
 void GoBottom();
+// Moves by n visible records (0 re-reads). Past the last: end of file (RecNo = RecCount + 1,
+// buffer cleared); before the first: the first visible record with dBOF. 212 when the table is
+// empty or at end of file going forward.
 void SKIP(int32_t n = 1);
+// Reads record `record` whether visible or not; out of range is 212 and end of file.
 void GO(int32_t record);
 bool dEOF();
 bool dBOF();
@@ -66,10 +78,19 @@ void Set_Filter_To(RecordPredicate filter);
 void Set_While_To(RecordPredicate while_fn);
 
 // --- Writing ---
+// Append: the buffer becomes a new last record, which is current; Replace: the buffer is
+// written over the current record (212 when there is none). Both refill the buffer from the
+// stored record and keep the open indexes current. A write that fails leaves the record count
+// and the position as they were.
 void Append();
 void Replace();
+// Mark and unmark the current record deleted, writing only its flag byte; nothing without a
+// current record.
 void DeleteRec();
 void RecallRec();
+// Removes the records marked deleted, compacting the file in place (the records before the first
+// deleted one are not rewritten), then packs the memo file and rebuilds the open indexes. Ends on
+// record 1, or on the empty table.
 void Pack();
 
 struct FieldDefinition {
@@ -79,13 +100,20 @@ struct FieldDefinition {
   uint8_t decimals;
 };
 // Creates the DBF (and an empty DBT when a memo field is present); the table is not left open.
+// Names and letters are upper-cased, D, L and M get their fixed lengths, decimals stay only on N
+// and F. A C, N or F field of length 0, an unknown letter, an empty name or no field at all is
+// error 211 and nothing is written. An existing file is overwritten, unless a work area has it
+// open (214). A failed write leaves no file behind.
 void CreateDbf(std::string_view name, const std::vector<FieldDefinition>& fields);
 
 // Bulk appends (bulk_append.cpp).
 void AppendFrom(std::string_view name, RecordPredicate while_fn = nullptr);
 void AppendFromSDF(std::string_view name, RecordPredicate filter = nullptr);
 
+// Deletes one file, or every regular, non-hidden file matching a mask with "?" and "*" (letter
+// case ignored). A mask that matches nothing leaves ErrorCode 18 and reports nothing.
 void EraseFiles(std::string_view mask);
+// Renames one file. An existing file of the new name is never replaced: that is error 5.
 void RenameFile(std::string_view old_name, std::string_view new_name);
 
 // --- Fields (1-based) ---

@@ -13,6 +13,13 @@
 //    pack) -> clean at each commit and on closing. Only a non-clean area writes its header back.
 // 5. The index layer keeps all of an area's index state behind `indexes`; the memo layer keeps
 //    the open DBT behind `memo`. The engine reaches them only through the services below.
+// 6. `buffer_usable` is false only after USE found the buffer unfit for the table (error 216):
+//    the area is open so that USE with an empty name can close it, and every operation that
+//    would convert a record refuses with 216.
+// 7. The engine moves through the order with these services: IndexFirst/IndexLast to start,
+//    IndexNext/IndexPrev to step (the same record back means the end), IndexSaveKeys after every
+//    move, IndexReposition after GO, at end of file and after Append and Replace while an index
+//    controls the order.
 #pragma once
 
 #include <array>
@@ -21,19 +28,12 @@
 #include <string>
 #include <vector>
 
+#include "storage/dbf_format.h"
 #include "storage/engine.h"
 #include "storage/file_system.h"
 #include "storage/record_buffer.h"
 
 namespace diduv {
-
-struct FieldDescriptor {
-  std::string name;  // upper-case, at most 11 characters as stored
-  char type;         // C, D, F, L, M or N
-  uint8_t length;
-  uint8_t decimals;
-  uint16_t offset;  // in the raw record; 1 + the lengths of the fields before it
-};
 
 enum class WriteState : uint8_t { kClean, kHeaderChanged, kRecordsAppended };
 
@@ -100,22 +100,34 @@ WorkArea* RequireArea(const char* op);
 
 // --- Record services (engine.cpp) ---
 // GetDbfRecord: reads record r into raw and converts it into the buffer; sets recno, clears the
-// flags. False (error raised: 212, 213 or the system's code) leaves the buffer as it was.
+// flags. False (error raised: 212, 213 or the system's code) leaves the buffer as it was (raw
+// may have changed). A field whose text is not a number raises 106 but the read succeeds, with
+// that member 0.
 bool ReadRecord(WorkArea& area, int32_t r);
-// PutDbfRecord: writes raw at record r; r above the record count appends. Commits or flushes as
-// CommitOnWrite asks.
+// PutDbfRecord: writes raw at record r; r above the record count appends (r becomes count + 1,
+// and count and recno follow). Commits (append) or flushes (overwrite) as CommitOnWrite asks.
+// False with the error raised; a failed append, or one whose commit failed, leaves the record
+// count and recno as they were.
 bool WriteRecord(WorkArea& area, int32_t r);
+// Raw record <-> buffer. Both do nothing on an area without a usable buffer (after 216).
+// RawToBuffer raises 106 for a number field that holds no number.
 void RawToBuffer(WorkArea& area);
 void BufferToRaw(WorkArea& area);
 // ClearRecord on the area's buffer (the file is not touched).
 void ClearBuffer(WorkArea& area);
 // The record in the buffer passes SkipDeleted and the filter.
 bool IsVisible(WorkArea& area);
-// Positions at end of file: recno = count + 1, eof true, buffer cleared.
+// Positions at end of file: recno = count + 1, eof true, buffer cleared. The indexes are not
+// told; callers re-position them as they need.
 void GoEof(WorkArea& area);
-// FlushFile: header and end mark rewritten when changed, then synced.
+// FlushFile: header and end mark rewritten when changed, then synced. False with the error
+// raised; the write state then stays as it was, so a later commit or the close tries again.
 bool CommitArea(WorkArea& area);
-// Full path of name, with ext (e.g. "DBF") added when it has none.
+// The absolute path of name (relative names against the working directory, "." and ".."
+// resolved), with "." + ext added when the last component has no extension (ext "" adds none),
+// then found in its folder whatever the letter case of its last component (ResolveCase): an
+// existing file keeps its own spelling, a new one is named as written. Folders are never
+// upper-cased.
 std::string ExpandFileName(std::string_view name, std::string_view ext);
 
 // --- Index services (index_file.cpp) ---
@@ -139,7 +151,7 @@ void IndexSaveKeys(WorkArea& area);
 void IndexReposition(WorkArea& area);
 // Closes every index of the area, writing back changed headers.
 void CloseIndexes(WorkArea& area);
-// REINDEX on the area (after Pack).
+// REINDEX on the area (after Pack). Does nothing when the area has no index open.
 void ReindexArea(WorkArea& area);
 
 // --- Memo services (memo_file.cpp) ---
@@ -148,7 +160,7 @@ bool OpenMemoFile(WorkArea& area);
 void CloseMemoFile(WorkArea& area);
 // PackMemoFile on the area (from Pack).
 bool PackMemoOf(WorkArea& area);
-// Creates an empty DBT at path (from CreateDbf).
+// Creates an empty DBT at path (from CreateDbf). False with the error raised.
 bool CreateMemoFileAt(const std::string& path);
 
 }  // namespace diduv

@@ -1,32 +1,686 @@
-// Index files: building, opening, searching and maintaining IND files.
-// (Placeholder: every service reports "no index"; the index layer replaces this file.)
-#include "storage/index.h"
+// Index files: building (Index_On), opening (SET_INDEX_TO), choosing the controlling index
+// (SET_ORDER_TO), searching (FIND), rebuilding (REINDEX), and the services the table engine calls
+// to move in index order and to keep every open index current on Append and Replace. The tree
+// itself lives in index_tree.cpp; this file turns its Status results into the engine's errors.
+#include <new>
+#include <string>
+#include <vector>
 
+#include "storage/error_state.h"
+#include "storage/index.h"
 #include "storage/index_internal.h"
 
 namespace diduv {
 
 void IndexSetDeleter::operator()(IndexSet* set) const { delete set; }
 
-bool IndexControls(WorkArea&) { return false; }
-int32_t IndexFirst(WorkArea&) { return 0; }
-int32_t IndexLast(WorkArea&) { return 0; }
-int32_t IndexNext(WorkArea& area) { return area.recno; }
-int32_t IndexPrev(WorkArea& area) { return area.recno; }
-bool IndexAddKeys(WorkArea&) { return true; }
-bool IndexReplaceKeys(WorkArea&) { return true; }
-void IndexSaveKeys(WorkArea&) {}
-void IndexReposition(WorkArea&) {}
-void CloseIndexes(WorkArea& area) { area.indexes.reset(); }
-void ReindexArea(WorkArea&) {}
+namespace {
 
-void Index_On(const KeyMaker&, std::string_view) {}
-void SET_INDEX_TO(std::string_view, const KeyMaker&, int) {}
-void SET_ORDER_TO(int) {}
-int CurrentOrder() { return 0; }
-void FIND(std::string_view) {}
+const char kCrLf[] = "\r\n";
+
+std::string TrimTrailingBlanks(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return std::string(s.substr(0, n));
+}
+
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string RightAligned(int n, size_t width) {
+  std::string s = std::to_string(n);
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
+FileSystem* Fs() { return EngineFileSystem(); }
+
+// The file name of an index as given: expanded to a full path, ".IND" added when the name has no
+// extension, and the last component matched in its folder whatever its letter case.
+std::string IndexPath(const std::string& file_name) {
+  return ResolveCase(Fs(), ExpandFileName(file_name, "IND"));
+}
+
+// The program's form of a stored key, for messages.
+std::string DisplayKey(const OpenIndex& ix, std::string key) {
+  if (ix.options.descending && !ix.options.soundex) {
+    for (char& c : key) c = static_cast<char>(~c);
+  }
+  return key;
+}
+
+std::string KeyLengthText(const OpenIndex& ix, const std::string& raw, std::string_view suffix) {
+  return "Incorrect key length returned by user defined key maker." + std::string(kCrLf) +
+         "Expected Length= " + RightAligned(ix.tree->key_length(), 3) + kCrLf + "Key= [" + raw +
+         "] " + ix.path + std::string(suffix);
+}
+
+// Makes ix's key of the current buffer into *key. When its length is not the index's K, raises
+// 216 with the text ending in suffix and returns false.
+bool MakeKey(const OpenIndex& ix, std::string_view suffix, std::string* key) {
+  std::string raw = ix.key_maker();
+  if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
+  std::string made = TransformKey(raw, ix.options);
+  if (made.size() != ix.tree->key_length()) {
+    RaiseError(216, KeyLengthText(ix, raw, suffix));
+    return false;
+  }
+  *key = std::move(made);
+  return true;
+}
+
+// Raises the error of a failed tree step: the tree's own text for a broken tree, else the
+// system's code with what + the index name.
+void RaiseTreeError(const Status& s, const char* what, const std::string& path) {
+  if (s.IsCorruption()) {
+    RaiseError(s.code(), s.message());
+  } else {
+    RaiseError(s.code(), what + path);
+  }
+}
+
+// Writes the header back and flushes the file, as " NOCACHE" and IndexCommit ask after every
+// update and closing asks always.
+bool WriteBack(OpenIndex& ix) {
+  if (ix.tree->header_changed() || ix.damaged) {
+    Status s = ix.tree->WriteHeader(ix.damaged);
+    if (!s.ok()) {
+      ix.damaged = true;
+      RaiseError(s.code(), "Error writing index file: " + ix.path);
+      return false;
+    }
+    ix.unsynced = true;
+  }
+  if (ix.unsynced) {
+    Status s = ix.tree->Sync();
+    if (!s.ok()) {
+      RaiseError(s.code(), "Unable to flush file  [Index4.FlushFile]");
+      return false;
+    }
+    ix.unsynced = false;
+  }
+  return true;
+}
+
+bool WantsWriteBack(const OpenIndex& ix) { return ix.options.nocache || TheEngine().index_commit; }
+
+// Closes the index opened under order in area, writing back a changed header first.
+void CloseSlot(WorkArea& area, int order) {
+  IndexSet* set = area.indexes.get();
+  if (set == nullptr || !set->At(order)) return;
+  std::unique_ptr<OpenIndex> ix = std::move(set->by_order[order]);
+  if (set->controlling == order) set->controlling = 0;
+  if (ix->tree->header_changed() || ix->unsynced || ix->damaged) {
+    Status s = ix->tree->header_changed() || ix->damaged ? ix->tree->WriteHeader(ix->damaged)
+                                                         : Status::OK();
+    if (s.ok()) s = ix->tree->Sync();
+    if (!s.ok()) RaiseError(s.code(), "Error closing index file: " + ix->path);
+  }
+}
+
+bool OpenAnywhere(const std::string& path) {
+  Engine& e = TheEngine();
+  for (const std::unique_ptr<WorkArea>& area : e.areas) {
+    if (!area || !area->indexes) continue;
+    for (int i = 1; i <= kMaxIndexOrder; ++i) {
+      OpenIndex* ix = area->indexes->At(i);
+      if (ix != nullptr && ix->path == path) return true;
+    }
+  }
+  return false;
+}
+
+// Index_On from step 4 on, for the resolved path.
+bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string& path,
+                    const IndexOptions& options) {
+  if (OpenAnywhere(path)) {
+    RaiseError(214, path + "  [MakeIndex/INDEX_ON]");
+    return false;
+  }
+  const std::string bad_length =
+      "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]";
+  // The key length K is that of the key of the record in the buffer.
+  std::string raw = key_maker();
+  if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
+  const size_t k = TransformKey(raw, options).size();
+  if (k == 0) {
+    // An empty key makes no index that could be opened again.
+    RaiseError(216, bad_length);
+    return false;
+  }
+
+  const uint32_t count = area.record_count;
+  std::string keys;
+  try {
+    keys.reserve(static_cast<size_t>(count) * k);
+  } catch (const std::bad_alloc&) {
+    RaiseError(217, "Insufficient memory to sort keys: " + path);
+    return false;
+  }
+
+  // Every record, deleted ones included and no filter applied, read into the buffer in turn.
+  // The keys are collected before the file is created, so a failure leaves the old file alone.
+  const int32_t saved_recno = area.recno;
+  const bool saved_eof = area.eof;
+  const bool saved_bof = area.bof;
+  bool ok = true;
+  for (uint32_t r = 1; r <= count && ok; ++r) {
+    if (!ReadRecord(area, static_cast<int32_t>(r))) {
+      ok = false;
+      break;
+    }
+    std::string key = key_maker();
+    if (key.size() > static_cast<size_t>(kMaxKeyLength)) key.resize(kMaxKeyLength);
+    key = TransformKey(std::move(key), options);
+    if (key.size() != k) {
+      RaiseError(216, bad_length);
+      ok = false;
+      break;
+    }
+    keys += key;
+  }
+  // Back to the record the area was on.
+  if (count > 0) {
+    if (saved_recno >= 1 && static_cast<uint32_t>(saved_recno) <= count) {
+      if (ReadRecord(area, saved_recno)) {
+        area.eof = saved_eof;
+        area.bof = saved_bof;
+      }
+    } else {
+      ClearBuffer(area);
+      area.recno = saved_recno;
+      area.eof = saved_eof;
+      area.bof = saved_bof;
+    }
+  }
+  if (!ok) return false;
+
+  std::unique_ptr<File> file;
+  Status s = Fs()->Open(path, OpenMode::kCreate, &file);
+  if (!s.ok()) {
+    RaiseError(s.code(), "Error creating index file: " + path);
+    return false;
+  }
+  try {
+    s = IndexTree::Build(file.get(), static_cast<uint8_t>(k), count, keys);
+  } catch (const std::bad_alloc&) {
+    RaiseError(217, "Insufficient memory to sort keys: " + path);
+    return false;
+  }
+  // The old index is gone the moment the file was created; the new one is made durable at once.
+  if (s.ok()) s = file->Sync();
+  if (!s.ok()) {
+    RaiseError(s.code(), "Error writing index file: " + path);
+    return false;
+  }
+  return true;
+}
+
+// SET_INDEX_TO from step 4 on, for the resolved path.
+bool OpenIndexFile(WorkArea& area, const std::string& path, const IndexOptions& options,
+                   const KeyMaker& key_maker, int order, bool make_controlling) {
+  if (!area.indexes) area.indexes.reset(new IndexSet);
+  IndexSet& set = *area.indexes;
+  for (int i = 1; i <= kMaxIndexOrder; ++i) {
+    OpenIndex* other = set.At(i);
+    if (other != nullptr && other->path == path) {
+      RaiseError(220, "Index file already open: " + path + " for " + area.file_name);
+      return false;
+    }
+  }
+  std::unique_ptr<File> file;
+  Status s = Fs()->Open(path, OpenMode::kReadWrite, &file);
+  if (!s.ok()) {
+    RaiseError(s.code(), "Unable to open index: " + path);
+    return false;
+  }
+  IndexHeader header;
+  s = IndexTree::ReadHeader(file.get(), &header);
+  if (!s.ok()) {
+    RaiseError(s.code(), "Unable to open index: " + path);
+    return false;
+  }
+  if (header.signature != kIndexSignature) {
+    RaiseError(223, "Index file version mismatch: " + path);
+    return false;
+  }
+  const std::string corrupted = "Index file corrupted. " + std::string(kCrLf);
+  if (header.key_length == 0 || header.key_length > kMaxKeyLength) {
+    RaiseError(
+        222, corrupted + "Invalid key length " + std::to_string(header.key_length) + " in " + path);
+    return false;
+  }
+  if (header.covered != area.record_count) {
+    RaiseError(222, corrupted + "Record count mismatch between " + path + " and " + area.file_name);
+    return false;
+  }
+  auto ix = std::make_unique<OpenIndex>();
+  ix->path = path;
+  ix->key_maker = key_maker;
+  ix->options = options;
+  ix->order = order;
+  try {
+    s = IndexTree::Load(std::move(file), header, area.record_count, &ix->tree);
+  } catch (const std::bad_alloc&) {
+    RaiseError(217, "Not enough memory to open index: " + path);
+    return false;
+  }
+  if (!s.ok()) {
+    if (s.IsCorruption()) {
+      RaiseError(222, corrupted + "Broken tree in " + path + ": " + s.message());
+    } else {
+      RaiseError(s.code(), "Error reading index file: " + path);
+    }
+    return false;
+  }
+  std::string key;
+  if (!MakeKey(*ix, " [Set_Index_To]", &key)) return false;
+  ix->saved_key = std::move(key);
+  set.by_order[order] = std::move(ix);
+  if (make_controlling) set.controlling = order;
+  IndexSaveKeys(area);
+  return true;
+}
+
+// Makes the index opened under order controlling, re-positioned on the current record.
+void MakeControlling(WorkArea& area, int order) {
+  area.indexes->controlling = order;
+  IndexReposition(area);
+  IndexSaveKeys(area);
+}
+
+}  // namespace
+
+// --- Names, options and keys ---
+
+void SplitIndexName(std::string_view text, std::string* file_name, IndexOptions* options) {
+  *options = IndexOptions{};
+  std::string rest = TrimTrailingBlanks(text);
+  while (true) {
+    size_t blank = rest.find_last_of(' ');
+    if (blank == std::string::npos) break;
+    std::string word = UpperAscii(std::string_view(rest).substr(blank + 1));
+    if (word == "NOCACHE") {
+      options->nocache = true;
+    } else if (word == "SOUNDEX") {
+      options->soundex = true;
+    } else if (word == "DESCENDING") {
+      options->descending = true;
+    } else {
+      break;
+    }
+    rest = TrimTrailingBlanks(std::string_view(rest).substr(0, blank));
+  }
+  size_t start = rest.find_first_not_of(' ');
+  *file_name = start == std::string::npos ? std::string() : rest.substr(start);
+}
+
+std::string IndexOptionWords(const IndexOptions& options, bool with_nocache) {
+  std::string words;
+  if (options.soundex) words += " SOUNDEX";
+  if (options.descending) words += " DESCENDING";
+  if (with_nocache && options.nocache) words += " NOCACHE";
+  return words;
+}
+
+std::string TransformKey(std::string key, const IndexOptions& options) {
+  if (key.size() > static_cast<size_t>(kMaxKeyLength)) key.resize(kMaxKeyLength);
+  if (options.soundex) return Soundex(key);
+  if (options.descending) {
+    for (char& c : key) c = static_cast<char>(~c);
+  }
+  return key;
+}
+
+std::string Soundex(std::string_view text) {
+  // Digits of A..Z: vowels and H, W, Y 0; B F P V 1; C G J K Q S X Z 2; D T 3; L 4; M N 5; R 6.
+  static const char kDigits[] = "01230120022455012623010202";
+  std::string code = "0000";
+  if (text.empty()) return code;
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  auto digit = [](char c) { return c >= 'A' && c <= 'Z' ? kDigits[c - 'A'] : '\0'; };
+  char first = upper(text[0]);
+  code[0] = first;
+  char remembered = digit(first) != '\0' ? digit(first) : '0';
+  size_t filled = 1;
+  for (size_t i = 1; i < text.size() && filled < 4; ++i) {
+    char d = digit(upper(text[i]));
+    if (d == '\0') continue;  // not a letter
+    if (d != remembered) {
+      if (d != '0') code[filled++] = d;
+      remembered = d;
+    }
+  }
+  return code;
+}
+
+// --- Public operations ---
+
+void Index_On(const KeyMaker& key_maker, std::string_view name) {
+  ClearError();
+  std::string text = TrimTrailingBlanks(name);
+  if (text.empty()) {
+    RaiseError(220, "Index filename not specified. [Index_On/MakeIndex]");
+    return;
+  }
+  std::string file_name;
+  IndexOptions options;
+  SplitIndexName(text, &file_name, &options);
+  std::string path = IndexPath(file_name);
+  WorkArea* area = CurrentWorkArea();
+  if (area == nullptr) {
+    RaiseError(215, "Database not open attempting to index to " + path + ". [Index_On/MakeIndex]");
+    return;
+  }
+  if (!key_maker) {
+    RaiseError(220, "Attempt to build index with NIL KeyMaker. [Index_On/MakeIndex]");
+    return;
+  }
+  BuildIndexFile(*area, key_maker, path, options);
+}
+
+void SET_INDEX_TO(std::string_view name, const KeyMaker& key_maker, int order) {
+  ClearError();
+  const std::string order_text = std::to_string(order);
+  if (order < 1 || order > kMaxIndexOrder) {
+    RaiseError(220, "Index Order parameter out of range [Set_Index_To(<>," + std::string(name) +
+                        "," + order_text + ")]");
+    return;
+  }
+  WorkArea* area = CurrentWorkArea();
+  bool was_controlling = false;
+  if (area != nullptr && area->indexes) {
+    was_controlling = area->indexes->controlling == order;
+    CloseSlot(*area, order);
+  }
+  std::string text = TrimTrailingBlanks(name);
+  if (text.empty()) return;
+  std::string file_name;
+  IndexOptions options;
+  SplitIndexName(text, &file_name, &options);
+  const std::string where = "[SET_INDEX_TO(<>," + file_name + "," + order_text + ")]";
+  if (!key_maker) {
+    RaiseError(220, "Attempt to open index with NIL KeyMaker. " + where);
+    return;
+  }
+  if (area == nullptr) {
+    RaiseError(215,
+               "Attempt to open \"" + file_name + "\" index file with no DBF file open. " + where);
+    return;
+  }
+  OpenIndexFile(*area, IndexPath(file_name), options, key_maker, order,
+                order == 1 || was_controlling);
+}
+
+void SET_ORDER_TO(int order) {
+  ClearError();
+  const std::string where = "[SET_ORDER_TO(" + std::to_string(order) + ")]";
+  WorkArea* area = CurrentWorkArea();
+  if (area == nullptr) {
+    RaiseError(215, "No database open in current work area " + where);
+    return;
+  }
+  const std::string dbf = "(DBF=" + area->file_name + ") ";
+  if (order < 1 || order > kMaxIndexOrder) {
+    RaiseError(220, "Invalid Index Order Specified: SET_ORDER_TO. " + dbf + where);
+    return;
+  }
+  IndexSet* set = area->indexes.get();
+  if (set == nullptr || set->Controlling() == nullptr) {
+    RaiseError(221, "No primary index active. " + dbf + where);
+    return;
+  }
+  if (order == set->controlling) return;
+  if (set->At(order) == nullptr) {
+    RaiseError(221, "Index not open.. " + dbf + where);
+    return;
+  }
+  MakeControlling(*area, order);
+}
+
+int CurrentOrder() {
+  WorkArea* area = CurrentWorkArea();
+  if (area == nullptr || !area->indexes) return 0;
+  return area->indexes->Controlling() != nullptr ? area->indexes->controlling : 0;
+}
+
+void FIND(std::string_view key) {
+  ClearError();
+  Engine& e = TheEngine();
+  WorkArea* area = CurrentWorkArea();
+  if (area == nullptr) {
+    RaiseError(215, "[FIND]");
+    return;
+  }
+  OpenIndex* ix = area->indexes ? area->indexes->Controlling() : nullptr;
+  if (ix == nullptr) {
+    RaiseError(221, "Index not open. while searching for \"" + std::string(key) + "\" in " +
+                        area->file_name + " [FIND]");
+    return;
+  }
+  e.found = false;
+  if (key.empty() || area->record_count == 0) return;
+  std::string search = TransformKey(std::string(key), ix->options);
+  if (search.size() > ix->tree->key_length()) search.resize(ix->tree->key_length());
+  const IndexTree& tree = *ix->tree;
+
+  // The first key in index order that begins with the search key.
+  int32_t r = tree.LowerBound(search);
+  bool found = r != 0 && tree.KeyBeginsWith(r, search);
+  if (found) {
+    if (!ReadRecord(*area, r)) return;
+    // Matches whose records are not visible are passed over, in index order.
+    while (!IsVisible(*area)) {
+      r = tree.Next(r);
+      if (r == 0 || !tree.KeyBeginsWith(r, search)) {
+        found = false;
+        break;
+      }
+      if (!ReadRecord(*area, r)) return;
+    }
+  }
+  if (found) {
+    e.found = true;
+    area->eof = false;
+    // Stepping back from the very first key sets the beginning flag.
+    area->bof = r == tree.first();
+  } else {
+    GoEof(*area);
+  }
+  IndexSaveKeys(*area);
+}
+
 bool Found() { return TheEngine().found; }
-void REINDEX() {}
-std::string Soundex(std::string_view) { return "0000"; }
+
+void REINDEX() {
+  ClearError();
+  WorkArea* area = CurrentWorkArea();
+  if (area == nullptr) {
+    RaiseError(215, "No database open in current work area [REINDEX]");
+    return;
+  }
+  if (!area->indexes || !area->indexes->AnyOpen()) {
+    RaiseError(221, "No open indexes with " + area->file_name + " [REINDEX]");
+    return;
+  }
+  ReindexArea(*area);
+}
+
+// --- Services for the table engine ---
+
+bool IndexControls(WorkArea& area) {
+  return area.indexes && area.indexes->Controlling() != nullptr;
+}
+
+int32_t IndexFirst(WorkArea& area) {
+  OpenIndex* ix = area.indexes ? area.indexes->Controlling() : nullptr;
+  return ix != nullptr ? ix->tree->first() : 0;
+}
+
+int32_t IndexLast(WorkArea& area) {
+  OpenIndex* ix = area.indexes ? area.indexes->Controlling() : nullptr;
+  return ix != nullptr ? ix->tree->last() : 0;
+}
+
+int32_t IndexNext(WorkArea& area) {
+  OpenIndex* ix = area.indexes ? area.indexes->Controlling() : nullptr;
+  const int32_t rec = area.recno;
+  // At end of file, or on the last key, the index stays where it is.
+  if (ix == nullptr || !ix->tree->Holds(rec) || rec == ix->tree->last()) return rec;
+  return ix->tree->Next(rec);
+}
+
+int32_t IndexPrev(WorkArea& area) {
+  OpenIndex* ix = area.indexes ? area.indexes->Controlling() : nullptr;
+  const int32_t rec = area.recno;
+  if (ix == nullptr) return rec;
+  // From end of file the step back reaches the last key.
+  if (!ix->tree->Holds(rec)) {
+    return rec > static_cast<int32_t>(area.record_count) ? ix->tree->last() : rec;
+  }
+  if (rec == ix->tree->first()) return rec;
+  return ix->tree->Prev(rec);
+}
+
+bool IndexAddKeys(WorkArea& area) {
+  IndexSet* set = area.indexes.get();
+  if (set == nullptr) return true;
+  // Every key is made (and its length checked) before any index changes, so that a bad key
+  // maker leaves all indexes as they were.
+  std::array<std::string, kMaxIndexOrder + 1> keys;
+  for (int i = 1; i <= kMaxIndexOrder; ++i) {
+    OpenIndex* ix = set->At(i);
+    if (ix != nullptr && !MakeKey(*ix, "", &keys[i])) return false;
+  }
+  const int32_t rec = static_cast<int32_t>(area.record_count);
+  bool ok = true;
+  for (int i = 1; i <= kMaxIndexOrder; ++i) {
+    OpenIndex* ix = set->At(i);
+    if (ix == nullptr) continue;
+    IndexTree& tree = *ix->tree;
+    tree.set_covered(tree.covered() + 1);
+    Status s = rec == 1 ? tree.Reset(1, keys[i]) : tree.Insert(rec, keys[i]);
+    if (rec == 1) tree.set_covered(1);
+    ix->unsynced = true;
+    if (!s.ok()) {
+      ix->damaged = true;
+      RaiseTreeError(s, "Error writing index file: ", ix->path);
+      ok = false;
+      continue;
+    }
+    ix->saved_key = std::move(keys[i]);
+    if (WantsWriteBack(*ix) && !WriteBack(*ix)) ok = false;
+  }
+  return ok;
+}
+
+bool IndexReplaceKeys(WorkArea& area) {
+  IndexSet* set = area.indexes.get();
+  if (set == nullptr) return true;
+  std::array<std::string, kMaxIndexOrder + 1> keys;
+  for (int i = 1; i <= kMaxIndexOrder; ++i) {
+    OpenIndex* ix = set->At(i);
+    if (ix != nullptr && !MakeKey(*ix, " [REPLACE]", &keys[i])) return false;
+  }
+  const int32_t rec = area.recno;
+  bool ok = true;
+  for (int i = 1; i <= kMaxIndexOrder; ++i) {
+    OpenIndex* ix = set->At(i);
+    if (ix == nullptr || keys[i] == ix->saved_key) continue;  // unchanged: nothing written
+    IndexTree& tree = *ix->tree;
+    // The old node is the one of this record under the saved key. A record whose node holds
+    // another key is not removed on a guess: the index is left alone and the error raised.
+    if (!tree.Holds(rec) || tree.KeyOf(rec) != ix->saved_key) {
+      RaiseError(254, "Stored Key " + DisplayKey(*ix, ix->saved_key) + " not found. " + ix->path +
+                          " [REPLACE]");
+      ok = false;
+      continue;
+    }
+    Status s = tree.Remove(rec);
+    if (s.ok()) s = tree.Insert(rec, keys[i]);
+    ix->unsynced = true;
+    if (!s.ok()) {
+      ix->damaged = true;
+      RaiseTreeError(s, "Error writing index file: ", ix->path);
+      ok = false;
+      continue;
+    }
+    ix->saved_key = std::move(keys[i]);
+    if (WantsWriteBack(*ix) && !WriteBack(*ix)) ok = false;
+  }
+  return ok;
+}
+
+void IndexSaveKeys(WorkArea& area) {
+  IndexSet* set = area.indexes.get();
+  if (set == nullptr) return;
+  for (int i = 1; i <= kMaxIndexOrder; ++i) {
+    OpenIndex* ix = set->At(i);
+    if (ix == nullptr) continue;
+    std::string key;
+    if (MakeKey(*ix, " [REPLACE/APPEND]", &key)) ix->saved_key = std::move(key);
+  }
+}
+
+void IndexReposition(WorkArea& area) {
+  OpenIndex* ix = area.indexes ? area.indexes->Controlling() : nullptr;
+  if (ix == nullptr) return;
+  const int32_t rec = area.recno;
+  // End of file and the empty table need no search: the position is the area's.
+  if (rec < 1 || rec > static_cast<int32_t>(area.record_count)) return;
+  std::string raw = ix->key_maker();
+  if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
+  std::string key = TransformKey(raw, ix->options);
+  const IndexTree& tree = *ix->tree;
+  if (key.size() == tree.key_length() && tree.Holds(rec) && tree.KeyOf(rec) == key) return;
+  int32_t at = key.size() == tree.key_length() ? tree.LowerBound(key) : 0;
+  if (at != 0 && tree.KeyOf(at) == key) {
+    RaiseError(212, "Record with key: \"" + TrimTrailingBlanks(raw) +
+                        "\" not in index: " + ix->path + ". [GO]");
+  } else {
+    RaiseError(212, "Key: \"" + raw + "\" not in index: " + ix->path + ". [GO]");
+  }
+}
+
+void CloseIndexes(WorkArea& area) {
+  if (!area.indexes) return;
+  for (int i = 1; i <= kMaxIndexOrder; ++i) CloseSlot(area, i);
+  area.indexes.reset();
+}
+
+void ReindexArea(WorkArea& area) {
+  IndexSet* set = area.indexes.get();
+  if (set == nullptr) return;
+  struct Spec {
+    int order;
+    std::string path;
+    KeyMaker key_maker;
+    IndexOptions options;
+  };
+  const int remembered = set->controlling;
+  std::vector<Spec> specs;
+  for (int i = 1; i <= kMaxIndexOrder; ++i) {
+    OpenIndex* ix = set->At(i);
+    if (ix != nullptr) specs.push_back({i, ix->path, ix->key_maker, ix->options});
+  }
+  // Each index is closed, rebuilt and reopened under its own order. After a failure the rest are
+  // closed without a rebuild, so that no index of the old record numbering stays open.
+  bool ok = true;
+  for (const Spec& spec : specs) {
+    CloseSlot(area, spec.order);
+    if (!ok) continue;
+    ok = BuildIndexFile(area, spec.key_maker, spec.path, spec.options) &&
+         OpenIndexFile(area, spec.path, spec.options, spec.key_maker, spec.order, spec.order == 1);
+  }
+  if (!ok) return;
+  if (remembered != 0 && set->controlling != remembered && set->At(remembered) != nullptr) {
+    MakeControlling(area, remembered);
+  }
+}
 
 }  // namespace diduv

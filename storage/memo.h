@@ -1,6 +1,13 @@
 // Memo files (DBT): long texts of a table, stored as lines in 512-byte blocks and referenced from
 // the record by their starting block number. Texts are read and written as line streams bound to
-// a memo field (MemoStream), or whole with ReadMemoText / WriteMemoText.
+// a memo field (MemoStream), or whole with ReadMemoText / WriteMemoText. A memo is never changed
+// in place: every write stores a new memo at the end of the file, and the caller puts its block
+// number into the record with Replace or Append. PackMemoFile (run by Pack) drops the memos no
+// record refers to any more.
+//
+// Failures are raised through the engine's error state (error_state.h): 1003 a block number that
+// lies beyond the memo file, 1004 not enough disk space for the text, 1005 a failed memo write,
+// 1007 a memo file already open, 1012 not enough space to pack, 1019 a table without memo fields.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +22,11 @@ namespace diduv {
 inline constexpr int kMemoMaxLines = 1024;
 inline constexpr int kMemoMaxLineLength = 255;
 
-// A text stream bound to one memo field of the current area's record buffer (what AssignMemo
-// makes). Open it for reading, appending or writing, read or write lines, then Close. Closing
-// after writing or appending stores the lines as a new memo and puts its block number into the
-// field; the record itself changes with the caller's next Replace or Append.
+// A text stream bound to one memo field of a work area's record buffer (what AssignMemo makes).
+// Open it for reading, appending or writing, read or write lines, then Close. Closing after
+// writing or appending stores the lines as a new memo and puts its block number into the field;
+// the record itself changes with the caller's next Replace or Append. A stream destroyed while
+// open for writing stores nothing.
 class MemoStream {
  public:
   MemoStream() = default;
@@ -26,55 +34,75 @@ class MemoStream {
   MemoStream& operator=(const MemoStream&) = delete;
   ~MemoStream();
 
-  // Reading: the memo's lines, each read as the line cut to 253 characters followed by CR LF.
+  // Reading: the memo's lines, in order. A line longer than 255 characters in the file is cut to
+  // 255, lines after the 1024th are dropped. False with the error raised (1003, 1019, the
+  // system's code) leaves the stream closed.
   bool Reset();
-  // Appending: the existing lines are kept and written text goes after them.
+  // Appending: the existing lines are kept and written text goes on new lines after them.
   bool Append();
   // Writing: no lines; the memo field is set to 0 at once.
   bool Rewrite();
 
-  // The next line without its CR LF; false at the end.
+  // The next line without its line end; false at the end (or when not open for reading).
   bool ReadLine(std::string* line);
   bool AtEnd() const;
-  // Adds text to the current line; a CR ends the line; CR and LF characters are dropped. Refuses
-  // (false, error raised) text that would make more than 1024 lines or a line over 255.
+  // Adds text to the current line; a CR ends the line; CR and LF characters are dropped (so is
+  // 0x1A, which would end the memo). Refuses text that would make more than 1024 lines or a line
+  // over 255 characters: false with error 216 raised, and the stream then stores nothing when
+  // closed.
   bool Write(std::string_view text);
   // Write(text) then a line end.
   bool WriteLine(std::string_view text);
-  // Ends the stream (see above). The result is 0 on success, else the error code (101 when the
-  // memo could not be written, the field then unchanged).
+  // Ends the stream. After writing or appending: no lines, or a single empty line, set the field
+  // to 0 and write nothing; otherwise the lines become a new memo (the disk space is checked
+  // first, 1004) and its block goes into the field. The result is 0 on success, 101 when the
+  // memo could not be written (the field then unchanged, the error raised), 103 when the stream
+  // was not open.
   int Close();
 
-  // The lines held (for reading, the memo's lines as read; for writing, those collected so far).
+  bool is_open() const { return mode_ != Mode::kClosed; }
+  // The lines held (for reading, the memo's lines as read; for writing, those completed so far).
   const std::vector<std::string>& lines() const { return lines_; }
 
  private:
   friend void AssignMemo(MemoStream& stream, MemoBlock& field);
   enum class Mode : uint8_t { kClosed, kReading, kWriting };
 
+  // Reads the memo the field names into lines_ (Reset and Append).
+  bool Load();
+  bool Refuse(const char* what);
+
   MemoBlock* field_ = nullptr;
   int area_ = 0;
   Mode mode_ = Mode::kClosed;
   std::vector<std::string> lines_;
-  std::string pending_;
-  bool pending_open_ = false;
+  std::string pending_;        // the line being written
+  bool pending_open_ = false;  // characters were written since the last line end
+  bool refused_ = false;       // a write was refused: Close stores nothing
   size_t next_line_ = 0;
-  MemoBlock old_block_ = 0;
+  MemoBlock old_block_ = 0;  // the memo the field held when the stream was opened
 };
 
-// Binds the stream to a memo field of the current area's record buffer.
+// Binds the stream to a memo field of the current area's record buffer. The stream works on that
+// area from then on, whichever area is current later.
 void AssignMemo(MemoStream& stream, MemoBlock& field);
 
-// Fills *text with the memo's text (at most size - 1 characters): lines ended by CR LF, soft
-// returns joined, lines broken at width (0: never). Returns false with the error set on failure.
+// Fills *text with the memo's text, at most size - 1 characters: every line ended by CR followed
+// by CR LF, soft-wrapped lines joined again, lines reaching width broken at their last blank with
+// CR LF (width 0: never). Block 0 gives an empty text. Returns false with the error set on
+// failure (1003 for a block beyond the memo file).
 bool ReadMemoText(MemoBlock block, std::string* text, size_t size, int width);
-// Stores text as a new memo of the current area, lines broken at width with soft returns; returns
-// the starting block, 0 for an empty text or on failure (error set).
+// Stores text as a new memo of the current area and returns its starting block (0 for an empty
+// text, and on failure with the error set). The text's lines end at CR LF, CR or LF; a line
+// longer than width (> 0) is broken at its last blank within the width, or at the width, and the
+// broken part ends with a soft return (0x8D LF), a real line end with CR LF.
 MemoBlock WriteMemoText(std::string_view text, int width);
 
 // Creates an empty memo file (the extension "DBT" is forced).
 void CreateMemoFile(std::string_view name);
-// Rewrites the current area's DBT keeping only the memos its records reference.
+// Rewrites the current area's DBT keeping only the memos its records reference, contiguous and in
+// record order, and puts their new block numbers into the records. The new file is written
+// beside the old one under the extension ".$$$" and replaces it by a rename once it is on disk.
 void PackMemoFile();
 
 }  // namespace diduv

@@ -1,0 +1,154 @@
+// Tests of the DBF codecs on their own: reading stored numbers, the memo reference, the header
+// written and read back, the dBase II header prefix, the buffer-size rule and the buffers made
+// from descriptors.
+#include "storage/dbf_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "storage/fault_file_system.h"
+
+namespace diduv {
+namespace {
+
+TEST(DbfFormatTest, ParseStoredNumber) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool ok;
+    double value;
+  } kCases[] = {
+      {"blank", "     ", true, 0},
+      {"empty", "", true, 0},
+      {"stars", "*****", true, 0},
+      {"right-aligned", "  1.050", true, 1.05},
+      {"left-aligned", "12   ", true, 12},
+      {"negative", " -3.25", true, -3.25},
+      {"plus sign", "+7", true, 7},
+      {"leading point", "-.5", true, -0.5},
+      {"trailing point", "5.", true, 5},
+      {"zero bytes",
+       std::string("\0\0"
+                   "42",
+                   4),
+       true, 42},
+      {"two points", "1.2.3", false, 0},
+      {"comma", "1,5", false, 0},
+      {"letters", "12a", false, 0},
+      {"lone sign", " - ", false, 0},
+      {"lone point", ".", false, 0},
+      {"inner blank", "1 2", false, 0},
+      {"exponent", "1e5", false, 0},
+      {"stars and digits", "**12", false, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    double x = -1;
+    EXPECT_EQ(ParseStoredNumber(c.text, &x), c.ok);
+    EXPECT_DOUBLE_EQ(x, c.value);
+  }
+}
+
+TEST(DbfFormatTest, MemoReferenceIsTheNumberZeroWhenEmpty) {
+  const FieldDescriptor memo{"TXT", 'M', 10, 0, 1};
+  MemoBlock block = 0;
+  char out[10];
+  MemberToField(memo, MemoMember(block), out);
+  EXPECT_EQ(std::string(out, 10), "         0");
+  block = 1234;
+  MemberToField(memo, MemoMember(block), out);
+  EXPECT_EQ(std::string(out, 10), "      1234");
+  for (const char* stored : {"          ", "         0", "0000000000"}) {
+    SCOPED_TRACE(stored);
+    block = 99;
+    EXPECT_TRUE(FieldToMember(memo, stored, MemoMember(block)));
+    EXPECT_EQ(block, 0);
+  }
+  EXPECT_TRUE(FieldToMember(memo, "        17", MemoMember(block)));
+  EXPECT_EQ(block, 17);
+  EXPECT_FALSE(FieldToMember(memo, "99999999999", MemoMember(block)));  // beyond 32 bits
+}
+
+TEST(DbfFormatTest, NotFiniteRealsAreStars) {
+  const FieldDescriptor qty{"QTY", 'N', 5, 2, 1};
+  char out[5];
+  for (double x : {NAN, INFINITY, -INFINITY}) {
+    MemberToField(qty, Member(x), out);
+    EXPECT_EQ(std::string(out, 5), "*****");
+  }
+}
+
+TEST(DbfFormatTest, HeaderWrittenReadsBack) {
+  DbfHeader h;
+  h.version = kDbfVersionWithMemo;
+  h.update_year = 124;
+  h.update_month = 2;
+  h.update_day = 29;
+  h.fields = {{"NAM_RCP", 'C', 50, 0, 0},
+              {"AVG_SG", 'N', 5, 3, 0},
+              {"DTE_ST", 'D', 8, 0, 0},
+              {"TXT_RCP", 'M', 10, 0, 0}};
+  MemoryFileSystem fs;
+  std::unique_ptr<File> file;
+  ASSERT_TRUE(fs.Open("/t.dbf", OpenMode::kCreate, &file).ok());
+  ASSERT_TRUE(file->Write(0, EncodeDbfHeader(h) + "\x1A").ok());
+
+  DbfHeader got;
+  Status s = ReadDbfHeader(file.get(), "/t.dbf", &got);
+  ASSERT_TRUE(s.ok()) << s.ToString();
+  EXPECT_EQ(got.version, 0x83);
+  EXPECT_TRUE(got.has_memo());
+  EXPECT_FALSE(got.is_dbase2());
+  EXPECT_EQ(got.update_year, 124);
+  EXPECT_EQ(got.update_month, 2);
+  EXPECT_EQ(got.update_day, 29);
+  EXPECT_EQ(got.record_count, 0u);
+  EXPECT_EQ(got.header_length, 32 * 4 + 33);
+  EXPECT_EQ(got.record_length, 1 + 50 + 5 + 8 + 10);
+  ASSERT_EQ(got.fields.size(), 4u);
+  const uint16_t offsets[] = {1, 51, 56, 64};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got.fields[i].name, h.fields[i].name);
+    EXPECT_EQ(got.fields[i].type, h.fields[i].type);
+    EXPECT_EQ(got.fields[i].length, h.fields[i].length);
+    EXPECT_EQ(got.fields[i].decimals, h.fields[i].decimals);
+    EXPECT_EQ(got.fields[i].offset, offsets[i]);
+  }
+}
+
+TEST(DbfFormatTest, HeaderPrefixFollowsTheLayout) {
+  DbfHeader h;
+  h.update_year = 103;
+  h.update_month = 5;
+  h.update_day = 17;
+  h.record_count = 0x01020304;
+  EXPECT_EQ(EncodeHeaderPrefix(h), std::string("\x03\x67\x05\x11\x04\x03\x02\x01", 8));
+  h.version = 0x02;
+  h.record_count = 0x0102;
+  EXPECT_EQ(EncodeHeaderPrefix(h), std::string("\x02\x02\x01\x05\x11\x03", 6));
+}
+
+TEST(DbfFormatTest, BufferSizeAndMemberKinds) {
+  const std::vector<FieldDescriptor> fields = {
+      {"C", 'C', 7, 0, 0}, {"D", 'D', 8, 0, 0}, {"R", 'N', 5, 1, 0}, {"I", 'N', 5, 0, 0},
+      {"F", 'F', 9, 2, 0}, {"L", 'L', 1, 0, 0}, {"M", 'M', 10, 0, 0}};
+  EXPECT_EQ(BufferSizeFor(fields), 1u + 8 + 11 + 6 + 4 + 6 + 1 + 4);
+  DynamicRecord record(fields);
+  EXPECT_EQ(record.size(), BufferSizeFor(fields));
+  const std::vector<MemberRef> members = record.Members();
+  ASSERT_EQ(members.size(), fields.size());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    SCOPED_TRACE(fields[i].name);
+    EXPECT_TRUE(MemberFits(fields[i], members[i]));
+    EXPECT_FALSE(MemberFits(fields[(i + 1) % fields.size()], members[i]));
+  }
+  // A text of another width does not fit a C field, whatever the total size says.
+  Text<8> wider;
+  EXPECT_FALSE(MemberFits(fields[0], Member(wider)));
+}
+
+}  // namespace
+}  // namespace diduv

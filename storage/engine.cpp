@@ -1,0 +1,1158 @@
+// The table engine: work areas over dBase III files, opening and closing tables, navigation in
+// physical or index order, writing records, packing, creating tables, and erasing and renaming
+// files. The state notes are at the top of engine_internal.h; the file format is in dbf_format.h.
+//
+// Failure rule: a step that fails leaves the area as it was before that step. Writes go to the
+// file before the area's counts change, so a failed append leaves the record count in memory
+// (and, after closing, in the header) at its old value; a failed overwrite leaves the old record.
+#include "storage/engine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "storage/country.h"
+#include "storage/dbf_format.h"
+#include "storage/engine_internal.h"
+#include "storage/files.h"
+#include "storage/text.h"
+
+namespace diduv {
+namespace {
+
+FileSystem* Fs() {
+  Engine& e = TheEngine();
+  if (e.fs == nullptr) e.fs = DefaultFileSystem();
+  return e.fs;
+}
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string Num(int64_t n) { return std::to_string(n); }
+
+std::string Trimmed(std::string_view s) { return TrimLeft(TrimRight(s)); }
+
+bool CaseInsensitiveEqual(char a, char b) {
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+  return lower(a) == lower(b);
+}
+
+uint64_t RecordOffset(const WorkArea& a, int64_t r) {
+  return a.header_length + static_cast<uint64_t>(r - 1) * a.record_length;
+}
+
+uint64_t EndMarkOffset(const WorkArea& a) {
+  return a.header_length + static_cast<uint64_t>(a.record_count) * a.record_length;
+}
+
+DbfHeader HeaderOf(const WorkArea& a) {
+  DbfHeader h;
+  h.version = a.version;
+  h.update_year = a.update_year;
+  h.update_month = a.update_month;
+  h.update_day = a.update_day;
+  h.record_count = a.record_count;
+  h.header_length = a.header_length;
+  h.record_length = a.record_length;
+  return h;
+}
+
+void StampToday(WorkArea& a) {
+  const std::tm now = Now();
+  a.update_year = static_cast<uint8_t>(std::clamp(now.tm_year, 0, 255));
+  a.update_month = static_cast<uint8_t>(now.tm_mon + 1);
+  a.update_day = static_cast<uint8_t>(now.tm_mday);
+}
+
+// Rewrites the leading header bytes and, after appends, the end mark. The write state is left
+// for the caller to change.
+Status WriteHeaderAndEndMark(WorkArea& a) {
+  StampToday(a);
+  Status s = a.file->Write(0, EncodeHeaderPrefix(HeaderOf(a)));
+  if (s.ok() && a.write_state == WriteState::kRecordsAppended) {
+    s = a.file->Write(EndMarkOffset(a), std::string_view(&kDbfEndOfFile, 1));
+  }
+  return s;
+}
+
+// FlushFile without raising: the caller first puts the area right, then raises *text. (With
+// HaltOnError on, raising may end the program, whose end path closes the tables.)
+Status CommitQuietly(WorkArea& a, std::string* text) {
+  if (a.write_state != WriteState::kClean) {
+    Status s = WriteHeaderAndEndMark(a);
+    if (!s.ok()) {
+      *text = "File:  " + a.file_name + " [FlushFile]";
+      return s;
+    }
+    a.write_state = WriteState::kClean;
+  }
+  Status s = a.file->Sync();
+  if (!s.ok()) *text = "Unable to flush file [FlushFile]";
+  return s;
+}
+
+void MarkHeaderChanged(WorkArea& a) {
+  if (a.write_state == WriteState::kClean) a.write_state = WriteState::kHeaderChanged;
+}
+
+// Closes the table in slot n, committing what changed. Errors are raised; the slot is emptied
+// in every case.
+void CloseSlot(int n) {
+  Engine& e = TheEngine();
+  std::unique_ptr<WorkArea>& slot = e.areas[n];
+  if (!slot) return;
+  WorkArea& a = *slot;
+  CloseIndexes(a);
+  CloseMemoFile(a);
+  if (a.write_state != WriteState::kClean) {
+    Status s = WriteHeaderAndEndMark(a);
+    if (s.ok()) s = a.file->Sync();
+    if (!s.ok()) {
+      RaiseError(s.code(), "File:  " + a.file_name + " [CloseDbf(" + a.file_name + ")]");
+    }
+  }
+  slot.reset();
+}
+
+// The area ready for record operations: open and bound to a usable buffer.
+WorkArea* RequireRecords(const char* op) {
+  WorkArea* a = RequireArea(op);
+  if (a != nullptr && !a->buffer_usable) {
+    RaiseError(216, "Database record/buffer size mismatch: " + a->file_name + " [" + op + "]");
+    return nullptr;
+  }
+  return a;
+}
+
+// --- Order of records: physical, or the controlling index ---
+
+int32_t FirstInOrder(WorkArea& a) {
+  if (IndexControls(a)) return IndexFirst(a);
+  return a.record_count > 0 ? 1 : 0;
+}
+
+int32_t LastInOrder(WorkArea& a) {
+  if (IndexControls(a)) return IndexLast(a);
+  return static_cast<int32_t>(a.record_count);
+}
+
+// The record after the current one; 0 past the last. The index answers its last key again when
+// asked past it.
+int32_t NextInOrder(WorkArea& a) {
+  if (IndexControls(a)) {
+    const int32_t r = IndexNext(a);
+    return r == a.recno ? 0 : r;
+  }
+  return a.recno >= 0 && static_cast<uint32_t>(a.recno) < a.record_count ? a.recno + 1 : 0;
+}
+
+int32_t PrevInOrder(WorkArea& a) {
+  if (IndexControls(a)) {
+    // From end of file the step back lands on the last key.
+    if (a.recno < 1 || static_cast<uint32_t>(a.recno) > a.record_count) return IndexLast(a);
+    const int32_t r = IndexPrev(a);
+    return r == a.recno ? 0 : r;
+  }
+  if (a.recno > 1 && static_cast<uint32_t>(a.recno) <= a.record_count + 1) return a.recno - 1;
+  return 0;
+}
+
+// A walk through index order that visits more keys than the table has records is going round a
+// damaged tree.
+bool StepBudgetLeft(WorkArea& a, uint64_t* steps, const char* op) {
+  if (++*steps <= static_cast<uint64_t>(a.record_count) + 1) return true;
+  RaiseError(222, "Index file corrupted. The index order of " + a.file_name + " does not end. [" +
+                      op + "]");
+  return false;
+}
+
+void EndOfFile(WorkArea& a) {
+  GoEof(a);
+  IndexReposition(a);
+  IndexSaveKeys(a);
+}
+
+void GoTopOf(WorkArea& a) {
+  if (a.record_count == 0) return;
+  int32_t r = FirstInOrder(a);
+  if (r == 0) return EndOfFile(a);
+  if (!ReadRecord(a, r)) return;
+  uint64_t steps = 0;
+  while (!IsVisible(a)) {
+    r = NextInOrder(a);
+    if (r == 0) return EndOfFile(a);
+    if (!StepBudgetLeft(a, &steps, "GoTop") || !ReadRecord(a, r)) return;
+  }
+  IndexSaveKeys(a);
+}
+
+void GoBottomOf(WorkArea& a) {
+  if (a.record_count == 0) return;
+  int32_t r = LastInOrder(a);
+  if (r == 0) return EndOfFile(a);
+  if (!ReadRecord(a, r)) return;
+  uint64_t steps = 0;
+  while (!IsVisible(a)) {
+    r = PrevInOrder(a);
+    if (r == 0) return EndOfFile(a);
+    if (!StepBudgetLeft(a, &steps, "GoBottom") || !ReadRecord(a, r)) return;
+  }
+  IndexSaveKeys(a);
+}
+
+// The name the program passes to USE: a file name, optionally followed by " ALIAS " and an alias.
+// Blanks inside the file name are kept (folders may have them), so the word counts only after
+// the last "/".
+void SplitUseName(const std::string& text, std::string* file, std::string* alias) {
+  static constexpr std::string_view kWord = " ALIAS ";
+  const size_t slash = text.rfind('/');
+  for (size_t i = slash == std::string::npos ? 0 : slash; i + kWord.size() <= text.size(); ++i) {
+    bool match = true;
+    for (size_t k = 0; k < kWord.size() && match; ++k) {
+      match = CaseInsensitiveEqual(text[i + k], kWord[k]);
+    }
+    if (!match) continue;
+    *file = TrimRight(std::string_view(text).substr(0, i));
+    std::string rest = TrimLeft(std::string_view(text).substr(i + kWord.size()));
+    rest.resize(std::min(rest.find(' '), rest.size()));
+    *alias = UpperText(rest.substr(0, std::min<size_t>(rest.size(), 10)));
+    return;
+  }
+  *file = text;
+  alias->clear();
+}
+
+std::string AliasFromPath(const std::string& path) {
+  std::string base = SplitFileName(path).name;
+  base = UpperText(base);
+  if (base.size() > 10) base.resize(10);
+  return base;
+}
+
+bool BufferFits(const std::vector<FieldDescriptor>& fields, const std::vector<MemberRef>& members) {
+  if (fields.size() != members.size()) return false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (!MemberFits(fields[i], members[i])) return false;
+  }
+  return true;
+}
+
+// Matches a DOS wildcard mask against a file name, ignoring ASCII letter case: "?" is any one
+// character, "*" any run. A mask ending in ".*" also takes a name without an extension.
+bool MaskMatches(std::string_view mask, std::string_view name) {
+  if (mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*" &&
+      name.find('.') == std::string_view::npos &&
+      MaskMatches(mask.substr(0, mask.size() - 2), name)) {
+    return true;
+  }
+  size_t m = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && (mask[m] == '?' || CaseInsensitiveEqual(mask[m], name[n]))) {
+      ++m;
+      ++n;
+    } else if (m < mask.size() && mask[m] == '*') {
+      star = m++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      m = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+// Sets ErrorCode without reporting anything (the DOS "no more files" left by a mask that found
+// nothing).
+void SetCodeQuietly(uint16_t code) {
+  const bool halt = HaltOnError();
+  SetHaltOnError(false);
+  RaiseError(code, "");
+  SetHaltOnError(halt);
+}
+
+const char* const kFieldOps[] = {"Field", "FieldType", "FieldLen", "FieldDec", "FieldAddress"};
+
+const FieldDescriptor* FieldAt(int n, int which) {
+  const std::string op = std::string(kFieldOps[which]) + "()";
+  WorkArea* a = RequireArea(op.c_str());
+  if (a == nullptr) return nullptr;
+  if (n < 1 || static_cast<size_t>(n) > a->fields.size()) {
+    RaiseError(220,
+               "Invalid field number. [" + std::string(kFieldOps[which]) + "(" + Num(n) + ")]");
+    return nullptr;
+  }
+  return &a->fields[static_cast<size_t>(n) - 1];
+}
+
+}  // namespace
+
+// --- State ---
+
+Engine& TheEngine() {
+  static Engine engine;
+  return engine;
+}
+
+WorkArea* CurrentWorkArea() { return WorkAreaAt(TheEngine().current); }
+
+WorkArea* WorkAreaAt(int n) {
+  if (n < 1 || n > kFromFileArea) return nullptr;
+  return TheEngine().areas[static_cast<size_t>(n)].get();
+}
+
+WorkArea* RequireArea(const char* op) {
+  WorkArea* a = CurrentWorkArea();
+  if (a == nullptr) {
+    RaiseError(215, std::string("No database in use [") + op +
+                        "]  WorkArea = " + Num(TheEngine().current));
+  }
+  return a;
+}
+
+void InitEngine(FileSystem* fs) {
+  Engine& e = TheEngine();
+  for (auto& slot : e.areas) slot.reset();
+  e.current = 1;
+  e.skip_deleted = false;
+  e.commit_on_write = false;
+  e.index_commit = false;
+  e.found = false;
+  e.fs = fs != nullptr ? fs : DefaultFileSystem();
+  SetHaltOnError(true);
+  ClearError();
+}
+
+FileSystem* EngineFileSystem() { return Fs(); }
+
+std::string ExpandFileName(std::string_view name, std::string_view ext) {
+  std::filesystem::path p{std::string(name)};
+  if (!p.is_absolute()) {
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (!ec) p = cwd / p;
+  }
+  std::string path = p.lexically_normal().string();
+  if (!ext.empty() && SplitFileName(path).extension.empty() && !path.empty() &&
+      path.back() != '/') {
+    path += ".";
+    path += ext;
+  }
+  return ResolveCase(Fs(), path);
+}
+
+// --- Record services ---
+
+bool ReadRecord(WorkArea& a, int32_t r) {
+  if (r < 1 || static_cast<uint32_t>(r) > a.record_count) {
+    RaiseError(212, "Invalid record number = " + Num(r) + " (" + a.file_name + ")  [GetDbfRecord]");
+    return false;
+  }
+  size_t got = 0;
+  Status s = a.file->Read(RecordOffset(a, r), a.record_length, a.raw.data(), &got);
+  if (!s.ok()) {
+    a.eof = true;
+    RaiseError(s.code(), "File:  " + a.file_name + "  [GetDbfRecord]");
+    return false;
+  }
+  if (got < a.record_length) {
+    RaiseError(213, "File:  " + a.file_name + "  [GetDbfRecord]");
+    return false;
+  }
+  a.recno = r;
+  a.eof = false;
+  a.bof = false;
+  RawToBuffer(a);
+  return true;
+}
+
+bool WriteRecord(WorkArea& a, int32_t r) {
+  Engine& e = TheEngine();
+  if (r < 1) {
+    RaiseError(212, "Invalid record number = " + Num(r) + " (" + a.file_name + ")  [PutDbfRecord]");
+    return false;
+  }
+  const bool append = static_cast<uint32_t>(r) > a.record_count;
+  if (append) {
+    const uint32_t limit = (a.version & 0x07) == 2
+                               ? kDbase2MaxRecords
+                               : static_cast<uint32_t>(std::numeric_limits<int32_t>::max() - 1);
+    if (a.record_count >= limit) {
+      RaiseError(212, "File:  " + a.file_name + " holds the most records it can. [Append]");
+      return false;
+    }
+    r = static_cast<int32_t>(a.record_count + 1);
+  }
+  Status s = a.file->Write(RecordOffset(a, r), a.raw);
+  if (!s.ok()) {
+    // An append may have overwritten the end mark; closing writes it back at the old count.
+    if (append) a.write_state = WriteState::kRecordsAppended;
+    RaiseError(s.code(), "File:  " + a.file_name + " [Replace/Append/PutDbfRecord]");
+    return false;
+  }
+  if (append) {
+    const int32_t old_recno = a.recno;
+    a.record_count = static_cast<uint32_t>(r);
+    a.recno = r;
+    a.write_state = WriteState::kRecordsAppended;
+    if (e.commit_on_write) {
+      std::string text;
+      s = CommitQuietly(a, &text);
+      if (!s.ok()) {
+        // Not committed: the record is not part of the table.
+        a.record_count = static_cast<uint32_t>(r - 1);
+        a.recno = old_recno;
+        a.write_state = WriteState::kRecordsAppended;
+        RaiseError(s.code(), text);
+        return false;
+      }
+    }
+    return true;
+  }
+  MarkHeaderChanged(a);
+  if (e.commit_on_write) return CommitArea(a);
+  return true;
+}
+
+void RawToBuffer(WorkArea& a) {
+  if (!a.buffer_usable) return;
+  a.buffer->deleted = a.raw[0] == '*';
+  const FieldDescriptor* bad = nullptr;
+  for (size_t i = 0; i < a.fields.size(); ++i) {
+    const FieldDescriptor& f = a.fields[i];
+    if (!FieldToMember(f, std::string_view(a.raw).substr(f.offset, f.length), a.members[i]) &&
+        bad == nullptr) {
+      bad = &f;
+    }
+  }
+  if (bad != nullptr) {
+    RaiseError(106, "Field: " + bad->name + " holds " +
+                        Quoted(std::string_view(a.raw).substr(bad->offset, bad->length)) +
+                        ", not a number that fits. Record # " + Num(a.recno) + " in " +
+                        a.file_name + " [GetDbfRecord]");
+  }
+}
+
+void BufferToRaw(WorkArea& a) {
+  if (!a.buffer_usable) return;
+  a.raw[0] = a.buffer->deleted ? '*' : ' ';
+  for (size_t i = 0; i < a.fields.size(); ++i) {
+    const FieldDescriptor& f = a.fields[i];
+    MemberToField(f, a.members[i], a.raw.data() + f.offset);
+  }
+}
+
+void ClearBuffer(WorkArea& a) {
+  if (!a.buffer_usable) return;
+  a.buffer->deleted = false;
+  for (const MemberRef& m : a.members) ClearMember(m);
+}
+
+bool IsVisible(WorkArea& a) {
+  if (TheEngine().skip_deleted && a.raw[0] == '*') return false;
+  return !a.filter || a.filter();
+}
+
+void GoEof(WorkArea& a) {
+  a.recno = static_cast<int32_t>(a.record_count + 1);
+  a.eof = true;
+  ClearBuffer(a);
+}
+
+bool CommitArea(WorkArea& a) {
+  std::string text;
+  Status s = CommitQuietly(a, &text);
+  if (!s.ok()) RaiseError(s.code(), text);
+  return s.ok();
+}
+
+// --- Work areas ---
+
+void Select(int area) {
+  ClearError();
+  Engine& e = TheEngine();
+  if (area >= 1 && area <= kWorkAreaCount) {
+    e.current = area;
+    return;
+  }
+  if (area == 0) {
+    for (int n = 1; n <= kWorkAreaCount; ++n) {
+      if (!e.areas[static_cast<size_t>(n)]) {
+        e.current = n;
+        return;
+      }
+    }
+    RaiseError(220, "No empty work area left. [Select(0)]");
+    return;
+  }
+  RaiseError(220, "Invalid work area number: " + Num(area) + " [Select]");
+}
+
+int CurrentArea() { return TheEngine().current; }
+
+void USE(std::string_view name, RecordBuffer* buffer, uint16_t size) {
+  ClearError();
+  Engine& e = TheEngine();
+  const int n = e.current;
+  // 1-2. Close what the area holds; an empty name ends here.
+  CloseSlot(n);
+  const std::string text = Trimmed(name);
+  if (text.empty()) return;
+  // 4. A buffer needs a size, and a size a buffer.
+  if ((buffer != nullptr && size == 0) || (buffer == nullptr && size != 0)) {
+    RaiseError(220, "Buffer is NIL or size is zero, attempting to open " + text + " [USE]");
+    return;
+  }
+  // 5-6. File name and alias.
+  std::string file_part, alias;
+  SplitUseName(text, &file_part, &alias);
+  const std::string path = ExpandFileName(file_part, "DBF");
+  if (alias.empty()) alias = AliasFromPath(path);
+  // 7. One table, one area.
+  for (int i = 1; i <= kFromFileArea; ++i) {
+    const WorkArea* other = WorkAreaAt(i);
+    if (i != n && other != nullptr && other->file_name == path) {
+      RaiseError(214, "File: " + path + " is already in use. [USE]");
+      return;
+    }
+  }
+  // 8. Open the file and read its header.
+  auto area = std::make_unique<WorkArea>();
+  area->number = n;
+  area->file_name = path;
+  area->alias = alias;
+  Status s = Fs()->Open(path, OpenMode::kReadWrite, &area->file);
+  if (!s.ok()) {
+    RaiseError(s.code(), "Failure to open " + path + " [USE/OpenDbf]");
+    return;
+  }
+  DbfHeader h;
+  s = ReadDbfHeader(area->file.get(), path, &h);
+  if (!s.ok()) {
+    RaiseError(s.code(), s.message());
+    return;
+  }
+  area->version = h.version;
+  area->update_year = h.update_year;
+  area->update_month = h.update_month;
+  area->update_day = h.update_day;
+  area->record_count = h.record_count;
+  area->header_length = h.header_length;
+  area->record_length = h.record_length;
+  area->has_memo = h.has_memo();
+  area->fields = std::move(h.fields);
+  area->raw.assign(area->record_length, ' ');
+  area->recno = area->record_count > 0 ? 1 : 0;
+  area->eof = area->bof = area->record_count == 0;
+  // 10. Without a buffer of the program's, one made from the descriptors.
+  if (buffer == nullptr) {
+    area->owned_buffer = std::make_unique<DynamicRecord>(area->fields);
+    buffer = area->owned_buffer.get();
+    size = buffer->size();
+  }
+  area->buffer = buffer;
+  area->members = buffer->Members();
+  // 11. The buffer must have the table's layout: its size, and a member of the right kind and
+  // width for every field (a wrong kind would mis-convert the record).
+  const uint32_t computed = BufferSizeFor(area->fields);
+  if (computed != size || !BufferFits(area->fields, area->members)) {
+    area->buffer_usable = false;
+    area->members.clear();
+    e.areas[static_cast<size_t>(n)] = std::move(area);
+    RaiseError(216, "Database record/buffer size mismatch: " + path +
+                        " [USE]\n\rRecord Size=" + Num(computed) + ", Buffer Size=" + Num(size));
+    return;
+  }
+  area->buffer_usable = true;
+  // 12. One alias, one area.
+  for (int i = 1; i <= kFromFileArea; ++i) {
+    const WorkArea* other = WorkAreaAt(i);
+    if (i != n && other != nullptr && other->alias == alias) {
+      RaiseError(220, "Alias name " + Quoted(alias) + " already in use. [USE]");
+      return;
+    }
+  }
+  WorkArea& a = *area;
+  e.areas[static_cast<size_t>(n)] = std::move(area);
+  // 13. Position on the first visible record, or an empty table's cleared record.
+  if (a.record_count > 0) {
+    const uint16_t before = ErrorCode();
+    GoTopOf(a);
+    if (ErrorCode() != before && ErrorCode() != 106) {
+      e.areas[static_cast<size_t>(n)].reset();
+      return;
+    }
+  } else {
+    ClearBuffer(a);
+    a.recno = 0;
+    a.eof = a.bof = true;
+  }
+  // 14. The memo file beside the table.
+  if (a.has_memo && !OpenMemoFile(a)) e.areas[static_cast<size_t>(n)].reset();
+}
+
+void CloseDatabases() {
+  ClearError();
+  for (int n = 1; n <= kWorkAreaCount; ++n) CloseSlot(n);
+  TheEngine().current = 1;
+}
+
+void CloseAllAreas() {
+  ClearError();
+  CloseSlot(kEngineArea);
+  CloseSlot(kFromFileArea);
+  for (int n = 1; n <= kWorkAreaCount; ++n) CloseSlot(n);
+  TheEngine().current = 1;
+}
+
+RecordBuffer* CurrentBuffer() {
+  WorkArea* a = CurrentWorkArea();
+  return a != nullptr && a->buffer_usable ? a->buffer : nullptr;
+}
+
+bool AreaInUse(int area) { return WorkAreaAt(area) != nullptr; }
+
+std::string DbfName() {
+  WorkArea* a = CurrentWorkArea();
+  return a != nullptr ? a->file_name : std::string();
+}
+
+std::string Alias() {
+  WorkArea* a = CurrentWorkArea();
+  return a != nullptr ? a->alias : std::string();
+}
+
+// --- Navigation ---
+
+void GoTop() {
+  ClearError();
+  if (WorkArea* a = RequireRecords("GoTop")) GoTopOf(*a);
+}
+
+void GoBottom() {
+  ClearError();
+  if (WorkArea* a = RequireRecords("GoBottom")) GoBottomOf(*a);
+}
+
+void SKIP(int32_t n) {
+  ClearError();
+  WorkArea* ap = RequireRecords("SKIP()");
+  if (ap == nullptr) return;
+  WorkArea& a = *ap;
+  // 1. Re-read in place.
+  if (n == 0) {
+    if (a.record_count > 0 && !a.eof && a.recno >= 1 &&
+        static_cast<uint32_t>(a.recno) <= a.record_count) {
+      if (ReadRecord(a, a.recno)) IndexSaveKeys(a);
+    } else {
+      ClearBuffer(a);
+    }
+    return;
+  }
+  // 2-3. The empty table first, so that it says so rather than "past EOF".
+  if (a.record_count == 0) {
+    a.eof = a.bof = true;
+    RaiseError(212, "Database " + Quoted(a.file_name) + " is empty. [SKIP]");
+    return;
+  }
+  if (a.eof && n > 0) {
+    RaiseError(212, "Database " + Quoted(a.file_name) + " is past EOF. [SKIP]");
+    return;
+  }
+  // 4. Nothing before the beginning.
+  if (a.bof && n < 0) return;
+  // 5. Step through the order, counting visible records.
+  a.eof = a.bof = false;
+  int64_t moved = 0;
+  uint64_t steps = 0;
+  bool at_end = false;
+  bool while_failed = false;
+  if (n > 0) {
+    while (moved < n) {
+      const int32_t r = NextInOrder(a);
+      if (r == 0) {
+        at_end = true;
+        break;
+      }
+      if (!StepBudgetLeft(a, &steps, "SKIP") || !ReadRecord(a, r)) return;
+      if (IsVisible(a)) ++moved;
+      if (a.while_fn && !a.while_fn()) {
+        while_failed = true;
+        break;
+      }
+    }
+    if (at_end) return EndOfFile(a);  // 6.
+    if (while_failed) a.eof = true;   // 7. The buffer keeps the record that failed.
+    IndexSaveKeys(a);
+    return;
+  }
+  int32_t last_visible =
+      a.recno >= 1 && static_cast<uint32_t>(a.recno) <= a.record_count ? a.recno : 0;
+  while (moved > n) {
+    const int32_t r = PrevInOrder(a);
+    if (r == 0) {
+      at_end = true;
+      break;
+    }
+    if (!StepBudgetLeft(a, &steps, "SKIP") || !ReadRecord(a, r)) return;
+    if (IsVisible(a)) {
+      --moved;
+      last_visible = r;
+    }
+    if (a.while_fn && !a.while_fn()) {
+      while_failed = true;
+      break;
+    }
+  }
+  if (at_end) {  // 6.
+    GoTopOf(a);
+    a.bof = true;
+    return;
+  }
+  if (while_failed) {  // 7.
+    if (last_visible == 0) {
+      GoTopOf(a);
+    } else if (ReadRecord(a, last_visible)) {
+      IndexReposition(a);
+      IndexSaveKeys(a);
+    }
+    a.bof = true;
+    return;
+  }
+  IndexSaveKeys(a);
+}
+
+void GO(int32_t record) {
+  ClearError();
+  WorkArea* ap = RequireRecords("GO()");
+  if (ap == nullptr) return;
+  WorkArea& a = *ap;
+  const std::string invalid =
+      "Invalid record number = " + Num(record) + " Database " + Quoted(a.file_name) + " [GO]";
+  if (a.record_count == 0) {
+    a.eof = a.bof = true;
+    ClearBuffer(a);
+    RaiseError(212, invalid);
+    return;
+  }
+  if (record < 1 || static_cast<uint32_t>(record) > a.record_count) {
+    EndOfFile(a);
+    RaiseError(212, invalid);
+    return;
+  }
+  a.eof = a.bof = false;
+  if (!ReadRecord(a, record)) return;
+  IndexReposition(a);
+  IndexSaveKeys(a);
+}
+
+bool dEOF() {
+  ClearError();
+  WorkArea* a = RequireArea("dEOF");
+  return a != nullptr && a->eof;
+}
+
+bool dBOF() {
+  ClearError();
+  WorkArea* a = RequireArea("dBOF");
+  return a != nullptr && a->bof;
+}
+
+int32_t RecCount() {
+  ClearError();
+  WorkArea* a = RequireArea("RecCount");
+  return a != nullptr ? static_cast<int32_t>(a->record_count) : 0;
+}
+
+int32_t RecNo() {
+  ClearError();
+  WorkArea* a = RequireArea("RecNo");
+  return a != nullptr ? a->recno : 0;
+}
+
+void ClearRecord() {
+  ClearError();
+  if (WorkArea* a = RequireRecords("ClearRecord")) ClearBuffer(*a);
+}
+
+void Set_Filter_To(RecordPredicate filter) {
+  ClearError();
+  if (WorkArea* a = RequireArea("Set_Filter_To")) a->filter = std::move(filter);
+}
+
+void Set_While_To(RecordPredicate while_fn) {
+  ClearError();
+  WorkArea* a = RequireArea("Set_While_To");
+  if (a == nullptr) return;
+  a->while_fn = std::move(while_fn);
+  if (!a->while_fn) {
+    a->bof = false;
+    a->eof = a->recno < 0 || static_cast<uint32_t>(a->recno) > a->record_count;
+  }
+}
+
+// --- Writing ---
+
+void Append() {
+  ClearError();
+  WorkArea* ap = RequireRecords("Append");
+  if (ap == nullptr) return;
+  WorkArea& a = *ap;
+  BufferToRaw(a);
+  if (!WriteRecord(a, static_cast<int32_t>(a.record_count + 1))) return;
+  // The program sees the stored form: C fields at full width, numbers at their decimals.
+  RawToBuffer(a);
+  a.eof = a.bof = false;
+  if (!IndexAddKeys(a)) return;
+  if (IndexControls(a)) IndexReposition(a);
+  IndexSaveKeys(a);
+}
+
+void Replace() {
+  ClearError();
+  WorkArea* ap = RequireRecords("Replace");
+  if (ap == nullptr) return;
+  WorkArea& a = *ap;
+  if (a.recno < 1) {
+    RaiseError(212, "Database " + Quoted(a.file_name) + " is empty. [REPLACE]");
+    return;
+  }
+  if (static_cast<uint32_t>(a.recno) > a.record_count) {
+    RaiseError(212, "Database " + Quoted(a.file_name) + " is at EOF. [REPLACE]");
+    return;
+  }
+  BufferToRaw(a);
+  if (!WriteRecord(a, a.recno)) return;
+  RawToBuffer(a);
+  if (!IndexReplaceKeys(a)) return;
+  if (IndexControls(a)) IndexReposition(a);
+  IndexSaveKeys(a);
+}
+
+namespace {
+
+// Writes the deletion flag of the current record.
+void WriteFlag(const char* op, char flag) {
+  ClearError();
+  WorkArea* ap = RequireRecords(op);
+  if (ap == nullptr) return;
+  WorkArea& a = *ap;
+  if (a.recno < 1 || static_cast<uint32_t>(a.recno) > a.record_count) return;
+  const char before = a.raw[0];
+  a.raw[0] = flag;
+  Status s = a.file->Write(RecordOffset(a, a.recno), std::string_view(&flag, 1));
+  if (!s.ok()) {
+    a.raw[0] = before;
+    RaiseError(s.code(), "File:  " + a.file_name + " [" + op + "]");
+    return;
+  }
+  a.buffer->deleted = flag == '*';
+  MarkHeaderChanged(a);
+  if (TheEngine().commit_on_write) CommitArea(a);
+}
+
+// Marks records from..to deleted, as far as the file lets us: after a pack that stopped half-way
+// the records there are copies of records already moved forward.
+void MarkStale(WorkArea& a, uint32_t from, uint32_t to) {
+  const char flag = '*';
+  for (uint32_t r = from; r <= to; ++r) {
+    if (!a.file->Write(RecordOffset(a, r), std::string_view(&flag, 1)).ok()) return;
+  }
+}
+
+}  // namespace
+
+void DeleteRec() { WriteFlag("DeleteRec", '*'); }
+
+void RecallRec() { WriteFlag("RecallRec", ' '); }
+
+void Pack() {
+  ClearError();
+  WorkArea* ap = RequireRecords("Pack");
+  if (ap == nullptr) return;
+  WorkArea& a = *ap;
+  Engine& e = TheEngine();
+  // 1. Nothing to pack.
+  if (a.record_count == 0) return;
+  // 2. No commit per record while packing.
+  const bool commit_on_write = e.commit_on_write;
+  e.commit_on_write = false;
+  struct Restore {
+    Engine& e;
+    bool on;
+    ~Restore() { e.commit_on_write = on; }
+  } restore{e, commit_on_write};
+
+  const std::string failure = "Error packing " + a.file_name;
+  // 3. Move each kept record down over the deleted ones; records before the first deleted one
+  // stay where they are, untouched.
+  std::string record(a.record_length, ' ');
+  uint32_t kept = 0;
+  uint32_t w = 0;  // where the next kept record goes once a deleted one was met
+  for (uint32_t r = 1; r <= a.record_count; ++r) {
+    size_t got = 0;
+    Status s = a.file->Read(RecordOffset(a, r), a.record_length, record.data(), &got);
+    if (s.ok() && got < a.record_length) s = Status::ShortRead(failure);
+    if (s.ok()) {
+      if (record[0] != '*') {
+        ++kept;
+        if (w != 0) {
+          s = a.file->Write(RecordOffset(a, w), record);
+          if (s.ok()) ++w;
+        }
+      } else if (w == 0) {
+        w = r;
+      }
+    }
+    if (!s.ok()) {
+      if (w != 0) {
+        MarkStale(a, w, r - 1);
+        MarkHeaderChanged(a);
+      }
+      RaiseError(s.code(), failure);
+      return;
+    }
+  }
+  // 4-5. The header takes the new count first, then the end mark goes after the last kept record
+  // and the rest of the file is cut off. Until the header is written the old count still stands
+  // and the tail holds copies; they are marked deleted when the header cannot be written.
+  const uint32_t old_count = a.record_count;
+  a.record_count = kept;
+  a.write_state = WriteState::kRecordsAppended;
+  StampToday(a);
+  Status s = a.file->Write(0, EncodeHeaderPrefix(HeaderOf(a)));
+  if (!s.ok()) {
+    a.record_count = old_count;
+    if (w != 0) MarkStale(a, kept + 1, old_count);
+    RaiseError(s.code(), failure);
+    return;
+  }
+  s = a.file->Write(EndMarkOffset(a), std::string_view(&kDbfEndOfFile, 1));
+  if (s.ok()) s = a.file->Truncate(EndMarkOffset(a) + 1);
+  if (s.ok()) s = a.file->Sync();
+  if (!s.ok()) {
+    RaiseError(s.code(), failure);
+    return;
+  }
+  a.write_state = WriteState::kClean;
+  // 6. Position on the first record.
+  if (a.record_count > 0) {
+    if (!ReadRecord(a, 1)) return;
+  } else {
+    ClearBuffer(a);
+    a.recno = 0;
+    a.eof = a.bof = true;
+  }
+  // 7. The memo file and the indexes follow the records.
+  const bool memo_fields = std::any_of(a.fields.begin(), a.fields.end(),
+                                       [](const FieldDescriptor& f) { return f.type == 'M'; });
+  if (memo_fields && a.memo) (void)PackMemoOf(a);  // a failure is raised; the indexes still follow
+  if (a.indexes || IndexControls(a)) {
+    ReindexArea(a);
+  } else {
+    IndexSaveKeys(a);
+  }
+}
+
+void CreateDbf(std::string_view name, const std::vector<FieldDefinition>& fields) {
+  ClearError();
+  static const char kInvalid[] = "Invalid dBASE field definition [CreateDBF]";
+  // The definitions, normalised: names and letters upper-case, fixed lengths forced, decimals
+  // only for numbers.
+  DbfHeader h;
+  bool memo = false;
+  if (fields.empty() || fields.size() > 255) {
+    RaiseError(211, kInvalid);
+    return;
+  }
+  for (const FieldDefinition& d : fields) {
+    FieldDescriptor f;
+    f.name = UpperText(Trimmed(d.name));
+    if (f.name.size() > kMaxFieldNameLength) f.name.resize(kMaxFieldNameLength);
+    f.type = UpperText(std::string(1, d.type))[0];
+    f.length = d.length;
+    f.decimals = d.decimals;
+    f.offset = 0;
+    switch (f.type) {
+      case 'D':
+        f.length = 8;
+        break;
+      case 'L':
+        f.length = 1;
+        break;
+      case 'M':
+        f.length = 10;
+        memo = true;
+        break;
+      case 'C':
+      case 'N':
+      case 'F':
+        break;
+      default:
+        RaiseError(211, kInvalid);
+        return;
+    }
+    if (f.type != 'N' && f.type != 'F') f.decimals = 0;
+    if (f.length == 0 || f.name.empty()) {
+      RaiseError(211, kInvalid);
+      return;
+    }
+    h.fields.push_back(std::move(f));
+  }
+  if (LayOutFields(&h.fields) > 0xFFFF) {
+    RaiseError(211, kInvalid);
+    return;
+  }
+  const std::string path = ExpandFileName(Trimmed(name), "DBF");
+  // Overwriting the file of an open table would pull it from under its work area.
+  for (int i = 1; i <= kFromFileArea; ++i) {
+    const WorkArea* other = WorkAreaAt(i);
+    if (other != nullptr && other->file_name == path) {
+      RaiseError(214, "File: " + path + " is already in use. [CreateDbf]");
+      return;
+    }
+  }
+  h.version = memo ? kDbfVersionWithMemo : kDbfVersion;
+  const std::tm now = Now();
+  h.update_year = static_cast<uint8_t>(std::clamp(now.tm_year, 0, 255));
+  h.update_month = static_cast<uint8_t>(now.tm_mon + 1);
+  h.update_day = static_cast<uint8_t>(now.tm_mday);
+  std::string bytes = EncodeDbfHeader(h);
+  bytes.push_back(kDbfEndOfFile);
+
+  const std::string failure = "Error writing " + path + ". [CreateDbf]";
+  std::unique_ptr<File> file;
+  Status s = Fs()->Open(path, OpenMode::kCreate, &file);
+  if (!s.ok()) {
+    RaiseError(s.code(), failure);
+    return;
+  }
+  s = file->Write(0, bytes);
+  if (s.ok()) s = file->Sync();
+  file.reset();
+  if (!s.ok()) {
+    (void)Fs()->Delete(path);  // no half-written table left behind
+    RaiseError(s.code(), failure);
+    return;
+  }
+  if (memo) {
+    FileNameParts parts = SplitFileName(path);
+    const std::string dbt = ResolveCase(Fs(), parts.directory + parts.name + ".DBT");
+    if (!CreateMemoFileAt(dbt)) {
+      // A memo table without its memo file cannot be opened; leave neither.
+      (void)Fs()->Delete(path);
+      if (ErrorCode() == 0) RaiseError(5, "Cannot create memo file " + dbt + " [CreateDbf]");
+    }
+  }
+}
+
+void EraseFiles(std::string_view mask) {
+  ClearError();
+  const std::string text = Trimmed(mask);
+  if (text.find_first_of("?*") == std::string::npos) {
+    const std::string path = ExpandFileName(text, "");
+    Status s = Fs()->Delete(path);
+    if (!s.ok()) RaiseError(s.code(), "Error erasing " + path);
+    return;
+  }
+  const std::string pattern_path = ExpandFileName(text, "");
+  const FileNameParts parts = SplitFileName(pattern_path);
+  const std::string pattern = parts.name + parts.extension;
+  std::string dir = parts.directory;
+  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::vector<std::string> names;
+  Status s = Fs()->List(dir, &names);
+  if (!s.ok()) {
+    RaiseError(s.code(), "Error erasing " + pattern_path);
+    return;
+  }
+  int matched = 0;
+  int failed = 0;
+  for (const std::string& file : names) {
+    if (!MaskMatches(pattern, file)) continue;
+    ++matched;
+    if (!Fs()->Delete(parts.directory + file).ok()) ++failed;
+  }
+  if (matched == 0) {
+    SetCodeQuietly(18);  // "no more files", and nothing to report
+    return;
+  }
+  if (failed > 0) RaiseError(5, "Could not erase " + Num(failed) + " files like " + text);
+}
+
+void RenameFile(std::string_view old_name, std::string_view new_name) {
+  ClearError();
+  const std::string from = ExpandFileName(Trimmed(old_name), "");
+  const std::string to = ExpandFileName(Trimmed(new_name), "");
+  const std::string failure = "Error renaming " + from + " to " + to;
+  // A rename never replaces a file: an existing target (say, the backup of an earlier upgrade)
+  // is kept and the rename fails, as the operating system of the original did.
+  if (Fs()->Exists(to)) {
+    RaiseError(5, failure);
+    return;
+  }
+  Status s = Fs()->Rename(from, to);
+  if (!s.ok()) RaiseError(s.code(), failure);
+}
+
+// --- Fields ---
+
+int FieldCount() {
+  ClearError();
+  WorkArea* a = RequireArea("FieldCount()");
+  return a != nullptr ? static_cast<int>(a->fields.size()) : 0;
+}
+
+std::string Field(int n) {
+  ClearError();
+  const FieldDescriptor* f = FieldAt(n, 0);
+  return f != nullptr ? f->name : std::string();
+}
+
+char FieldType(int n) {
+  ClearError();
+  const FieldDescriptor* f = FieldAt(n, 1);
+  return f != nullptr ? f->type : '\0';
+}
+
+int FieldLen(int n) {
+  ClearError();
+  const FieldDescriptor* f = FieldAt(n, 2);
+  return f != nullptr ? f->length : 0;
+}
+
+int FieldDec(int n) {
+  ClearError();
+  const FieldDescriptor* f = FieldAt(n, 3);
+  return f != nullptr ? f->decimals : 0;
+}
+
+MemberRef FieldAddress(int n) {
+  ClearError();
+  const FieldDescriptor* f = FieldAt(n, 4);
+  WorkArea* a = CurrentWorkArea();
+  if (f == nullptr || a == nullptr) return {MemberKind::kText, nullptr};
+  if (!a->buffer_usable) {
+    RaiseError(216, "Database record/buffer size mismatch: " + a->file_name + " [FieldAddress()]");
+    return {MemberKind::kText, nullptr};
+  }
+  return a->members[static_cast<size_t>(n) - 1];
+}
+
+// --- Switches ---
+
+void SetDeleted(bool on) { TheEngine().skip_deleted = on; }
+bool SkipDeleted() { return TheEngine().skip_deleted; }
+void SetCommitOnWrite(bool on) { TheEngine().commit_on_write = on; }
+bool CommitOnWrite() { return TheEngine().commit_on_write; }
+void SetIndexCommit(bool on) { TheEngine().index_commit = on; }
+bool IndexCommit() { return TheEngine().index_commit; }
+
+void Commit() {
+  ClearError();
+  if (WorkArea* a = RequireArea("Commit")) CommitArea(*a);
+}
+
+}  // namespace diduv

@@ -1,0 +1,73 @@
+// Helpers for the storage tests: a fresh temporary directory per test, whole-file reads and
+// writes for damaging files, and a recorder that stands in for the "Program halted." message box.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "storage/engine.h"
+#include "storage/error_state.h"
+
+namespace diduv::testing {
+
+// A directory of its own under the test temporary directory, removed at the end.
+class TempDirectory {
+ public:
+  TempDirectory() {
+    std::string pattern = ::testing::TempDir() + "diduv-XXXXXX";
+    char* made = ::mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    path_ = pattern;
+  }
+  ~TempDirectory() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+  // path() + "/" + name
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Collects what the engine would show in its message box while HaltOnError is on.
+class ErrorRecorder {
+ public:
+  ErrorRecorder() {
+    before_ = SetErrorReporter([this](const ErrorReport& r) { reports_.push_back(r); });
+  }
+  ~ErrorRecorder() { SetErrorReporter(before_); }
+  ErrorRecorder(const ErrorRecorder&) = delete;
+  ErrorRecorder& operator=(const ErrorRecorder&) = delete;
+
+  const std::vector<ErrorReport>& reports() const { return reports_; }
+  void clear() { reports_.clear(); }
+
+ private:
+  ErrorReporter before_;
+  std::vector<ErrorReport> reports_;
+};
+
+}  // namespace diduv::testing
