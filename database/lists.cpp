@@ -1,0 +1,319 @@
+// The in-memory lists and their builders.
+#include "database/lists.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "database/records.h"
+#include "database/screen_seams.h"
+#include "database/settings.h"
+#include "database/tables.h"
+#include "storage/dates.h"
+#include "storage/index.h"
+#include "storage/text.h"
+
+namespace diduv {
+
+namespace {
+
+std::string Cut(std::string line, size_t length) {
+  if (line.size() > length) line.resize(length);
+  return line;
+}
+
+std::string FixedWidth(std::string_view text, size_t width) {
+  std::string s(text.substr(0, width));
+  s.resize(width, ' ');
+  return s;
+}
+
+// The start-date key of a log line: the DateKey of its first 10 characters.
+std::string LineDateKey(std::string_view line) {
+  return FixedWidth(DateKey(FixedWidth(line.substr(0, std::min<size_t>(line.size(), 10)), 10)), 8);
+}
+
+template <typename Vector>
+void ReserveFor(Vector& items, size_t growth) {
+  if (items.size() == items.capacity())
+    items.reserve(items.capacity() + std::max<size_t>(growth, 1));
+}
+
+bool& ContinueValue() {
+  static bool go_on = true;
+  return go_on;
+}
+
+RecordPredicate& RecipeFilterValue() {
+  static RecordPredicate filter;
+  return filter;
+}
+
+// The name of the recipe the recipe buffer holds after a FIND, "" when it found none.
+std::string FoundRecipeName() { return Found() ? TrimTrailing(Recipe().NAM_RCP) : std::string(); }
+
+int32_t RecCountOf(int area) {
+  if (!AreaInUse(area)) return 0;
+  const int current = CurrentArea();
+  Select(area);
+  const int32_t count = RecCount();
+  Select(current);
+  return count;
+}
+
+}  // namespace
+
+// --- SortedTextList ---
+
+SortedTextList::SortedTextList(size_t capacity, size_t growth) : growth_(growth) {
+  items_.reserve(capacity);
+}
+
+bool SortedTextList::Add(std::string_view text) {
+  auto it = std::lower_bound(items_.begin(), items_.end(), text,
+                             [](const std::string& a, std::string_view b) { return a < b; });
+  if (it != items_.end() && *it == text) return false;
+  const auto pos = it - items_.begin();
+  Grow();
+  items_.insert(items_.begin() + pos, std::string(text));
+  return true;
+}
+
+bool SortedTextList::Contains(std::string_view text) const { return IndexOf(text) >= 0; }
+
+int SortedTextList::IndexOf(std::string_view text) const {
+  auto it = std::lower_bound(items_.begin(), items_.end(), text,
+                             [](const std::string& a, std::string_view b) { return a < b; });
+  if (it == items_.end() || *it != text) return -1;
+  return static_cast<int>(it - items_.begin());
+}
+
+bool SortedTextList::Remove(std::string_view text) {
+  const int index = IndexOf(text);
+  if (index < 0) return false;
+  RemoveAt(static_cast<size_t>(index));
+  return true;
+}
+
+void SortedTextList::RemoveAt(size_t index) {
+  if (index < items_.size()) items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void SortedTextList::Clear() { items_.clear(); }
+
+void SortedTextList::Reset(size_t capacity) {
+  std::vector<std::string>().swap(items_);
+  items_.reserve(capacity);
+}
+
+void SortedTextList::Grow() { ReserveFor(items_, growth_); }
+
+// --- LogItemList ---
+
+LogItemList::LogItemList(size_t capacity, size_t growth) : growth_(growth) {
+  items_.reserve(capacity);
+  keys_.reserve(capacity);
+}
+
+bool LogItemList::Add(int32_t id_log, std::string_view line) {
+  Keyed key{LineDateKey(line), id_log};
+  // Newest first: the greater date key, then the greater ID, comes first.
+  auto after = [](const Keyed& held, const Keyed& k) {
+    if (held.date_key != k.date_key) return held.date_key > k.date_key;
+    return held.id_log > k.id_log;
+  };
+  auto it = std::lower_bound(keys_.begin(), keys_.end(), key, after);
+  if (it != keys_.end() && it->date_key == key.date_key && it->id_log == key.id_log) return false;
+  const auto pos = it - keys_.begin();
+  ReserveFor(items_, growth_);
+  ReserveFor(keys_, growth_);
+  keys_.insert(keys_.begin() + pos, std::move(key));
+  items_.insert(items_.begin() + pos, LogItem{id_log, std::string(line)});
+  return true;
+}
+
+void LogItemList::Clear() {
+  items_.clear();
+  keys_.clear();
+}
+
+void LogItemList::Reset(size_t capacity) {
+  std::vector<LogItem>().swap(items_);
+  std::vector<Keyed>().swap(keys_);
+  items_.reserve(capacity);
+  keys_.reserve(capacity);
+}
+
+int LogItemList::IndexOfId(int32_t id_log) const {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].id_log == id_log) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// --- TastingItemList ---
+
+TastingItemList::TastingItemList(size_t capacity, size_t growth) : growth_(growth) {
+  items_.reserve(capacity);
+}
+
+void TastingItemList::Add(int32_t id_log, int32_t num_taste, std::string_view line) {
+  ReserveFor(items_, growth_);
+  items_.push_back(TastingItem{id_log, num_taste, std::string(line)});
+}
+
+void TastingItemList::Clear() { items_.clear(); }
+
+// --- The program's lists ---
+
+SortedTextList& CategoryList() {
+  static SortedTextList list(10, 5);
+  return list;
+}
+
+SortedTextList& MethodList() {
+  static SortedTextList list(10, 5);
+  return list;
+}
+
+SortedTextList& HopNameList() {
+  static SortedTextList list(10, 5);
+  return list;
+}
+
+SortedTextList& RecipeList() {
+  static SortedTextList list(5, 5);
+  return list;
+}
+
+LogItemList& LogList() {
+  static LogItemList list(5, 5);
+  return list;
+}
+
+TastingItemList& TastingList() {
+  static TastingItemList list(2, 2);
+  return list;
+}
+
+void CreateLists() {
+  CategoryList().Reset(10);
+  MethodList().Reset(10);
+  HopNameList().Reset(10);
+  RecipeList().Reset(static_cast<size_t>(std::max(RecCountOf(kRecipeArea), 0)) + 5);
+  LogList().Reset(static_cast<size_t>(std::max(RecCountOf(kLogArea), 0)) + 5);
+  TastingList().Clear();
+}
+
+void DisposeLists() {
+  CategoryList().Reset(0);
+  MethodList().Reset(0);
+  HopNameList().Reset(0);
+  RecipeList().Reset(0);
+  LogList().Reset(0);
+  TastingList().Clear();
+}
+
+// --- Lines, flags and builders ---
+
+std::string RecipeLine() {
+  const RecipeRecord& recipe = Recipe();
+  std::string line;
+  if (SortOrder() == 'C') line = FixedWidth(recipe.CAT_RCP, 25) + "\t";
+  line += TrimTrailing(recipe.NAM_RCP);
+  return Cut(std::move(line), kRecipeLineLength);
+}
+
+void SetContinueFlag(bool go_on) { ContinueValue() = go_on; }
+
+bool ContinueFlag() { return ContinueValue(); }
+
+void SetRecipeFilter(RecordPredicate filter) { RecipeFilterValue() = std::move(filter); }
+
+bool FilterActive() { return static_cast<bool>(RecipeFilterValue()); }
+
+void BuildRecipeList() {
+  SetContinueFlag(true);
+  ShowBusyCursor(true);
+  RecipeList().Clear();
+  Select(kRecipeArea);
+  if (FilterActive()) {
+    RecordPredicate user_filter = RecipeFilterValue();
+    Set_Filter_To([user_filter] { return Recipe().ID_RCP != 0 && user_filter(); });
+  } else {
+    Set_Filter_To([] { return Recipe().ID_RCP != 0; });
+  }
+  SET_ORDER_TO(kRecipeIdIndex.order);
+  GoTop();
+  while (ContinueFlag() && !dEOF() && ErrorCode() == 0) {
+    RecipeList().Add(RecipeLine());
+    SKIP(1);
+  }
+  Select(kRecipeArea);
+  Set_Filter_To(nullptr);
+  ShowBusyCursor(false);
+}
+
+void BuildLogList(int32_t recipe) {
+  LogList().Clear();
+  Select(kLogArea);
+  if (RecCount() <= 1) return;
+  Set_Filter_To([] { return LogEntry().ID_LOG != 0; });
+  SET_ORDER_TO(kLogRecipeIndex.order);
+  bool go_on = true;
+  if (recipe != 0) {
+    FIND(StrInt(recipe, 5));
+    go_on = Found();
+  } else {
+    GoTop();
+  }
+  while (go_on && !dEOF() && ErrorCode() == 0) {
+    Select(kRecipeArea);
+    SET_ORDER_TO(kRecipeIdIndex.order);
+    FIND(StrInt(LogEntry().ID_RCP, 5));
+    const std::string name = FoundRecipeName();
+    Select(kLogArea);
+    LogList().Add(LogEntry().ID_LOG,
+                  Cut(std::string(LogEntry().DTE_ST.str()) + "\t" + name, kLogLineLength));
+    SKIP(1);
+    if (recipe != 0) go_on = LogEntry().ID_RCP == recipe;
+  }
+  Select(kLogArea);
+  Set_Filter_To(nullptr);
+}
+
+void BuildTastingList(int32_t log) {
+  TastingList().Clear();
+  Select(kTastingArea);
+  GoTop();
+  if (RecCount() <= 1) return;
+  Set_Filter_To([] { return Tasting().ID_LOG != 0; });
+  SET_ORDER_TO(kTastingIndex.order);
+  bool go_on = true;
+  if (log != 0) {
+    FIND(StrInt(log, 5));
+    go_on = Found();
+  } else {
+    GoTop();
+  }
+  while (go_on && !dEOF() && ErrorCode() == 0) {
+    Select(kLogArea);
+    SET_ORDER_TO(kLogIdIndex.order);
+    FIND(StrInt(Tasting().ID_LOG, 5));
+    std::string name;
+    if (Found()) {
+      Select(kRecipeArea);
+      SET_ORDER_TO(kRecipeIdIndex.order);
+      FIND(StrInt(LogEntry().ID_RCP, 5));
+      name = FoundRecipeName();
+    }
+    Select(kTastingArea);
+    TastingList().Add(Tasting().ID_LOG, Tasting().NUM_TASTE,
+                      Cut(std::string(Tasting().DTE_TASTE.str()) + "\t" + name, kLogLineLength));
+    SKIP(1);
+    if (log != 0) go_on = Tasting().ID_LOG == log;
+  }
+  Select(kTastingArea);
+  Set_Filter_To(nullptr);
+}
+
+}  // namespace diduv

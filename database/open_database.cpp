@@ -1,0 +1,311 @@
+// OpenDatabase and its helpers: creating, opening, indexing, seeding and upgrading the tables.
+//
+// HaltOnError is off only around the recipe table's USE (whose size mismatch, error 216, marks
+// the earlier layout) and around each index open (a missing or stale index is rebuilt without a
+// word). Everywhere else an engine failure goes to the reporter. After every step that can fail
+// the code checks ErrorCode and stops, so a damaged table is never written over by the steps that
+// follow (a placeholder record, seed rows).
+#include "database/open_database.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "database/records.h"
+#include "database/screen_seams.h"
+#include "database/tables.h"
+#include "storage/country.h"
+#include "storage/error_state.h"
+#include "storage/index.h"
+
+namespace diduv {
+
+namespace {
+
+constexpr uint16_t kSizeMismatch = 216;
+
+std::string InDataDirectory(std::string_view name) { return DataDirectory() + std::string(name); }
+
+bool Failed() { return ErrorCode() != 0; }
+
+// Reports the failure recorded while HaltOnError was off, now that it is on, so the user sees the
+// engine's own message for it.
+void ReportRecordedFailure() {
+  const uint16_t code = ErrorCode();
+  const std::string text = ErrorText();
+  SetHaltOnError(true);
+  RaiseError(code, text);
+}
+
+// Opens the index as its order; when that fails (missing, stale, damaged) builds it afresh and
+// opens it again. Runs with HaltOnError off. A second failure is reported: the table cannot be
+// used safely without its index.
+bool OpenIndex(const IndexSpec& spec) {
+  SET_INDEX_TO(InDataDirectory(spec.opened_as), spec.key_maker, spec.order);
+  if (!Failed()) return true;
+  Index_On(spec.key_maker, InDataDirectory(spec.built_as));
+  SET_INDEX_TO(InDataDirectory(spec.opened_as), spec.key_maker, spec.order);
+  if (!Failed()) return true;
+  ReportRecordedFailure();
+  return false;
+}
+
+bool OpenIndexes(std::initializer_list<IndexSpec> specs) {
+  SetHaltOnError(false);
+  for (const IndexSpec& spec : specs) {
+    if (!OpenIndex(spec)) return false;
+  }
+  SetHaltOnError(true);
+  return true;
+}
+
+// Steps shared by tables 2 to 6: create when missing, USE (HaltOnError on), indexes, SkipDeleted,
+// first records when empty, GoTop.
+bool OpenTable(int area, std::string_view table, void (*create)(), RecordBuffer* buffer,
+               uint16_t size, std::initializer_list<IndexSpec> indexes, void (*first_records)()) {
+  Select(area);
+  SetHaltOnError(true);
+  if (!DataFileExists(std::string(table) + ".DBF")) {
+    create();
+    if (Failed()) return false;
+  }
+  USE(InDataDirectory(table), buffer, size);
+  if (Failed()) return false;
+  if (!OpenIndexes(indexes)) return false;
+  SetDeleted(true);
+  if (RecCount() == 0) {
+    first_records();
+    if (Failed()) return false;
+  }
+  GoTop();
+  return !Failed();
+}
+
+bool OpenRecipeTable(std::string* message) {
+  Select(kRecipeArea);
+  SetHaltOnError(true);
+  if (!DataFileExists(std::string(kRecipeTable) + ".DBF")) {
+    CreateRecipeTable();
+    if (Failed()) return false;
+  }
+  SetHaltOnError(false);
+  USE(InDataDirectory(kRecipeTable), &Recipe(), kRecipeRecordSize);
+  if (ErrorCode() == kSizeMismatch) {
+    USE("");
+    if (!UpgradeRecipeFiles(message)) {
+      SetHaltOnError(true);
+      return false;
+    }
+    SetHaltOnError(false);
+  } else if (Failed()) {
+    ReportRecordedFailure();
+    return false;
+  }
+  if (!OpenIndexes({kRecipeIdIndex, kRecipeNameIndex})) return false;
+  SetDeleted(true);
+  if (RecCount() == 0) {
+    AddPlaceholderRecord(kRecipeArea);
+    if (Failed()) return false;
+  }
+  GoTop();
+  return !Failed();
+}
+
+void Seed(int area, FieldText& name, std::string_view seed_file) {
+  Select(area);
+  ClearRecord();
+  name = " ";
+  Append();
+  if (Failed()) return;
+  if (DataFileExists(seed_file)) AppendFromSDF(DataFilePath(seed_file));
+}
+
+// Which of the tables of the earlier layout are there, each with the name it moves to.
+struct Move {
+  std::string from;
+  std::string to;
+  bool hop_table;
+};
+
+std::vector<Move> UpgradeMoves() {
+  struct Names {
+    std::string_view from;
+    std::string_view to;
+    bool hop_table;
+  };
+  const Names names[] = {{"ZYMSRCP.DBF", kOldRecipeData, false},
+                         {"ZYMSRCP.DBT", kOldRecipeMemo, false},
+                         {"ZYMSHOP.DBF", kOldHopData, true}};
+  std::vector<Move> moves;
+  for (const Names& n : names) {
+    if (DataFileExists(n.from)) {
+      moves.push_back({DataFilePath(n.from), DataFilePath(n.to), n.hop_table});
+    }
+  }
+  return moves;
+}
+
+FileSystem* Fs() {
+  return EngineFileSystem() != nullptr ? EngineFileSystem() : DefaultFileSystem();
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) joined += (i + 1 == names.size()) ? " and " : ", ";
+    joined += names[i];
+  }
+  return joined;
+}
+
+std::string BareName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// Fills the new table of the current area from its old file and sets the fields the old layout
+// did not have on every record.
+template <typename SetNewFields>
+bool ConvertFrom(std::string_view old_file, SetNewFields set_new_fields) {
+  AppendFrom(InDataDirectory(old_file));
+  if (Failed()) return false;
+  GoTop();
+  while (!Failed() && !dEOF()) {
+    set_new_fields();
+    Replace();
+    if (Failed()) return false;
+    SKIP(1);
+  }
+  return !Failed();
+}
+
+bool ConvertTables(bool has_hop_table) {
+  SetHaltOnError(true);
+  Select(kRecipeArea);
+  CreateRecipeTable();
+  if (Failed()) return false;
+  USE(InDataDirectory(kRecipeTable), &Recipe(), kRecipeRecordSize);
+  if (Failed()) return false;
+  if (!ConvertFrom("ZYMORCP", [] {
+        Recipe().CDE_TYPE = "T";
+        Recipe().UOM_RCP = "gallons";
+      })) {
+    return false;
+  }
+  if (has_hop_table) {
+    Select(kHopArea);
+    CreateHopAdditionTable();
+    if (Failed()) return false;
+    USE(InDataDirectory(kHopTable), &HopAddition(), kHopAdditionRecordSize);
+    if (Failed()) return false;
+    if (!ConvertFrom("ZYMOHOP", [] { HopAddition().UOM_HOP = "oz"; })) return false;
+    USE("");
+  }
+  return true;
+}
+
+}  // namespace
+
+void AddPlaceholderRecord(int area) {
+  Select(area);
+  ClearRecord();
+  switch (area) {
+    case kRecipeArea:
+      Recipe().ID_RCP = 0;
+      break;
+    case kLogArea:
+      LogEntry().ID_LOG = 0;
+      LogEntry().ID_RCP = 0;
+      break;
+    case kHopArea:
+      HopAddition().ID_LOG = 0;
+      break;
+    case kTastingArea:
+      Tasting().ID_LOG = 0;
+      Tasting().NUM_TASTE = 0;
+      break;
+    default:
+      break;
+  }
+  Append();
+}
+
+void SeedMaltTable() { Seed(kMaltArea, Malt().NAM_MALT, kMaltSeedFile); }
+
+void SeedStyleTable() { Seed(kStyleArea, Style().NAM_STYLE, kStyleSeedFile); }
+
+bool UpgradeRecipeFiles(std::string* message) {
+  StatusSeam& status = UpgradeStatus();
+  status.Open("Upgrade Recipe File", "Upgrading Recipes...");
+
+  // Every new name is checked before anything is renamed: going on over the backup of an earlier
+  // upgrade would fill the new table from that older backup and lose the unconverted recipes.
+  const std::vector<Move> moves = UpgradeMoves();
+  std::vector<std::string> in_the_way;
+  for (const Move& move : moves) {
+    if (Fs()->Exists(move.to)) in_the_way.push_back(BareName(move.to));
+  }
+  bool ok = in_the_way.empty();
+  if (!ok) {
+    *message = "The recipe table in " + DataDirectory() +
+               " has an earlier layout and must be converted, but " + JoinNames(in_the_way) +
+               (in_the_way.size() == 1 ? " is" : " are") +
+               " already there from an earlier conversion. Move " +
+               (in_the_way.size() == 1 ? "it" : "them") +
+               " to another folder and start DiduV again. Nothing has been changed.";
+  }
+
+  bool has_hop_table = false;
+  std::vector<const Move*> done;
+  for (size_t i = 0; ok && i < moves.size(); ++i) {
+    SetHaltOnError(false);
+    RenameFile(moves[i].from, moves[i].to);
+    if (Failed()) {
+      *message = "The recipe table in " + DataDirectory() +
+                 " has an earlier layout and must be converted, but " + BareName(moves[i].from) +
+                 " could not be renamed to " + BareName(moves[i].to) + " (" +
+                 ErrorDescription(ErrorCode()) + "). Nothing has been changed.";
+      for (auto it = done.rbegin(); it != done.rend(); ++it) RenameFile((*it)->to, (*it)->from);
+      ok = false;
+    } else {
+      done.push_back(&moves[i]);
+      if (moves[i].hop_table) has_hop_table = true;
+    }
+  }
+
+  if (ok) {
+    SetHaltOnError(false);
+    for (std::string_view index : {"RCPID.IND", "RCPNAM.IND", "HOPLID.IND", "HOPNAM.IND"}) {
+      EraseFiles(InDataDirectory(index));
+    }
+    ClearError();
+    ok = ConvertTables(has_hop_table);
+    if (!ok) message->clear();
+  }
+
+  status.Close();
+  Select(kRecipeArea);
+  return ok;
+}
+
+OpenResult OpenDatabase() {
+  OpenResult result;
+  result.ok =
+      OpenRecipeTable(&result.message) &&
+      OpenTable(kLogArea, kLogTable, &CreateLogTable, &LogEntry(), kLogRecordSize,
+                {kLogIdIndex, kLogRecipeIndex}, [] { AddPlaceholderRecord(kLogArea); }) &&
+      OpenTable(kHopArea, kHopTable, &CreateHopAdditionTable, &HopAddition(),
+                kHopAdditionRecordSize, {kHopTimeIndex, kHopNameIndex},
+                [] { AddPlaceholderRecord(kHopArea); }) &&
+      OpenTable(kTastingArea, kTastingTable, &CreateTastingTable, &Tasting(), kTastingRecordSize,
+                {kTastingIndex}, [] { AddPlaceholderRecord(kTastingArea); }) &&
+      OpenTable(kMaltArea, kMaltTable, &CreateMaltTable, &Malt(), kMaltRecordSize, {kMaltIndex},
+                &SeedMaltTable) &&
+      OpenTable(kStyleArea, kStyleTable, &CreateStyleTable, &Style(), kStyleRecordSize,
+                {kStyleIndex}, &SeedStyleTable);
+  SetHaltOnError(true);
+  if (result.ok) {
+    SetCentury(true);
+    SetCommitOnWrite(true);
+    SetIndexCommit(true);
+  }
+  return result;
+}
+
+}  // namespace diduv

@@ -1,0 +1,59 @@
+// Opening the brewing database at start: every table created when missing and opened in its
+// fixed work area with its indexes, an index that cannot be opened rebuilt, empty tables given
+// their placeholder record or the seed rows of the malt and style lists, and a recipe table of an
+// earlier layout converted, with its hop table, to the current one. The engine's CloseDatabases
+// closes them at the end.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "storage/engine.h"
+
+namespace diduv {
+
+// The seed files of the reference lists, looked for in the data directory.
+inline constexpr std::string_view kMaltSeedFile = "ZYMSMALT.SDF";
+inline constexpr std::string_view kStyleSeedFile = "ZYMSAHA.SDF";
+
+// The names an upgrade gives the tables of the earlier layout; they stay as a backup.
+inline constexpr std::string_view kOldRecipeData = "ZYMORCP.DBF";
+inline constexpr std::string_view kOldRecipeMemo = "ZYMORCP.DBT";
+inline constexpr std::string_view kOldHopData = "ZYMOHOP.DBF";
+
+struct [[nodiscard]] OpenResult {
+  bool ok = true;
+  // For the user when the database could not be opened and the engine has reported nothing
+  // itself (an upgrade that found the files of an earlier one in its way). Empty otherwise: an
+  // engine failure has already gone to the engine's reporter.
+  std::string message;
+};
+
+// Opens the six tables in work areas 1 to 6 of the data directory (tables.h), creating what is
+// missing. On success work area 6 is current and SkipDeleted, four-digit years, CommitOnWrite,
+// IndexCommit and HaltOnError are on. On failure it stops at the table that failed, leaves
+// HaltOnError on and writes nothing more; the tables opened so far stay open.
+// REQUIRES: InitEngine done, SetDataDirectory called.
+OpenResult OpenDatabase();
+
+// The first record of an empty recipe (1), log (2), hop (3) or tasting (4) table: every field
+// blank, the ID fields 0. Selects area n.
+void AddPlaceholderRecord(int area);
+
+// The first records of an empty malt (style) table: one record named " ", then the rows of
+// ZYMSMALT.SDF (ZYMSAHA.SDF) when the file is in the data directory. Selects area 5 (6).
+void SeedMaltTable();
+void SeedStyleTable();
+
+// Converts a recipe table of an earlier layout and its hop table: ZYMSRCP.DBF, .DBT and
+// ZYMSHOP.DBF are renamed to ZYMORCP.DBF, .DBT and ZYMOHOP.DBF, the four recipe and hop indexes
+// erased, and new tables filled from the old ones (fields shared by name, memos included) with
+// CDE_TYPE "T", UOM_RCP "gallons" and UOM_HOP "oz". The new recipe table is left open in area 1
+// without indexes, area 3 empty, area 1 current.
+// When any of the three new names is already taken (an earlier upgrade left it), or a rename
+// fails, nothing is changed: the result is false with a message for the user in *message. An
+// engine failure after the renames goes to the engine's reporter (false, *message empty).
+// REQUIRES: area 1 closed; HaltOnError off.
+bool UpgradeRecipeFiles(std::string* message);
+
+}  // namespace diduv

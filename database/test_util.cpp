@@ -1,0 +1,137 @@
+// The database test fixture and its helpers.
+#include "database/test_util.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "database/lists.h"
+#include "database/open_database.h"
+#include "database/records.h"
+#include "database/screen_seams.h"
+#include "database/settings.h"
+#include "database/tables.h"
+#include "storage/country.h"
+#include "storage/engine.h"
+
+namespace diduv::testing {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+DatabaseTest::DatabaseTest() {
+  std::string pattern = ::testing::TempDir() + "diduv-db-XXXXXX";
+  const char* made = ::mkdtemp(pattern.data());
+  EXPECT_NE(made, nullptr);
+  dir_ = pattern + "/";
+  InitEngine();
+  SetCountryCode(1);
+  SetCentury(false);
+  before_ = SetErrorReporter([this](const ErrorReport& r) { reports_.push_back(r); });
+  SetDataDirectory(dir_);
+  ResetSettings();
+  DisposeLists();
+  SetRecipeFilter(nullptr);
+  SetContinueFlag(true);
+}
+
+DatabaseTest::~DatabaseTest() {
+  CloseAllAreas();
+  SetErrorReporter(before_);
+  SetHaltOnError(true);
+  SetStatusSeam(nullptr);
+  SetBusyCursorHandler(nullptr);
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+void DatabaseTest::Open() {
+  const OpenResult result = OpenDatabase();
+  ASSERT_TRUE(result.ok) << result.message << ReportTexts();
+  ASSERT_TRUE(reports_.empty()) << ReportTexts();
+}
+
+void DatabaseTest::Close() { CloseDatabases(); }
+
+void DatabaseTest::CopySeedFiles() {
+  for (const char* seed : {"ZYMSMALT.SDF", "ZYMSAHA.SDF"}) {
+    std::filesystem::copy_file(std::string(DIDUV_SOURCE_DIR) + "/resources/" + seed, dir_ + seed,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+void DatabaseTest::AddRecipe(int32_t id, const std::string& name, const std::string& category) {
+  Select(kRecipeArea);
+  ClearRecord();
+  Recipe().ID_RCP = id;
+  Recipe().NAM_RCP = name;
+  Recipe().CAT_RCP = category;
+  Append();
+  ASSERT_EQ(ErrorCode(), 0) << ReportTexts();
+}
+
+void DatabaseTest::AddLog(int32_t id, int32_t recipe, const std::string& start) {
+  Select(kLogArea);
+  ClearRecord();
+  LogEntry().ID_LOG = id;
+  LogEntry().ID_RCP = recipe;
+  if (!start.empty()) LogEntry().DTE_ST = start;
+  Append();
+  ASSERT_EQ(ErrorCode(), 0) << ReportTexts();
+}
+
+void DatabaseTest::AddHop(int32_t log, const std::string& name, int32_t boil, double aau) {
+  Select(kHopArea);
+  ClearRecord();
+  HopAddition().ID_LOG = log;
+  HopAddition().NAM_HOP = name;
+  HopAddition().TME_BOIL = boil;
+  HopAddition().QTY_AAU = aau;
+  HopAddition().UOM_HOP = "oz";
+  Append();
+  ASSERT_EQ(ErrorCode(), 0) << ReportTexts();
+}
+
+void DatabaseTest::AddTasting(int32_t log, int32_t number, const std::string& date) {
+  Select(kTastingArea);
+  ClearRecord();
+  Tasting().ID_LOG = log;
+  Tasting().NUM_TASTE = number;
+  if (!date.empty()) Tasting().DTE_TASTE = date;
+  Append();
+  ASSERT_EQ(ErrorCode(), 0) << ReportTexts();
+}
+
+int32_t DatabaseTest::LiveCount(int area) {
+  Select(area);
+  int32_t live = 0;
+  for (int32_t r = 1; r <= RecCount(); ++r) {
+    GO(r);
+    if (!CurrentBuffer()->deleted) ++live;
+  }
+  return live;
+}
+
+int32_t DatabaseTest::DeletedCount(int area) {
+  Select(area);
+  return RecCount() - LiveCount(area);
+}
+
+std::string DatabaseTest::ReportTexts() const {
+  std::string all;
+  for (const ErrorReport& r : reports_) all += "\n[" + r.message + "]";
+  return all;
+}
+
+}  // namespace diduv::testing
