@@ -25,7 +25,10 @@ void SET_INDEX_TO(std::string_view name, const KeyMaker& key_maker, int order);
 void SET_ORDER_TO(int order);
 // The order number of the controlling index; 0 when no index is open.
 int CurrentOrder();
-// Searches the controlling index for the first visible record whose key begins with key.
+// Searches the controlling index for the first visible record whose key begins with key (cut to
+// 100 characters and then to the key length, the index's options applied) and makes it current;
+// landing on the very first key leaves dBOF true. Not found: end of file, buffer cleared. An
+// empty key or an empty table moves nothing. Sets Found().
 void FIND(std::string_view key);
 // The result of the last FIND.
 bool Found();

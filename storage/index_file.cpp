@@ -85,7 +85,7 @@ void RaiseTreeError(const Status& s, const char* what, const std::string& path) 
 }
 
 // Writes the header back and flushes the file, as " NOCACHE" and IndexCommit ask after every
-// update and closing asks always.
+// update.
 bool WriteBack(OpenIndex& ix) {
   if (ix.tree->header_changed() || ix.damaged) {
     Status s = ix.tree->WriteHeader(ix.damaged);
@@ -135,7 +135,8 @@ bool OpenAnywhere(const std::string& path) {
   return false;
 }
 
-// Index_On from step 4 on, for the resolved path.
+// Index_On once the name is resolved to path: collects every record's key, then writes the
+// balanced tree over whatever file of that name there was.
 bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string& path,
                     const IndexOptions& options) {
   if (OpenAnywhere(path)) {
@@ -221,7 +222,8 @@ bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string
   return true;
 }
 
-// SET_INDEX_TO from step 4 on, for the resolved path.
+// SET_INDEX_TO once the name is resolved to path: opens and checks the file and puts it under
+// order in the area's IndexSet. Any failure leaves that order closed.
 bool OpenIndexFile(WorkArea& area, const std::string& path, const IndexOptions& options,
                    const KeyMaker& key_maker, int order, bool make_controlling) {
   if (!area.indexes) area.indexes.reset(new IndexSet);
@@ -318,14 +320,6 @@ void SplitIndexName(std::string_view text, std::string* file_name, IndexOptions*
   }
   size_t start = rest.find_first_not_of(' ');
   *file_name = start == std::string::npos ? std::string() : rest.substr(start);
-}
-
-std::string IndexOptionWords(const IndexOptions& options, bool with_nocache) {
-  std::string words;
-  if (options.soundex) words += " SOUNDEX";
-  if (options.descending) words += " DESCENDING";
-  if (with_nocache && options.nocache) words += " NOCACHE";
-  return words;
 }
 
 std::string TransformKey(std::string key, const IndexOptions& options) {

@@ -41,9 +41,6 @@ struct IndexOptions {
 // stripped; the file name keeps its letter case.
 void SplitIndexName(std::string_view text, std::string* file_name, IndexOptions* options);
 
-// The options as words to append to a file name (" SOUNDEX", " DESCENDING", " NOCACHE").
-std::string IndexOptionWords(const IndexOptions& options, bool with_nocache);
-
 // The key as stored and searched: at most kMaxKeyLength bytes of the program's key, replaced by
 // its Soundex code or complemented as the options say.
 std::string TransformKey(std::string key, const IndexOptions& options);
