@@ -15,28 +15,10 @@
 #include "storage/index.h"
 #include "storage/memo.h"
 #include "storage/text.h"
+#include "storage/storage_test_util.h"
 
 namespace diduv {
 namespace {
-
-std::string MakeTempDir() {
-  std::string templ = ::testing::TempDir() + "bulk_append_test_XXXXXX";
-  char* dir = mkdtemp(templ.data());
-  EXPECT_NE(dir, nullptr);
-  return std::string(dir) + "/";
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // ID N(5), NAME C(20), TXT M: the layout of the memo fixtures too.
 struct NoteRecord : RecordBuffer {
@@ -76,7 +58,7 @@ class BulkAppendTest : public ::testing::Test {
     SetCountryCode(1);
     SetCentury(true);
     SetStartCentury(1900);
-    dir_ = MakeTempDir();
+    dir_ = testing::MakeTempDir("bulk_append_test_");
   }
   void TearDown() override {
     CloseAllAreas();
@@ -113,7 +95,7 @@ TEST_F(BulkAppendTest, SameLayoutCopiesRecordsAndTheirMemos) {
   GO(2);
   DeleteRec();
   USE("");
-  const std::string source_dbt = ReadAll(dir_ + "SOURCE.DBT");
+  const std::string source_dbt = testing::ReadBytes(dir_ + "SOURCE.DBT");
 
   NoteRecord target;
   MakeNotes("TARGET", 1, &target, {{9, {"already there", "two lines"}}});
@@ -141,7 +123,7 @@ TEST_F(BulkAppendTest, SameLayoutCopiesRecordsAndTheirMemos) {
   // The memos now live in the target's own memo file; the source's is untouched.
   GO(3);
   EXPECT_EQ(target.TXT, 3);
-  EXPECT_EQ(ReadAll(dir_ + "SOURCE.DBT"), source_dbt);
+  EXPECT_EQ(testing::ReadBytes(dir_ + "SOURCE.DBT"), source_dbt);
   USE("");
   USE(dir_ + "SOURCE");  // the source is closed and can be opened again
   EXPECT_EQ(ErrorCode(), 0) << ErrorText();
@@ -443,7 +425,7 @@ class SdfTest : public BulkAppendTest {
     ASSERT_EQ(ErrorCode(), 0) << ErrorText();
   }
 
-  std::string Dbf() { return ReadAll(dir_ + "MALT.DBF"); }
+  std::string Dbf() { return testing::ReadBytes(dir_ + "MALT.DBF"); }
 
   MaltRecord rec_;
 };
@@ -453,7 +435,7 @@ const std::string kCrystal = "Crystal    34.0 60T19940215";
 const std::string kSugar = "Corn sugar 42.0  0F        ";
 
 TEST_F(SdfTest, AppendsEveryLineWithItsValuesAsTheyStand) {
-  WriteAll(dir_ + "seed.txt", kPale + "\r\n" + kCrystal + "\n\r" + kSugar + "\r\n\x1A");
+  testing::WriteBytes(dir_ + "seed.txt", kPale + "\r\n" + kCrystal + "\n\r" + kSugar + "\r\n\x1A");
   AppendFromSDF(dir_ + "SEED  ");  // trailing blanks stripped, ".TXT" added, found in lower case
   ASSERT_EQ(ErrorCode(), 0) << ErrorText();
   ASSERT_EQ(RecCount(), 3);
@@ -474,7 +456,7 @@ TEST_F(SdfTest, AppendsEveryLineWithItsValuesAsTheyStand) {
 }
 
 TEST_F(SdfTest, FilterChoosesTheRecords) {
-  WriteAll(dir_ + "SEED.TXT", kPale + "\r\n" + kCrystal + "\r\n" + kSugar + "\r\n");
+  testing::WriteBytes(dir_ + "SEED.TXT", kPale + "\r\n" + kCrystal + "\r\n" + kSugar + "\r\n");
   AppendFromSDF(dir_ + "SEED.TXT", [&] { return rec_.GRAIN; });
   ASSERT_EQ(ErrorCode(), 0) << ErrorText();
   ASSERT_EQ(RecCount(), 2);
@@ -499,7 +481,7 @@ TEST_F(SdfTest, DamagedFilesAppendNothing) {
   const std::string before = Dbf();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteAll(dir_ + "BAD.TXT", c.bytes);
+    testing::WriteBytes(dir_ + "BAD.TXT", c.bytes);
     AppendFromSDF(dir_ + "BAD.TXT");
     EXPECT_EQ(ErrorCode(), 216);
     EXPECT_EQ(ErrorText(), c.text);
@@ -513,7 +495,7 @@ TEST_F(SdfTest, UpdatesTheOpenIndex) {
   SET_INDEX_TO(
       dir_ + "MALTNAM", [&] { return std::string(rec_.NAME.str()); }, 1);
   if (CurrentOrder() == 0) GTEST_SKIP() << "index layer not available";
-  WriteAll(dir_ + "SEED.TXT", kSugar + "\r\n" + kPale + "\r\n" + kCrystal + "\r\n");
+  testing::WriteBytes(dir_ + "SEED.TXT", kSugar + "\r\n" + kPale + "\r\n" + kCrystal + "\r\n");
   AppendFromSDF(dir_ + "SEED");
   ASSERT_EQ(ErrorCode(), 0) << ErrorText();
   GoTop();

@@ -8,28 +8,10 @@
 
 #include "storage/fault_file_system.h"
 #include "storage/memo_internal.h"
+#include "storage/storage_test_util.h"
 
 namespace diduv {
 namespace {
-
-std::string MakeTempDir() {
-  std::string templ = ::testing::TempDir() + "memo_file_test_XXXXXX";
-  char* dir = mkdtemp(templ.data());
-  EXPECT_NE(dir, nullptr);
-  return std::string(dir) + "/";
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 uint32_t NextFree(const std::string& bytes) { return DecodeMemoHeader(bytes).next_free; }
 uint32_t GivenUp(const std::string& bytes) { return DecodeMemoHeader(bytes).given_up; }
@@ -37,7 +19,7 @@ uint32_t GivenUp(const std::string& bytes) { return DecodeMemoHeader(bytes).give
 class MemoFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = MakeTempDir();
+    dir_ = testing::MakeTempDir("memo_file_test_");
     path_ = dir_ + "TEST.DBT";
     ASSERT_TRUE(MemoFile::Create(fs_, path_).ok());
     ASSERT_TRUE(MemoFile::Open(fs_, path_, &memo_).ok());
@@ -65,7 +47,7 @@ class MemoFileTest : public ::testing::Test {
 };
 
 TEST_F(MemoFileTest, EmptyFileIsHeaderAndOneEndMark) {
-  const std::string bytes = ReadAll(path_);
+  const std::string bytes = testing::ReadBytes(path_);
   ASSERT_EQ(bytes.size(), 513u);
   EXPECT_EQ(NextFree(bytes), 1u);
   EXPECT_EQ(GivenUp(bytes), 0u);
@@ -75,7 +57,7 @@ TEST_F(MemoFileTest, EmptyFileIsHeaderAndOneEndMark) {
 
 TEST_F(MemoFileTest, FirstMemoOverwritesTheEndMarkOfTheEmptyFile) {
   EXPECT_EQ(Append("ab\r\n"), 1u);
-  const std::string bytes = ReadAll(path_);
+  const std::string bytes = testing::ReadBytes(path_);
   EXPECT_EQ(bytes.size(), 512u + 5u);
   EXPECT_EQ(bytes.substr(512), "ab\r\n\x1A");
   EXPECT_EQ(NextFree(bytes), 2u);
@@ -85,7 +67,7 @@ TEST_F(MemoFileTest, MemoOfOneFullBlockPutsItsEndMarkIntoTheNextBlock) {
   // 510 text bytes and CR LF fill block 1 exactly; the 0x1A starts block 2.
   const std::string line(510, 'x');
   EXPECT_EQ(Append(line + "\r\n"), 1u);
-  std::string bytes = ReadAll(path_);
+  std::string bytes = testing::ReadBytes(path_);
   ASSERT_EQ(bytes.size(), 1025u);
   EXPECT_EQ(bytes[1024], '\x1A');
   EXPECT_EQ(NextFree(bytes), 3u);
@@ -93,19 +75,19 @@ TEST_F(MemoFileTest, MemoOfOneFullBlockPutsItsEndMarkIntoTheNextBlock) {
 
   // The next memo starts at block 3, after zero padding.
   EXPECT_EQ(Append("next\r\n"), 3u);
-  bytes = ReadAll(path_);
+  bytes = testing::ReadBytes(path_);
   EXPECT_EQ(bytes.substr(1025, 1536 - 1025), std::string(1536 - 1025, '\0'));
   EXPECT_EQ(bytes.substr(1536), "next\r\n\x1A");
   EXPECT_EQ(NextFree(bytes), 4u);
 }
 
 TEST_F(MemoFileTest, GivenUpBlocksAddUpAndOtherHeaderBytesAreKept) {
-  std::string bytes = ReadAll(path_);
+  std::string bytes = testing::ReadBytes(path_);
   bytes[8] = 'K';  // something another writer keeps in the reserved bytes
-  WriteAll(path_, bytes);
+  testing::WriteBytes(path_, bytes);
   Append("a\r\n", 2);
   Append("b\r\n", 3);
-  bytes = ReadAll(path_);
+  bytes = testing::ReadBytes(path_);
   EXPECT_EQ(GivenUp(bytes), 5u);
   EXPECT_EQ(bytes[8], 'K');
 }
@@ -142,13 +124,13 @@ TEST(NewMemoBlockTest, WhereTheNextMemoGoes) {
 }
 
 TEST_F(MemoFileTest, AppendToADamagedHeaderChangesNothing) {
-  std::string bytes = ReadAll(path_);
+  std::string bytes = testing::ReadBytes(path_);
   bytes[0] = 50;  // next free block 50 of a one-block file
-  WriteAll(path_, bytes);
+  testing::WriteBytes(path_, bytes);
   uint32_t block = 0;
   Status s = memo_->AppendMemo("x\r\n", 0, true, &block);
   EXPECT_EQ(s.code(), 1003);
-  EXPECT_EQ(ReadAll(path_), bytes);
+  EXPECT_EQ(testing::ReadBytes(path_), bytes);
 }
 
 TEST_F(MemoFileTest, CheckBlockRefusesBlocksOutsideTheFile) {
@@ -161,10 +143,10 @@ TEST_F(MemoFileTest, CheckBlockRefusesBlocksOutsideTheFile) {
 }
 
 TEST_F(MemoFileTest, MemoWithoutEndMarkEndsAtTheEndOfTheFile) {
-  std::string bytes = ReadAll(path_);
+  std::string bytes = testing::ReadBytes(path_);
   bytes.resize(512);
   bytes += std::string(600, 'y') + "\r\nlast";  // spans two blocks, no 0x1A
-  WriteAll(path_, bytes);
+  testing::WriteBytes(path_, bytes);
   uint32_t blocks = 0;
   EXPECT_TRUE(memo_->BlockSpan(1, &blocks).ok());
   EXPECT_EQ(blocks, 2u);
@@ -177,13 +159,13 @@ TEST_F(MemoFileTest, CopyIsBoundedByTheLimit) {
   ASSERT_TRUE(MemoFile::Create(fs_, target_path).ok());
   std::unique_ptr<MemoFile> target;
   ASSERT_TRUE(MemoFile::Open(fs_, target_path, &target).ok());
-  const std::string before = ReadAll(target_path);
+  const std::string before = testing::ReadBytes(target_path);
   uint32_t copied = 0;
   EXPECT_EQ(target->CopyMemoFrom(*memo_, block, 1000, false, &copied).code(), 1003);
-  EXPECT_EQ(ReadAll(target_path), before);
+  EXPECT_EQ(testing::ReadBytes(target_path), before);
   ASSERT_TRUE(target->CopyMemoFrom(*memo_, block, 1 << 20, false, &copied).ok());
   EXPECT_EQ(copied, 1u);
-  EXPECT_EQ(ReadAll(target_path).substr(512), std::string(2000, 'z') + "\r\n\x1A");
+  EXPECT_EQ(testing::ReadBytes(target_path).substr(512), std::string(2000, 'z') + "\r\n\x1A");
 }
 
 // Every write of an append that fails leaves the file as it was before the append.

@@ -1,6 +1,7 @@
 // Tests of the memo operations on real tables: memo streams, whole-text transfer, opening and
 // closing the DBT with its table, packing, and what a damaged DBT or a full disk does.
 #include "storage/memo.h"
+#include "storage/storage_test_util.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,25 +17,6 @@
 
 namespace diduv {
 namespace {
-
-std::string MakeTempDir() {
-  std::string templ = ::testing::TempDir() + "memo_test_XXXXXX";
-  char* dir = mkdtemp(templ.data());
-  EXPECT_NE(dir, nullptr);
-  return std::string(dir) + "/";
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
@@ -57,7 +39,7 @@ class MemoTest : public ::testing::Test {
   void SetUp() override {
     InitEngine(fs_);
     SetHaltOnError(false);
-    dir_ = MakeTempDir();
+    dir_ = testing::MakeTempDir("memo_test_");
     table_ = dir_ + "NOTES";
     CreateDbf(table_, {{"ID", 'N', 5, 0}, {"NAME", 'C', 20, 0}, {"TXT", 'M', 10, 0}});
     ASSERT_EQ(ErrorCode(), 0) << ErrorText();
@@ -116,8 +98,8 @@ class MemoTest : public ::testing::Test {
 };
 
 TEST_F(MemoTest, NewTableHasAnEmptyMemoFile) {
-  EXPECT_EQ(ReadAll(table_ + ".DBF")[0], '\x83');
-  const std::string dbt = ReadAll(Dbt());
+  EXPECT_EQ(testing::ReadBytes(table_ + ".DBF")[0], '\x83');
+  const std::string dbt = testing::ReadBytes(Dbt());
   ASSERT_EQ(dbt.size(), 513u);
   EXPECT_EQ(dbt[0], 1);
   EXPECT_EQ(dbt[512], '\x1A');
@@ -130,7 +112,7 @@ TEST_F(MemoTest, EveryLineWrittenIsReadBackInOrder) {
   EXPECT_EQ(rec_.TXT, 1);
   GoTop();
   EXPECT_EQ(ReadLines(), lines);
-  const std::string dbt = ReadAll(Dbt());
+  const std::string dbt = testing::ReadBytes(Dbt());
   EXPECT_EQ(dbt.substr(512, 12), "Pale ale\r\n\r\n");
   EXPECT_EQ(dbt.back(), '\x1A');
 }
@@ -148,14 +130,14 @@ TEST_F(MemoTest, WritingCollectsCharactersIntoLines) {
 
 TEST_F(MemoTest, NoLinesOrOneEmptyLineWritesNothing) {
   AddNote(1, {"old text"});
-  const std::string before = ReadAll(Dbt());
+  const std::string before = testing::ReadBytes(Dbt());
   for (const std::vector<std::string>& lines :
        {std::vector<std::string>{}, std::vector<std::string>{""}}) {
     SCOPED_TRACE(lines.size());
     rec_.TXT = 1;
     EXPECT_EQ(WriteLines(lines), 0);
     EXPECT_EQ(rec_.TXT, 0);
-    EXPECT_EQ(ReadAll(Dbt()), before);
+    EXPECT_EQ(testing::ReadBytes(Dbt()), before);
   }
 }
 
@@ -168,7 +150,7 @@ TEST_F(MemoTest, RewritingMovesTheMemoToTheEndAndKeepsTheOldBlocks) {
   ASSERT_EQ(ErrorCode(), 0);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(rec_.TXT, 3);
-  const std::string dbt = ReadAll(Dbt());
+  const std::string dbt = testing::ReadBytes(Dbt());
   EXPECT_EQ(dbt.substr(512, 250), row);  // the old text is still there
   EXPECT_EQ(DecodeMemoHeader(dbt).given_up, 2u);
   EXPECT_EQ(DecodeMemoHeader(dbt).next_free, 4u);
@@ -188,7 +170,7 @@ TEST_F(MemoTest, AppendingKeepsTheLinesThatWereThere) {
 TEST_F(MemoTest, TextBeyondTheLineStoreIsRefusedNotCut) {
   AddNote(1, {"kept"});
   const MemoBlock before = rec_.TXT;
-  const std::string dbt = ReadAll(Dbt());
+  const std::string dbt = testing::ReadBytes(Dbt());
   struct Case {
     const char* name;
     int lines;
@@ -206,7 +188,7 @@ TEST_F(MemoTest, TextBeyondTheLineStoreIsRefusedNotCut) {
     EXPECT_NE(ErrorText().find("NOTES.DBT"), std::string::npos) << ErrorText();
     EXPECT_EQ(stream.Close(), 101);
     EXPECT_EQ(rec_.TXT, before);
-    EXPECT_EQ(ReadAll(Dbt()), dbt);
+    EXPECT_EQ(testing::ReadBytes(Dbt()), dbt);
   }
   // Exactly 1024 lines of 255 characters fit.
   std::vector<std::string> full(1024, std::string(255, 'f'));
@@ -240,7 +222,7 @@ TEST_F(MemoTest, BlockBeyondTheMemoFileIsError1003) {
   rec_.TXT = 40;
   Replace();
   ASSERT_EQ(ErrorCode(), 0);
-  const std::string dbt = ReadAll(Dbt());
+  const std::string dbt = testing::ReadBytes(Dbt());
   EXPECT_EQ(ReadLines(), std::vector<std::string>{"<error>"});
   EXPECT_EQ(ErrorCode(), 1003);
   EXPECT_EQ(ErrorText(), Dbt() + " Record # 1");
@@ -249,20 +231,20 @@ TEST_F(MemoTest, BlockBeyondTheMemoFileIsError1003) {
   EXPECT_EQ(ErrorCode(), 1003);
   EXPECT_EQ(ErrorText(), "40 " + Dbt() + " Record # 1");
   EXPECT_EQ(text, "");
-  EXPECT_EQ(ReadAll(Dbt()), dbt);
+  EXPECT_EQ(testing::ReadBytes(Dbt()), dbt);
 }
 
 TEST_F(MemoTest, DamagedHeaderRefusesNewMemosButOldOnesStillRead) {
   AddNote(1, {"kept"});
   USE("");
-  std::string dbt = ReadAll(Dbt());
+  std::string dbt = testing::ReadBytes(Dbt());
   dbt[0] = 50;  // next free block far past the end
-  WriteAll(Dbt(), dbt);
+  testing::WriteBytes(Dbt(), dbt);
   Open();
   EXPECT_EQ(ReadLines(), std::vector<std::string>{"kept"});
   EXPECT_EQ(WriteLines({"new"}), 101);
   EXPECT_EQ(ErrorCode(), 1003);
-  EXPECT_EQ(ReadAll(Dbt()), dbt);
+  EXPECT_EQ(testing::ReadBytes(Dbt()), dbt);
   GO(1);
   EXPECT_EQ(rec_.TXT, 1);
   // Packing writes a sound file again.
@@ -296,11 +278,11 @@ TEST_F(MemoTest, ReadMemoTextGivesLinesWithCrLf) {
 
 TEST_F(MemoTest, WriteMemoTextStoresSoftWrappedLines) {
   EXPECT_EQ(WriteMemoText("", 80), 0);
-  EXPECT_EQ(ReadAll(Dbt()).size(), 513u);
+  EXPECT_EQ(testing::ReadBytes(Dbt()).size(), 513u);
   const std::string text = std::string(100, 'h') + "\r\nTasty.";
   const MemoBlock block = WriteMemoText(text, 80);
   EXPECT_EQ(block, 1);
-  EXPECT_EQ(ReadAll(Dbt()).substr(512),
+  EXPECT_EQ(testing::ReadBytes(Dbt()).substr(512),
             std::string(80, 'h') + "\x8D\n" + std::string(20, 'h') + "\r\nTasty.\r\n\x1A");
   std::string read;
   EXPECT_TRUE(ReadMemoText(block, &read, 16255, 0));
@@ -337,7 +319,7 @@ TEST_F(MemoTest, MemoFileOpensAndClosesWithItsTable) {
 TEST_F(MemoTest, CreateMemoFileForcesTheExtension) {
   CreateMemoFile(dir_ + "EXTRA.TXT");
   EXPECT_EQ(ErrorCode(), 0);
-  EXPECT_EQ(ReadAll(dir_ + "EXTRA.DBT").size(), 513u);
+  EXPECT_EQ(testing::ReadBytes(dir_ + "EXTRA.DBT").size(), 513u);
   EXPECT_FALSE(Exists(dir_ + "EXTRA.TXT"));
 }
 
@@ -368,7 +350,7 @@ TEST_F(MemoTest, PackKeepsOnlyReferencedMemosContiguousInRecordOrder) {
     EXPECT_EQ(rec_.TXT, want[r - 1].first);
     EXPECT_EQ(ReadLines(), want[r - 1].second);
   }
-  const std::string dbt = ReadAll(Dbt());
+  const std::string dbt = testing::ReadBytes(Dbt());
   EXPECT_EQ(dbt.substr(1536, 18), "third, rewritten\r\n");
   EXPECT_EQ(dbt.size(), 2048u + 19u);  // block 4: "fifth\r\ntwo lines\r\n" and 0x1A
   EXPECT_EQ(DecodeMemoHeader(dbt).next_free, 5u);
@@ -406,8 +388,8 @@ TEST_F(MemoTest, PackOfAMemoFileWithoutMemosGivesAnEmptyFile) {
   Replace();
   PackMemoFile();
   ASSERT_EQ(ErrorCode(), 0) << ErrorText();
-  EXPECT_EQ(ReadAll(Dbt()).size(), 513u);
-  EXPECT_EQ(ReadAll(Dbt())[0], 1);
+  EXPECT_EQ(testing::ReadBytes(Dbt()).size(), 513u);
+  EXPECT_EQ(testing::ReadBytes(Dbt())[0], 1);
 }
 
 TEST_F(MemoTest, PackRefusesARecordPointingBeyondTheMemoFile) {
@@ -415,12 +397,12 @@ TEST_F(MemoTest, PackRefusesARecordPointingBeyondTheMemoFile) {
   AddNote(2, {"two"});
   rec_.TXT = 99;
   Replace();
-  const std::string dbt = ReadAll(Dbt());
-  const std::string dbf = ReadAll(table_ + ".DBF");
+  const std::string dbt = testing::ReadBytes(Dbt());
+  const std::string dbf = testing::ReadBytes(table_ + ".DBF");
   PackMemoFile();
   EXPECT_EQ(ErrorCode(), 1003);
-  EXPECT_EQ(ReadAll(Dbt()), dbt);
-  EXPECT_EQ(ReadAll(table_ + ".DBF"), dbf);
+  EXPECT_EQ(testing::ReadBytes(Dbt()), dbt);
+  EXPECT_EQ(testing::ReadBytes(table_ + ".DBF"), dbf);
   EXPECT_FALSE(Exists(dir_ + "NOTES.$$$"));
 }
 
@@ -459,7 +441,7 @@ TEST_F(MemoFaultTest, FailedPackLeavesTableAndMemosAsTheyWere) {
     GO(r);
     before.push_back(ReadLines());
   }
-  const std::string dbt = ReadAll(Dbt());
+  const std::string dbt = testing::ReadBytes(Dbt());
   for (int n = 1;; ++n) {
     SCOPED_TRACE(n);
     faulty_.FailWrite(n);
@@ -469,11 +451,11 @@ TEST_F(MemoFaultTest, FailedPackLeavesTableAndMemosAsTheyWere) {
     if (!fired) {
       EXPECT_EQ(ErrorCode(), 0) << ErrorText();
       EXPECT_GT(n, 3);
-      EXPECT_LT(ReadAll(Dbt()).size(), dbt.size());
+      EXPECT_LT(testing::ReadBytes(Dbt()).size(), dbt.size());
       break;
     }
     EXPECT_NE(ErrorCode(), 0);
-    EXPECT_EQ(ReadAll(Dbt()), dbt);
+    EXPECT_EQ(testing::ReadBytes(Dbt()), dbt);
     EXPECT_FALSE(Exists(dir_ + "NOTES.$$$"));
     USE("");
     Open();
@@ -532,21 +514,21 @@ TEST_F(MemoFaultTest, PowerCutDuringPackLosesNoMemo) {
 
 TEST_F(MemoFaultTest, FullDiskRefusesTheMemoAndLeavesTheFieldAlone) {
   AddNote(1, {"small"});
-  const std::string dbt = ReadAll(Dbt());
+  const std::string dbt = testing::ReadBytes(Dbt());
   faulty_.SetDiskSpace(100);
   EXPECT_EQ(WriteLines({std::string(200, 'z')}), 101);
   EXPECT_EQ(ErrorCode(), 1004);
   EXPECT_EQ(ErrorText(), Dbt());
   EXPECT_EQ(WriteMemoText(std::string(300, 'z'), 80), 0);
   EXPECT_EQ(ErrorCode(), 1004);
-  EXPECT_EQ(ReadAll(Dbt()), dbt);
+  EXPECT_EQ(testing::ReadBytes(Dbt()), dbt);
   GO(1);
   EXPECT_EQ(rec_.TXT, 1);
 }
 
 TEST_F(MemoFaultTest, FailedMemoWriteReportsToTheStream) {
   AddNote(1, {"small"});
-  const std::string dbt = ReadAll(Dbt());
+  const std::string dbt = testing::ReadBytes(Dbt());
   MemoStream stream;
   AssignMemo(stream, rec_.TXT);
   ASSERT_TRUE(stream.Append());
@@ -555,7 +537,7 @@ TEST_F(MemoFaultTest, FailedMemoWriteReportsToTheStream) {
   EXPECT_EQ(stream.Close(), 101);
   EXPECT_EQ(ErrorCode(), 1005);
   EXPECT_EQ(rec_.TXT, 1);
-  EXPECT_EQ(ReadAll(Dbt()), dbt);
+  EXPECT_EQ(testing::ReadBytes(Dbt()), dbt);
 }
 
 }  // namespace

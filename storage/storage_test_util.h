@@ -42,6 +42,15 @@ class TempDirectory {
   std::string path_;
 };
 
+// A new directory under the test temporary directory whose name starts with prefix, returned
+// with its trailing "/" so file names can be appended; left in place for inspection.
+inline std::string MakeTempDir(const std::string& prefix) {
+  std::string pattern = ::testing::TempDir() + prefix + "XXXXXX";
+  char* made = ::mkdtemp(pattern.data());
+  EXPECT_NE(made, nullptr);
+  return pattern + "/";
+}
+
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
