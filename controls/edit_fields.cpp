@@ -1,0 +1,118 @@
+// The single-line validated edit fields (see edit_fields.h).
+#include "controls/edit_fields.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QList>
+#include <algorithm>
+
+#include "storage/cp437.h"
+#include "storage/msgbox.h"
+
+namespace diduv {
+
+namespace {
+
+uint64_t next_creation_order = 0;
+
+std::function<void()>& BeepHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+// The one character a key press types, or 0 for keys that type nothing printable (navigation,
+// Enter, Tab, shortcuts with Ctrl or Alt), which the fields pass on untouched.
+char TypedCharacter(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+  const QString text = event.text();
+  if (text.size() != 1) return 0;
+  const QChar ch = text.at(0);
+  if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) return 0;
+  const std::string bytes = Utf8ToCp437(text.toStdString());
+  return bytes.size() == 1 ? bytes[0] : '?';
+}
+
+}  // namespace
+
+void Beep() {
+  if (BeepHandler()) {
+    BeepHandler()();
+  } else {
+    QApplication::beep();
+  }
+}
+
+void SetBeepHandler(std::function<void()> handler) { BeepHandler() = std::move(handler); }
+
+std::string FieldText(const QLineEdit& edit) { return Utf8ToCp437(edit.text().toStdString()); }
+
+void SetFieldText(QLineEdit& edit, const std::string& text) {
+  edit.setText(QString::fromStdString(Cp437ToUtf8(text)));
+}
+
+ValidatedEdit::ValidatedEdit(QWidget* parent)
+    : QLineEdit(parent), creation_order_(next_creation_order++) {}
+
+bool ValidatedEdit::mayClose() {
+  std::optional<std::string> message = check();
+  if (!message) return true;
+  MsgBox(*message, std::string(kDataErrorCaption), kMbOk | kMbIconExclamation);
+  selectAll();
+  setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
+bool FieldsMayClose(QWidget* root) {
+  QList<ValidatedEdit*> fields = root->findChildren<ValidatedEdit*>();
+  std::sort(fields.begin(), fields.end(), [](const ValidatedEdit* a, const ValidatedEdit* b) {
+    return a->creationOrder() < b->creationOrder();
+  });
+  for (ValidatedEdit* field : fields) {
+    if (!field->mayClose()) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> RequiredEdit::check() const {
+  return CheckRequiredText(FieldText(*this));
+}
+
+double NumberEdit::value() const { return ReadFieldNumber(FieldText(*this)).value_or(0.0); }
+
+std::optional<std::string> NumberEdit::check() const {
+  return CheckNumberText(FieldText(*this), rules_);
+}
+
+void NumberEdit::keyPressEvent(QKeyEvent* event) {
+  const char c = TypedCharacter(*event);
+  if (c != 0 && !NumberKeyAccepted(c)) {
+    Beep();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+DateEdit::DateEdit(QWidget* parent) : ValidatedEdit(parent) { setCapacity(10); }
+
+std::optional<std::string> DateEdit::check() const {
+  return CheckDateText(FieldText(*this), required_);
+}
+
+void DateEdit::keyPressEvent(QKeyEvent* event) {
+  const char c = TypedCharacter(*event);
+  if (c == '+' || c == '-') {
+    SetFieldText(*this, StepDateText(FieldText(*this), c == '+' ? 1 : -1));
+    selectAll();
+    event->accept();
+    return;
+  }
+  if (c != 0 && !DateKeyAccepted(c)) {
+    Beep();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+}  // namespace diduv

@@ -1,0 +1,46 @@
+// ZivuApplication (see application.h).
+#include "shell/application.h"
+
+#include <QApplication>
+
+#include "shell/program_data.h"
+#include "storage/msgbox.h"
+
+namespace diduv {
+
+ZivuApplication::ZivuApplication(MainWindowDeps deps) : deps_(deps) {}
+
+ZivuApplication::~ZivuApplication() { End(); }
+
+bool ZivuApplication::Start() {
+  main_window_ = std::make_unique<ZivuMainWindow>(deps_);
+  if (!main_window_->opened()) {
+    if (!main_window_->open_message().empty()) {
+      MsgBox(main_window_->open_message(), "DiduV", kMbOk | kMbIconStop);
+    }
+    main_window_.reset();
+    return false;
+  }
+  started_ = true;
+  main_window_->SetClosedHook([] { QCoreApplication::exit(0); });
+  main_window_->SetupWindow();
+  main_window_->resize(800, 600);
+  main_window_->show();
+  main_window_->ShowAbout();
+  return true;
+}
+
+int ZivuApplication::Run() {
+  if (main_window_ == nullptr || !main_window_->isVisible()) return 0;
+  return QApplication::exec();
+}
+
+void ZivuApplication::End() {
+  if (!started_ || ended_) return;
+  ended_ = true;
+  main_window_.reset();
+  WriteProgramSettings();
+  DisposeProgramLists();
+}
+
+}  // namespace diduv

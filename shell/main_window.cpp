@@ -1,0 +1,698 @@
+// ZivuMainWindow (see main_window.h).
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "controls/clipboard_edit.h"
+#include "controls/program_text.h"
+#include "printing/print_job.h"
+#include "printing/qt_printer_device.h"
+#include "shell/command_ids.h"
+#include "shell/frame_layout.h"
+#include "shell/help_viewer.h"
+#include "shell/launcher.h"
+#include "shell/owl_toolbar.h"
+#include "shell/program_data.h"
+#include "shell/seams.h"
+#include "shell/status_dialog.h"
+#include "storage/engine.h"
+#include "storage/files.h"
+#include "storage/msgbox.h"
+#include "ui_about_dialog.h"
+
+namespace diduv {
+
+namespace {
+
+constexpr char kMainTitle[] = "DiduV - Brewer's database";
+constexpr char kToolbarResource[] = "Toolbar_1";
+
+// The commands that need a child window, grayed at setup in this order.
+constexpr int kGrayedAtSetup[] = {
+    kCmSave,     kCmEditCut, kCmEditCopy,         kCmEditPaste, kCmEditUndo, kCmFind,
+    kCmFindNext, kCmReplace, kCmHopIbuCalculator, kCmJudgeLog,  kCmPrint};
+
+struct PackStep {
+  int area;
+  const char* text;
+};
+constexpr PackStep kPackSteps[] = {
+    {1, "Packing Recipes..."},     {2, "Packing Log entries..."},
+    {3, "Packing Hop values..."},  {4, "Packing Taste Note values..."},
+    {5, "Packing Malt values..."}, {6, "Packing AHA Style values..."},
+};
+
+// The client area of the frame: the toolbar and the document area are its children, laid out by
+// the frame after every change of size.
+class FrameClient : public QWidget {
+ public:
+  explicit FrameClient(QWidget* parent) : QWidget(parent) {}
+  std::function<void()> resized;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (resized) resized();
+  }
+};
+
+// The frame of a child window in the document area. Closing asks the child first, unless it has
+// already agreed (Close all and Exit ask every child before closing any).
+class ChildFrame : public QMdiSubWindow {
+ public:
+  ChildFrame() { setAttribute(Qt::WA_DeleteOnClose); }
+  void agreeToClose() { agreed_ = true; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (!agreed_) {
+      if (auto* child = dynamic_cast<ChildWindow*>(widget()); child && !child->CanClose()) {
+        event->ignore();
+        return;
+      }
+    }
+    agreed_ = true;
+    QMdiSubWindow::closeEvent(event);
+  }
+
+ private:
+  bool agreed_ = false;
+};
+
+ChildWindow* ChildOf(QMdiSubWindow* window) {
+  return window == nullptr ? nullptr : dynamic_cast<ChildWindow*>(window->widget());
+}
+
+QKeySequence KeyOf(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(event.key())));
+}
+
+}  // namespace
+
+ZivuMainWindow::ZivuMainWindow(MainWindowDeps deps) {
+  launcher_ = deps.launcher;
+  if (launcher_ == nullptr) {
+    own_launcher_ = std::make_unique<ProcessLauncher>(this);
+    launcher_ = own_launcher_.get();
+  }
+  help_ = deps.help;
+  if (help_ == nullptr) {
+    own_help_ = std::make_unique<HelpViewer>(nullptr);
+    help_ = own_help_.get();
+  }
+
+  // 1. The tables.
+  opened_ = OpenProgramTables(&open_message_);
+
+  // 2. The frame.
+  setWindowTitle(QString::fromLatin1(kMainTitle));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/100.png")));
+  auto* client = new FrameClient(this);
+  client->resized = [this] { LayoutFrame(); };
+  client_ = client;
+  setCentralWidget(client_);
+  createMenus();
+  if (!opened_) return;
+
+  // 3 to 5. The lists, the settings, the recipe list.
+  CreateProgramLists();
+  ReadProgramSettings();
+  BuildProgramRecipeList();
+
+  // 6. The toolbar.
+  toolbar_ = new OWLToolbar(client_, QString::fromLatin1(kToolbarResource),
+                            ToolbarPlacementFromLetter(ToolbarPositionSetting()));
+  connect(toolbar_, &OWLToolbar::commandPosted, this, &ZivuMainWindow::DispatchCommand,
+          Qt::QueuedConnection);
+
+  // 7. The printer object: the system's default printer; the program's print job opens it.
+  printer_ = DefaultCurrentPrinter();
+  ProgramPrintJob().SetDeviceFactory(QtPrinterDeviceFactory(&printer_));
+
+  qApp->installEventFilter(this);
+}
+
+ZivuMainWindow::~ZivuMainWindow() {
+  qApp->removeEventFilter(this);
+  // The printer object goes with the main window.
+  ProgramPrintJob().SetDeviceFactory(nullptr);
+  if (help_ != nullptr) help_->CloseHelp();
+}
+
+void ZivuMainWindow::createMenus() {
+  for (const MenuEntry& popup : Menu101()) {
+    QMenu* menu = menuBar()->addMenu(MenuDisplayText(popup.text));
+    addMenuEntries(menu, popup.entries);
+    if (popup.grayed) menu->setEnabled(false);
+    if (QString::fromLatin1(popup.text) == "&Edit") edit_menu_ = menu;
+  }
+  window_menu_ = menuBar()->actions().at(kWindowMenuPosition)->menu();
+  connect(window_menu_, &QMenu::aboutToShow, this, &ZivuMainWindow::updateWindowMenu);
+}
+
+void ZivuMainWindow::addMenuEntries(QMenu* menu, const std::vector<MenuEntry>& entries) {
+  for (const MenuEntry& entry : entries) {
+    switch (entry.kind) {
+      case MenuEntry::Kind::kSeparator:
+        menu->addSeparator();
+        break;
+      case MenuEntry::Kind::kPopup: {
+        QMenu* sub = menu->addMenu(MenuDisplayText(entry.text));
+        addMenuEntries(sub, entry.entries);
+        break;
+      }
+      case MenuEntry::Kind::kItem: {
+        QAction* action = menu->addAction(MenuDisplayText(entry.text));
+        action->setData(entry.id);
+        action->setEnabled(!entry.grayed);
+        // Check marks belong to the commands, not to the click: a checkable action would toggle
+        // itself before the command decides.
+        action->setCheckable(entry.id == kCmSortByCategory || entry.id == kCmSortByName ||
+                             entry.id == kCmToolbarHorizontal || entry.id == kCmToolbarLeft ||
+                             entry.id == kCmToolbarRight);
+        action->setChecked(entry.checked);
+        checked_[entry.id] = entry.checked;
+        const int id = entry.id;
+        connect(action, &QAction::triggered, this, [this, id, action] {
+          if (action->isCheckable()) action->setChecked(checked_[id]);
+          DispatchCommand(id);
+        });
+        actions_[entry.id] = action;
+        break;
+      }
+    }
+  }
+}
+
+void ZivuMainWindow::SetupWindow() {
+  // 1. The document area.
+  mdi_ = new QMdiArea(client_);
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->lower();
+  connect(mdi_, &QMdiArea::subWindowActivated, this, &ZivuMainWindow::subWindowActivated);
+  LayoutFrame();
+
+  // 2. The commands that need a child window.
+  for (int command : kGrayedAtSetup) EnableCommand(command, false);
+
+  // 3. The sort order.
+  if (SortOrderSetting() == 'C') {
+    setChecked(kCmSortByCategory, true);
+    setChecked(kCmSortByName, false);
+  } else if (SortOrderSetting() == 'N') {
+    setChecked(kCmSortByCategory, false);
+    setChecked(kCmSortByName, true);
+  }
+
+  // 4. The toolbar position.
+  switch (ToolbarPositionSetting()) {
+    case 'H':
+      setChecked(kCmToolbarHorizontal, true);
+      break;
+    case 'L':
+      setChecked(kCmToolbarLeft, true);
+      break;
+    case 'R':
+      setChecked(kCmToolbarRight, true);
+      break;
+    default:
+      break;
+  }
+}
+
+void ZivuMainWindow::ShowAbout() {
+  QDialog dialog(this);
+  Ui::AboutDialog ui;
+  ui.setupUi(&dialog);
+  ui.icon->setPixmap(QPixmap(QStringLiteral(":/icons/100.png")));
+  connect(ui.ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  RunModal(dialog);
+}
+
+void ZivuMainWindow::SetChildMaker(uint8_t mode, ChildMaker maker) {
+  if (mode < child_makers_.size()) child_makers_[mode] = std::move(maker);
+}
+
+QWidget* ZivuMainWindow::activeChild() const {
+  QMdiSubWindow* window = mdi_ == nullptr ? nullptr : mdi_->activeSubWindow();
+  return window == nullptr ? nullptr : window->widget();
+}
+
+void ZivuMainWindow::DispatchCommand(int command) {
+  if (mdi_ != nullptr) {
+    if (ChildWindow* child = ChildOf(mdi_->activeSubWindow());
+        child && child->HandleCommand(command)) {
+      return;
+    }
+  }
+  HandleOwnCommand(command);
+}
+
+bool ZivuMainWindow::HandleOwnCommand(int command) {
+  switch (command) {
+    case kCmNewRecipe:
+      RequestChild(kChildRecipe, 0, 0);
+      return true;
+    case kCmFormulateRecipe:
+      RequestChild(kChildFormulator, 0, 0);
+      return true;
+    case kCmOpenFile:
+      RequestChild(kChildRecipeFromFile, 0, 0);
+      return true;
+    case kCmSortByCategory:
+      sortOrder('C');
+      return true;
+    case kCmSortByName:
+      sortOrder('N');
+      return true;
+    case kCmToolbarHorizontal:
+      toolbarPosition(ToolbarPlacement::kHorizontal);
+      return true;
+    case kCmToolbarLeft:
+      toolbarPosition(ToolbarPlacement::kLeft);
+      return true;
+    case kCmToolbarRight:
+      toolbarPosition(ToolbarPlacement::kRight);
+      return true;
+    case kCmPackDatabase:
+      packDatabase();
+      return true;
+    case kCmCalculator:
+      launcher_->Start(QString::fromLatin1(kCalculatorProgram), {});
+      return true;
+    case kCmCalendar:
+      launcher_->Start(QString::fromLatin1(kCalendarProgram), {});
+      return true;
+    case kCmPrinterSetup:
+      RunPrinterSetup(this, &printer_);
+      return true;
+    case kCmConfigureEditor:
+      configureEditor();
+      return true;
+    case kCmHelpIndex:
+      help_->ShowIndex();
+      return true;
+    case kCmHelpOnHelp:
+      help_->ShowHelpOnHelp();
+      return true;
+    case kCmHelpOnTopic:
+      ShowHelp(help_context_);
+      return true;
+    case kCmBrewingTutorial:
+      ShowHelp(kHelpBrewingTutorial);
+      return true;
+    case kCmAbout:
+      ShowAbout();
+      return true;
+    case kCmCloseAll:
+      closeAll();
+      return true;
+    case kCmCascade:
+      if (mdi_ != nullptr) mdi_->cascadeSubWindows();
+      return true;
+    case kCmTile:
+      if (mdi_ != nullptr) mdi_->tileSubWindows();
+      return true;
+    case kCmArrangeIcons:
+      arrangeIcons();
+      return true;
+    case kCmExit:
+      close();
+      return true;
+    case kCmEditCut:
+    case kCmEditCopy:
+    case kCmEditPaste:
+    case kCmEditDelete:
+    case kCmEditClear:
+    case kCmEditUndo:
+      return editFocusWidget(command);
+    default:
+      return false;
+  }
+}
+
+bool ZivuMainWindow::editFocusWidget(int command) {
+  // The standard edit commands act on the field that has the focus when its window has not
+  // taken them itself.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr || focus->window() != this) return false;
+  if (auto* clipboard_edit = dynamic_cast<ClipboardEdit*>(focus)) {
+    return clipboard_edit->handleEditCommand(command);
+  }
+  if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+    switch (command) {
+      case kCmEditCut:
+        line->cut();
+        break;
+      case kCmEditCopy:
+        line->copy();
+        break;
+      case kCmEditPaste:
+        line->paste();
+        break;
+      case kCmEditDelete:
+        line->del();
+        break;
+      case kCmEditClear:
+        line->clear();
+        break;
+      case kCmEditUndo:
+        line->undo();
+        break;
+    }
+    return true;
+  }
+  if (auto* text = qobject_cast<QPlainTextEdit*>(focus)) {
+    switch (command) {
+      case kCmEditCut:
+        text->cut();
+        break;
+      case kCmEditCopy:
+        text->copy();
+        break;
+      case kCmEditPaste:
+        text->paste();
+        break;
+      case kCmEditDelete:
+        text->textCursor().removeSelectedText();
+        break;
+      case kCmEditClear:
+        text->clear();
+        break;
+      case kCmEditUndo:
+        text->undo();
+        break;
+    }
+    return true;
+  }
+  return false;
+}
+
+QAction* ZivuMainWindow::commandAction(int command) const {
+  auto it = actions_.find(command);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+bool ZivuMainWindow::commandChecked(int command) const {
+  auto it = checked_.find(command);
+  return it != checked_.end() && it->second;
+}
+
+void ZivuMainWindow::setChecked(int command, bool checked) {
+  checked_[command] = checked;
+  if (QAction* action = commandAction(command)) action->setChecked(checked);
+}
+
+void ZivuMainWindow::EnableCommand(int command, bool enabled) {
+  EnableMenuCommand(command, enabled);
+  EnableToolCommand(command, enabled);
+}
+
+void ZivuMainWindow::EnableMenuCommand(int command, bool enabled) {
+  if (QAction* action = commandAction(command)) action->setEnabled(enabled);
+}
+
+void ZivuMainWindow::EnableToolCommand(int command, bool enabled) {
+  if (toolbar_ != nullptr) toolbar_->EnableTool(command, enabled);
+}
+
+bool ZivuMainWindow::CommandEnabled(int command) const {
+  QAction* action = commandAction(command);
+  return action != nullptr && action->isEnabled();
+}
+
+void ZivuMainWindow::EnableEditMenu(bool enabled) {
+  if (edit_menu_ != nullptr) edit_menu_->setEnabled(enabled);
+}
+
+EditCommandTargets ZivuMainWindow::EditTargets() {
+  QPointer<ZivuMainWindow> self(this);
+  return EditCommandTargets{[self](int command, bool enabled) {
+                              if (self) self->EnableMenuCommand(command, enabled);
+                            },
+                            [self](int command, bool enabled) {
+                              if (self) self->EnableToolCommand(command, enabled);
+                            }};
+}
+
+void ZivuMainWindow::ShowHelp(int32_t context) { help_->ShowContext(context); }
+
+QWidget* ZivuMainWindow::CreateChild() {
+  if (mdi_ == nullptr || child_mode_ >= child_makers_.size() || !child_makers_[child_mode_]) {
+    return nullptr;
+  }
+  QWidget* widget = child_makers_[child_mode_](*this, child_parameter1_, child_parameter2_);
+  if (widget == nullptr) return nullptr;
+  auto* frame = new ChildFrame;
+  frame->setWidget(widget);
+  if (widget->windowIcon().isNull()) frame->setWindowIcon(windowIcon());
+  mdi_->addSubWindow(frame);
+  widget->show();
+  frame->show();
+  mdi_->setActiveSubWindow(frame);
+  return widget;
+}
+
+QWidget* ZivuMainWindow::OpenRecipeMessage(uint16_t wparam, int32_t lparam) {
+  if (wparam == 0) child_mode_ = kChildRecipe;
+  if (wparam == 1) child_mode_ = kChildFormulator;
+  child_parameter1_ = lparam;
+  return CreateChild();
+}
+
+StatusDialog* ZivuMainWindow::MainStatusDialog(bool cancel_shown) {
+  if (status_dialog_ == nullptr) {
+    status_dialog_ = StatusDialog::OpenStatusDialog(this, cancel_shown);
+  } else {
+    status_dialog_->SetCancelShown(cancel_shown);
+  }
+  return status_dialog_;
+}
+
+void ZivuMainWindow::subWindowActivated(QMdiSubWindow* window) {
+  // The document area forgets its active child while the frame is in the background; the child
+  // stays the active one, as in any multiple-document frame.
+  if (window == nullptr && active_child_ != nullptr && !isActiveWindow() &&
+      active_child_->isVisible() && mdi_->subWindowList().contains(active_child_.data())) {
+    return;
+  }
+  if (window == active_child_) return;
+  if (ChildWindow* old_child = ChildOf(active_child_)) old_child->ActivationChanged(false);
+  active_child_ = window;
+  if (ChildWindow* new_child = ChildOf(window)) new_child->ActivationChanged(true);
+}
+
+void ZivuMainWindow::updateWindowMenu() {
+  // The four commands stay; the open child windows follow them.
+  const QList<QAction*> actions = window_menu_->actions();
+  for (qsizetype i = 4; i < actions.size(); ++i) {
+    window_menu_->removeAction(actions[i]);
+    delete actions[i];
+  }
+  if (mdi_ == nullptr) return;
+  const QList<QMdiSubWindow*> windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+  if (windows.isEmpty()) return;
+  window_menu_->addSeparator();
+  int number = 1;
+  for (QMdiSubWindow* window : windows) {
+    // A recipe name is shown as it is: "&" is no mnemonic here.
+    QString title = window->windowTitle();
+    title.replace('&', QStringLiteral("&&"));
+    const QString text = number <= 9 ? QStringLiteral("&%1 %2").arg(number).arg(title)
+                                     : QStringLiteral("%1 %2").arg(number).arg(title);
+    QAction* action = window_menu_->addAction(text);
+    action->setCheckable(true);
+    action->setChecked(window == mdi_->activeSubWindow());
+    QPointer<QMdiSubWindow> target(window);
+    connect(action, &QAction::triggered, this, [this, target] {
+      if (target) mdi_->setActiveSubWindow(target);
+    });
+    ++number;
+  }
+}
+
+void ZivuMainWindow::LayoutFrame() {
+  const EdgeRect client{0, 0, client_->width(), client_->height()};
+  EdgeRect rest = client;
+  for (QObject* child : client_->children()) {
+    if (!child->isWidgetType() || child == mdi_) continue;
+    FrameLayoutEvent event(1, client, &rest);
+    QApplication::sendEvent(child, &event);
+  }
+  if (mdi_ != nullptr) {
+    mdi_->setGeometry(rest.left, rest.top, std::max(0, rest.width()), std::max(0, rest.height()));
+  }
+}
+
+void ZivuMainWindow::sortOrder(char order) {
+  setChecked(kCmSortByCategory, order == 'C');
+  setChecked(kCmSortByName, order == 'N');
+  SetSortOrderSetting(order);
+  EmptyProgramRecipeList();
+}
+
+void ZivuMainWindow::toolbarPosition(ToolbarPlacement position) {
+  if (toolbar_ == nullptr || toolbar_->GetPosition() == position) return;
+  SetToolbarPositionSetting(ToolbarPlacementLetter(position));
+  toolbar_->hide();
+  toolbar_->SetPosition(position);
+  LayoutFrame();
+  toolbar_->show();
+  setChecked(kCmToolbarHorizontal, position == ToolbarPlacement::kHorizontal);
+  setChecked(kCmToolbarLeft, position == ToolbarPlacement::kLeft);
+  setChecked(kCmToolbarRight, position == ToolbarPlacement::kRight);
+}
+
+void ZivuMainWindow::packDatabase() {
+  SetCommitOnWrite(false);
+  SetIndexCommit(false);
+  if (StatusDialog* status = MainStatusDialog(false)) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    status->SetStatusTitle("Pack ZIVU database");
+    status->SetStatusLine1("Packing ZIVU database");
+    for (const PackStep& step : kPackSteps) {
+      status->SetStatusLine2(step.text);
+      if (!AreaInUse(step.area)) continue;
+      Select(step.area);
+      // A table of one record holds only its placeholder: nothing to remove.
+      if (RecCount() > 1) Pack();
+    }
+    status->HideStatusDialog();
+    QApplication::restoreOverrideCursor();
+  }
+  SetCommitOnWrite(true);
+  SetIndexCommit(true);
+}
+
+void ZivuMainWindow::configureEditor() {
+  ScopedHelpContext help_context(*this, kHelpConfigureEditor);
+  FileRequest request;
+  request.parent = this;
+  request.caption = QStringLiteral("Configure Editor");
+  request.filter = QStringLiteral("Programs (*)");
+  request.help = [this] { ShowHelp(help_context_); };
+  const QString chosen = ChooseFile(request);
+  if (chosen.isEmpty()) return;
+  const std::string path = chosen.toStdString();
+  // A path the settings file cannot keep whole would name another program at the next start.
+  if (path.size() <= kExternalEditorCapacity && FileExists(path)) {
+    SetExternalEditorSetting(path);
+  } else {
+    MsgBox("Invalid Editor entered.", "Configure Editor", kMbOk | kMbIconStop);
+  }
+}
+
+bool ZivuMainWindow::mayCloseAllChildren() {
+  if (mdi_ == nullptr) return true;
+  for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+    if (ChildWindow* child = ChildOf(window); child && !child->CanClose()) return false;
+  }
+  return true;
+}
+
+void ZivuMainWindow::closeAll() {
+  if (!mayCloseAllChildren()) return;
+  for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+    static_cast<ChildFrame*>(window)->agreeToClose();
+    window->close();
+  }
+}
+
+void ZivuMainWindow::arrangeIcons() {
+  if (mdi_ == nullptr) return;
+  // Minimised child windows in a row along the bottom of the document area.
+  int x = 0;
+  const int bottom = mdi_->viewport()->height();
+  for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+    if (!window->isMinimized()) continue;
+    const QSize size = window->size();
+    if (x > 0 && x + size.width() > mdi_->viewport()->width()) x = 0;
+    window->move(x, bottom - size.height());
+    x += size.width();
+  }
+}
+
+void ZivuMainWindow::closeEvent(QCloseEvent* event) {
+  if (!close_agreed_) {
+    if (!mayCloseAllChildren()) {
+      event->ignore();
+      return;
+    }
+    close_agreed_ = true;
+    if (mdi_ != nullptr) {
+      for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        static_cast<ChildFrame*>(window)->agreeToClose();
+      }
+    }
+  }
+  if (mdi_ != nullptr) mdi_->closeAllSubWindows();
+  help_->CloseHelp();
+  event->accept();
+  QMainWindow::closeEvent(event);
+  if (closed_hook_) closed_hook_();
+}
+
+void ZivuMainWindow::RequestTermination() {
+  if (close_agreed_) return;
+  if (StatusDialog::AnyShown()) {
+    // An operation is running; it ends the request when its status dialog goes.
+    termination_pending_ = true;
+    StatusDialog::SetAllHiddenHook([self = QPointer<ZivuMainWindow>(this)] {
+      if (self && self->termination_pending_) {
+        self->termination_pending_ = false;
+        QMetaObject::invokeMethod(self, &ZivuMainWindow::RequestTermination, Qt::QueuedConnection);
+      }
+    });
+    return;
+  }
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    // Dismiss the dialog, then ask again once its loop has returned. A dialog that will not be
+    // dismissed keeps the program running: the user answers it first.
+    modal->close();
+    if (modal->isVisible()) return;
+    QMetaObject::invokeMethod(this, &ZivuMainWindow::RequestTermination, Qt::QueuedConnection);
+    return;
+  }
+  close();
+}
+
+bool ZivuMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    if (translateAccelerator(watched, event)) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool ZivuMainWindow::translateAccelerator(QObject* watched, QEvent* event) {
+  // The message loop's accelerator translation: a key of table 101 pressed in the frame or one
+  // of its child windows becomes its command, unless its menu item is grayed (then the key goes
+  // on to the control, so editing keys keep working).
+  if (!watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget->window() != this || QApplication::activeModalWidget() != nullptr) return false;
+  auto* key_event = static_cast<QKeyEvent*>(event);
+  const QKeySequence key = KeyOf(*key_event);
+  for (const Accelerator& accelerator : Accelerators101()) {
+    if (accelerator.key != key) continue;
+    if (!CommandEnabled(accelerator.command)) return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress) DispatchCommand(accelerator.command);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace diduv

@@ -1,0 +1,597 @@
+// The main window as the user meets it: started through the application object with scripted
+// dialogs, its menu and keys, the child windows' commands, Close all and Exit, the toolbar's
+// placements, the child request and message 0x0401, and the commands it serves itself.
+#include "shell/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTest>
+#include <memory>
+
+#include "database/lists.h"
+#include "database/records.h"
+#include "database/settings.h"
+#include "shell/application.h"
+#include "shell/command_ids.h"
+#include "shell/owl_toolbar.h"
+#include "shell/program_data.h"
+#include "shell/seams.h"
+#include "shell/shell_test_util.h"
+#include "shell/status_dialog.h"
+#include "storage/engine.h"
+#include "storage/error_state.h"
+#include "storage/msgbox.h"
+
+namespace diduv {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitEngine();
+    ResetSettings();
+    SetProgramDataDirectory(data_.slash_path());
+    SetErrorReporter(
+        [](const ErrorReport& report) { ADD_FAILURE() << "engine error: " << report.message; });
+  }
+
+  void WriteSettingsFile(const char* bytes) {
+    QFile file(data_.path() + "/ZYMSHST.DAT");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  void Start() {
+    app_ = std::make_unique<ZivuApplication>(MainWindowDeps{&launcher_, &help_});
+    ASSERT_TRUE(app_->Start());
+    w_ = app_->mainWindow();
+    w_->SetClosedHook([this] { closed_ = true; });
+    w_->SetChildMaker(kChildRecipe, [this](ShellServices& shell, int32_t p1, int32_t p2) {
+      made_.push_back({kChildRecipe, p1, p2});
+      auto* child = new TestChild(shell, QStringLiteral("Recipe %1").arg(made_.size()));
+      children_.push_back(child);
+      return child;
+    });
+    w_->SetChildMaker(kChildFormulator, [this](ShellServices& shell, int32_t p1, int32_t p2) {
+      made_.push_back({kChildFormulator, p1, p2});
+      auto* child = new TestChild(shell, QStringLiteral("Formulation"));
+      children_.push_back(child);
+      return child;
+    });
+    // The user cancels the file choice: no window.
+    w_->SetChildMaker(kChildRecipeFromFile, [this](ShellServices&, int32_t p1, int32_t p2) {
+      made_.push_back({kChildRecipeFromFile, p1, p2});
+      return nullptr;
+    });
+  }
+
+  void TearDown() override {
+    if (w_ != nullptr) w_->close();
+    if (app_ != nullptr) app_->End();
+    app_.reset();
+    CloseProgramTables();
+    SetErrorReporter(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      EXPECT_FALSE(widget->isVisible())
+          << widget->metaObject()->className() << " " << widget->windowTitle().toStdString();
+    }
+  }
+
+  TestChild* OpenRecipe() {
+    w_->RequestChild(kChildRecipe, 0, 0);
+    return children_.back();
+  }
+
+  void ProcessDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  struct Made {
+    int mode;
+    int32_t p1;
+    int32_t p2;
+  };
+
+  TempDir data_;
+  RecordingLauncher launcher_;
+  RecordingHelp help_;
+  ScriptedBoxes boxes_;
+  ScriptedDialogs dialogs_;
+  std::unique_ptr<ZivuApplication> app_;
+  ZivuMainWindow* w_ = nullptr;
+  std::vector<Made> made_;
+  std::vector<TestChild*> children_;
+  bool closed_ = false;
+};
+
+// The menu bar as text: one line per item, "-" for a separator, "> popup" for a submenu, an item
+// as its id and text followed by its state.
+void Flatten(const QMenu* menu, const QString& indent, QStringList* out) {
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) {
+      out->push_back(indent + "-");
+    } else if (action->menu() != nullptr) {
+      out->push_back(indent + "> " + action->text() + (action->isEnabled() ? "" : " [grayed]"));
+      Flatten(action->menu(), indent + "  ", out);
+    } else {
+      QString line = indent + QString::number(action->data().toInt()) + " " + action->text();
+      line.replace('\t', "|");
+      if (!action->isEnabled()) line += " [grayed]";
+      if (action->isChecked()) line += " [checked]";
+      out->push_back(line);
+    }
+  }
+}
+
+TEST_F(MainWindowTest, StartsWithTheAboutDialogAndTheCommandsOfChildWindowsGrayed) {
+  // When the About dialog shows, everything else is in place: the tables, the settings, the
+  // toolbar and the grayed commands.
+  dialogs_.answer = [this](QDialog&) {
+    for (int area = 1; area <= 6; ++area) EXPECT_TRUE(AreaInUse(area)) << area;
+    EXPECT_EQ(SortOrderSetting(), 'C');
+    ZivuMainWindow* w = app_->mainWindow();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_NE(w->toolbar(), nullptr);
+    EXPECT_NE(w->documentArea(), nullptr);
+    EXPECT_FALSE(w->CommandEnabled(kCmPrint));
+    return static_cast<int>(QDialog::Accepted);
+  };
+  Start();
+  ASSERT_EQ(dialogs_.seen.size(), 1u);
+  EXPECT_EQ(dialogs_.seen[0].title, "About");
+  EXPECT_TRUE(dialogs_.seen[0].labels.contains("DIDUV"));
+  EXPECT_TRUE(dialogs_.seen[0].labels.contains("Version 3.1"));
+  EXPECT_EQ(dialogs_.seen[0].buttons, QStringList{"O&k"});
+  EXPECT_EQ(w_->windowTitle(), "DiduV - Brewer's database");
+
+  QStringList menu;
+  for (QAction* popup : w_->menuBar()->actions()) {
+    menu.push_back(popup->text() + (popup->isEnabled() ? "" : " [grayed]"));
+    Flatten(popup->menu(), "  ", &menu);
+  }
+  const QStringList want = {
+      "&File",
+      "  101 &New Recipe|Alt-N",
+      "  135 Formulate Recipe...",
+      "  102 &Get Recipe...|F3",
+      "  114 Get &Template...|Alt-T",
+      "  104 &Open File...",
+      "  103 &Save...|F2 [grayed]",
+      "  123 Save to &File... [grayed]",
+      "  105 &Delete...",
+      "  107 Open &Log...|Alt-L",
+      "  106 &Print...|Alt-P [grayed]",
+      "  119 P&rinter setup...",
+      "  -",
+      "  24340 E&xit|Alt-X",
+      "&Edit [grayed]",
+      "  24325 &Undo|Alt+BkSp [grayed]",
+      "  -",
+      "  24320 &Cut|Shift+Del [grayed]",
+      "  24321 C&opy|Ctrl+Ins [grayed]",
+      "  24322 &Paste|Shift+Ins [grayed]",
+      "  24323 &Delete|Del",
+      "  24324 C&lear All|Ctrl+Del",
+      "&Search",
+      "  129 Filter &ZIVU Recipes",
+      "  24326 &Find... [grayed]",
+      "  24328 Find &Next|F4 [grayed]",
+      "  24327 &Replace... [grayed]",
+      "&Options",
+      "  > &Sort Order",
+      "    112 by &Category [checked]",
+      "    113 by &Recipe Name",
+      "  > &Toolbar",
+      "    126 &Horizontal  [checked]",
+      "    127 &Left Vertical",
+      "    128 &Right Vertical",
+      "  109 &Pack Database",
+      "  > E&xport",
+      "    110 To &ZXF file...",
+      "    130 To &text file...",
+      "  111 &Import ZXF file...",
+      "  -",
+      "  131 &Hop Maintenance...",
+      "  133 &Malt Maintenance...",
+      "  134 &AHA Style Maintenance...",
+      "  125 &Configure External Editor...",
+      "  137 Set &Hop IBU Preferences...",
+      "&Tools",
+      "  115 Calculator",
+      "  116 Calendar",
+      "  117 Hop IBU Calculator... [grayed]",
+      "  132 Judge Log entry... [grayed]",
+      "  118 Print Beer Labels... [grayed]",
+      "&Window",
+      "  24338 Close &all",
+      "  24337 &Cascade|Shift+F5",
+      "  24336 &Tile|Shift+F4",
+      "  24335 Arrange &Icons",
+      "&Help",
+      "  120 Help &Index",
+      "  122 &Help on Help",
+      "  124 Help on &Topic",
+      "  136 &Brewing Tutorial",
+      "  -",
+      "  121 &About",
+  };
+  EXPECT_EQ(menu.join("\n").toStdString(), want.join("\n").toStdString());
+  EXPECT_EQ(w_->menuBar()->actions().at(5)->menu(), w_->windowMenu());
+
+  // The toolbar grays the same commands where it has a button.
+  for (int command : {kCmSave, kCmEditCut, kCmEditCopy, kCmEditPaste, kCmEditUndo, kCmFind,
+                      kCmFindNext, kCmHopIbuCalculator, kCmJudgeLog, kCmPrint}) {
+    EXPECT_FALSE(w_->toolbar()->toolEnabled(command)) << command;
+  }
+  EXPECT_TRUE(w_->toolbar()->toolEnabled(kCmGetRecipe));
+  EXPECT_EQ(w_->HelpContext(), kHelpMainWindow);
+}
+
+TEST_F(MainWindowTest, SettingsOfNameOrderAndRightToolbarAreShownAtStart) {
+  WriteSettingsFile("S1\r\nTR\r\n");
+  Start();
+  EXPECT_FALSE(w_->commandChecked(kCmSortByCategory));
+  EXPECT_TRUE(w_->commandChecked(kCmSortByName));
+  EXPECT_TRUE(w_->commandChecked(kCmToolbarRight));
+  EXPECT_FALSE(w_->commandChecked(kCmToolbarHorizontal));
+  EXPECT_FALSE(w_->commandAction(kCmToolbarHorizontal)->isChecked());
+  const QWidget* client = w_->frameClient();
+  const QRect bar = w_->toolbar()->geometry();
+  EXPECT_EQ(w_->toolbar()->GetPosition(), ToolbarPlacement::kRight);
+  EXPECT_EQ(bar.width(), 32);
+  EXPECT_EQ(bar.x() + bar.width(), client->width() + 1);
+  EXPECT_EQ(bar.y(), -1);
+  EXPECT_EQ(bar.height(), client->height() + 1);
+  EXPECT_EQ(w_->documentArea()->geometry(), QRect(0, 0, bar.x(), client->height()));
+}
+
+TEST_F(MainWindowTest, ToolbarCommandsMoveItAndLayTheFrameOutAgain) {
+  Start();
+  const QWidget* client = w_->frameClient();
+  EXPECT_EQ(w_->toolbar()->geometry(), QRect(-1, -1, client->width() + 2, 32));
+  EXPECT_EQ(w_->documentArea()->geometry().top(), 31);
+
+  w_->DispatchCommand(kCmToolbarLeft);
+  EXPECT_EQ(w_->toolbar()->geometry(), QRect(-1, -1, 32, client->height() + 1));
+  EXPECT_EQ(w_->documentArea()->geometry(), QRect(31, 0, client->width() - 31, client->height()));
+  EXPECT_TRUE(w_->toolbar()->isVisible());
+  EXPECT_EQ(ToolbarPositionSetting(), 'L');
+  EXPECT_TRUE(w_->commandChecked(kCmToolbarLeft));
+  EXPECT_FALSE(w_->commandChecked(kCmToolbarHorizontal));
+  // Buttons stacked from (2, 2) with 8-pixel gaps at the separators.
+  EXPECT_EQ(w_->toolbar()->toolRect(0), (EdgeRect{2, 2, 26, 26}));
+  EXPECT_EQ(w_->toolbar()->toolRect(2), (EdgeRect{2, 34, 26, 58}));
+
+  // The position already checked changes nothing, even though the click toggled the item.
+  w_->commandAction(kCmToolbarLeft)->trigger();
+  EXPECT_TRUE(w_->commandAction(kCmToolbarLeft)->isChecked());
+  EXPECT_EQ(w_->toolbar()->geometry(), QRect(-1, -1, 32, client->height() + 1));
+
+  w_->commandAction(kCmToolbarHorizontal)->trigger();
+  EXPECT_EQ(w_->toolbar()->geometry(), QRect(-1, -1, client->width() + 2, 32));
+  EXPECT_EQ(w_->documentArea()->geometry().top(), 31);
+  EXPECT_TRUE(w_->commandAction(kCmToolbarHorizontal)->isChecked());
+  EXPECT_FALSE(w_->commandAction(kCmToolbarLeft)->isChecked());
+  EXPECT_EQ(ToolbarPositionSetting(), 'H');
+
+  // A new size of the frame is laid out at once.
+  w_->resize(700, 500);
+  QApplication::processEvents();
+  EXPECT_EQ(w_->toolbar()->geometry().width(), client->width() + 2);
+  EXPECT_EQ(w_->documentArea()->geometry().height(), client->height() - 31);
+}
+
+void AddRecipe(int32_t id, const char* name) {
+  Select(1);
+  ClearRecord();
+  Recipe().ID_RCP = id;
+  Recipe().CDE_TYPE = "T";
+  Recipe().NAM_RCP = name;
+  Append();
+}
+
+TEST_F(MainWindowTest, SortOrderCommandsSetTheCheckMarksAndEmptyTheRecipeList) {
+  Start();
+  AddRecipe(1, "Pale Ale");
+  BuildRecipeList();
+  ASSERT_EQ(RecipeList().size(), 1u);
+  w_->commandAction(kCmSortByName)->trigger();
+  EXPECT_TRUE(w_->commandChecked(kCmSortByName));
+  EXPECT_FALSE(w_->commandChecked(kCmSortByCategory));
+  EXPECT_EQ(SortOrderSetting(), 'N');
+  EXPECT_TRUE(RecipeList().empty());
+  BuildRecipeList();
+  EXPECT_EQ(RecipeList()[0], "Pale Ale");  // the name alone in name order
+  w_->commandAction(kCmSortByCategory)->trigger();
+  EXPECT_TRUE(RecipeList().empty());
+  EXPECT_TRUE(w_->commandAction(kCmSortByCategory)->isChecked());
+  EXPECT_FALSE(w_->commandAction(kCmSortByName)->isChecked());
+  EXPECT_EQ(SortOrderSetting(), 'C');
+}
+
+TEST_F(MainWindowTest, AnActiveChildEnablesItsCommandsAndClosingItGraysThem) {
+  Start();
+  TestChild* pale = OpenRecipe();
+  EXPECT_EQ(w_->activeChild(), pale);
+  for (int command :
+       {kCmSave, kCmSaveToFile, kCmPrint, kCmEditUndo, kCmFind, kCmFindNext, kCmReplace}) {
+    EXPECT_TRUE(w_->CommandEnabled(command)) << command;
+  }
+  EXPECT_TRUE(w_->toolbar()->toolEnabled(kCmSave));
+  EXPECT_TRUE(w_->toolbar()->toolEnabled(kCmPrint));
+  EXPECT_TRUE(w_->editMenu()->isEnabled());
+  EXPECT_EQ(w_->HelpContext(), kHelpRecipeWindow);
+
+  TestChild* stout = OpenRecipe();
+  EXPECT_EQ(pale->activations, (std::vector<bool>{true, false}));
+  EXPECT_EQ(stout->activations, (std::vector<bool>{true}));
+
+  // The Window menu lists the children, the active one checked.
+  emit w_->windowMenu()->aboutToShow();
+  QStringList listed;
+  for (QAction* action : w_->windowMenu()->actions()) {
+    if (!action->isSeparator() && action->data().isNull()) {
+      listed.push_back(action->text() + (action->isChecked() ? " *" : ""));
+    }
+  }
+  EXPECT_EQ(listed, (QStringList{"&1 Recipe 1", "&2 Recipe 2 *"}));
+
+  w_->DispatchCommand(kCmCloseAll);
+  ProcessDeletes();
+  EXPECT_TRUE(w_->documentArea()->subWindowList().isEmpty());
+  EXPECT_FALSE(w_->CommandEnabled(kCmSave));
+  EXPECT_FALSE(w_->toolbar()->toolEnabled(kCmSave));
+  EXPECT_FALSE(w_->editMenu()->isEnabled());
+  EXPECT_EQ(w_->HelpContext(), kHelpMainWindow);
+}
+
+TEST_F(MainWindowTest, CommandsReachTheActiveChildFirst) {
+  Start();
+  TestChild* child = OpenRecipe();
+  child->handled_commands = {kCmSave, kCmCalculator};
+  w_->DispatchCommand(kCmCalculator);  // the child takes it: nothing is started
+  EXPECT_TRUE(launcher_.started.empty());
+  w_->DispatchCommand(kCmCalendar);  // offered, declined, served by the main window
+  EXPECT_EQ(child->offered, (std::vector<int>{kCmCalculator, kCmCalendar}));
+  ASSERT_EQ(launcher_.started.size(), 1u);
+  EXPECT_EQ(launcher_.started[0].program, "CALENDAR.EXE");
+  EXPECT_TRUE(launcher_.started[0].arguments.isEmpty());
+  child->handled_commands.clear();
+  w_->DispatchCommand(kCmCalculator);
+  EXPECT_EQ(launcher_.started.back().program, "CALC.EXE");
+}
+
+TEST_F(MainWindowTest, AcceleratorKeysSendTheirCommandsUnlessTheItemIsGrayed) {
+  Start();
+  TestChild* child = OpenRecipe();
+  child->setFocusPolicy(Qt::StrongFocus);
+  child->setFocus();
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int command;
+  };
+  const Key keys[] = {
+      {Qt::Key_N, Qt::AltModifier, kCmNewRecipe},
+      {Qt::Key_F3, Qt::NoModifier, kCmGetRecipe},
+      {Qt::Key_T, Qt::AltModifier, kCmGetTemplate},  // not the Tools menu's mnemonic
+      {Qt::Key_F2, Qt::NoModifier, kCmSave},
+      {Qt::Key_L, Qt::AltModifier, kCmOpenLog},
+      {Qt::Key_P, Qt::AltModifier, kCmPrint},
+      {Qt::Key_X, Qt::AltModifier, kCmExit},
+      {Qt::Key_Backspace, Qt::AltModifier, kCmEditUndo},
+      {Qt::Key_Delete, Qt::ShiftModifier, kCmEditCut},
+      {Qt::Key_Insert, Qt::ControlModifier, kCmEditCopy},
+      {Qt::Key_Insert, Qt::ShiftModifier, kCmEditPaste},
+      {Qt::Key_Delete, Qt::ControlModifier, kCmEditClear},
+      {Qt::Key_F4, Qt::NoModifier, kCmFindNext},
+      {Qt::Key_F5, Qt::ShiftModifier, kCmCascade},
+      {Qt::Key_F4, Qt::ShiftModifier, kCmTile},
+      {Qt::Key_F1, Qt::NoModifier, kCmHelpOnTopic},
+  };
+  for (const Key& k : keys) {
+    w_->EnableCommand(k.command, true);
+    child->handled_commands.push_back(k.command);
+  }
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.command);
+    child->offered.clear();
+    QTest::keyClick(child, k.key, k.modifiers);
+    EXPECT_EQ(child->offered, std::vector<int>{k.command});
+  }
+  // Keys that are not in the table send nothing.
+  child->offered.clear();
+  QTest::keyClick(child, Qt::Key_Delete);
+  QTest::keyClick(child, Qt::Key_F5);
+  EXPECT_TRUE(child->offered.empty());
+  // A grayed item's key sends nothing.
+  w_->EnableCommand(kCmSave, false);
+  QTest::keyClick(child, Qt::Key_F2);
+  EXPECT_TRUE(child->offered.empty());
+}
+
+TEST_F(MainWindowTest, CloseAllClosesNoneWhenOneRefuses) {
+  Start();
+  TestChild* pale = OpenRecipe();
+  TestChild* stout = OpenRecipe();
+  bool pale_gone = false;
+  bool stout_gone = false;
+  pale->destroyed_flag = &pale_gone;
+  stout->destroyed_flag = &stout_gone;
+  stout->may_close = false;
+
+  w_->DispatchCommand(kCmCloseAll);
+  ProcessDeletes();
+  EXPECT_FALSE(pale_gone);
+  EXPECT_FALSE(stout_gone);
+  EXPECT_EQ(pale->close_checks, 1);
+  EXPECT_EQ(stout->close_checks, 1);
+  EXPECT_EQ(w_->documentArea()->subWindowList().size(), 2);
+
+  stout->may_close = true;
+  w_->DispatchCommand(kCmCloseAll);
+  ProcessDeletes();
+  EXPECT_TRUE(pale_gone);
+  EXPECT_TRUE(stout_gone);
+  // Each was asked once more, and not again while it closed.
+}
+
+TEST_F(MainWindowTest, ExitClosesOnlyWhenEveryChildAgrees) {
+  Start();
+  TestChild* child = OpenRecipe();
+  child->may_close = false;
+  w_->DispatchCommand(kCmExit);
+  EXPECT_TRUE(w_->isVisible());
+  EXPECT_FALSE(closed_);
+  child->may_close = true;
+  QTest::keyClick(child, Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(closed_);
+  EXPECT_FALSE(w_->isVisible());
+  EXPECT_EQ(help_.calls.back(), "close");
+}
+
+TEST_F(MainWindowTest, ChildRequestsAndMessage0401) {
+  Start();
+  w_->SetChildParameters(5, 6);
+  w_->DispatchCommand(kCmFormulateRecipe);
+  w_->DispatchCommand(kCmOpenFile);
+  w_->DispatchCommand(kCmNewRecipe);
+  ASSERT_EQ(made_.size(), 3u);
+  EXPECT_EQ(made_[0].mode, kChildFormulator);
+  EXPECT_EQ(made_[1].mode, kChildRecipeFromFile);
+  EXPECT_EQ(made_[2].mode, kChildRecipe);
+  for (const Made& m : made_) EXPECT_EQ(m.p1 + m.p2, 0);
+  // The file choice was cancelled: no window for it.
+  EXPECT_EQ(w_->documentArea()->subWindowList().size(), 2);
+
+  EXPECT_NE(w_->OpenRecipeMessage(1, 42), nullptr);
+  EXPECT_EQ(made_.back().mode, kChildFormulator);
+  EXPECT_EQ(made_.back().p1, 42);
+  w_->OpenRecipeMessage(0, 7);
+  EXPECT_EQ(made_.back().mode, kChildRecipe);
+  EXPECT_EQ(made_.back().p1, 7);
+  w_->OpenRecipeMessage(9, 8);  // another wParam keeps the mode
+  EXPECT_EQ(made_.back().mode, kChildRecipe);
+  EXPECT_EQ(made_.back().p1, 8);
+  // A mode with no window makes none.
+  EXPECT_EQ(w_->RequestChild(kChildLog, 1, 2), nullptr);
+}
+
+TEST_F(MainWindowTest, HelpCommandsUseTheCurrentContext) {
+  Start();
+  w_->DispatchCommand(kCmHelpOnTopic);
+  OpenRecipe();
+  QTest::keyClick(children_.back(), Qt::Key_F1);
+  w_->DispatchCommand(kCmBrewingTutorial);
+  w_->DispatchCommand(kCmHelpIndex);
+  w_->DispatchCommand(kCmHelpOnHelp);
+  EXPECT_EQ(help_.calls, (std::vector<std::string>{"context 1", "context 2", "context 11", "index",
+                                                   "help on help"}));
+  w_->DispatchCommand(kCmAbout);
+  EXPECT_EQ(dialogs_.seen.back().title, "About");
+}
+
+TEST_F(MainWindowTest, ConfigureEditorKeepsTheEditorWhenTheFileDoesNotExist) {
+  Start();
+  TempDir dir;
+  const QString editor = dir.path() + "/my editor; \"v2\"";
+  QFile file(editor);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+
+  std::vector<int32_t> contexts;
+  QString answer = dir.path() + "/no-such-editor";
+  SetFileChooser([&](const FileRequest& request) {
+    EXPECT_EQ(request.caption, "Configure Editor");
+    EXPECT_FALSE(request.save);
+    contexts.push_back(w_->HelpContext());
+    request.help();  // the chooser's Help button
+    return answer;
+  });
+  w_->DispatchCommand(kCmConfigureEditor);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text, "Invalid Editor entered.");
+  EXPECT_EQ(boxes_.shown[0].caption, "Configure Editor");
+  EXPECT_EQ(boxes_.shown[0].style, kMbOk | kMbIconStop);
+  EXPECT_EQ(ExternalEditorSetting(), "WRITE.EXE");
+  EXPECT_EQ(w_->HelpContext(), kHelpMainWindow);
+
+  answer = editor;
+  w_->DispatchCommand(kCmConfigureEditor);
+  EXPECT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(ExternalEditorSetting(), editor.toStdString());
+
+  // A path longer than the settings file keeps would name another program next time.
+  answer = dir.path() + "/" + QString(90, 'e');
+  QFile long_file(answer);
+  ASSERT_TRUE(long_file.open(QIODevice::WriteOnly));
+  long_file.close();
+  w_->DispatchCommand(kCmConfigureEditor);
+  EXPECT_EQ(boxes_.shown.size(), 2u);
+  EXPECT_EQ(ExternalEditorSetting(), editor.toStdString());
+
+  answer.clear();  // cancelled
+  w_->DispatchCommand(kCmConfigureEditor);
+  EXPECT_EQ(boxes_.shown.size(), 2u);
+  SetFileChooser(nullptr);
+  EXPECT_EQ(contexts, (std::vector<int32_t>{6, 6, 6, 6}));
+  EXPECT_EQ(help_.calls,
+            (std::vector<std::string>{"context 6", "context 6", "context 6", "context 6"}));
+}
+
+TEST_F(MainWindowTest, PackShowsEveryTableAndSkipsTablesOfOneRecord) {
+  Start();
+  AddRecipe(1, "Pale Ale");
+  AddRecipe(2, "Stout");
+  AddRecipe(3, "Bock");
+  Select(1);
+  GoBottom();
+  DeleteRec();  // Bock
+  Select(2);
+  GoTop();
+  DeleteRec();  // the log table's placeholder: a table of one record is never packed
+  SetDeleted(false);
+  ASSERT_EQ(RecCount(), 1);
+  SetDeleted(true);
+
+  QStringList shown;
+  StatusDialog* status = w_->MainStatusDialog(true);
+  status->setLineObserver([&](int line, const QString& text) {
+    shown.push_back(QString::number(line) + " " + text);
+    EXPECT_FALSE(CommitOnWrite());
+    EXPECT_FALSE(status->CancelShown());
+  });
+  w_->DispatchCommand(kCmPackDatabase);
+  EXPECT_EQ(shown, (QStringList{"0 Pack ZIVU database", "1 Packing ZIVU database",
+                                "2 Packing Recipes...", "2 Packing Log entries...",
+                                "2 Packing Hop values...", "2 Packing Taste Note values...",
+                                "2 Packing Malt values...", "2 Packing AHA Style values..."}));
+  EXPECT_FALSE(status->isVisible());
+  EXPECT_EQ(w_->keptStatusDialog(), status);  // kept for the next use
+  EXPECT_TRUE(CommitOnWrite());
+  EXPECT_TRUE(IndexCommit());
+  Select(1);
+  EXPECT_EQ(RecCount(), 3);  // placeholder, Pale Ale, Stout
+  Select(2);
+  SetDeleted(false);
+  EXPECT_EQ(RecCount(), 1);
+  SetDeleted(true);
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsPostTheirCommands) {
+  Start();
+  OWLToolbar* bar = w_->toolbar();
+  const EdgeRect help_button = bar->toolRect(bar->toolOf(kCmHelpOnTopic));
+  const QPoint at = OWLToolbar::widgetPoint(help_button.left + 5, help_button.top + 5);
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_TRUE(help_.calls.empty());  // posted, not yet delivered
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(help_.calls, (std::vector<std::string>{"context 1"}));
+}
+
+}  // namespace
+}  // namespace diduv

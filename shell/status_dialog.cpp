@@ -1,0 +1,105 @@
+// StatusDialog (see status_dialog.h).
+#include "shell/status_dialog.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+#include "controls/program_text.h"
+#include "ui_status_dialog.h"
+
+namespace diduv {
+
+int StatusDialog::shown_count_ = 0;
+
+namespace {
+
+std::function<void()>& AllHiddenHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
+
+StatusDialog* StatusDialog::OpenStatusDialog(QWidget* parent, bool cancel_shown) {
+  auto* dialog = new StatusDialog(parent);
+  dialog->SetCancelShown(cancel_shown);
+  return dialog;
+}
+
+StatusDialog::StatusDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog), ui_(std::make_unique<Ui::StatusDialog>()) {
+  ui_->setupUi(this);
+  setModal(false);
+  setWindowModality(Qt::ApplicationModal);
+  connect(ui_->cancel, &QPushButton::clicked, this, &StatusDialog::cancelPressed);
+}
+
+StatusDialog::~StatusDialog() { setShown(false); }
+
+void StatusDialog::SetCancelShown(bool cancel_shown) {
+  cancel_shown_ = cancel_shown;
+  ui_->cancel->setEnabled(cancel_shown);
+  ui_->cancel->setVisible(cancel_shown);
+}
+
+void StatusDialog::SetStatusTitle(const std::string& text) {
+  setWindowTitle(DisplayText(text));
+  if (observer_) observer_(0, windowTitle());
+}
+
+void StatusDialog::SetStatusLine1(const std::string& text) {
+  ui_->line1->setText(DisplayText(text));
+  if (observer_) observer_(1, ui_->line1->text());
+  continue_ = true;
+  setShown(true);
+  showNormal();
+  raise();
+  activateWindow();
+  setFocus(Qt::OtherFocusReason);
+}
+
+void StatusDialog::SetStatusLine2(const std::string& text) {
+  PumpStatusMessages();
+  ui_->line2->setText(DisplayText(text));
+  if (observer_) observer_(2, ui_->line2->text());
+}
+
+void StatusDialog::PumpStatusMessages() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void StatusDialog::HideStatusDialog() {
+  hide();
+  setShown(false);
+}
+
+QString StatusDialog::line1() const { return ui_->line1->text(); }
+QString StatusDialog::line2() const { return ui_->line2->text(); }
+QString StatusDialog::line3() const { return ui_->line3->text(); }
+
+void StatusDialog::SetAllHiddenHook(std::function<void()> hook) {
+  AllHiddenHook() = std::move(hook);
+}
+
+void StatusDialog::cancelPressed() { continue_ = false; }
+
+void StatusDialog::reject() {
+  // The dialog stays open until its user hides it; Escape only asks to stop, and only when the
+  // operation can be cancelled.
+  if (cancel_shown_) cancelPressed();
+}
+
+void StatusDialog::closeEvent(QCloseEvent* event) {
+  reject();
+  event->ignore();
+}
+
+void StatusDialog::setShown(bool shown) {
+  if (shown == counted_shown_) return;
+  counted_shown_ = shown;
+  shown_count_ += shown ? 1 : -1;
+  if (shown_count_ == 0 && AllHiddenHook()) AllHiddenHook()();
+}
+
+}  // namespace diduv
