@@ -54,6 +54,7 @@ ValidatedEdit::ValidatedEdit(QWidget* parent)
     : QLineEdit(parent), creation_order_(next_creation_order++) {}
 
 bool ValidatedEdit::mayClose() {
+  normalize();
   std::optional<std::string> message = check();
   if (!message) return true;
   MsgBox(*message, std::string(kDataErrorCaption), kMbOk | kMbIconExclamation);
@@ -81,6 +82,12 @@ double NumberEdit::value() const { return ReadFieldNumber(FieldText(*this)).valu
 
 std::optional<std::string> NumberEdit::check() const {
   return CheckNumberText(FieldText(*this), rules_);
+}
+
+void NumberEdit::normalize() {
+  const std::string text = FieldText(*this);
+  const std::string normal = NormalizeFieldNumber(text);
+  if (normal != text) SetFieldText(*this, normal);
 }
 
 void NumberEdit::keyPressEvent(QKeyEvent* event) {

@@ -39,12 +39,16 @@ class ValidatedEdit : public QLineEdit {
   void setCapacity(int capacity) { setMaxLength(capacity); }
   int capacity() const { return maxLength(); }
 
-  // Whether the dialog may close. On refusal shows the message (caption "Data error", exclamation
+  // Whether the dialog may close. The text is first put into the form the program reads back
+  // (normalize()). On refusal shows the message (caption "Data error", exclamation
   // icon, OK), then selects the whole text and takes the focus.
   bool mayClose();
 
   // The message the field would give now, or nullopt when it lets the dialog close.
   virtual std::optional<std::string> check() const = 0;
+
+  // Brings the text into the form the program reads (the number fields' decimal separator).
+  virtual void normalize() {}
 
   // The order in which fields were created, program-wide.
   uint64_t creationOrder() const { return creation_order_; }
@@ -79,6 +83,7 @@ class NumberEdit : public ValidatedEdit {
   double value() const;
 
   std::optional<std::string> check() const override;
+  void normalize() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

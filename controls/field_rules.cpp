@@ -50,14 +50,6 @@ std::optional<double> ReadFieldNumber(std::string_view text) {
     }
   }
   if (digits == 0) return std::nullopt;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    normal += 'e';
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) normal += text[i++];
-    int exponent_digits = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i, ++exponent_digits) normal += text[i];
-    if (exponent_digits == 0) return std::nullopt;
-  }
   if (i != text.size()) return std::nullopt;
   double value = 0;
   const char* first = normal.data();
@@ -66,6 +58,14 @@ std::optional<double> ReadFieldNumber(std::string_view text) {
   auto [end, ec] = std::from_chars(first, last, value);
   if (ec != std::errc() || end != last) return std::nullopt;
   return value;
+}
+
+std::string NormalizeFieldNumber(std::string_view text) {
+  std::string normal(text);
+  const char separator = Country().decimal_separator;
+  if (separator == '.' || normal.find(separator) != std::string::npos) return normal;
+  if (size_t point = normal.find('.'); point != std::string::npos) normal[point] = separator;
+  return normal;
 }
 
 std::string RangeMessage(const NumberRules& rules) {

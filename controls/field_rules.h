@@ -32,9 +32,16 @@ bool DateKeyAccepted(char c);
 
 // The number a NumberEdit's text stands for: the whole text after any leading blanks must be a
 // number, an optional sign, digits with at most one decimal point (either "." or the country's
-// decimal separator), at least one digit, and an optional exponent. nullopt when it is not.
+// decimal separator) and at least one digit; no exponent, since the readers of the texts stop at
+// it. nullopt when it is not.
 // Every value StrReal writes reads back through here, in every country setting.
 std::optional<double> ReadFieldNumber(std::string_view text);
+
+// The text with a typed "." turned into the country's decimal separator when that is another
+// character and the text does not hold it already, so that ValReal, which every reader of a
+// number text uses, reads the value the field check accepted ("1.5" -> "1,5" in country 49).
+// Unchanged where the separator is ".".
+std::string NormalizeFieldNumber(std::string_view text);
 
 // "Value must be between " + minimum + " and " + maximum, the bounds written with decimals places
 // and without leading blanks.

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "storage/country.h"
+#include "storage/text.h"
 
 namespace diduv {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(FieldRulesTest, NumberTexts) {
       {"just above", "2.0", kGravity, "Value must be between 0.000 and 1.999"},
       {"below", "-0.001", kGravity, "Value must be between 0.000 and 1.999"},
       {"no decimals bounds", "100", kPercent, "Value must be between 0 and 99"},
-      {"exponent", "1e1", kPercent, ""},
+      {"exponent", "1e1", kPercent, "Value must be numeric"},
       {"exponent without digits", "1e", kPercent, "Value must be numeric"},
       {"comma is not a point here", "1,5", kGravity, "Value must be numeric"},
   };
@@ -80,6 +81,27 @@ TEST_F(FieldRulesTest, NumberFieldsTakeTheCountrysSeparatorToo) {
   // The bounds are written as the program writes numbers.
   EXPECT_EQ(RangeMessage(kGravity), "Value must be between 0,000 and 1,999");
   EXPECT_TRUE(NumberKeyAccepted(','));
+}
+
+TEST_F(FieldRulesTest, NormalizedNumberTextsReadBackAsChecked) {
+  struct Case {
+    const char* name;
+    int country;
+    const char* text;
+    const char* normal;
+  } cases[] = {
+      {"point country keeps the point", 1, "1.5", "1.5"},
+      {"comma country takes a typed point", 49, "1.5", "1,5"},
+      {"comma country keeps its comma", 49, "1,050", "1,050"},
+      {"whole number untouched", 49, "12", "12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetCountryCode(c.country);
+    const std::string normal = NormalizeFieldNumber(c.text);
+    EXPECT_EQ(normal, c.normal);
+    EXPECT_DOUBLE_EQ(ValReal(normal), ReadFieldNumber(c.text).value_or(-1));
+  }
 }
 
 TEST_F(FieldRulesTest, RequiredTexts) {

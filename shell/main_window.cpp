@@ -364,7 +364,8 @@ bool ZivuMainWindow::editFocusWidget(int command) {
         line->paste();
         break;
       case kCmEditDelete:
-        line->del();
+        // Delete removes the selection only, as it does in the text editors.
+        if (line->hasSelectedText()) line->del();
         break;
       case kCmEditClear:
         line->clear();

@@ -244,7 +244,6 @@ void OWLToolbar::mousePressEvent(QMouseEvent* event) {
     Tool& tool = tools_[i];
     if (tool.entry.separator() || !tool.rect.Contains(p.x(), p.y())) continue;
     pressed_ = static_cast<int>(i);
-    tool.tracking = true;
     if (tool.enabled) setDown(tool, true);
     return;
   }
@@ -261,7 +260,6 @@ void OWLToolbar::mouseReleaseEvent(QMouseEvent* event) {
   if (pressed_ < 0 || event->button() != Qt::LeftButton) return;
   Tool& tool = tools_[pressed_];
   pressed_ = -1;
-  tool.tracking = false;
   const QPoint p = clientPoint(event->position().toPoint());
   const bool inside = tool.rect.Contains(p.x(), p.y());
   setDown(tool, false);

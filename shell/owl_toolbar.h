@@ -80,7 +80,6 @@ class OWLToolbar : public QWidget {
     EdgeRect rect;
     bool enabled = true;
     bool down = false;
-    bool tracking = false;
   };
 
   void loadTools(const QString& resource_name);
