@@ -27,7 +27,12 @@ std::string DataDirectoryLock::Acquire(std::string_view dir) {
   const std::string shown = WithoutTrailingSlash(dir);
   const std::string path = (shown.empty() ? std::string(".") : shown) + (shown == "/" ? "" : "/") +
                            std::string(kLockFileName);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    // A lock file another user's copy created is not ours to write; the lock needs only a
+    // descriptor, which reading gives.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
   if (fd < 0) {
     return "DiduV cannot use the data in " + shown + ": the lock file " + path +
            " cannot be opened (" + std::strerror(errno) + ").";
@@ -51,11 +56,6 @@ void DataDirectoryLock::Release() {
   ::flock(fd_, LOCK_UN);
   ::close(fd_);
   fd_ = -1;
-}
-
-std::string LockDataDirectory(std::string_view dir) {
-  static DataDirectoryLock* lock = new DataDirectoryLock();  // held to the end of the program
-  return lock->Acquire(dir);
 }
 
 }  // namespace diduv

@@ -19,7 +19,9 @@ class DataDirectoryLock {
   DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
   ~DataDirectoryLock();
 
-  // Takes the lock on dir (with or without its trailing "/"). Returns "" on success; otherwise
+  // Takes the lock on dir (with or without its trailing "/"); a lock file this user may not write
+  // (another user's copy made it) is opened for reading, which is enough to lock it. Returns ""
+  // on success; otherwise
   // a message for the user, "DiduV is already running with the data in <dir>." when another
   // program holds it. Taking it again while held changes nothing and succeeds.
   std::string Acquire(std::string_view dir);
@@ -30,10 +32,5 @@ class DataDirectoryLock {
  private:
   int fd_ = -1;
 };
-
-// The program's own lock: Acquire on a lock that lives until the program ends. Called once at
-// start, before OpenDatabase; "" when the program may go on, else the message to show before it
-// stops.
-std::string LockDataDirectory(std::string_view dir);
 
 }  // namespace diduv

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,35 @@ TEST_F(DataLockTest, AnotherProgramIsRefused) {
     DataDirectoryLock theirs;
     const bool refused = theirs.Acquire(dir_).find("already running") != std::string::npos;
     ::_exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(DataLockTest, LockFileOfAnotherUserCanStillBeLocked) {
+  {
+    DataDirectoryLock theirs;  // leaves the lock file behind
+    ASSERT_EQ(theirs.Acquire(dir_), "");
+  }
+  const std::string lock_file = dir_ + "/" + std::string(kLockFileName);
+  if (::geteuid() != 0) {
+    ASSERT_EQ(::chmod(lock_file.c_str(), 0444), 0);
+    DataDirectoryLock mine;
+    EXPECT_EQ(mine.Acquire(dir_), "");
+    EXPECT_TRUE(mine.held());
+    return;
+  }
+  // As root, the other user is this process and the lock is taken by an ordinary user.
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(lock_file.c_str(), 0644), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    DataDirectoryLock mine;
+    ::_exit(mine.Acquire(dir_).empty() && mine.held() ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

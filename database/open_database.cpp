@@ -80,8 +80,14 @@ bool OpenTable(int area, std::string_view table, void (*create)(), RecordBuffer*
   return !Failed();
 }
 
+bool FinishInterruptedUpgrade(std::string* message);
+
 bool OpenRecipeTable(std::string* message) {
   Select(kRecipeArea);
+  if (!FinishInterruptedUpgrade(message)) {
+    SetHaltOnError(true);
+    return false;
+  }
   SetHaltOnError(true);
   if (!DataFileExists(std::string(kRecipeTable) + ".DBF")) {
     CreateRecipeTable();
@@ -118,6 +124,12 @@ void Seed(int area, FieldText& name, std::string_view seed_file) {
   if (Failed()) return;
   if (DataFileExists(seed_file)) AppendFromSDF(DataFilePath(seed_file));
 }
+
+// The names the converted tables have while an upgrade builds them, before they take the places
+// of the tables of the earlier layout.
+constexpr std::string_view kNewRecipeData = "ZYMNRCP.DBF";
+constexpr std::string_view kNewRecipeMemo = "ZYMNRCP.DBT";
+constexpr std::string_view kNewHopData = "ZYMNHOP.DBF";
 
 // Which of the tables of the earlier layout are there, each with the name it moves to.
 struct Move {
@@ -159,8 +171,12 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 std::string BareName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// Fills the new table of the current area from its old file and sets the fields the old layout
-// did not have on every record.
+std::string WithoutExtension(std::string_view name) {
+  return std::string(name.substr(0, name.rfind('.')));
+}
+
+// Fills the new table of the current area from the table of the earlier layout and sets the
+// fields that layout did not have on every record.
 template <typename SetNewFields>
 bool ConvertFrom(std::string_view old_file, SetNewFields set_new_fields) {
   AppendFrom(InDataDirectory(old_file));
@@ -175,28 +191,92 @@ bool ConvertFrom(std::string_view old_file, SetNewFields set_new_fields) {
   return !Failed();
 }
 
+void DeleteNewTables() {
+  for (std::string_view name : {kNewRecipeData, kNewRecipeMemo, kNewHopData}) {
+    if (DataFileExists(name)) (void)Fs()->Delete(DataFilePath(name));
+  }
+}
+
+// Builds the converted tables under their temporary names from the tables of the earlier layout,
+// which are only read, and closes them, which puts them on disk. Failures go to the reporter.
 bool ConvertTables(bool has_hop_table) {
   SetHaltOnError(true);
   Select(kRecipeArea);
-  CreateRecipeTable();
+  CreateDbf(InDataDirectory(kNewRecipeData), RecipeFields());
   if (Failed()) return false;
-  USE(InDataDirectory(kRecipeTable), &Recipe(), kRecipeRecordSize);
+  USE(InDataDirectory(WithoutExtension(kNewRecipeData)), &Recipe(), kRecipeRecordSize);
   if (Failed()) return false;
-  if (!ConvertFrom("ZYMORCP", [] {
+  if (!ConvertFrom(kRecipeTable, [] {
         Recipe().CDE_TYPE = "T";
         Recipe().UOM_RCP = "gallons";
       })) {
     return false;
   }
+  USE("");
+  if (Failed()) return false;
   if (has_hop_table) {
     Select(kHopArea);
-    CreateHopAdditionTable();
+    CreateDbf(InDataDirectory(kNewHopData), HopAdditionFields());
     if (Failed()) return false;
-    USE(InDataDirectory(kHopTable), &HopAddition(), kHopAdditionRecordSize);
+    USE(InDataDirectory(WithoutExtension(kNewHopData)), &HopAddition(), kHopAdditionRecordSize);
     if (Failed()) return false;
-    if (!ConvertFrom("ZYMOHOP", [] { HopAddition().UOM_HOP = "oz"; })) return false;
+    if (!ConvertFrom(kHopTable, [] { HopAddition().UOM_HOP = "oz"; })) return false;
     USE("");
+    if (Failed()) return false;
   }
+  return true;
+}
+
+// The renames that put the converted tables in place, in the order they are made: the tables of
+// the earlier layout become the backups, then the converted ones take their names, the recipe
+// table last. So while the converted recipe table still has its temporary name beside the backup
+// of the old one, the renames were begun with the conversion complete, and what is left of them
+// can be made from what is on disk (FinishInterruptedUpgrade).
+std::vector<Move> InstallMoves(const std::vector<Move>& backups, bool has_hop_table) {
+  std::vector<Move> moves = backups;
+  moves.push_back({DataFilePath(kNewRecipeMemo), DataFilePath("ZYMSRCP.DBT"), false});
+  if (has_hop_table) {
+    moves.push_back({DataFilePath(kNewHopData), DataFilePath("ZYMSHOP.DBF"), true});
+  }
+  moves.push_back({DataFilePath(kNewRecipeData), DataFilePath("ZYMSRCP.DBF"), false});
+  return moves;
+}
+
+// An upgrade that stopped half-way (the program ended, the power failed) is finished or undone
+// before the recipe table is opened: converted tables whose renames never began may be
+// incomplete and are removed (the upgrade then runs again from the untouched old tables);
+// renames that began are completed. False with a message for the user when a rename fails.
+bool FinishInterruptedUpgrade(std::string* message) {
+  if (!DataFileExists(kNewRecipeData)) return true;
+  if (!DataFileExists(kOldRecipeData)) {
+    DeleteNewTables();
+    return true;
+  }
+  struct Step {
+    std::string_view from;
+    std::string_view to;
+    std::string_view only_with;  // a converted file without which this step is not part of it
+  };
+  const Step steps[] = {{"ZYMSRCP.DBT", kOldRecipeMemo, kNewRecipeMemo},
+                        {"ZYMSHOP.DBF", kOldHopData, kNewHopData},
+                        {kNewRecipeMemo, "ZYMSRCP.DBT", ""},
+                        {kNewHopData, "ZYMSHOP.DBF", ""},
+                        {kNewRecipeData, "ZYMSRCP.DBF", ""}};
+  SetHaltOnError(false);
+  for (const Step& step : steps) {
+    if (!DataFileExists(step.from) || DataFileExists(step.to)) continue;
+    if (!step.only_with.empty() && !DataFileExists(step.only_with)) continue;
+    RenameFile(DataFilePath(step.from), DataFilePath(step.to));
+    if (Failed()) {
+      *message = "The conversion of the recipe table in " + DataDirectory() +
+                 " was interrupted, and " + std::string(step.from) + " could not be renamed to " +
+                 std::string(step.to) + " (" + ErrorDescription(ErrorCode()) +
+                 ") to finish it. Rename it yourself and start DiduV again.";
+      return false;
+    }
+  }
+  (void)Fs()->SyncDir(DataDirectory());
+  ClearError();
   return true;
 }
 
@@ -234,11 +314,11 @@ bool UpgradeRecipeFiles(std::string* message) {
   StatusSeam& status = UpgradeStatus();
   status.Open("Upgrade Recipe File", "Upgrading Recipes...");
 
-  // Every new name is checked before anything is renamed: going on over the backup of an earlier
+  // Every new name is checked before anything is written: going on over the backup of an earlier
   // upgrade would fill the new table from that older backup and lose the unconverted recipes.
-  const std::vector<Move> moves = UpgradeMoves();
+  const std::vector<Move> backups = UpgradeMoves();
   std::vector<std::string> in_the_way;
-  for (const Move& move : moves) {
+  for (const Move& move : backups) {
     if (Fs()->Exists(move.to)) in_the_way.push_back(BareName(move.to));
   }
   bool ok = in_the_way.empty();
@@ -250,33 +330,57 @@ bool UpgradeRecipeFiles(std::string* message) {
                (in_the_way.size() == 1 ? "it" : "them") +
                " to another folder and start DiduV again. Nothing has been changed.";
   }
-
   bool has_hop_table = false;
-  std::vector<const Move*> done;
-  for (size_t i = 0; ok && i < moves.size(); ++i) {
-    SetHaltOnError(false);
-    RenameFile(moves[i].from, moves[i].to);
-    if (Failed()) {
-      *message = "The recipe table in " + DataDirectory() +
-                 " has an earlier layout and must be converted, but " + BareName(moves[i].from) +
-                 " could not be renamed to " + BareName(moves[i].to) + " (" +
-                 ErrorDescription(ErrorCode()) + "). Nothing has been changed.";
-      for (auto it = done.rbegin(); it != done.rend(); ++it) RenameFile((*it)->to, (*it)->from);
-      ok = false;
-    } else {
-      done.push_back(&moves[i]);
-      if (moves[i].hop_table) has_hop_table = true;
+  for (const Move& move : backups) has_hop_table = has_hop_table || move.hop_table;
+
+  // The converted tables are built beside the old ones and put on disk before any file is
+  // renamed, so that whenever the upgrade stops, either the old tables are still in place, whole,
+  // or the converted ones are complete (see FinishInterruptedUpgrade).
+  if (ok) {
+    ClearError();
+    ok = ConvertTables(has_hop_table);
+    if (!ok) {
+      message->clear();  // the engine has reported the failure
+      SetHaltOnError(false);
+      CloseDatabases();
+      DeleteNewTables();
     }
   }
-
   if (ok) {
     SetHaltOnError(false);
     for (std::string_view index : {"RCPID.IND", "RCPNAM.IND", "HOPLID.IND", "HOPNAM.IND"}) {
       EraseFiles(InDataDirectory(index));
     }
     ClearError();
-    ok = ConvertTables(has_hop_table);
-    if (!ok) message->clear();
+  }
+  if (ok) {
+    const std::vector<Move> moves = InstallMoves(backups, has_hop_table);
+    std::vector<const Move*> done;
+    for (size_t i = 0; ok && i < moves.size(); ++i) {
+      SetHaltOnError(false);
+      RenameFile(moves[i].from, moves[i].to);
+      if (Failed()) {
+        *message = "The recipe table in " + DataDirectory() +
+                   " has an earlier layout and must be converted, but " + BareName(moves[i].from) +
+                   " could not be renamed to " + BareName(moves[i].to) + " (" +
+                   ErrorDescription(ErrorCode()) + "). Nothing has been changed.";
+        for (auto it = done.rbegin(); it != done.rend(); ++it) RenameFile((*it)->to, (*it)->from);
+        DeleteNewTables();
+        ok = false;
+      } else {
+        done.push_back(&moves[i]);
+      }
+    }
+    (void)Fs()->SyncDir(DataDirectory());
+  }
+  if (ok) {
+    SetHaltOnError(true);
+    Select(kRecipeArea);
+    USE(InDataDirectory(kRecipeTable), &Recipe(), kRecipeRecordSize);
+    if (Failed()) {
+      ok = false;
+      message->clear();
+    }
   }
 
   status.Close();

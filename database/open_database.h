@@ -45,14 +45,17 @@ void AddPlaceholderRecord(int area);
 void SeedMaltTable();
 void SeedStyleTable();
 
-// Converts a recipe table of an earlier layout and its hop table: ZYMSRCP.DBF, .DBT and
-// ZYMSHOP.DBF are renamed to ZYMORCP.DBF, .DBT and ZYMOHOP.DBF, the four recipe and hop indexes
-// erased, and new tables filled from the old ones (fields shared by name, memos included) with
-// CDE_TYPE "T", UOM_RCP "gallons" and UOM_HOP "oz". The new recipe table is left open in area 1
-// without indexes, area 3 empty, area 1 current.
-// When any of the three new names is already taken (an earlier upgrade left it), or a rename
+// Converts a recipe table of an earlier layout and its hop table: new tables are filled from the
+// old ones (fields shared by name, memos included) with CDE_TYPE "T", UOM_RCP "gallons" and
+// UOM_HOP "oz", under the temporary names ZYMNRCP.DBF, .DBT and ZYMNHOP.DBF, and put on disk;
+// the four recipe and hop indexes are erased; then ZYMSRCP.DBF, .DBT and ZYMSHOP.DBF are renamed
+// to ZYMORCP.DBF, .DBT and ZYMOHOP.DBF and the new tables take their names. An upgrade that stops
+// half-way (the power fails) is undone or finished by the next OpenDatabase, so the old tables
+// or the converted ones are always whole. The new recipe table is left open in area 1 without
+// indexes, area 3 empty, area 1 current.
+// When any of the three backup names is already taken (an earlier upgrade left it), or a rename
 // fails, nothing is changed: the result is false with a message for the user in *message. An
-// engine failure after the renames goes to the engine's reporter (false, *message empty).
+// engine failure while converting goes to the engine's reporter (false, *message empty).
 // REQUIRES: area 1 closed; HaltOnError off.
 bool UpgradeRecipeFiles(std::string* message);
 

@@ -124,7 +124,9 @@ void ApplyLine(const std::string& raw, std::vector<std::string>* hop_names) {
       const std::string volume = TrimLeft(TrimRight(std::string_view(line).substr(1, 3)));
       if (!AllDigits(volume)) break;
       v.boil_volume = static_cast<uint16_t>(ValInt(volume));
-      if (line.size() >= 5) v.boil_volume_unit = line[4];
+      // Only a unit the IBU calculation knows; any other character (a NUL from a damaged file)
+      // would be written back as a unit that no longer reads as itself.
+      if (line.size() >= 5 && (line[4] == 'g' || line[4] == 'l')) v.boil_volume_unit = line[4];
       break;
     }
     case 'C':

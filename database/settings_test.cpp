@@ -81,6 +81,8 @@ TEST_F(SettingsParseTest, LinesOfEachCode) {
       {"B three digits", "B999l\r\n", 'C', 'H', "WRITE.EXE", 999, 'l'},
       {"B without unit", "B 12\r\n", 'C', 'H', "WRITE.EXE", 12, 'g'},
       {"B zero", "B  0l\r\n", 'C', 'H', "WRITE.EXE", 0, 'l'},
+      {"B with a letter that is no unit", "B 12x\r\n", 'C', 'H', "WRITE.EXE", 12, 'g'},
+      {"B with a NUL for the unit", std::string("B999\0l\r\n", 8), 'C', 'H', "WRITE.EXE", 999, 'g'},
       {"B too short", "B5g\r\n", 'C', 'H', "WRITE.EXE", 5, 'g'},
       {"B short after trimming", "B9  \r\n", 'C', 'H', "WRITE.EXE", 9, 'g'},
       {"B negative", "B -5l\r\n", 'C', 'H', "WRITE.EXE", 5, 'g'},

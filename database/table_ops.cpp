@@ -22,6 +22,14 @@ int32_t HighestId(int area, const int32_t& id_field) {
   return highest;
 }
 
+// Whether id can name a record the cascade deletes may touch: the placeholders (0) and the
+// reference hops are never deleted, and an ID beyond five digits would be cut to the key length
+// by FIND and find another record.
+bool Deletable(int32_t id) { return id > 0 && id <= kMaxRecordId; }
+
+// Tasting numbers have two digits in the key.
+constexpr int32_t kMaxTastingNumber = 99;
+
 int32_t CheckedId(int32_t id, std::string_view what, std::string* refusal) {
   if (id <= kMaxRecordId) return id;
   if (refusal != nullptr) {
@@ -42,7 +50,7 @@ int32_t NewRecipeId(std::string* refusal) { return CheckedId(NextRecipeId(), "re
 int32_t NewLogId(std::string* refusal) { return CheckedId(NextLogId(), "log entry", refusal); }
 
 int16_t DeleteTasting(int32_t log, int32_t n) {
-  if (log <= 0) return -1;
+  if (!Deletable(log) || n < 0 || n > kMaxTastingNumber) return -1;
   Select(kTastingArea);
   SET_ORDER_TO(1);
   FIND(StrInt(log, 5) + StrInt(n, 2));
@@ -52,7 +60,7 @@ int16_t DeleteTasting(int32_t log, int32_t n) {
 }
 
 int16_t DeleteTastingsOfLog(int32_t log) {
-  if (log <= 0) return -1;
+  if (!Deletable(log)) return -1;
   Select(kTastingArea);
   SET_ORDER_TO(1);
   FIND(StrInt(log, 5));
@@ -65,7 +73,7 @@ int16_t DeleteTastingsOfLog(int32_t log) {
 }
 
 int16_t DeleteHopAdditionsOfLog(int32_t log) {
-  if (log <= 0) return -1;
+  if (!Deletable(log)) return -1;
   Select(kHopArea);
   SET_ORDER_TO(1);
   FIND(StrInt(log, 5));
@@ -78,7 +86,7 @@ int16_t DeleteHopAdditionsOfLog(int32_t log) {
 }
 
 int16_t DeleteLog(int32_t log) {
-  if (log <= 0) return -1;
+  if (!Deletable(log)) return -1;
   DeleteTastingsOfLog(log);
   DeleteHopAdditionsOfLog(log);
   Select(kLogArea);
@@ -90,7 +98,7 @@ int16_t DeleteLog(int32_t log) {
 }
 
 int16_t DeleteLogsOfRecipe(int32_t rcp) {
-  if (rcp <= 0) return -1;
+  if (!Deletable(rcp)) return -1;
   Select(kLogArea);
   SET_ORDER_TO(2);
   FIND(StrInt(rcp, 5));
@@ -107,7 +115,7 @@ int16_t DeleteLogsOfRecipe(int32_t rcp) {
 }
 
 int16_t DeleteRecipe(int32_t rcp) {
-  if (rcp <= 0) return -1;
+  if (!Deletable(rcp)) return -1;
   Select(kRecipeArea);
   SET_ORDER_TO(1);
   FIND(StrInt(rcp, 5));

@@ -24,17 +24,6 @@ std::string Fixed(std::string_view text, int n) {
   return s;
 }
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void CreateTable(std::string_view name, const std::vector<FieldDefinition>& fields) {
   CreateDbf(DataDirectory() + std::string(name) + ".DBF", fields);
 }
@@ -50,21 +39,11 @@ void SetDataDirectory(std::string_view dir) {
 const std::string& DataDirectory() { return DataDirectoryValue(); }
 
 std::string DataFilePath(std::string_view name) {
-  const std::string& dir = DataDirectory();
-  const std::string exact = dir + std::string(name);
-  FileSystem* fs = EngineFileSystem() != nullptr ? EngineFileSystem() : DefaultFileSystem();
-  if (fs->Exists(exact)) return exact;
-  std::vector<std::string> names;
-  if (!fs->List(dir.empty() ? std::string(".") : dir, &names).ok()) return exact;
-  for (const std::string& candidate : names) {
-    if (SameNameIgnoringCase(candidate, name)) return dir + candidate;
-  }
-  return exact;
+  return ResolveCase(EngineFileSystem(), DataDirectory() + std::string(name));
 }
 
 bool DataFileExists(std::string_view name) {
-  FileSystem* fs = EngineFileSystem() != nullptr ? EngineFileSystem() : DefaultFileSystem();
-  return fs->Exists(DataFilePath(name));
+  return EngineFileSystem()->Exists(DataFilePath(name));
 }
 
 void AddFieldDefinition(std::vector<FieldDefinition>* fields, std::string_view name, char type,

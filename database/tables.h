@@ -35,7 +35,7 @@ const std::string& DataDirectory();
 
 // The full path of the file called name (e.g. "ZYMSHST.DAT") in the data directory: the existing
 // file whose name equals name in any letter case (the exact spelling first), else the data
-// directory followed by name as given. Files are listed through the engine's file system.
+// directory followed by name as given (ResolveCase through the engine's file system).
 std::string DataFilePath(std::string_view name);
 // True when a file called name exists in the data directory, in any letter case.
 bool DataFileExists(std::string_view name);
@@ -143,10 +143,10 @@ int32_t NewLogId(std::string* refusal);
 // Each marks records deleted (Pack removes them later) and returns 0 when the first record it
 // searched for was found, -1 otherwise. They leave the work area they selected last current and
 // change the controlling index of the tables they touch. An ID of 0 or below names the
-// placeholder records and the reference hops, which are never deleted: the result is -1 and
-// nothing is touched.
+// placeholder records and the reference hops, which are never deleted, and an ID above
+// kMaxRecordId names no record: the result is -1 and nothing is touched.
 
-// The tasting n of a log entry (TSTID).
+// The tasting n (0..99; -1 and nothing touched otherwise) of a log entry (TSTID).
 int16_t DeleteTasting(int32_t log, int32_t n);
 // Every tasting of a log entry.
 int16_t DeleteTastingsOfLog(int32_t log);

@@ -283,6 +283,35 @@ TEST_F(CascadeTest, ResultsAndWorkAreasOfEachDelete) {
   }
 }
 
+TEST_F(CascadeTest, NumbersBeyondTheirDigitsDeleteNothing) {
+  // Records whose keys are what the numbers would be cut to.
+  AddRecipe(10000, "Cut recipe");
+  AddLog(12345, 10000, "");
+  AddHop(12345, "Saaz", 15);
+  AddTasting(12345, 1);
+  AddTasting(10, 10);
+  struct Case {
+    const char* name;
+    int16_t (*run)();
+  };
+  const Case cases[] = {
+      {"recipe of six digits", [] { return DeleteRecipe(100001); }},
+      {"logs of a recipe of six digits", [] { return DeleteLogsOfRecipe(100001); }},
+      {"log of six digits", [] { return DeleteLog(123456); }},
+      {"hops of a log of six digits", [] { return DeleteHopAdditionsOfLog(123456); }},
+      {"tastings of a log of six digits", [] { return DeleteTastingsOfLog(123456); }},
+      {"tasting 100", [] { return DeleteTasting(10, 100); }},
+      {"tasting -1", [] { return DeleteTasting(10, -1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.run(), -1);
+    for (int area : {kRecipeArea, kLogArea, kHopArea, kTastingArea}) {
+      EXPECT_EQ(DeletedCount(area), 0) << "area " << area;
+    }
+  }
+}
+
 TEST_F(CascadeTest, DeletingAMissingLogStillTakesItsTastingsAndHops) {
   AddHop(30, "Saaz", 15);
   AddTasting(30, 1);

@@ -8,6 +8,7 @@
 #include "storage/engine_internal.h"
 #include "storage/error_state.h"
 #include "storage/index.h"
+#include "storage/index_internal.h"
 #include "storage/memo_internal.h"
 #include "storage/text.h"
 
@@ -20,11 +21,7 @@ class SavedError {
  public:
   SavedError() : code_(ErrorCode()), text_(ErrorText()) {}
   void Restore() const {
-    if (code_ == 0) return;
-    const bool halt = HaltOnError();
-    SetHaltOnError(false);
-    RaiseError(code_, text_);
-    SetHaltOnError(halt);
+    if (code_ != 0) SetErrorQuietly(code_, text_);
   }
   uint16_t code() const { return code_; }
 
@@ -36,20 +33,20 @@ class SavedError {
 // Makes area n current for the engine's own use (Select refuses the engine's areas 34 and 35).
 void MakeCurrent(int n) { TheEngine().current = n; }
 
-std::string SameName(const std::string& path) { return ResolveCase(EngineFileSystem(), path); }
-
-// The open area (1..35) whose table is the file at path, 0 when none.
+// The open area (1..35) whose table is the file at path (expanded, as USE keeps its file names),
+// 0 when none.
 int AreaHolding(const std::string& path) {
-  const std::string wanted = SameName(path);
   for (int n = 1; n <= kFromFileArea; ++n) {
     WorkArea* area = WorkAreaAt(n);
-    if (area != nullptr && SameName(area->file_name) == wanted) return n;
+    if (area != nullptr && area->file_name == path) return n;
   }
   return 0;
 }
 
+// Whether records of b can be copied into a as they stand: the same fields in the same order and
+// the same record length (a header may give a record more bytes than its fields need).
 bool SameLayout(const WorkArea& a, const WorkArea& b) {
-  if (a.fields.size() != b.fields.size()) return false;
+  if (a.record_length != b.record_length || a.fields.size() != b.fields.size()) return false;
   for (size_t i = 0; i < a.fields.size(); ++i) {
     const FieldDescriptor& x = a.fields[i];
     const FieldDescriptor& y = b.fields[i];
@@ -242,9 +239,16 @@ bool ConvertField(WorkArea& source, size_t s, WorkArea& target, size_t t, const 
 bool ConvertRecord(WorkArea& source, WorkArea& target, bool copy_whole,
                    const std::vector<FieldPair>& pairs, const std::string& op) {
   if (copy_whole) {
-    // Same layout: the record as a whole, then each memo copied into the target's DBT.
+    // Same layout: the record as a whole, then each memo copied into the target's DBT. The
+    // bytes go into the target's own record, field by field, so that it keeps its length
+    // whatever lies in the source's record beyond its fields.
     BufferToRaw(source);
-    target.raw = source.raw;
+    target.raw[0] = source.raw[0];
+    for (size_t i = 0; i < target.fields.size(); ++i) {
+      const FieldDescriptor& to = target.fields[i];
+      const FieldDescriptor& from = source.fields[i];
+      target.raw.replace(to.offset, to.length, source.raw, from.offset, to.length);
+    }
     RawToBuffer(target);
     for (size_t i = 0; i < target.members.size(); ++i) {
       if (target.members[i].kind != MemberKind::kMemo) continue;
@@ -278,7 +282,7 @@ void AppendFrom(std::string_view name, RecordPredicate while_fn) {
   int source_number = AreaHolding(path);
   const bool opened_here = source_number == 0;
   if (opened_here) {
-    if (!EngineFileSystem()->Exists(SameName(path))) {
+    if (!EngineFileSystem()->Exists(path)) {
       RaiseError(2, "[" + op + "]");
       return;
     }
@@ -288,7 +292,7 @@ void AppendFrom(std::string_view name, RecordPredicate while_fn) {
   }
   if (opened_here) {
     MakeCurrent(kFromFileArea);
-    USE(SameName(path) + " ALIAS *FROMFILE", nullptr, 0);
+    USE(path + " ALIAS *FROMFILE", nullptr, 0);
     const bool open = ErrorCode() == 0 && CurrentWorkArea() != nullptr;
     if (!open) {
       SavedError failure;
@@ -353,7 +357,7 @@ void AppendFromSDF(std::string_view name, RecordPredicate filter) {
     return;
   }
   FileSystem* fs = EngineFileSystem();
-  const std::string path = SameName(ExpandFileName(TrimLeft(shown), "TXT"));
+  const std::string path = ExpandFileName(TrimLeft(shown), "TXT");
   std::unique_ptr<File> file;
   Status s = fs->Open(path, OpenMode::kReadOnly, &file);
   if (!s.ok()) {
@@ -409,7 +413,8 @@ void AppendFromSDF(std::string_view name, RecordPredicate filter) {
     }
   }
 
-  const bool indexed = CurrentOrder() != 0;
+  // Every open index must learn of the new records, controlling the order or not.
+  const bool indexed = area->indexes && area->indexes->AnyOpen();
   std::string record;
   bool failed = false;
   for (uint64_t first = 0; first < count && !failed; first += per_chunk) {

@@ -147,6 +147,54 @@ TEST_F(BulkAppendTest, FromATableWrittenByAnotherProgram) {
   EXPECT_EQ(MemoLines(target.TXT), (std::vector<std::string>{"Cos\x8D", "wrapped ", "rest"}));
 }
 
+// ID N(5), NAME C(20): a table without memo.
+struct PlainRecord : RecordBuffer {
+  int32_t ID = 0;
+  Text<20> NAME;
+  std::vector<MemberRef> Members() override { return {Member(ID), Member(NAME)}; }
+};
+const std::vector<FieldDefinition> kPlainFields = {{"ID", 'N', 5, 0}, {"NAME", 'C', 20, 0}};
+
+TEST_F(BulkAppendTest, SourceWithLongerRecordsKeepsTheTargetsRecordLength) {
+  // The source's header gives each record 5 bytes more than its fields need; the records carry
+  // "XXXXX" there.
+  CreateDbf(dir_ + "WIDE", kPlainFields);
+  std::string bytes = testing::ReadBytes(dir_ + "WIDE.DBF");
+  bytes.pop_back();  // the end mark
+  bytes[4] = 2;      // record count
+  bytes[10] = 1 + 25 + 5;
+  const size_t header = bytes.size();
+  auto record = [](const std::string& id_and_name) {
+    std::string r = " " + id_and_name;
+    r.resize(1 + 25, ' ');
+    return r;
+  };
+  bytes += record("    1First") + "XXXXX";
+  bytes += record("    2Second") + "XXXXX";
+  bytes += '\x1A';
+  testing::WriteBytes(dir_ + "WIDE.DBF", bytes);
+
+  CreateDbf(dir_ + "TARGET", kPlainFields);
+  PlainRecord rec;
+  Select(1);
+  USE(dir_ + "TARGET", &rec, rec.size());
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  AppendFrom(dir_ + "WIDE");
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  ASSERT_EQ(RecCount(), 2);
+  // Rewriting the first record must leave the second alone.
+  GO(1);
+  rec.NAME = "Changed";
+  Replace();
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  GO(2);
+  EXPECT_EQ(rec.ID, 2);
+  EXPECT_EQ(TrimRight(rec.NAME), "Second");
+  USE("");
+  EXPECT_EQ(testing::ReadBytes(dir_ + "TARGET.DBF").substr(header),
+            record("    1Changed") + record("    2Second") + "\x1A");
+}
+
 // Source: NAME C(30), PRICE C(10), COUNT N(6,2), GOOD C(1), BREWED C(12), TXT M, NOTE C(40),
 // EXTRA C(5). Target: ID N(5), NAME C(10), PRICE N(8,2), COUNT N(4), GOOD L, BREWED D, TXT M,
 // NOTE M.
@@ -502,6 +550,24 @@ TEST_F(SdfTest, UpdatesTheOpenIndex) {
   EXPECT_EQ(rec_.NAME.str(), "Corn sugar");
   SKIP(1);
   EXPECT_EQ(rec_.NAME.str(), "Crystal   ");
+}
+
+TEST_F(SdfTest, UpdatesAnIndexThatDoesNotControlTheOrder) {
+  auto key = [&] { return std::string(rec_.NAME.str()); };
+  Index_On(key, dir_ + "MALTNAM");
+  SET_INDEX_TO(dir_ + "MALTNAM", key, 2);
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  ASSERT_EQ(CurrentOrder(), 0);  // open, but physical order
+  testing::WriteBytes(dir_ + "SEED.TXT", kSugar + "\r\n" + kPale + "\r\n" + kCrystal + "\r\n");
+  AppendFromSDF(dir_ + "SEED");
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  // The index holds the new records: it opens again and gives them in key order.
+  SET_INDEX_TO("", key, 2);
+  SET_INDEX_TO(dir_ + "MALTNAM", key, 1);
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  std::vector<std::string> names;
+  for (GoTop(); !dEOF(); SKIP(1)) names.push_back(TrimRight(rec_.NAME));
+  EXPECT_EQ(names, (std::vector<std::string>{"Corn sugar", "Crystal", "Pale malt"}));
 }
 
 TEST_F(SdfTest, Errors) {

@@ -243,14 +243,18 @@ std::string DatePlus(std::string_view text, int16_t n) {
   }
   bool four_digits = false;
   std::optional<CivilDate> date = ReadDate(zeroed, &four_digits);
-  if (!ValidDate(text) || !date.has_value()) {
+  // The result must be a date as well: past 12/31/9999 or before 01/01/0000 there is none.
+  const std::optional<CivilDate> later =
+      ValidDate(text) && date.has_value()
+          ? std::optional<CivilDate>(CivilFromJulian(JulianDay(*date) + n))
+          : std::nullopt;
+  if (!later.has_value() || !DateExists(*later)) {
     RaiseError(kInvalidParameter,
                "[DatePlus(" + std::string(text) + "," + std::to_string(n) + ")]");
     return zeroed;
   }
-  const CivilDate later = CivilFromJulian(JulianDay(*date) + n);
-  const std::string year = four_digits ? FourDigits(later.year) : TwoDigits(later.year % 100);
-  return JoinDate(TwoDigits(later.month), TwoDigits(later.day), year);
+  const std::string year = four_digits ? FourDigits(later->year) : TwoDigits(later->year % 100);
+  return JoinDate(TwoDigits(later->month), TwoDigits(later->day), year);
 }
 
 int32_t DateDiff(std::string_view a, std::string_view b) {

@@ -61,8 +61,8 @@ std::optional<CivilDate> ReadDateText(std::string_view text);
 bool ValidDate(std::string_view text);
 
 // The date n days after text (before it when n is negative), with four-digit years when text had
-// them, else two. An invalid date sets error 220 "[DatePlus(text,n)]" and returns text with its
-// blanks changed to "0".
+// them, else two. An invalid date, or a result outside the years 0 to 9999, sets error 220
+// "[DatePlus(text,n)]" and returns text with its blanks changed to "0".
 std::string DatePlus(std::string_view text, int16_t n);
 
 // The number of days from b to a (a - b). Either text invalid: error 220 "[DateDiff(a,b)]" and 0.

@@ -123,6 +123,26 @@ TEST_F(DateTest, DatePlusOfAnInvalidDate) {
   EXPECT_EQ(ErrorCode(), 0);
 }
 
+TEST_F(DateTest, DatePlusBeyondTheYearsOfADate) {
+  const struct {
+    const char* text;
+    int16_t n;
+    const char* want;
+    uint16_t code;
+  } kCases[] = {
+      {"12/30/9999", 1, "12/31/9999", 0},
+      {"12/31/9999", 1, "12/31/9999", 220},
+      {"12/01/9999", 100, "12/01/9999", 220},
+      {"01/01/0000", -1, "01/01/0000", 220},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DatePlus(c.text, c.n), c.want);
+    EXPECT_EQ(ErrorCode(), c.code);
+  }
+  EXPECT_EQ(ErrorText(), "[DatePlus(01/01/0000,-1)]");
+}
+
 TEST_F(DateTest, DatePlusErrorReachesTheReporterWhenHalting) {
   std::vector<ErrorReport> reports;
   ErrorReporter before = SetErrorReporter([&](const ErrorReport& r) { reports.push_back(r); });

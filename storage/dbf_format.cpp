@@ -1,6 +1,7 @@
 // The DBF header and field codecs (layout tables in dbf_format.h).
 #include "storage/dbf_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -321,53 +322,55 @@ bool ParseStoredNumber(std::string_view text, double* value) {
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   if (text.empty() || text.find_first_not_of('*') == std::string_view::npos) return true;
   bool negative = false;
+  size_t i = 0;
   if (text.front() == '-' || text.front() == '+') {
     negative = text.front() == '-';
-    text.remove_prefix(1);
+    ++i;
   }
-  // Digits with at most one point, at least one digit.
+  // The longest run of digits with at most one point.
+  const size_t start = i;
   int digits = 0;
-  int points = 0;
-  for (char c : text) {
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
     if (c >= '0' && c <= '9') {
       ++digits;
-    } else if (c == '.') {
-      ++points;
+    } else if (c == '.' && !point) {
+      point = true;
     } else {
-      return false;
+      break;
     }
   }
-  if (digits == 0 || points > 1) return false;
+  if (digits == 0) return false;
+  const std::string_view number = text.substr(start, i - start);
   // from_chars reads neither a leading point nor a trailing one after nothing; give it digits.
   char buf[300];
-  if (text.size() + 2 > sizeof buf) return false;
+  if (number.size() + 2 > sizeof buf) return false;
   size_t n = 0;
-  if (text.front() == '.') buf[n++] = '0';
-  std::memcpy(buf + n, text.data(), text.size());
-  n += text.size();
+  if (number.front() == '.') buf[n++] = '0';
+  std::memcpy(buf + n, number.data(), number.size());
+  n += number.size();
   if (buf[n - 1] == '.') --n;
   double x = 0;
   auto [end, ec] = std::from_chars(buf, buf + n, x);
   if (ec != std::errc() || end != buf + n || !std::isfinite(x)) return false;
   *value = negative ? -x : x;
-  return true;
+  return i == text.size();
 }
 
 namespace {
 
-// A whole number for an integer or memo member: fractions are cut toward zero; values beyond
-// 32 bits do not fit.
+// A whole number for an integer or memo member: the stored number (or the number its text
+// begins with) with its fraction cut toward zero, clamped to 32 bits. False when the text was not
+// a number that fits.
 bool ToInt32(std::string_view text, int32_t* out) {
   double x = 0;
-  *out = 0;
-  if (!ParseStoredNumber(text, &x)) return false;
+  const bool number = ParseStoredNumber(text, &x);
   x = std::trunc(x);
-  if (x < static_cast<double>(std::numeric_limits<int32_t>::min()) ||
-      x > static_cast<double>(std::numeric_limits<int32_t>::max())) {
-    return false;
-  }
-  *out = static_cast<int32_t>(x);
-  return true;
+  constexpr double kLowest = std::numeric_limits<int32_t>::min();
+  constexpr double kHighest = std::numeric_limits<int32_t>::max();
+  *out = static_cast<int32_t>(std::clamp(x, kLowest, kHighest));
+  return number && x >= kLowest && x <= kHighest;
 }
 
 const std::string& Blanks() {

@@ -124,9 +124,9 @@ uint32_t BufferSizeFor(const std::vector<FieldDescriptor>& fields);
 // block for M.
 bool MemberFits(const FieldDescriptor& field, const MemberRef& member);
 
-// Stored text -> member. `text` is the field's bytes (field.length of them). Returns false when a
-// number or memo reference is neither blank, nor all "*", nor a number that fits the member; the
-// member is then 0.
+// Stored text -> member. `text` is the field's bytes (field.length of them). A number or memo
+// reference that is not all a number is read as far as it is one (ParseStoredNumber; a whole
+// number is clamped to 32 bits); the result is then false, with the member holding that value.
 bool FieldToMember(const FieldDescriptor& field, std::string_view text, const MemberRef& member);
 
 // Member -> stored text: writes exactly field.length bytes at out.
@@ -137,8 +137,9 @@ void MemberToField(const FieldDescriptor& field, const MemberRef& member, char* 
 void ClearMember(const MemberRef& member);
 
 // Reads a stored number: blanks (and zero bytes) on both sides are ignored; blank or all "*"
-// gives 0; otherwise an optional sign, digits with at most one ".", and at least one digit.
-// False (and 0) for anything else.
+// gives 0; otherwise an optional sign, digits with at most one ".", and at least one digit. A text
+// that is more than that ("1E2", "1,5", a lone "-") gives the number it begins with (0 when it
+// begins with none) and false.
 bool ParseStoredNumber(std::string_view text, double* value);
 
 // A record buffer made from a table's descriptors, for tables opened without one of the

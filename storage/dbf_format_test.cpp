@@ -34,13 +34,15 @@ TEST(DbfFormatTest, ParseStoredNumber) {
                    "42",
                    4),
        true, 42},
-      {"two points", "1.2.3", false, 0},
-      {"comma", "1,5", false, 0},
-      {"letters", "12a", false, 0},
+      // Not all a number: the number the text begins with.
+      {"two points", "1.2.3", false, 1.2},
+      {"comma", "1,5", false, 1},
+      {"letters", "12a", false, 12},
       {"lone sign", " - ", false, 0},
       {"lone point", ".", false, 0},
-      {"inner blank", "1 2", false, 0},
-      {"exponent", "1e5", false, 0},
+      {"inner blank", "1 2", false, 1},
+      {"exponent", "1E2", false, 1},
+      {"negative before letters", "-2.5kg", false, -2.5},
       {"stars and digits", "**12", false, 0},
   };
   for (const auto& c : kCases) {
@@ -69,6 +71,23 @@ TEST(DbfFormatTest, MemoReferenceIsTheNumberZeroWhenEmpty) {
   EXPECT_TRUE(FieldToMember(memo, "        17", MemoMember(block)));
   EXPECT_EQ(block, 17);
   EXPECT_FALSE(FieldToMember(memo, "99999999999", MemoMember(block)));  // beyond 32 bits
+  EXPECT_EQ(block, 2147483647);
+}
+
+TEST(DbfFormatTest, WholeNumbersAreClampedTo32Bits) {
+  const FieldDescriptor count{"CNT", 'N', 12, 0, 1};
+  const struct {
+    const char* text;
+    int32_t value;
+  } kCases[] = {
+      {"  2147483647", 2147483647}, {" 99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+      {"       12.9x", 12},         {"          1E", 1},          {"           -", 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    int32_t n = -1;
+    (void)FieldToMember(count, c.text, Member(n));
+    EXPECT_EQ(n, c.value);
+  }
 }
 
 TEST(DbfFormatTest, NotFiniteRealsAreStars) {

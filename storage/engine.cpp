@@ -824,8 +824,13 @@ void Replace() {
     return;
   }
   BufferToRaw(a);
-  if (!WriteRecord(a, a.recno)) return;
+  // The buffer takes the stored form first, so that the key makers see what the indexes will.
   RawToBuffer(a);
+  if (!IndexPrepareReplace(a)) return;
+  if (!WriteRecord(a, a.recno)) {
+    IndexTableWriteFailed(a);
+    return;
+  }
   if (!IndexReplaceKeys(a)) return;
   if (IndexControls(a)) IndexReposition(a);
   IndexSaveKeys(a);
@@ -853,13 +858,76 @@ void WriteFlag(const char* op, char flag) {
   if (TheEngine().commit_on_write) CommitArea(a);
 }
 
-// Marks records from..to deleted, as far as the file lets us: after a pack that stopped half-way
-// the records there are copies of records already moved forward.
-void MarkStale(WorkArea& a, uint32_t from, uint32_t to) {
-  const char flag = '*';
-  for (uint32_t r = from; r <= to; ++r) {
-    if (!a.file->Write(RecordOffset(a, r), std::string_view(&flag, 1)).ok()) return;
+// The file a pack writes the kept records into before it replaces the table: the table's name with
+// the extension ".$$T" (beside the memo pack's ".$$$" and ".$$J").
+std::string PackTempNameOf(const std::string& dbf_path) {
+  const FileNameParts parts = SplitFileName(dbf_path);
+  return parts.directory + parts.name + ".$$T";
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::string dir = SplitFileName(path).directory;
+  return dir.empty() ? std::string(".") : dir;
+}
+
+// Whether any of the records is marked deleted. *failure receives the status of a read that
+// failed or came up short.
+Status AnyDeleted(WorkArea& a, bool* any) {
+  *any = false;
+  char flag = ' ';
+  for (uint32_t r = 1; r <= a.record_count && !*any; ++r) {
+    size_t got = 0;
+    Status s = a.file->Read(RecordOffset(a, r), 1, &flag, &got);
+    if (s.ok() && got < 1) s = Status::ShortRead("record " + Num(r));
+    if (!s.ok()) return s;
+    *any = flag == '*';
   }
+  return Status::OK();
+}
+
+// Writes the pack of the area into a new file at temp_path: the table's own header bytes with the
+// new count and today's date, the records not marked deleted in their order, the end mark; then
+// syncs it. *kept receives the number of records kept. The table itself is only read.
+Status WritePackedCopy(WorkArea& a, const std::string& temp_path, uint32_t* kept) {
+  std::string header(a.header_length, '\0');
+  size_t got = 0;
+  Status s = a.file->Read(0, header.size(), header.data(), &got);
+  if (s.ok() && got < header.size()) s = Status::ShortRead("header");
+  if (!s.ok()) return s;
+
+  std::unique_ptr<File> out;
+  s = Fs()->Open(temp_path, OpenMode::kCreate, &out);
+  if (!s.ok()) return s;
+  // The records go out in runs of about 64 KiB, so a pack costs few writes.
+  const size_t run_records = std::max<size_t>(1, (64 * 1024) / a.record_length);
+  std::string record(a.record_length, ' ');
+  std::string run;
+  uint64_t offset = a.header_length;
+  *kept = 0;
+  for (uint32_t r = 1; r <= a.record_count && s.ok(); ++r) {
+    s = a.file->Read(RecordOffset(a, r), a.record_length, record.data(), &got);
+    if (s.ok() && got < a.record_length) s = Status::ShortRead("record " + Num(r));
+    if (!s.ok()) break;
+    if (record[0] == '*') continue;
+    ++*kept;
+    run += record;
+    if (run.size() >= run_records * a.record_length) {
+      s = out->Write(offset, run);
+      offset += run.size();
+      run.clear();
+    }
+  }
+  run.push_back(kDbfEndOfFile);
+  if (s.ok()) s = out->Write(offset, run);
+  if (s.ok()) {
+    DbfHeader h = HeaderOf(a);
+    h.record_count = *kept;
+    const std::string prefix = EncodeHeaderPrefix(h);
+    header.replace(0, prefix.size(), prefix);
+    s = out->Write(0, header);
+  }
+  if (s.ok()) s = out->Sync();
+  return s;
 }
 
 }  // namespace
@@ -868,6 +936,10 @@ void DeleteRec() { WriteFlag("DeleteRec", '*'); }
 
 void RecallRec() { WriteFlag("RecallRec", ' '); }
 
+// Pack writes the records it keeps into a new file beside the table and, once that file is on
+// disk, renames it over the table. Until the rename the table is untouched, so a write that fails
+// (a full disk) or a power cut leaves it exactly as it was, and after the rename it is whole. A
+// table without deleted records is not copied: only its header and end mark are rewritten.
 void Pack() {
   ClearError();
   WorkArea* ap = RequireRecords("Pack");
@@ -886,57 +958,58 @@ void Pack() {
   } restore{e, commit_on_write};
 
   const std::string failure = "Error packing " + a.file_name;
-  // 3. Move each kept record down over the deleted ones; records before the first deleted one
-  // stay where they are, untouched.
-  std::string record(a.record_length, ' ');
-  uint32_t kept = 0;
-  uint32_t w = 0;  // where the next kept record goes once a deleted one was met
-  for (uint32_t r = 1; r <= a.record_count; ++r) {
-    size_t got = 0;
-    Status s = a.file->Read(RecordOffset(a, r), a.record_length, record.data(), &got);
-    if (s.ok() && got < a.record_length) s = Status::ShortRead(failure);
-    if (s.ok()) {
-      if (record[0] != '*') {
-        ++kept;
-        if (w != 0) {
-          s = a.file->Write(RecordOffset(a, w), record);
-          if (s.ok()) ++w;
-        }
-      } else if (w == 0) {
-        w = r;
-      }
-    }
+  bool any_deleted = false;
+  Status s = AnyDeleted(a, &any_deleted);
+  if (!s.ok()) {
+    RaiseError(s.code(), failure);
+    return;
+  }
+  if (!any_deleted) {
+    // 4-5. Every record stays where it is; the header and the end mark are rewritten and
+    // whatever lay past the end mark is cut off.
+    const WriteState before = a.write_state;
+    a.write_state = WriteState::kRecordsAppended;
+    s = WriteHeaderAndEndMark(a);
+    if (s.ok()) s = a.file->Truncate(EndMarkOffset(a) + 1);
+    if (s.ok()) s = a.file->Sync();
     if (!s.ok()) {
-      if (w != 0) {
-        MarkStale(a, w, r - 1);
-        MarkHeaderChanged(a);
-      }
+      a.write_state = before == WriteState::kClean ? WriteState::kHeaderChanged : before;
       RaiseError(s.code(), failure);
       return;
     }
+    a.write_state = WriteState::kClean;
+  } else {
+    // 3-5. The kept records into the new file, which then replaces the table.
+    const std::string temp_path = PackTempNameOf(a.file_name);
+    uint32_t kept = 0;
+    s = WritePackedCopy(a, temp_path, &kept);
+    if (s.ok()) s = Fs()->Rename(temp_path, a.file_name);
+    if (!s.ok()) {
+      (void)Fs()->Delete(temp_path);
+      RaiseError(s.code(), failure);
+      return;
+    }
+    // The table is packed on disk from here on; make the rename durable and reopen it.
+    Status durable = Fs()->SyncDir(DirectoryOf(a.file_name));
+    std::unique_ptr<File> packed;
+    s = Fs()->Open(a.file_name, OpenMode::kReadWrite, &packed);
+    if (!s.ok()) {
+      // The old handle reads the table as it was before the pack; closing the area is the only
+      // sound step, and the packed file stays as it is on disk.
+      a.write_state = WriteState::kClean;
+      RaiseError(s.code(), failure);
+      TheEngine().areas[static_cast<size_t>(a.number)].reset();
+      return;
+    }
+    a.file = std::move(packed);
+    a.record_count = kept;
+    a.write_state = WriteState::kClean;
+    StampToday(a);
+    if (!durable.ok()) {
+      RaiseError(durable.code(), failure);
+      return;
+    }
   }
-  // 4-5. The header takes the new count first, then the end mark goes after the last kept record
-  // and the rest of the file is cut off. Until the header is written the old count still stands
-  // and the tail holds copies; they are marked deleted when the header cannot be written.
-  const uint32_t old_count = a.record_count;
-  a.record_count = kept;
-  a.write_state = WriteState::kRecordsAppended;
-  StampToday(a);
-  Status s = a.file->Write(0, EncodeHeaderPrefix(HeaderOf(a)));
-  if (!s.ok()) {
-    a.record_count = old_count;
-    if (w != 0) MarkStale(a, kept + 1, old_count);
-    RaiseError(s.code(), failure);
-    return;
-  }
-  s = a.file->Write(EndMarkOffset(a), std::string_view(&kDbfEndOfFile, 1));
-  if (s.ok()) s = a.file->Truncate(EndMarkOffset(a) + 1);
-  if (s.ok()) s = a.file->Sync();
-  if (!s.ok()) {
-    RaiseError(s.code(), failure);
-    return;
-  }
-  a.write_state = WriteState::kClean;
   // 6. Position on the first record.
   if (a.record_count > 0) {
     if (!ReadRecord(a, 1)) return;
@@ -1023,28 +1096,33 @@ void CreateDbf(std::string_view name, const std::vector<FieldDefinition>& fields
   bytes.push_back(kDbfEndOfFile);
 
   const std::string failure = "Error writing " + path + ". [CreateDbf]";
-  std::unique_ptr<File> file;
-  Status s = Fs()->Open(path, OpenMode::kCreate, &file);
-  if (!s.ok()) {
-    RaiseError(s.code(), failure);
-    return;
-  }
-  s = file->Write(0, bytes);
-  if (s.ok()) s = file->Sync();
-  file.reset();
-  if (!s.ok()) {
-    (void)Fs()->Delete(path);  // no half-written table left behind
-    RaiseError(s.code(), failure);
-    return;
-  }
+  // The memo file comes first and the table last, written under a temporary name and renamed into
+  // place once it is on disk: a table file that exists is then always whole and has its memo
+  // file, whenever the creation stops (the program's start creates a missing table again).
+  const bool replacing = Fs()->Exists(path);
+  std::string dbt;
   if (memo) {
     FileNameParts parts = SplitFileName(path);
-    const std::string dbt = ResolveCase(Fs(), parts.directory + parts.name + ".DBT");
+    dbt = ResolveCase(Fs(), parts.directory + parts.name + ".DBT");
     if (!CreateMemoFileAt(dbt)) {
-      // A memo table without its memo file cannot be opened; leave neither.
-      (void)Fs()->Delete(path);
       if (ErrorCode() == 0) RaiseError(5, "Cannot create memo file " + dbt + " [CreateDbf]");
+      return;
     }
+  }
+  const FileNameParts parts = SplitFileName(path);
+  const std::string temp = parts.directory + parts.name + ".$$D";
+  std::unique_ptr<File> file;
+  Status s = Fs()->Open(temp, OpenMode::kCreate, &file);
+  if (s.ok()) s = file->Write(0, bytes);
+  if (s.ok()) s = file->Sync();
+  file.reset();
+  if (s.ok()) s = Fs()->Rename(temp, path);
+  if (s.ok()) s = Fs()->SyncDir(DirectoryOf(path));
+  if (!s.ok()) {
+    (void)Fs()->Delete(temp);  // no half-written table left behind
+    // A new memo file without its table would only be in the way.
+    if (memo && !replacing && !Fs()->Exists(path)) (void)Fs()->Delete(dbt);
+    RaiseError(s.code(), failure);
   }
 }
 

@@ -88,9 +88,11 @@ void Replace();
 // current record.
 void DeleteRec();
 void RecallRec();
-// Removes the records marked deleted, compacting the file in place (the records before the first
-// deleted one are not rewritten), then packs the memo file and rebuilds the open indexes. Ends on
-// record 1, or on the empty table.
+// Removes the records marked deleted, then packs the memo file and rebuilds the open indexes. Ends
+// on record 1, or on the empty table. The kept records are written into a new file beside the
+// table (its name with ".$$T") that replaces the table by a rename once it is on disk, so a
+// failed write or a power cut leaves the table as it was; a table without deleted records is not
+// copied, only its header and end mark are rewritten. A failure leaves the old record count.
 void Pack();
 
 struct FieldDefinition {

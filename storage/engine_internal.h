@@ -141,6 +141,18 @@ int32_t IndexLast(WorkArea& area);
 // last (first) key it sets the index's end (beginning) flag, stays, and returns the same record.
 int32_t IndexNext(WorkArea& area);
 int32_t IndexPrev(WorkArea& area);
+// Before Replace writes the table file: every open index whose key of the record will change
+// gets, on disk and synced, a header that no open accepts, so that a power cut after the table's
+// write and before the index's own leaves an index the next open refuses (and the program
+// rebuilds) rather than one whose covered count still fits but which lacks the new key. (Append
+// needs no mark: the covered count itself falls behind the table's.) The true header goes back
+// with the index's next write-back. False with the error raised; the table must then not be
+// written.
+bool IndexPrepareReplace(WorkArea& area);
+// After a table write that failed following IndexPrepareReplace: whether the record reached the
+// file is not known, so the indexes it would have changed are given up for this session (their
+// header stays the one no open accepts, and the next start rebuilds them).
+void IndexTableWriteFailed(WorkArea& area);
 // Adds the new current record's keys to every open index (Append). False with the error raised.
 bool IndexAddKeys(WorkArea& area);
 // Replaces the current record's changed keys in every open index (Replace).

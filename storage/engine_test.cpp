@@ -510,8 +510,8 @@ TEST_F(EngineTest, ReadingStoredTexts) {
                               "1.5",
                               6)),
        [](const BatchRecord& b) { EXPECT_DOUBLE_EQ(b.QTY_SG, 1.5); }, 0},
-      {"comma is not a number", record(21, " 1,500"),
-       [](const BatchRecord& b) { EXPECT_EQ(b.QTY_SG, 0); }, 106},
+      {"comma ends the number", record(21, " 1,500"),
+       [](const BatchRecord& b) { EXPECT_EQ(b.QTY_SG, 1); }, 106},
       {"integer with a fraction", record(27, "12.7"),
        [](const BatchRecord& b) { EXPECT_EQ(b.QTY_BTL, 12); }, 0},
       {"letters in an integer", record(27, "abc "),
@@ -832,21 +832,24 @@ class WriteLog : public FileSystemWrapper {
   Status Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override {
     std::unique_ptr<File> inner;
     Status s = target()->Open(path, mode, &inner);
-    if (s.ok()) *file = std::make_unique<Logged>(std::move(inner), &offsets);
+    if (s.ok()) *file = std::make_unique<Logged>(std::move(inner), &offsets, &paths, path);
     return s;
   }
   std::vector<uint64_t> offsets;
+  std::vector<std::string> paths;  // the file of each write
 
  private:
   class Logged : public File {
    public:
-    Logged(std::unique_ptr<File> inner, std::vector<uint64_t>* log)
-        : inner_(std::move(inner)), log_(log) {}
+    Logged(std::unique_ptr<File> inner, std::vector<uint64_t>* log, std::vector<std::string>* paths,
+           std::string path)
+        : inner_(std::move(inner)), log_(log), paths_(paths), path_(std::move(path)) {}
     Status Read(uint64_t o, size_t n, char* s, size_t* got) override {
       return inner_->Read(o, n, s, got);
     }
     Status Write(uint64_t o, std::string_view d) override {
       log_->push_back(o);
+      paths_->push_back(path_);
       return inner_->Write(o, d);
     }
     Status Truncate(uint64_t size) override { return inner_->Truncate(size); }
@@ -856,10 +859,12 @@ class WriteLog : public FileSystemWrapper {
    private:
     std::unique_ptr<File> inner_;
     std::vector<uint64_t>* log_;
+    std::vector<std::string>* paths_;
+    std::string path_;
   };
 };
 
-TEST_F(EngineTest, PackCompactsInPlace) {
+TEST_F(EngineTest, PackWritesTheKeptRecordsIntoANewFileThatReplacesTheTable) {
   WriteLog log(DefaultFileSystem());
   InitEngine(&log);
   SetHaltOnError(false);
@@ -868,18 +873,27 @@ TEST_F(EngineTest, PackCompactsInPlace) {
     GO(r);
     DeleteRec();
   }
+  const std::string before = ReadBytes(Path("BATCHES.DBF"));
   log.offsets.clear();
+  log.paths.clear();
   Pack();
   ASSERT_EQ(ErrorCode(), 0) << ErrorText();
   EXPECT_EQ(RecCount(), 3);
   EXPECT_EQ(RecNo(), 1);
   EXPECT_FALSE(dEOF());
   EXPECT_EQ(Names(), (std::vector<std::string>{"Ale", "Bock", "Dunkel"}));
-  // Records 1 and 2 stand before the first deleted one: never rewritten.
-  for (uint64_t offset : log.offsets) {
-    EXPECT_TRUE(offset == 0 || offset >= kBatchHeader + 2 * kBatchRecord) << offset;
-  }
+  // The table itself is never written: a pack that stops half-way leaves it whole.
+  ASSERT_FALSE(log.paths.empty());
+  for (const std::string& path : log.paths) EXPECT_EQ(path, Path("BATCHES.$$T"));
+  EXPECT_FALSE(DefaultFileSystem()->Exists(Path("BATCHES.$$T")));
   const std::string file = ReadBytes(Path("BATCHES.DBF"));
+  // The same bytes an in-place pack leaves: header (with the new count and date), records 1, 2
+  // and 4 in order, the end mark.
+  EXPECT_EQ(file.substr(8, kBatchHeader - 8), before.substr(8, kBatchHeader - 8));
+  EXPECT_EQ(file.substr(kBatchHeader, 2 * kBatchRecord),
+            before.substr(kBatchHeader, 2 * kBatchRecord));
+  EXPECT_EQ(file.substr(kBatchHeader + 2 * kBatchRecord, kBatchRecord),
+            before.substr(kBatchHeader + 3 * kBatchRecord, kBatchRecord));
   EXPECT_EQ(file.size(), kBatchHeader + 3 * kBatchRecord + 1);
   EXPECT_EQ(file.back(), '\x1A');
   EXPECT_EQ(static_cast<uint8_t>(file[4]), 3);

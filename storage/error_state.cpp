@@ -176,6 +176,12 @@ void RaiseError(uint16_t code, std::string_view text) {
   }
 }
 
+void SetErrorQuietly(uint16_t code, std::string_view text) {
+  ErrorState& s = State();
+  s.code = code;
+  s.text.assign(text.substr(0, 255));
+}
+
 void SetHaltOnError(bool on) { State().halt_on_error = on; }
 bool HaltOnError() { return State().halt_on_error; }
 

@@ -33,6 +33,9 @@ void ClearError();
 // Records a failure (the text is cut to 255 characters). With `HaltOnError` on, the report goes to
 // the reporter and `ErrorText` is cleared; `ErrorCode` keeps the code.
 void RaiseError(uint16_t code, std::string_view text);
+// Records a failure as RaiseError does but never reports it, whatever `HaltOnError` says: for a
+// failure the caller learns of from a result of its own and tells the user about itself.
+void SetErrorQuietly(uint16_t code, std::string_view text);
 
 void SetHaltOnError(bool on);
 bool HaltOnError();

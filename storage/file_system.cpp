@@ -188,7 +188,7 @@ FileSystem* DefaultFileSystem() {
 std::string ResolveCase(FileSystem* fs, const std::string& path) {
   if (fs->Exists(path)) return path;
   const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) return path;
   std::vector<std::string> names;

@@ -81,7 +81,8 @@ class FileSystemWrapper : public FileSystem {
 
 // Finds path in its folder whatever the letter case of its last component: the path itself when
 // it exists, else the one file of the folder whose name matches ignoring ASCII case, else path
-// unchanged. Directory parts are used as given.
+// unchanged. Directory parts are used as given; a bare name is looked for in the working
+// directory.
 std::string ResolveCase(FileSystem* fs, const std::string& path);
 
 }  // namespace diduv

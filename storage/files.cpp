@@ -30,4 +30,9 @@ FileNameParts SplitFileName(std::string_view path) {
   return parts;
 }
 
+std::string DirectoryOf(std::string_view path) {
+  std::string dir = SplitFileName(path).directory;
+  return dir.empty() ? std::string(".") : dir;
+}
+
 }  // namespace diduv

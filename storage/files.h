@@ -21,4 +21,8 @@ struct FileNameParts {
 // Splits path into its parts; directory + name + extension gives path back.
 FileNameParts SplitFileName(std::string_view path);
 
+// The folder a file is in, to list, sync or ask for free space: the directory part of path (with
+// its "/"), or "." when path has none.
+std::string DirectoryOf(std::string_view path);
+
 }  // namespace diduv

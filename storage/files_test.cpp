@@ -77,6 +77,8 @@ TEST(FilesTest, SplitFileNameKeepsWholeNamesAndExtensions) {
     EXPECT_EQ(parts.extension, r.extension);
     EXPECT_EQ(parts.directory + parts.name + parts.extension, r.path);
   }
+  EXPECT_EQ(DirectoryOf("/data/brew/ZYMSRCP.DBF"), "/data/brew/");
+  EXPECT_EQ(DirectoryOf("ZYMSRCP.DBF"), ".");  // a bare name is in the working directory
 }
 
 }  // namespace

@@ -87,8 +87,9 @@ void RaiseTreeError(const Status& s, const char* what, const std::string& path) 
 // Writes the header back and flushes the file, as " NOCACHE" and IndexCommit ask after every
 // update.
 bool WriteBack(OpenIndex& ix) {
-  if (ix.tree->header_changed() || ix.damaged) {
-    Status s = ix.tree->WriteHeader(ix.damaged);
+  const bool stale = ix.damaged || ix.behind_table;
+  if (ix.tree->header_changed() || stale || ix.marked_on_disk) {
+    Status s = ix.tree->WriteHeader(stale);
     if (!s.ok()) {
       ix.damaged = true;
       RaiseError(s.code(), "Error writing index file: " + ix.path);
@@ -103,6 +104,7 @@ bool WriteBack(OpenIndex& ix) {
       return false;
     }
     ix.unsynced = false;
+    ix.marked_on_disk = stale;
   }
   return true;
 }
@@ -115,9 +117,11 @@ void CloseSlot(WorkArea& area, int order) {
   if (set == nullptr || !set->At(order)) return;
   std::unique_ptr<OpenIndex> ix = std::move(set->by_order[order]);
   if (set->controlling == order) set->controlling = 0;
-  if (ix->tree->header_changed() || ix->unsynced || ix->damaged) {
-    Status s = ix->tree->header_changed() || ix->damaged ? ix->tree->WriteHeader(ix->damaged)
-                                                         : Status::OK();
+  const bool stale = ix->damaged || ix->behind_table;
+  if (ix->tree->header_changed() || ix->unsynced || stale || ix->marked_on_disk) {
+    Status s = ix->tree->header_changed() || stale || ix->marked_on_disk
+                   ? ix->tree->WriteHeader(stale)
+                   : Status::OK();
     if (s.ok()) s = ix->tree->Sync();
     if (!s.ok()) RaiseError(s.code(), "Error closing index file: " + ix->path);
   }
@@ -541,6 +545,40 @@ int32_t IndexPrev(WorkArea& area) {
   return ix->tree->Prev(rec);
 }
 
+bool IndexPrepareReplace(WorkArea& area) {
+  IndexSet* set = area.indexes.get();
+  if (set == nullptr) return true;
+  for (int i = 1; i <= kMaxIndexOrder; ++i) {
+    OpenIndex* ix = set->At(i);
+    if (ix == nullptr || ix->damaged) continue;
+    std::string key;
+    if (!MakeKey(*ix, " [REPLACE]", &key)) return false;
+    if (key == ix->saved_key) continue;  // this index will not change
+    ix->behind_table = true;
+    if (ix->marked_on_disk) continue;
+    // From here on the true header is written back whether or not it changes (marked_on_disk).
+    Status s = ix->tree->WriteHeader(/*stale=*/true);
+    if (s.ok()) s = ix->tree->Sync();
+    if (!s.ok()) {
+      ix->marked_on_disk = true;  // whatever reached the file, the true header goes back later
+      RaiseError(s.code(), "Error writing index file: " + ix->path);
+      return false;
+    }
+    ix->marked_on_disk = true;
+  }
+  return true;
+}
+
+void IndexTableWriteFailed(WorkArea& area) {
+  IndexSet* set = area.indexes.get();
+  if (set == nullptr) return;
+  for (int i = 1; i <= kMaxIndexOrder; ++i) {
+    OpenIndex* ix = set->At(i);
+    // Whether the record reached the table is not known: the index can no longer be trusted.
+    if (ix != nullptr && ix->behind_table) ix->damaged = true;
+  }
+}
+
 bool IndexAddKeys(WorkArea& area) {
   IndexSet* set = area.indexes.get();
   if (set == nullptr) return true;
@@ -605,6 +643,7 @@ bool IndexReplaceKeys(WorkArea& area) {
       continue;
     }
     ix->saved_key = std::move(keys[i]);
+    ix->behind_table = false;
     if (WantsWriteBack(*ix) && !WriteBack(*ix)) ok = false;
   }
   return ok;

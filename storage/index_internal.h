@@ -57,6 +57,12 @@ struct OpenIndex {
   // Its header is written with a covered count no table has, so the next open refuses it and
   // the program rebuilds it; until then the index works on from memory.
   bool damaged = false;
+  // The table may hold a change this index lacks: set by IndexPrepareReplace before the table is
+  // written, cleared once the index has the new key. While set, every header written is the one no
+  // open accepts.
+  bool behind_table = false;
+  // The header on disk is the one no open accepts, and the true one has not been written since.
+  bool marked_on_disk = false;
 };
 
 struct IndexSet {

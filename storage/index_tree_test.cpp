@@ -327,7 +327,7 @@ TEST_F(IndexTreeTest, RandomRunMatchesTheDescentAndStaysSound) {
       int value = round == 0   ? 200 + step
                   : round == 1 ? 99 - step % 90
                                : 100 + static_cast<int>(rng() % (round == 2 ? 20 : 300));
-      char text[8];
+      char text[12];  // room for any int, so the compiler sees no truncation
       std::snprintf(text, sizeof text, "%03d", value);
       std::string key = text;
       std::string before = Bytes(*tree);
@@ -381,7 +381,7 @@ TEST_F(IndexTreeTest, KeysAppendedInOrderStayCheapToFind) {
   // 20000 ascending keys under a one-node tree make a chain of 20000 nodes in the file; the
   // search must not walk it (this would take seconds if it did, 20000 times over).
   std::unique_ptr<IndexTree> tree = BuildAndLoad({"00000"});
-  char key[6];
+  char key[12];  // room for any int; the keys written are five digits
   for (int i = 2; i <= 20000; ++i) {
     std::snprintf(key, sizeof key, "%05d", i);
     ASSERT_TRUE(tree->Insert(i, key).ok());

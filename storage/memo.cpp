@@ -18,18 +18,11 @@ void MemoFileDeleter::operator()(MemoFile* memo) const { delete memo; }
 
 namespace {
 
-FileSystem* Fs() { return EngineFileSystem(); }
-
-std::string DirectoryOf(const std::string& path) {
-  std::string dir = SplitFileName(path).directory;
-  return dir.empty() ? std::string(".") : dir;
-}
-
 // Whether the disk holding path has room for bytes more (when the file system cannot tell, it
 // is assumed to have).
 bool HasRoomFor(const std::string& path, uint64_t bytes) {
   uint64_t free = 0;
-  Status s = Fs()->FreeSpace(DirectoryOf(path), &free);
+  Status s = EngineFileSystem()->FreeSpace(DirectoryOf(path), &free);
   return !s.ok() || free >= bytes;
 }
 
@@ -111,7 +104,7 @@ bool PatchesFit(const WorkArea& area, const std::vector<FieldPatch>& patches) {
 // table gets its new block numbers and the new file replaces the DBT; otherwise what the pack
 // left is removed.
 Status FinishInterruptedPack(WorkArea& area, const std::string& dbt_path) {
-  FileSystem* fs = Fs();
+  FileSystem* fs = EngineFileSystem();
   const std::string temp_path = PackTempNameOf(dbt_path);
   const std::string journal_path = ResolveCase(fs, PackJournalNameOf(dbt_path));
   const std::string dir = DirectoryOf(dbt_path);
@@ -162,7 +155,7 @@ Status FinishInterruptedPack(WorkArea& area, const std::string& dbt_path) {
 // --- Memo services of the engine ---
 
 bool OpenMemoFile(WorkArea& area) {
-  const std::string path = MemoFileNameOf(Fs(), area.file_name);
+  const std::string path = MemoFileNameOf(EngineFileSystem(), area.file_name);
   if (area.memo) {
     RaiseError(1007, area.memo->path() + " [USE or PACK]");
     return false;
@@ -173,7 +166,7 @@ bool OpenMemoFile(WorkArea& area) {
     return false;
   }
   std::unique_ptr<MemoFile> memo;
-  s = MemoFile::Open(Fs(), path, &memo);
+  s = MemoFile::Open(EngineFileSystem(), path, &memo);
   if (!s.ok()) {
     RaiseError(s.code(), "Memo file not found: " + path + " [USE or PACK]");
     return false;
@@ -192,7 +185,7 @@ void CloseMemoFile(WorkArea& area) {
 }
 
 bool CreateMemoFileAt(const std::string& path) {
-  Status s = MemoFile::Create(Fs(), ResolveCase(Fs(), path));
+  Status s = MemoFile::Create(EngineFileSystem(), path);
   if (!s.ok()) {
     RaiseError(s.code(), "Cannot create memo file " + path + " [CreateDbf]");
     return false;
@@ -208,7 +201,7 @@ bool PackMemoOf(WorkArea& area) {
     RaiseError(1019, area.file_name + " No Memo Field [PackMemoFile]");
     return false;
   }
-  FileSystem* fs = Fs();
+  FileSystem* fs = EngineFileSystem();
   const std::string dbt_path = area.memo->path();
   const std::string dir = DirectoryOf(dbt_path);
 
@@ -401,9 +394,8 @@ void PackMemoFile() {
 void CreateMemoFile(std::string_view name) {
   ClearError();
   const FileNameParts parts = SplitFileName(TrimLeft(TrimRight(name)));
-  const std::string path =
-      ResolveCase(Fs(), ExpandFileName(parts.directory + parts.name + ".DBT", "DBT"));
-  Status s = MemoFile::Create(Fs(), path);
+  const std::string path = ExpandFileName(parts.directory + parts.name + ".DBT", "DBT");
+  Status s = MemoFile::Create(EngineFileSystem(), path);
   if (!s.ok()) RaiseError(s.code(), "Cannot create memo file " + path + " [CreateMemoFile]");
 }
 
@@ -549,11 +541,14 @@ bool MemoStream::ReadLine(std::string* line) {
 
 bool MemoStream::AtEnd() const { return mode_ != Mode::kReading || next_line_ >= lines_.size(); }
 
+// A refused text is the writer's to report (the window tells the user), so it does not go to the
+// halting reporter: Write and Close say so through their results, with the error set.
 bool MemoStream::Refuse(const char* what) {
   refused_ = true;
   WorkArea* area = WorkAreaAt(area_);
   const std::string name = area != nullptr && area->memo ? area->memo->path() : std::string();
-  RaiseError(216, std::string(what) + " " + name + " [AssignMemo]");
+  refusal_ = std::string(what) + " " + name + " [AssignMemo]";
+  SetErrorQuietly(kRefusedCode, refusal_);
   return false;
 }
 
@@ -598,14 +593,19 @@ int MemoStream::Close() {
   if (pending_open_) lines.push_back(std::move(pending_));
   pending_.clear();
   pending_open_ = false;
+  // Whatever keeps the text from being stored, the field goes back to the memo it named when the
+  // stream was opened (Rewrite set it to 0), so a Replace that follows loses nothing.
   if (refused_) {
     refused_ = false;
+    *field_ = old_block_;
+    SetErrorQuietly(kRefusedCode, refusal_);
     return 101;
   }
   if (lines.empty() || (lines.size() == 1 && lines[0].empty())) {
     *field_ = 0;
     return 0;
   }
+  *field_ = old_block_;
   WorkArea* area = StreamArea(area_);
   if (area == nullptr) return 101;
   const std::string body = MemoBodyOfLines(lines);

@@ -48,16 +48,17 @@ class MemoStream {
   bool AtEnd() const;
   // Adds text to the current line; a CR ends the line; CR and LF characters are dropped (so is
   // 0x1A, which would end the memo). Refuses text that would make more than 1024 lines or a line
-  // over 255 characters: false with error 216 raised, and the stream then stores nothing when
-  // closed.
+  // over 255 characters: false with error 216 set but not reported (HaltOnError does not end the
+  // program for it; the writer tells the user), and the stream then stores nothing when closed.
   bool Write(std::string_view text);
   // Write(text) then a line end.
   bool WriteLine(std::string_view text);
   // Ends the stream. After writing or appending: no lines, or a single empty line, set the field
   // to 0 and write nothing; otherwise the lines become a new memo (the disk space is checked
   // first, 1004) and its block goes into the field. The result is 0 on success, 101 when the
-  // memo could not be written (the field then unchanged, the error raised), 103 when the stream
-  // was not open.
+  // memo could not be written (the error raised) or a write was refused (error 216 set again,
+  // not reported), 103 when the stream was not open. After 101 the field holds the block it held
+  // when the stream was opened, also after Rewrite.
   int Close();
 
   bool is_open() const { return mode_ != Mode::kClosed; }
@@ -67,6 +68,7 @@ class MemoStream {
  private:
   friend void AssignMemo(MemoStream& stream, MemoBlock& field);
   enum class Mode : uint8_t { kClosed, kReading, kWriting };
+  static constexpr uint16_t kRefusedCode = 216;
 
   // Reads the memo the field names into lines_ (Reset and Append).
   bool Load();
@@ -79,6 +81,7 @@ class MemoStream {
   std::string pending_;        // the line being written
   bool pending_open_ = false;  // characters were written since the last line end
   bool refused_ = false;       // a write was refused: Close stores nothing
+  std::string refusal_;        // the error text of the refusal
   size_t next_line_ = 0;
   MemoBlock old_block_ = 0;  // the memo the field held when the stream was opened
 };

@@ -149,8 +149,8 @@ Status MemoFile::ReadHeaderFields(std::string* bytes) {
   return Status::OK();
 }
 
-Status MemoFile::AppendRaw(std::string_view data, uint32_t given_up, bool sync, uint32_t* block) {
-  return AppendWith([&](const ChunkSink& sink) { return sink(data); }, given_up, sync, block);
+Status MemoFile::AppendMemo(std::string_view body, uint32_t given_up, bool sync, uint32_t* block) {
+  return AppendWith([&](const ChunkSink& sink) { return sink(body); }, given_up, sync, block);
 }
 
 Status MemoFile::AppendWith(const std::function<Status(const ChunkSink&)>& produce,
@@ -209,10 +209,6 @@ Status MemoFile::AppendWith(const std::function<Status(const ChunkSink&)>& produ
   }
   *block = start;
   return Status::OK();
-}
-
-Status MemoFile::AppendMemo(std::string_view body, uint32_t given_up, bool sync, uint32_t* block) {
-  return AppendRaw(body, given_up, sync, block);
 }
 
 Status MemoFile::CopyMemoFrom(MemoFile& src, uint32_t block, uint64_t limit, bool sync,

@@ -108,7 +108,6 @@ class MemoFile {
   using ChunkSink = std::function<Status(std::string_view)>;
 
   Status ReadHeaderFields(std::string* bytes);
-  Status AppendRaw(std::string_view body, uint32_t given_up, bool sync, uint32_t* block);
   // Pads the file to the new memo's block, lets produce write the memo's text through the sink,
   // ends it with 0x1A and updates the header; undoes everything when a step fails.
   Status AppendWith(const std::function<Status(const ChunkSink&)>& produce, uint32_t given_up,

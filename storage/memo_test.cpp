@@ -173,23 +173,34 @@ TEST_F(MemoTest, TextBeyondTheLineStoreIsRefusedNotCut) {
   const std::string dbt = testing::ReadBytes(Dbt());
   struct Case {
     const char* name;
+    bool rewrite;
     int lines;
     size_t length;
-  } cases[] = {{"line of 256 characters", 1, 256}, {"1025 lines", 1025, 3}};
+  } cases[] = {{"appending a line of 256 characters", false, 1, 256},
+               {"appending 1025 lines", false, 1025, 3},
+               {"rewriting with a line of 256 characters", true, 1, 256},
+               {"rewriting with 1025 lines", true, 1025, 3}};
+  // The refusal is the writer's to tell: it does not halt the program.
+  SetHaltOnError(true);
+  testing::ErrorRecorder recorder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemoStream stream;
     AssignMemo(stream, rec_.TXT);
-    ASSERT_TRUE(stream.Append());
+    ASSERT_TRUE(c.rewrite ? stream.Rewrite() : stream.Append());
     bool all = true;
     for (int i = 0; i < c.lines && all; ++i) all = stream.WriteLine(std::string(c.length, 'n'));
     EXPECT_FALSE(all);
     EXPECT_EQ(ErrorCode(), 216);
     EXPECT_NE(ErrorText().find("NOTES.DBT"), std::string::npos) << ErrorText();
     EXPECT_EQ(stream.Close(), 101);
-    EXPECT_EQ(rec_.TXT, before);
+    EXPECT_EQ(ErrorCode(), 216);
+    EXPECT_NE(ErrorText().find("NOTES.DBT"), std::string::npos) << ErrorText();
+    EXPECT_EQ(rec_.TXT, before);  // the memo is still the record's
     EXPECT_EQ(testing::ReadBytes(Dbt()), dbt);
   }
+  EXPECT_TRUE(recorder.reports().empty());
+  SetHaltOnError(false);
   // Exactly 1024 lines of 255 characters fit.
   std::vector<std::string> full(1024, std::string(255, 'f'));
   EXPECT_EQ(WriteLines(full), 0);
@@ -519,6 +530,7 @@ TEST_F(MemoFaultTest, FullDiskRefusesTheMemoAndLeavesTheFieldAlone) {
   EXPECT_EQ(WriteLines({std::string(200, 'z')}), 101);
   EXPECT_EQ(ErrorCode(), 1004);
   EXPECT_EQ(ErrorText(), Dbt());
+  EXPECT_EQ(rec_.TXT, 1);  // back to the old memo, although the stream was rewritten
   EXPECT_EQ(WriteMemoText(std::string(300, 'z'), 80), 0);
   EXPECT_EQ(ErrorCode(), 1004);
   EXPECT_EQ(testing::ReadBytes(Dbt()), dbt);

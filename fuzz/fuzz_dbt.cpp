@@ -1,0 +1,11 @@
+// libFuzzer entry for the DBT reader: the input is the bytes of a DBT file (storage_harness.h).
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz/storage_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  diduv::fuzz::RunDbt(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}

@@ -1,0 +1,258 @@
+// The brew table the fault tests work on (power cuts, failing writes, a full disk), the operations
+// they break, and the checks they make: that the files open as the program opens them at start,
+// which records the table holds (with their memo texts), and that every index agrees with it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "storage/engine.h"
+#include "storage/error_state.h"
+#include "storage/fault_file_system.h"
+#include "storage/index.h"
+#include "storage/memo.h"
+#include "storage/text.h"
+
+namespace diduv::testing {
+
+inline constexpr char kTable[] = "/brew/BREWS";
+inline constexpr char kNameIndex[] = "/brew/BREWNAM.IND";
+inline constexpr char kNumberIndex[] = "/brew/BREWNUM.IND";
+
+// Field access on the engine's own buffer of the brew table: NAME C 10, NUM N 5, NOTE M.
+inline FieldText& Name() { return FieldAddress(1).text(); }
+inline int32_t& Number() { return FieldAddress(2).integer(); }
+inline MemoBlock& Note() { return FieldAddress(3).memo(); }
+
+inline std::string NameKey() { return PadRight(TrimRight(Name()), 10); }
+inline std::string NumberKey() { return StrInt(Number(), 5); }
+
+struct Row {
+  bool deleted;
+  std::string name;
+  int32_t number;
+  std::string note;
+  bool operator==(const Row&) const = default;
+};
+using Rows = std::vector<Row>;
+
+inline std::string Describe(const Rows& rows) {
+  std::string text;
+  for (const Row& r : rows) {
+    text += (r.deleted ? "*" : " ") + r.name + "/" + std::to_string(r.number) + "/" +
+            std::to_string(r.note.size()) + " ";
+  }
+  return text;
+}
+
+using Files = std::map<std::string, std::string>;
+
+inline Files AllFiles(MemoryFileSystem& fs) {
+  std::vector<std::string> names;
+  EXPECT_TRUE(fs.List("/brew", &names).ok());
+  Files files;
+  for (const std::string& name : names) files["/brew/" + name] = fs.Contents("/brew/" + name);
+  return files;
+}
+
+// Opens an index as order n, or builds it and opens it then, as the program does at start.
+inline bool OpenOrBuildIndex(const char* path, const KeyMaker& key_maker, int order) {
+  SET_INDEX_TO(path, key_maker, order);
+  if (ErrorCode() == 0) return true;
+  Index_On(key_maker, path);
+  SET_INDEX_TO(path, key_maker, order);
+  return ErrorCode() == 0;
+}
+
+// The table as the program opens it at start, with the switches of normal work.
+inline ::testing::AssertionResult OpenAsAtStart() {
+  SetHaltOnError(false);
+  Select(1);
+  USE(kTable);
+  if (ErrorCode() != 0 || CurrentBuffer() == nullptr) {
+    return ::testing::AssertionFailure() << "USE: " << ErrorCode() << " " << ErrorText();
+  }
+  if (!OpenOrBuildIndex(kNameIndex, NameKey, 1) || !OpenOrBuildIndex(kNumberIndex, NumberKey, 2)) {
+    return ::testing::AssertionFailure() << "index: " << ErrorCode() << " " << ErrorText();
+  }
+  SetDeleted(true);
+  SetCommitOnWrite(true);
+  SetIndexCommit(true);
+  GoTop();
+  return ::testing::AssertionSuccess();
+}
+
+// Every record in physical order with its memo text.
+inline ::testing::AssertionResult ReadRows(Rows* rows) {
+  rows->clear();
+  const int32_t count = RecCount();
+  for (int32_t r = 1; r <= count; ++r) {
+    GO(r);
+    if (ErrorCode() != 0) return ::testing::AssertionFailure() << "GO " << r << ": " << ErrorText();
+    std::string note;
+    if (!ReadMemoText(Note(), &note, 16255, 0)) {
+      return ::testing::AssertionFailure() << "memo of " << r << ": " << ErrorText();
+    }
+    rows->push_back({CurrentBuffer()->deleted, TrimRight(Name()), Number(), note});
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Each index visits every record exactly once, in the order of its keys, and FIND reaches each.
+inline ::testing::AssertionResult IndexesAgreeWithTable() {
+  const bool skip = SkipDeleted();
+  SetDeleted(false);
+  const int32_t count = RecCount();
+  const std::pair<int, KeyMaker> orders[] = {{1, NameKey}, {2, NumberKey}};
+  for (const auto& [order, key_maker] : orders) {
+    SET_ORDER_TO(order);
+    std::vector<bool> seen(static_cast<size_t>(count) + 1, false);
+    std::string last;
+    int32_t visited = 0;
+    for (GoTop(); !dEOF() && ErrorCode() == 0 && visited <= count; SKIP(1)) {
+      const std::string key = key_maker();
+      if (key < last) return ::testing::AssertionFailure() << "order " << order << " unsorted";
+      last = key;
+      if (seen[static_cast<size_t>(RecNo())]) {
+        return ::testing::AssertionFailure()
+               << "order " << order << " visits " << RecNo() << " twice";
+      }
+      seen[static_cast<size_t>(RecNo())] = true;
+      ++visited;
+    }
+    if (ErrorCode() != 0 || visited != count) {
+      return ::testing::AssertionFailure()
+             << "order " << order << " visits " << visited << " of " << count << " " << ErrorText();
+    }
+    for (int32_t r = 1; r <= count; ++r) {
+      GO(r);
+      const std::string key = key_maker();
+      FIND(key);
+      if (!Found()) return ::testing::AssertionFailure() << "order " << order << " lacks " << key;
+    }
+  }
+  SET_ORDER_TO(1);
+  SetDeleted(skip);
+  return ::testing::AssertionSuccess();
+}
+
+// Six brews with notes, the third and fifth marked deleted, both indexes current.
+inline Files BuildStart() {
+  MemoryFileSystem fs;
+  InitEngine(&fs);
+  SetHaltOnError(false);
+  CreateDbf(kTable, {{"NAME", 'C', 10, 0}, {"NUM", 'N', 5, 0}, {"NOTE", 'M', 10, 0}});
+  Select(1);
+  USE(kTable);
+  const char* names[] = {"Ale", "Bock", "Cider", "Dunkel", "Export", "Faro"};
+  for (int i = 0; i < 6; ++i) {
+    ClearRecord();
+    Name() = names[i];
+    Number() = 10 * (i + 1);
+    Note() = WriteMemoText(std::string("Notes on ") + names[i] + "\r\n" +
+                               std::string(static_cast<size_t>(200 * i), 'x'),
+                           80);
+    Append();
+  }
+  for (int r : {3, 5}) {
+    GO(r);
+    DeleteRec();
+  }
+  Index_On(NameKey, kNameIndex);
+  Index_On(NumberKey, kNumberIndex);
+  EXPECT_EQ(ErrorCode(), 0) << ErrorText();
+  CloseAllAreas();
+  Files files = AllFiles(fs);
+  InitEngine(nullptr);
+  return files;
+}
+
+// One operation that writes, as the program runs it.
+struct Operation {
+  const char* name;
+  std::function<void()> run;
+  // Made of steps that each stand on their own (many appends): a failure reported to the user may
+  // leave the steps before it done.
+  bool stepwise = false;
+};
+
+inline const std::vector<Operation>& Operations() {
+  static const std::vector<Operation> kOperations = {
+      {"Append",
+       [] {
+         ClearRecord();
+         Name() = "Weizen";
+         Number() = 70;
+         Note() = WriteMemoText("A new brew\r\nwith two lines", 80);
+         Append();
+       }},
+      // The new name moves the record to the far end of the name order.
+      {"Replace",
+       [] {
+         GO(2);
+         Name() = "Zwickel";
+         Number() = 5;
+         Replace();
+       }},
+      {"DeleteRec",
+       [] {
+         GO(4);
+         DeleteRec();
+       }},
+      {"memo write",
+       [] {
+         GO(1);
+         MemoStream stream;
+         AssignMemo(stream, Note());
+         stream.Rewrite();
+         for (int i = 0; i < 40; ++i) stream.WriteLine("Dry hopped on day " + std::to_string(i));
+         stream.Close();
+         Replace();
+       }},
+      // As the program packs: commits off for the duration, on again afterwards.
+      {"Pack",
+       [] {
+         SetCommitOnWrite(false);
+         SetIndexCommit(false);
+         Pack();
+         SetCommitOnWrite(true);
+         SetIndexCommit(true);
+       }},
+      // As at start when an index file is missing: built afresh and opened; a change follows.
+      {"Index_On",
+       [] {
+         SET_INDEX_TO("", NumberKey, 2);
+         EraseFiles(kNumberIndex);
+         Index_On(NumberKey, kNumberIndex);
+         SET_INDEX_TO(kNumberIndex, NumberKey, 2);
+         GO(2);
+         Number() = 99;
+         Replace();
+       }},
+      // As an import does: many appends with commits off, then the program ends.
+      {"bulk append",
+       [] {
+         SetCommitOnWrite(false);
+         SetIndexCommit(false);
+         for (int i = 0; i < 25; ++i) {
+           ClearRecord();
+           Name() = "Import" + std::to_string(i);
+           Number() = 100 + i;
+           Note() = WriteMemoText("Imported recipe " + std::to_string(i), 80);
+           Append();
+         }
+         SetCommitOnWrite(true);
+         SetIndexCommit(true);
+         CloseAllAreas();
+       },
+       /*stepwise=*/true},
+  };
+  return kOperations;
+}
+
+}  // namespace diduv::testing
