@@ -548,23 +548,29 @@ int32_t IndexPrev(WorkArea& area) {
 bool IndexPrepareReplace(WorkArea& area) {
   IndexSet* set = area.indexes.get();
   if (set == nullptr) return true;
+  std::vector<OpenIndex*> marked;
+  // On a failure the table is not written, so no index is behind it after all.
+  auto give_up = [&marked] {
+    for (OpenIndex* ix : marked) ix->behind_table = false;
+    return false;
+  };
   for (int i = 1; i <= kMaxIndexOrder; ++i) {
     OpenIndex* ix = set->At(i);
-    if (ix == nullptr || ix->damaged) continue;
+    if (ix == nullptr || ix->damaged || ix->behind_table) continue;
     std::string key;
-    if (!MakeKey(*ix, " [REPLACE]", &key)) return false;
+    if (!MakeKey(*ix, " [REPLACE]", &key)) return give_up();
     if (key == ix->saved_key) continue;  // this index will not change
     ix->behind_table = true;
+    marked.push_back(ix);
     if (ix->marked_on_disk) continue;
     // From here on the true header is written back whether or not it changes (marked_on_disk).
     Status s = ix->tree->WriteHeader(/*stale=*/true);
     if (s.ok()) s = ix->tree->Sync();
+    ix->marked_on_disk = true;  // whatever reached the file, the true header goes back later
     if (!s.ok()) {
-      ix->marked_on_disk = true;  // whatever reached the file, the true header goes back later
       RaiseError(s.code(), "Error writing index file: " + ix->path);
-      return false;
+      return give_up();
     }
-    ix->marked_on_disk = true;
   }
   return true;
 }

@@ -81,6 +81,50 @@ TEST_P(PowerCutTest, EveryCutLeavesTheRecordsOfBeforeOrAfter) {
               HasFailure() ? "" : ", each survived with nothing lost");
 }
 
+// The covered count in an index header (bytes 13 to 16).
+uint32_t CoveredCount(const std::string& ind) {
+  uint32_t n = 0;
+  for (int i = 3; i >= 0; --i)
+    n = (n << 8) | static_cast<uint8_t>(ind[13 + static_cast<size_t>(i)]);
+  return n;
+}
+
+// A Replace that changes a key marks the index's header on disk as one no open accepts before the
+// table is written, and puts the true header back with the index's write-back: at once with
+// IndexCommit, on closing without it. A Replace that changes no key writes nothing to the index.
+TEST(IndexHeaderDuringReplace, MarkedUntilTheIndexHasTheNewKey) {
+  const Files start = BuildStart();
+  FaultFileSystem fs;
+  for (const auto& [path, bytes] : start) fs.memory()->SetContents(path, bytes);
+  InitEngine(&fs);
+  ASSERT_TRUE(OpenAsAtStart());
+  const uint32_t count = static_cast<uint32_t>(RecCount());
+  ASSERT_EQ(CoveredCount(fs.memory()->Contents(kNameIndex)), count);
+
+  GO(2);
+  Name() = "Zwickel";
+  Replace();
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  EXPECT_EQ(CoveredCount(fs.memory()->Contents(kNameIndex)), count) << "IndexCommit on";
+
+  const std::string number_index = fs.memory()->Contents(kNumberIndex);
+  GO(3);
+  Name() = "Altbier";  // the number stays: its index is not touched
+  const int writes = fs.writes();
+  Replace();
+  EXPECT_EQ(fs.memory()->Contents(kNumberIndex), number_index);
+  EXPECT_GT(fs.writes(), writes);
+
+  SetIndexCommit(false);
+  GO(4);
+  Name() = "Kellerbier";
+  Replace();
+  EXPECT_EQ(CoveredCount(fs.memory()->Contents(kNameIndex)), 0xFFFFFFFFu) << "IndexCommit off";
+  CloseAllAreas();
+  EXPECT_EQ(CoveredCount(fs.memory()->Contents(kNameIndex)), count) << "after closing";
+  InitEngine(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryWritingOperation, PowerCutTest, ::testing::ValuesIn(Operations()),
                          [](const ::testing::TestParamInfo<Operation>& info) {
                            std::string name;
