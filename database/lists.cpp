@@ -34,8 +34,10 @@ std::string LineDateKey(std::string_view line) {
 
 template <typename Vector>
 void ReserveFor(Vector& items, size_t growth) {
+  // The growth step is the least a full list grows by; growing by half at least keeps a long
+  // list from being copied again every few items.
   if (items.size() == items.capacity())
-    items.reserve(items.capacity() + std::max<size_t>(growth, 1));
+    items.reserve(items.capacity() + std::max<size_t>({growth, items.capacity() / 2, 1}));
 }
 
 bool& ContinueValue() {
@@ -76,6 +78,14 @@ bool SortedTextList::Add(std::string_view text) {
   Grow();
   items_.insert(items_.begin() + pos, std::string(text));
   return true;
+}
+
+void SortedTextList::AddAll(std::vector<std::string> texts) {
+  texts.insert(texts.end(), std::make_move_iterator(items_.begin()),
+               std::make_move_iterator(items_.end()));
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  items_ = std::move(texts);
 }
 
 bool SortedTextList::Contains(std::string_view text) const { return IndexOf(text) >= 0; }
@@ -244,10 +254,15 @@ void BuildRecipeList() {
   }
   SET_ORDER_TO(kRecipeIdIndex.order);
   GoTop();
+  // The lines are collected and sorted once: inserting each in its place would move half the
+  // list for every recipe.
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<size_t>(std::max(RecCount(), 0)));
   while (ContinueFlag() && !dEOF() && ErrorCode() == 0) {
-    RecipeList().Add(RecipeLine());
+    lines.push_back(RecipeLine());
     SKIP(1);
   }
+  RecipeList().AddAll(std::move(lines));
   Select(kRecipeArea);
   Set_Filter_To(nullptr);
   ShowBusyCursor(false);

@@ -25,6 +25,8 @@ class SortedTextList {
 
   // Inserts text in its place. False, and nothing changed, when an equal text is held.
   bool Add(std::string_view text);
+  // Adds every text at once (sorted once; texts equal to one held or to each other count once).
+  void AddAll(std::vector<std::string> texts);
   bool Contains(std::string_view text) const;
   // The position of text, or -1 when it is not held.
   int IndexOf(std::string_view text) const;
