@@ -156,10 +156,6 @@ std::vector<Move> UpgradeMoves() {
   return moves;
 }
 
-FileSystem* Fs() {
-  return EngineFileSystem() != nullptr ? EngineFileSystem() : DefaultFileSystem();
-}
-
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string joined;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -193,7 +189,7 @@ bool ConvertFrom(std::string_view old_file, SetNewFields set_new_fields) {
 
 void DeleteNewTables() {
   for (std::string_view name : {kNewRecipeData, kNewRecipeMemo, kNewHopData}) {
-    if (DataFileExists(name)) (void)Fs()->Delete(DataFilePath(name));
+    if (DataFileExists(name)) (void)EngineFileSystem()->Delete(DataFilePath(name));
   }
 }
 
@@ -275,7 +271,7 @@ bool FinishInterruptedUpgrade(std::string* message) {
       return false;
     }
   }
-  (void)Fs()->SyncDir(DataDirectory());
+  (void)EngineFileSystem()->SyncDir(DataDirectory());
   ClearError();
   return true;
 }
@@ -314,12 +310,14 @@ bool UpgradeRecipeFiles(std::string* message) {
   StatusSeam& status = UpgradeStatus();
   status.Open("Upgrade Recipe File", "Upgrading Recipes...");
 
-  // Every new name is checked before anything is written: going on over the backup of an earlier
-  // upgrade would fill the new table from that older backup and lose the unconverted recipes.
+  // Every backup name is checked before anything is written, whether or not this upgrade has a
+  // table to put there: going on over the backup of an earlier upgrade would fill the new table
+  // from that older backup and lose the unconverted recipes, and a backup of an earlier upgrade
+  // left beside this one's would pass for one of its files.
   const std::vector<Move> backups = UpgradeMoves();
   std::vector<std::string> in_the_way;
-  for (const Move& move : backups) {
-    if (Fs()->Exists(move.to)) in_the_way.push_back(BareName(move.to));
+  for (std::string_view name : {kOldRecipeData, kOldRecipeMemo, kOldHopData}) {
+    if (DataFileExists(name)) in_the_way.push_back(BareName(DataFilePath(name)));
   }
   bool ok = in_the_way.empty();
   if (!ok) {
@@ -363,15 +361,36 @@ bool UpgradeRecipeFiles(std::string* message) {
         *message = "The recipe table in " + DataDirectory() +
                    " has an earlier layout and must be converted, but " + BareName(moves[i].from) +
                    " could not be renamed to " + BareName(moves[i].to) + " (" +
-                   ErrorDescription(ErrorCode()) + "). Nothing has been changed.";
-        for (auto it = done.rbegin(); it != done.rend(); ++it) RenameFile((*it)->to, (*it)->from);
-        DeleteNewTables();
+                   ErrorDescription(ErrorCode()) + ")";
+        // The renames made so far are undone, last first. One that fails stops the undoing: the
+        // files are then half way, and only the converted tables can finish the upgrade (the next
+        // start does so from what is on disk, FinishInterruptedUpgrade), so they are kept.
+        std::string undo_failure;
+        for (auto it = done.rbegin(); it != done.rend() && undo_failure.empty(); ++it) {
+          RenameFile((*it)->to, (*it)->from);
+          if (Failed()) {
+            undo_failure = BareName((*it)->to) + " could not be renamed back to " +
+                           BareName((*it)->from) + " (" + ErrorDescription(ErrorCode()) + ")";
+          }
+        }
+        if (undo_failure.empty()) {
+          DeleteNewTables();
+          *message += ". Nothing has been changed.";
+        } else {
+          std::vector<std::string> kept;
+          for (std::string_view name : {kNewRecipeData, kNewRecipeMemo, kNewHopData}) {
+            if (DataFileExists(name)) kept.push_back(BareName(DataFilePath(name)));
+          }
+          *message += ", and " + undo_failure + ". The converted tables are kept as " +
+                      JoinNames(kept) + "; DiduV finishes the conversion from them when it is " +
+                      "started again.";
+        }
         ok = false;
       } else {
         done.push_back(&moves[i]);
       }
     }
-    (void)Fs()->SyncDir(DataDirectory());
+    (void)EngineFileSystem()->SyncDir(DataDirectory());
   }
   if (ok) {
     SetHaltOnError(true);

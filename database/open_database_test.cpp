@@ -365,6 +365,68 @@ TEST_F(OpenDatabaseTest, FailedRenameUndoesTheUpgrade) {
   InitEngine();
 }
 
+TEST_F(OpenDatabaseTest, BackupOfAnEarlierUpgradeIsInTheWayWithoutItsTable) {
+  WriteOldLayoutTables();
+  std::filesystem::remove(File("ZYMSHOP.DBF"));  // no hop table to convert this time
+  WriteBytes(File("ZYMOHOP.DBF"), "an older backup");
+  const std::string old_dbf = ReadBytes(File("ZYMSRCP.DBF"));
+
+  const OpenResult result = OpenDatabase();
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.message.find("ZYMOHOP.DBF is already there"), std::string::npos)
+      << result.message;
+  EXPECT_TRUE(reports().empty()) << ReportTexts();
+  EXPECT_EQ(ReadBytes(File("ZYMSRCP.DBF")), old_dbf);
+  EXPECT_FALSE(Exists(File("ZYMORCP.DBF")));
+}
+
+// When putting the files back fails as well, the converted tables are all that can finish the
+// upgrade: they are kept, the message says so, and the next start completes it.
+TEST_F(OpenDatabaseTest, FailedUndoKeepsTheConvertedTables) {
+  WriteOldLayoutTables();
+  class RefusingRenames : public FileSystemWrapper {
+   public:
+    RefusingRenames() : FileSystemWrapper(DefaultFileSystem()) {}
+    Status Rename(const std::string& from, const std::string& to) override {
+      if (from.ends_with("ZYMNHOP.DBF") || from.ends_with("ZYMORCP.DBF")) {
+        return Status::IoError("access denied", 5);
+      }
+      return target()->Rename(from, to);
+    }
+  } fs;
+  InitEngine(&fs);
+
+  const OpenResult result = OpenDatabase();
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.message.find("ZYMNHOP.DBF could not be renamed to ZYMSHOP.DBF"),
+            std::string::npos)
+      << result.message;
+  EXPECT_NE(result.message.find("ZYMORCP.DBF could not be renamed back to ZYMSRCP.DBF"),
+            std::string::npos)
+      << result.message;
+  EXPECT_NE(result.message.find("kept as ZYMNRCP.DBF, ZYMNRCP.DBT and ZYMNHOP.DBF"),
+            std::string::npos)
+      << result.message;
+  EXPECT_EQ(result.message.find("Nothing has been changed"), std::string::npos) << result.message;
+  EXPECT_TRUE(reports().empty()) << ReportTexts();
+  CloseAllAreas();
+
+  InitEngine();
+  Open();
+  Select(kRecipeArea);
+  SET_ORDER_TO(1);
+  FIND("    1");
+  ASSERT_TRUE(Found());
+  EXPECT_EQ(TrimRight(Recipe().NAM_RCP), "Summer Wheat");
+  EXPECT_EQ(Recipe().UOM_RCP, "gallons");
+  EXPECT_EQ(RecipeText(),
+            (std::vector<std::string>{"6 lb wheat extract", "1 oz Hallertau, 60 min"}));
+  Select(kHopArea);
+  EXPECT_EQ(RecCount(), 3);
+  GO(1);
+  EXPECT_EQ(HopAddition().UOM_HOP, "oz");
+}
+
 TEST_F(OpenDatabaseTest, RecipeTableOfAnotherLayoutWithoutMemoIsUpgradedToo) {
   std::vector<FieldDefinition> rcp;
   AddFieldDefinition(&rcp, "ID_RCP", 'N', 5);

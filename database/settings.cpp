@@ -1,6 +1,7 @@
 // Reading and writing the settings file, and the settings themselves.
 #include "database/settings.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -31,10 +32,6 @@ struct SettingsValues {
 SettingsValues& Values() {
   static SettingsValues values;
   return values;
-}
-
-FileSystem* Fs() {
-  return EngineFileSystem() != nullptr ? EngineFileSystem() : DefaultFileSystem();
 }
 
 // Splits the bytes of a text file into lines as the settings reader sees them: a line ends at
@@ -119,10 +116,10 @@ void ApplyLine(const std::string& raw, std::vector<std::string>* hop_names) {
       break;
     case 'B': {
       if (raw.size() < 4) break;
-      // The volume stands in characters 2 to 4; a negative or non-numeric one is ignored
-      // together with its unit.
+      // The volume stands in characters 2 to 4; a negative, non-numeric or zero one (no boil to
+      // calculate with) is ignored together with its unit.
       const std::string volume = TrimLeft(TrimRight(std::string_view(line).substr(1, 3)));
-      if (!AllDigits(volume)) break;
+      if (!AllDigits(volume) || ValInt(volume) == 0) break;
       v.boil_volume = static_cast<uint16_t>(ValInt(volume));
       // Only a unit the IBU calculation knows; any other character (a NUL from a damaged file)
       // would be written back as a unit that no longer reads as itself.
@@ -158,7 +155,8 @@ void ReadSettingsFile(std::vector<std::string>* hop_names) {
   LineSplitter splitter([hop_names](const std::string& line) { ApplyLine(line, hop_names); });
   std::unique_ptr<File> file;
   const std::string path = DataFilePath(kSettingsFile);
-  if (Fs()->Exists(path) && Fs()->Open(path, OpenMode::kReadOnly, &file).ok()) {
+  if (EngineFileSystem()->Exists(path) &&
+      EngineFileSystem()->Open(path, OpenMode::kReadOnly, &file).ok()) {
     constexpr size_t kChunk = 64 * 1024;
     std::string chunk(kChunk, '\0');
     uint64_t offset = 0;
@@ -224,7 +222,7 @@ void SetExternalEditor(std::string_view path) {
   Values().external_editor.assign(path.substr(0, kExternalEditorLength));
 }
 uint16_t BoilVolume() { return Values().boil_volume; }
-void SetBoilVolume(uint16_t volume) { Values().boil_volume = volume; }
+void SetBoilVolume(uint16_t volume) { Values().boil_volume = std::min(volume, kMaxBoilVolume); }
 char BoilVolumeUnit() { return Values().boil_volume_unit; }
 void SetBoilVolumeUnit(char unit) { Values().boil_volume_unit = unit; }
 
@@ -272,17 +270,17 @@ bool WriteSettings(std::string* message) {
   const std::string path = DataFilePath(kSettingsFile);
   const std::string temp = DataDirectory() + "ZYMSHST.$$$";
   std::unique_ptr<File> file;
-  Status s = Fs()->Open(temp, OpenMode::kCreate, &file);
+  Status s = EngineFileSystem()->Open(temp, OpenMode::kCreate, &file);
   if (s.ok()) s = file->Write(0, SettingsText());
   if (s.ok()) s = file->Sync();
   file.reset();
-  if (s.ok()) s = Fs()->Rename(temp, path);
+  if (s.ok()) s = EngineFileSystem()->Rename(temp, path);
   if (s.ok()) {
     // The new file is complete either way; the directory sync only hastens the rename.
-    static_cast<void>(Fs()->SyncDir(DataDirectory().empty() ? "." : DataDirectory()));
+    static_cast<void>(EngineFileSystem()->SyncDir(DataDirectory().empty() ? "." : DataDirectory()));
     return true;
   }
-  static_cast<void>(Fs()->Delete(temp));  // the old settings file is untouched
+  static_cast<void>(EngineFileSystem()->Delete(temp));  // the old settings file is untouched
   if (message != nullptr) {
     *message = "The settings could not be saved in " + path + ": " + s.message();
   }

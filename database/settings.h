@@ -42,7 +42,9 @@ void SetToolbarPosition(char position);
 // The program started for large recipe text files; "WRITE.EXE" until set. Cut to 79 characters.
 const std::string& ExternalEditor();
 void SetExternalEditor(std::string_view path);
-// The boil volume of the hop IBU calculation (0 to 999), 5 until set.
+// The boil volume of the hop IBU calculation (0 to 999, the three characters of its line), 5
+// until set. A larger volume is set as 999.
+inline constexpr uint16_t kMaxBoilVolume = 999;
 uint16_t BoilVolume();
 void SetBoilVolume(uint16_t volume);
 // 'g' US gallons, 'l' liters; 'g' until set.

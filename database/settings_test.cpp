@@ -80,7 +80,7 @@ TEST_F(SettingsParseTest, LinesOfEachCode) {
        'g'},
       {"B three digits", "B999l\r\n", 'C', 'H', "WRITE.EXE", 999, 'l'},
       {"B without unit", "B 12\r\n", 'C', 'H', "WRITE.EXE", 12, 'g'},
-      {"B zero", "B  0l\r\n", 'C', 'H', "WRITE.EXE", 0, 'l'},
+      {"B zero", "B  0l\r\n", 'C', 'H', "WRITE.EXE", 5, 'g'},
       {"B with a letter that is no unit", "B 12x\r\n", 'C', 'H', "WRITE.EXE", 12, 'g'},
       {"B with a NUL for the unit", std::string("B999\0l\r\n", 8), 'C', 'H', "WRITE.EXE", 999, 'g'},
       {"B too short", "B5g\r\n", 'C', 'H', "WRITE.EXE", 5, 'g'},
@@ -103,6 +103,16 @@ TEST_F(SettingsParseTest, LinesOfEachCode) {
     EXPECT_EQ(ExternalEditor(), c.editor);
     EXPECT_EQ(BoilVolume(), c.volume);
     EXPECT_EQ(BoilVolumeUnit(), c.unit);
+  }
+}
+
+TEST_F(SettingsParseTest, BoilVolumeStaysWithinItsThreeCharacters) {
+  for (uint16_t volume : {999, 1000, 65535}) {
+    SCOPED_TRACE(volume);
+    ResetSettings();
+    SetBoilVolume(volume);
+    EXPECT_EQ(BoilVolume(), 999);
+    EXPECT_NE(SettingsText().find("\r\nB999g\r\n"), std::string::npos);
   }
 }
 

@@ -315,24 +315,22 @@ bool MemberFits(const FieldDescriptor& field, const MemberRef& member) {
   }
 }
 
-bool ParseStoredNumber(std::string_view text, double* value) {
-  *value = 0;
+double ParseStoredNumber(std::string_view text) {
   auto blank = [](char c) { return c == ' ' || c == '\0'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  if (text.empty() || text.find_first_not_of('*') == std::string_view::npos) return true;
   bool negative = false;
-  size_t i = 0;
-  if (text.front() == '-' || text.front() == '+') {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
     negative = text.front() == '-';
-    ++i;
+    text.remove_prefix(1);
   }
-  // The longest run of digits with at most one point.
-  const size_t start = i;
+  // The longest run of digits with at most one point; a text of "*" (a number that did not fit
+  // its field) has none.
+  size_t n = 0;
   int digits = 0;
   bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
+  for (; n < text.size(); ++n) {
+    const char c = text[n];
     if (c >= '0' && c <= '9') {
       ++digits;
     } else if (c == '.' && !point) {
@@ -341,36 +339,30 @@ bool ParseStoredNumber(std::string_view text, double* value) {
       break;
     }
   }
-  if (digits == 0) return false;
-  const std::string_view number = text.substr(start, i - start);
+  if (digits == 0) return 0;
+  const std::string_view number = text.substr(0, n);
   // from_chars reads neither a leading point nor a trailing one after nothing; give it digits.
   char buf[300];
-  if (number.size() + 2 > sizeof buf) return false;
-  size_t n = 0;
-  if (number.front() == '.') buf[n++] = '0';
-  std::memcpy(buf + n, number.data(), number.size());
-  n += number.size();
-  if (buf[n - 1] == '.') --n;
+  if (number.size() + 2 > sizeof buf) return 0;
+  size_t used = 0;
+  if (number.front() == '.') buf[used++] = '0';
+  std::memcpy(buf + used, number.data(), number.size());
+  used += number.size();
+  if (buf[used - 1] == '.') --used;
   double x = 0;
-  auto [end, ec] = std::from_chars(buf, buf + n, x);
-  if (ec != std::errc() || end != buf + n || !std::isfinite(x)) return false;
-  *value = negative ? -x : x;
-  return i == text.size();
+  auto [end, ec] = std::from_chars(buf, buf + used, x);
+  if (ec != std::errc() || end != buf + used || !std::isfinite(x)) return 0;
+  return negative ? -x : x;
 }
 
 namespace {
 
-// A whole number for an integer or memo member: the stored number (or the number its text
-// begins with) with its fraction cut toward zero, clamped to 32 bits. False when the text was not
-// a number that fits.
-bool ToInt32(std::string_view text, int32_t* out) {
-  double x = 0;
-  const bool number = ParseStoredNumber(text, &x);
-  x = std::trunc(x);
+// A whole number for an integer or memo member: the stored number with its fraction cut toward
+// zero, clamped to 32 bits.
+int32_t StoredInt32(std::string_view text) {
   constexpr double kLowest = std::numeric_limits<int32_t>::min();
   constexpr double kHighest = std::numeric_limits<int32_t>::max();
-  *out = static_cast<int32_t>(std::clamp(x, kLowest, kHighest));
-  return number && x >= kLowest && x <= kHighest;
+  return static_cast<int32_t>(std::clamp(std::trunc(ParseStoredNumber(text)), kLowest, kHighest));
 }
 
 const std::string& Blanks() {
@@ -398,40 +390,32 @@ void IntegerToField(int64_t v, size_t width, char* out) {
 
 }  // namespace
 
-bool FieldToMember(const FieldDescriptor& field, std::string_view text, const MemberRef& member) {
+void FieldToMember(const FieldDescriptor& field, std::string_view text, const MemberRef& member) {
   switch (field.type) {
     case 'C':
       member.text() = text;
-      return true;
+      return;
     case 'D':
       member.text() = StoredDateToText(text);
-      return true;
+      return;
     case 'N':
     case 'F':
       if (field.decimals > 0) {
-        double x = 0;
-        const bool ok = ParseStoredNumber(text, &x);
-        member.real() = x;
-        return ok;
+        member.real() = ParseStoredNumber(text);
       } else {
-        int32_t n = 0;
-        const bool ok = ToInt32(text, &n);
-        member.integer() = n;
-        return ok;
+        member.integer() = StoredInt32(text);
       }
+      return;
     case 'L': {
       const char c = text.empty() ? ' ' : text[0];
       member.logical() = c == 'T' || c == 't' || c == 'Y' || c == 'y';
-      return true;
+      return;
     }
-    case 'M': {
-      int32_t block = 0;
-      const bool ok = ToInt32(text, &block);
-      member.memo() = block;
-      return ok;
-    }
+    case 'M':
+      member.memo() = StoredInt32(text);
+      return;
     default:
-      return false;
+      return;
   }
 }
 

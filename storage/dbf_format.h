@@ -125,9 +125,9 @@ uint32_t BufferSizeFor(const std::vector<FieldDescriptor>& fields);
 bool MemberFits(const FieldDescriptor& field, const MemberRef& member);
 
 // Stored text -> member. `text` is the field's bytes (field.length of them). A number or memo
-// reference that is not all a number is read as far as it is one (ParseStoredNumber; a whole
-// number is clamped to 32 bits); the result is then false, with the member holding that value.
-bool FieldToMember(const FieldDescriptor& field, std::string_view text, const MemberRef& member);
+// reference is read by ParseStoredNumber, a whole number with its fraction cut toward zero and
+// clamped to 32 bits; no text is refused.
+void FieldToMember(const FieldDescriptor& field, std::string_view text, const MemberRef& member);
 
 // Member -> stored text: writes exactly field.length bytes at out.
 void MemberToField(const FieldDescriptor& field, const MemberRef& member, char* out);
@@ -136,11 +136,11 @@ void MemberToField(const FieldDescriptor& field, const MemberRef& member, char* 
 // 0 for numbers and memos, false for logicals.
 void ClearMember(const MemberRef& member);
 
-// Reads a stored number: blanks (and zero bytes) on both sides are ignored; blank or all "*"
-// gives 0; otherwise an optional sign, digits with at most one ".", and at least one digit. A text
-// that is more than that ("1E2", "1,5", a lone "-") gives the number it begins with (0 when it
-// begins with none) and false.
-bool ParseStoredNumber(std::string_view text, double* value);
+// Reads a stored number: blanks (and zero bytes) on both sides are ignored, then an optional
+// sign and the longest run of digits with at most one "." that follows it. Blank, all "*", or a
+// text that begins with no digit gives 0; a text that is more than a number ("1E2", "1,5")
+// gives the number it begins with.
+double ParseStoredNumber(std::string_view text);
 
 // A record buffer made from a table's descriptors, for tables opened without one of the
 // program's buffer types: one member per field, of the kind the field calls for.

@@ -17,39 +17,36 @@ TEST(DbfFormatTest, ParseStoredNumber) {
   const struct {
     const char* name;
     std::string text;
-    bool ok;
     double value;
   } kCases[] = {
-      {"blank", "     ", true, 0},
-      {"empty", "", true, 0},
-      {"stars", "*****", true, 0},
-      {"right-aligned", "  1.050", true, 1.05},
-      {"left-aligned", "12   ", true, 12},
-      {"negative", " -3.25", true, -3.25},
-      {"plus sign", "+7", true, 7},
-      {"leading point", "-.5", true, -0.5},
-      {"trailing point", "5.", true, 5},
+      {"blank", "     ", 0},
+      {"empty", "", 0},
+      {"stars", "*****", 0},
+      {"right-aligned", "  1.050", 1.05},
+      {"left-aligned", "12   ", 12},
+      {"negative", " -3.25", -3.25},
+      {"plus sign", "+7", 7},
+      {"leading point", "-.5", -0.5},
+      {"trailing point", "5.", 5},
       {"zero bytes",
        std::string("\0\0"
                    "42",
                    4),
-       true, 42},
+       42},
       // Not all a number: the number the text begins with.
-      {"two points", "1.2.3", false, 1.2},
-      {"comma", "1,5", false, 1},
-      {"letters", "12a", false, 12},
-      {"lone sign", " - ", false, 0},
-      {"lone point", ".", false, 0},
-      {"inner blank", "1 2", false, 1},
-      {"exponent", "1E2", false, 1},
-      {"negative before letters", "-2.5kg", false, -2.5},
-      {"stars and digits", "**12", false, 0},
+      {"two points", "1.2.3", 1.2},
+      {"comma", "1,5", 1},
+      {"letters", "12a", 12},
+      {"lone sign", " - ", 0},
+      {"lone point", ".", 0},
+      {"inner blank", "1 2", 1},
+      {"exponent", "1E2", 1},
+      {"negative before letters", "-2.5kg", -2.5},
+      {"stars and digits", "**12", 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    double x = -1;
-    EXPECT_EQ(ParseStoredNumber(c.text, &x), c.ok);
-    EXPECT_DOUBLE_EQ(x, c.value);
+    EXPECT_DOUBLE_EQ(ParseStoredNumber(c.text), c.value);
   }
 }
 
@@ -65,12 +62,12 @@ TEST(DbfFormatTest, MemoReferenceIsTheNumberZeroWhenEmpty) {
   for (const char* stored : {"          ", "         0", "0000000000"}) {
     SCOPED_TRACE(stored);
     block = 99;
-    EXPECT_TRUE(FieldToMember(memo, stored, MemoMember(block)));
+    FieldToMember(memo, stored, MemoMember(block));
     EXPECT_EQ(block, 0);
   }
-  EXPECT_TRUE(FieldToMember(memo, "        17", MemoMember(block)));
+  FieldToMember(memo, "        17", MemoMember(block));
   EXPECT_EQ(block, 17);
-  EXPECT_FALSE(FieldToMember(memo, "99999999999", MemoMember(block)));  // beyond 32 bits
+  FieldToMember(memo, "99999999999", MemoMember(block));  // beyond 32 bits: clamped
   EXPECT_EQ(block, 2147483647);
 }
 
@@ -85,7 +82,7 @@ TEST(DbfFormatTest, WholeNumbersAreClampedTo32Bits) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
     int32_t n = -1;
-    (void)FieldToMember(count, c.text, Member(n));
+    FieldToMember(count, c.text, Member(n));
     EXPECT_EQ(n, c.value);
   }
 }

@@ -20,12 +20,6 @@
 namespace diduv {
 namespace {
 
-FileSystem* Fs() {
-  Engine& e = TheEngine();
-  if (e.fs == nullptr) e.fs = DefaultFileSystem();
-  return e.fs;
-}
-
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string Num(int64_t n) { return std::to_string(n); }
@@ -264,15 +258,6 @@ bool MaskMatches(std::string_view mask, std::string_view name) {
   return m == mask.size();
 }
 
-// Sets ErrorCode without reporting anything (the DOS "no more files" left by a mask that found
-// nothing).
-void SetCodeQuietly(uint16_t code) {
-  const bool halt = HaltOnError();
-  SetHaltOnError(false);
-  RaiseError(code, "");
-  SetHaltOnError(halt);
-}
-
 const char* const kFieldOps[] = {"Field", "FieldType", "FieldLen", "FieldDec", "FieldAddress"};
 
 const FieldDescriptor* FieldAt(int n, int which) {
@@ -325,7 +310,11 @@ void InitEngine(FileSystem* fs) {
   ClearError();
 }
 
-FileSystem* EngineFileSystem() { return Fs(); }
+FileSystem* EngineFileSystem() {
+  Engine& e = TheEngine();
+  if (e.fs == nullptr) e.fs = DefaultFileSystem();
+  return e.fs;
+}
 
 std::string ExpandFileName(std::string_view name, std::string_view ext) {
   std::filesystem::path p{std::string(name)};
@@ -340,7 +329,7 @@ std::string ExpandFileName(std::string_view name, std::string_view ext) {
     path += ".";
     path += ext;
   }
-  return ResolveCase(Fs(), path);
+  return ResolveCase(EngineFileSystem(), path);
 }
 
 // --- Record services ---
@@ -419,19 +408,9 @@ bool WriteRecord(WorkArea& a, int32_t r) {
 void RawToBuffer(WorkArea& a) {
   if (!a.buffer_usable) return;
   a.buffer->deleted = a.raw[0] == '*';
-  const FieldDescriptor* bad = nullptr;
   for (size_t i = 0; i < a.fields.size(); ++i) {
     const FieldDescriptor& f = a.fields[i];
-    if (!FieldToMember(f, std::string_view(a.raw).substr(f.offset, f.length), a.members[i]) &&
-        bad == nullptr) {
-      bad = &f;
-    }
-  }
-  if (bad != nullptr) {
-    RaiseError(106, "Field: " + bad->name + " holds " +
-                        Quoted(std::string_view(a.raw).substr(bad->offset, bad->length)) +
-                        ", not a number that fits. Record # " + Num(a.recno) + " in " +
-                        a.file_name + " [GetDbfRecord]");
+    FieldToMember(f, std::string_view(a.raw).substr(f.offset, f.length), a.members[i]);
   }
 }
 
@@ -523,7 +502,7 @@ void USE(std::string_view name, RecordBuffer* buffer, uint16_t size) {
   area->number = n;
   area->file_name = path;
   area->alias = alias;
-  Status s = Fs()->Open(path, OpenMode::kReadWrite, &area->file);
+  Status s = EngineFileSystem()->Open(path, OpenMode::kReadWrite, &area->file);
   if (!s.ok()) {
     RaiseError(s.code(), "Failure to open " + path + " [USE/OpenDbf]");
     return;
@@ -580,7 +559,7 @@ void USE(std::string_view name, RecordBuffer* buffer, uint16_t size) {
   if (a.record_count > 0) {
     const uint16_t before = ErrorCode();
     GoTopOf(a);
-    if (ErrorCode() != before && ErrorCode() != 106) {
+    if (ErrorCode() != before) {
       e.areas[static_cast<size_t>(n)].reset();
       return;
     }
@@ -860,14 +839,9 @@ void WriteFlag(const char* op, char flag) {
 
 // The file a pack writes the kept records into before it replaces the table: the table's name with
 // the extension ".$$T" (beside the memo pack's ".$$$" and ".$$J").
-std::string PackTempNameOf(const std::string& dbf_path) {
+std::string PackedTableTempName(const std::string& dbf_path) {
   const FileNameParts parts = SplitFileName(dbf_path);
   return parts.directory + parts.name + ".$$T";
-}
-
-std::string DirectoryOf(const std::string& path) {
-  std::string dir = SplitFileName(path).directory;
-  return dir.empty() ? std::string(".") : dir;
 }
 
 // Whether any of the records is marked deleted. *failure receives the status of a read that
@@ -896,7 +870,7 @@ Status WritePackedCopy(WorkArea& a, const std::string& temp_path, uint32_t* kept
   if (!s.ok()) return s;
 
   std::unique_ptr<File> out;
-  s = Fs()->Open(temp_path, OpenMode::kCreate, &out);
+  s = EngineFileSystem()->Open(temp_path, OpenMode::kCreate, &out);
   if (!s.ok()) return s;
   // The records go out in runs of about 64 KiB, so a pack costs few writes.
   const size_t run_records = std::max<size_t>(1, (64 * 1024) / a.record_length);
@@ -920,6 +894,7 @@ Status WritePackedCopy(WorkArea& a, const std::string& temp_path, uint32_t* kept
   run.push_back(kDbfEndOfFile);
   if (s.ok()) s = out->Write(offset, run);
   if (s.ok()) {
+    StampToday(a);
     DbfHeader h = HeaderOf(a);
     h.record_count = *kept;
     const std::string prefix = EncodeHeaderPrefix(h);
@@ -980,19 +955,19 @@ void Pack() {
     a.write_state = WriteState::kClean;
   } else {
     // 3-5. The kept records into the new file, which then replaces the table.
-    const std::string temp_path = PackTempNameOf(a.file_name);
+    const std::string temp_path = PackedTableTempName(a.file_name);
     uint32_t kept = 0;
     s = WritePackedCopy(a, temp_path, &kept);
-    if (s.ok()) s = Fs()->Rename(temp_path, a.file_name);
+    if (s.ok()) s = EngineFileSystem()->Rename(temp_path, a.file_name);
     if (!s.ok()) {
-      (void)Fs()->Delete(temp_path);
+      (void)EngineFileSystem()->Delete(temp_path);
       RaiseError(s.code(), failure);
       return;
     }
     // The table is packed on disk from here on; make the rename durable and reopen it.
-    Status durable = Fs()->SyncDir(DirectoryOf(a.file_name));
+    Status durable = EngineFileSystem()->SyncDir(DirectoryOf(a.file_name));
     std::unique_ptr<File> packed;
-    s = Fs()->Open(a.file_name, OpenMode::kReadWrite, &packed);
+    s = EngineFileSystem()->Open(a.file_name, OpenMode::kReadWrite, &packed);
     if (!s.ok()) {
       // The old handle reads the table as it was before the pack; closing the area is the only
       // sound step, and the packed file stays as it is on disk.
@@ -1004,11 +979,9 @@ void Pack() {
     a.file = std::move(packed);
     a.record_count = kept;
     a.write_state = WriteState::kClean;
-    StampToday(a);
-    if (!durable.ok()) {
-      RaiseError(durable.code(), failure);
-      return;
-    }
+    // The packed table is in place whether or not its folder reached the disk: the user hears of
+    // the failed sync, and the position, the memo file and the indexes still follow the records.
+    if (!durable.ok()) RaiseError(durable.code(), failure);
   }
   // 6. Position on the first record.
   if (a.record_count > 0) {
@@ -1022,7 +995,7 @@ void Pack() {
   const bool memo_fields = std::any_of(a.fields.begin(), a.fields.end(),
                                        [](const FieldDescriptor& f) { return f.type == 'M'; });
   if (memo_fields && a.memo) (void)PackMemoOf(a);  // a failure is raised; the indexes still follow
-  if (a.indexes || IndexControls(a)) {
+  if (a.indexes) {
     ReindexArea(a);
   } else {
     IndexSaveKeys(a);
@@ -1099,11 +1072,11 @@ void CreateDbf(std::string_view name, const std::vector<FieldDefinition>& fields
   // The memo file comes first and the table last, written under a temporary name and renamed into
   // place once it is on disk: a table file that exists is then always whole and has its memo
   // file, whenever the creation stops (the program's start creates a missing table again).
-  const bool replacing = Fs()->Exists(path);
+  const bool replacing = EngineFileSystem()->Exists(path);
   std::string dbt;
   if (memo) {
     FileNameParts parts = SplitFileName(path);
-    dbt = ResolveCase(Fs(), parts.directory + parts.name + ".DBT");
+    dbt = ResolveCase(EngineFileSystem(), parts.directory + parts.name + ".DBT");
     if (!CreateMemoFileAt(dbt)) {
       if (ErrorCode() == 0) RaiseError(5, "Cannot create memo file " + dbt + " [CreateDbf]");
       return;
@@ -1112,16 +1085,18 @@ void CreateDbf(std::string_view name, const std::vector<FieldDefinition>& fields
   const FileNameParts parts = SplitFileName(path);
   const std::string temp = parts.directory + parts.name + ".$$D";
   std::unique_ptr<File> file;
-  Status s = Fs()->Open(temp, OpenMode::kCreate, &file);
+  Status s = EngineFileSystem()->Open(temp, OpenMode::kCreate, &file);
   if (s.ok()) s = file->Write(0, bytes);
   if (s.ok()) s = file->Sync();
   file.reset();
-  if (s.ok()) s = Fs()->Rename(temp, path);
-  if (s.ok()) s = Fs()->SyncDir(DirectoryOf(path));
+  if (s.ok()) s = EngineFileSystem()->Rename(temp, path);
+  if (s.ok()) s = EngineFileSystem()->SyncDir(DirectoryOf(path));
   if (!s.ok()) {
-    (void)Fs()->Delete(temp);  // no half-written table left behind
+    (void)EngineFileSystem()->Delete(temp);  // no half-written table left behind
     // A new memo file without its table would only be in the way.
-    if (memo && !replacing && !Fs()->Exists(path)) (void)Fs()->Delete(dbt);
+    if (memo && !replacing && !EngineFileSystem()->Exists(path)) {
+      (void)EngineFileSystem()->Delete(dbt);
+    }
     RaiseError(s.code(), failure);
   }
 }
@@ -1131,7 +1106,7 @@ void EraseFiles(std::string_view mask) {
   const std::string text = Trimmed(mask);
   if (text.find_first_of("?*") == std::string::npos) {
     const std::string path = ExpandFileName(text, "");
-    Status s = Fs()->Delete(path);
+    Status s = EngineFileSystem()->Delete(path);
     if (!s.ok()) RaiseError(s.code(), "Error erasing " + path);
     return;
   }
@@ -1141,7 +1116,7 @@ void EraseFiles(std::string_view mask) {
   std::string dir = parts.directory;
   if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   std::vector<std::string> names;
-  Status s = Fs()->List(dir, &names);
+  Status s = EngineFileSystem()->List(dir, &names);
   if (!s.ok()) {
     RaiseError(s.code(), "Error erasing " + pattern_path);
     return;
@@ -1151,10 +1126,10 @@ void EraseFiles(std::string_view mask) {
   for (const std::string& file : names) {
     if (!MaskMatches(pattern, file)) continue;
     ++matched;
-    if (!Fs()->Delete(parts.directory + file).ok()) ++failed;
+    if (!EngineFileSystem()->Delete(parts.directory + file).ok()) ++failed;
   }
   if (matched == 0) {
-    SetCodeQuietly(18);  // "no more files", and nothing to report
+    SetErrorQuietly(18, "");  // "no more files", and nothing to report
     return;
   }
   if (failed > 0) RaiseError(5, "Could not erase " + Num(failed) + " files like " + text);
@@ -1167,11 +1142,11 @@ void RenameFile(std::string_view old_name, std::string_view new_name) {
   const std::string failure = "Error renaming " + from + " to " + to;
   // A rename never replaces a file: an existing target (say, the backup of an earlier upgrade)
   // is kept and the rename fails, as the operating system of the original did.
-  if (Fs()->Exists(to)) {
+  if (EngineFileSystem()->Exists(to)) {
     RaiseError(5, failure);
     return;
   }
-  Status s = Fs()->Rename(from, to);
+  Status s = EngineFileSystem()->Rename(from, to);
   if (!s.ok()) RaiseError(s.code(), failure);
 }
 

@@ -28,6 +28,8 @@ inline constexpr int kFromFileArea = 35;   // holds the source of AppendFrom whi
 // others off). Files are reached through fs (the POSIX file system when null); fs must outlive
 // the engine's use of it.
 void InitEngine(FileSystem* fs = nullptr);
+// The file system the engine reaches files through, and every other layer with it (the POSIX one
+// unless InitEngine was given another). Never null.
 FileSystem* EngineFileSystem();
 
 // A parameterless function over the current record buffer (filter and while functions).
@@ -92,7 +94,9 @@ void RecallRec();
 // on record 1, or on the empty table. The kept records are written into a new file beside the
 // table (its name with ".$$T") that replaces the table by a rename once it is on disk, so a
 // failed write or a power cut leaves the table as it was; a table without deleted records is not
-// copied, only its header and end mark are rewritten. A failure leaves the old record count.
+// copied, only its header and end mark are rewritten. The header carries today's date. A failure
+// before the rename leaves the old record count; one after it (the sync of the folder) is raised,
+// and the position, the memo file and the indexes still follow the packed table.
 void Pack();
 
 struct FieldDefinition {

@@ -101,16 +101,16 @@ WorkArea* RequireArea(const char* op);
 // --- Record services (engine.cpp) ---
 // GetDbfRecord: reads record r into raw and converts it into the buffer; sets recno, clears the
 // flags. False (error raised: 212, 213 or the system's code) leaves the buffer as it was (raw
-// may have changed). A field whose text is not a number raises 106 but the read succeeds, with
-// that member 0.
+// may have changed). A number field is read as far as its text is a number (FieldToMember);
+// no text fails the read.
 bool ReadRecord(WorkArea& area, int32_t r);
 // PutDbfRecord: writes raw at record r; r above the record count appends (r becomes count + 1,
 // and count and recno follow). Commits (append) or flushes (overwrite) as CommitOnWrite asks.
 // False with the error raised; a failed append, or one whose commit failed, leaves the record
 // count and recno as they were.
 bool WriteRecord(WorkArea& area, int32_t r);
-// Raw record <-> buffer. Both do nothing on an area without a usable buffer (after 216).
-// RawToBuffer raises 106 for a number field that holds no number.
+// Raw record <-> buffer. Both do nothing on an area without a usable buffer (after 216); neither
+// raises an error.
 void RawToBuffer(WorkArea& area);
 void BufferToRaw(WorkArea& area);
 // ClearRecord on the area's buffer (the file is not touched).

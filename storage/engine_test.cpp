@@ -495,38 +495,39 @@ TEST_F(EngineTest, ReadingStoredTexts) {
     const char* name;
     std::string record;
     std::function<void(const BatchRecord&)> check;
-    uint16_t code;
   } kCases[] = {
-      {"blank number", record(21, "      "), [](const BatchRecord& b) { EXPECT_EQ(b.QTY_SG, 0); },
-       0},
+      {"blank number", record(21, "      "), [](const BatchRecord& b) { EXPECT_EQ(b.QTY_SG, 0); }},
       {"stars read as 0", record(21, "******"),
-       [](const BatchRecord& b) { EXPECT_EQ(b.QTY_SG, 0); }, 0},
+       [](const BatchRecord& b) { EXPECT_EQ(b.QTY_SG, 0); }},
       {"left-aligned number", record(21, "1.5   "),
-       [](const BatchRecord& b) { EXPECT_DOUBLE_EQ(b.QTY_SG, 1.5); }, 0},
+       [](const BatchRecord& b) { EXPECT_DOUBLE_EQ(b.QTY_SG, 1.5); }},
       {"point without leading digit", record(21, "  -.5 "),
-       [](const BatchRecord& b) { EXPECT_DOUBLE_EQ(b.QTY_SG, -0.5); }, 0},
+       [](const BatchRecord& b) { EXPECT_DOUBLE_EQ(b.QTY_SG, -0.5); }},
       {"zero bytes around a number",
        record(21, std::string("\0\0\0"
                               "1.5",
                               6)),
-       [](const BatchRecord& b) { EXPECT_DOUBLE_EQ(b.QTY_SG, 1.5); }, 0},
+       [](const BatchRecord& b) { EXPECT_DOUBLE_EQ(b.QTY_SG, 1.5); }},
+      // A text that is not all a number reads as the number it begins with.
       {"comma ends the number", record(21, " 1,500"),
-       [](const BatchRecord& b) { EXPECT_EQ(b.QTY_SG, 1); }, 106},
+       [](const BatchRecord& b) { EXPECT_EQ(b.QTY_SG, 1); }},
+      {"exponent", record(21, "  1E2 "), [](const BatchRecord& b) { EXPECT_EQ(b.QTY_SG, 1); }},
+      {"lone minus", record(27, "  - "), [](const BatchRecord& b) { EXPECT_EQ(b.QTY_BTL, 0); }},
       {"integer with a fraction", record(27, "12.7"),
-       [](const BatchRecord& b) { EXPECT_EQ(b.QTY_BTL, 12); }, 0},
+       [](const BatchRecord& b) { EXPECT_EQ(b.QTY_BTL, 12); }},
       {"letters in an integer", record(27, "abc "),
-       [](const BatchRecord& b) { EXPECT_EQ(b.QTY_BTL, 0); }, 106},
-      {"logical t", record(31, "t"), [](const BatchRecord& b) { EXPECT_TRUE(b.SWT_DONE); }, 0},
-      {"logical Y", record(31, "Y"), [](const BatchRecord& b) { EXPECT_TRUE(b.SWT_DONE); }, 0},
-      {"logical y", record(31, "y"), [](const BatchRecord& b) { EXPECT_TRUE(b.SWT_DONE); }, 0},
-      {"logical N", record(31, "N"), [](const BatchRecord& b) { EXPECT_FALSE(b.SWT_DONE); }, 0},
-      {"logical ?", record(31, "?"), [](const BatchRecord& b) { EXPECT_FALSE(b.SWT_DONE); }, 0},
+       [](const BatchRecord& b) { EXPECT_EQ(b.QTY_BTL, 0); }},
+      {"logical t", record(31, "t"), [](const BatchRecord& b) { EXPECT_TRUE(b.SWT_DONE); }},
+      {"logical Y", record(31, "Y"), [](const BatchRecord& b) { EXPECT_TRUE(b.SWT_DONE); }},
+      {"logical y", record(31, "y"), [](const BatchRecord& b) { EXPECT_TRUE(b.SWT_DONE); }},
+      {"logical N", record(31, "N"), [](const BatchRecord& b) { EXPECT_FALSE(b.SWT_DONE); }},
+      {"logical ?", record(31, "?"), [](const BatchRecord& b) { EXPECT_FALSE(b.SWT_DONE); }},
       {"date", record(13, "19991231"),
-       [](const BatchRecord& b) { EXPECT_EQ(b.DTE_BREW.str(), "12/31/1999"); }, 0},
+       [](const BatchRecord& b) { EXPECT_EQ(b.DTE_BREW.str(), "12/31/1999"); }},
       {"blank date", record(13, "        "),
-       [](const BatchRecord& b) { EXPECT_EQ(b.DTE_BREW.str(), "  /  /    "); }, 0},
+       [](const BatchRecord& b) { EXPECT_EQ(b.DTE_BREW.str(), "  /  /    "); }},
       {"deleted", "*" + record(1, "Gone").substr(1),
-       [](const BatchRecord& b) { EXPECT_TRUE(b.deleted); }, 0},
+       [](const BatchRecord& b) { EXPECT_TRUE(b.deleted); }},
   };
   std::vector<std::string> records;
   for (const auto& c : kCases) records.push_back(c.record);
@@ -536,7 +537,7 @@ TEST_F(EngineTest, ReadingStoredTexts) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     GO(++r);
-    EXPECT_EQ(ErrorCode(), c.code) << ErrorText();
+    EXPECT_EQ(ErrorCode(), 0) << ErrorText();  // no stored text is an error
     EXPECT_EQ(RecNo(), r);
     c.check(rec_);
   }
@@ -923,6 +924,59 @@ TEST_F(EngineTest, PackRestoresCommitOnWrite) {
   SetCommitOnWrite(true);
   Pack();
   EXPECT_TRUE(CommitOnWrite());
+}
+
+TEST_F(EngineTest, PackedTableCarriesTodaysDate) {
+  OpenBatches("BATCHES", {"Ale", "Bock"});
+  USE("");
+  std::string bytes = ReadBytes(Path("BATCHES.DBF"));
+  bytes[1] = 90;  // 1990-01-02
+  bytes[2] = 1;
+  bytes[3] = 2;
+  WriteBytes(Path("BATCHES.DBF"), bytes);
+  USE(Path("BATCHES"), &rec_, kBatchSize);
+  GO(1);
+  DeleteRec();
+  Pack();
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  USE("");
+  EXPECT_EQ(ReadBytes(Path("BATCHES.DBF")).substr(1, 3), std::string("\x67\x05\x11", 3));
+}
+
+// The packed table has replaced the old one when the sync of its folder fails: the failure is
+// reported, and the table is still positioned and its index rebuilt.
+TEST_F(EngineTest, PackWhoseFolderSyncFailsStillRebuildsTheIndex) {
+  class FailingFolderSync : public FileSystemWrapper {
+   public:
+    FailingFolderSync() : FileSystemWrapper(DefaultFileSystem()) {}
+    Status SyncDir(const std::string& dir) override {
+      if (!armed) return target()->SyncDir(dir);
+      armed = false;
+      return Status::IoError("folder sync failed", 29);
+    }
+    bool armed = false;
+  } fs;
+  InitEngine(&fs);
+  SetHaltOnError(false);
+  OpenBatches("BATCHES", {"Dunkel", "Ale", "Cider", "Bock"});
+  auto key = [this] { return std::string(rec_.NAM_BATCH.str()); };
+  Index_On(key, Path("BATNAM"));
+  SET_INDEX_TO(Path("BATNAM"), key, 1);
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  GO(3);
+  DeleteRec();
+  fs.armed = true;
+  Pack();
+  EXPECT_EQ(ErrorCode(), 29);
+  EXPECT_EQ(ErrorText(), "Error packing " + Path("BATCHES.DBF"));
+  EXPECT_FALSE(fs.armed);
+  EXPECT_EQ(RecCount(), 3);
+  EXPECT_EQ(RecNo(), 1);
+  EXPECT_EQ(TrimRight(rec_.NAM_BATCH), "Dunkel");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Ale", "Bock", "Dunkel"}));
+  SET_INDEX_TO("", key, 1);
+  SET_INDEX_TO(Path("BATNAM"), key, 1);  // its count follows the packed table
+  EXPECT_EQ(ErrorCode(), 0) << ErrorText();
 }
 
 // --- Closing and committing ---

@@ -9,6 +9,7 @@
 #include "storage/error_state.h"
 #include "storage/index.h"
 #include "storage/index_internal.h"
+#include "storage/text.h"
 
 namespace diduv {
 
@@ -18,32 +19,10 @@ namespace {
 
 const char kCrLf[] = "\r\n";
 
-std::string TrimTrailingBlanks(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 std::string RightAligned(int n, size_t width) {
   std::string s = std::to_string(n);
   if (s.size() < width) s.insert(0, width - s.size(), ' ');
   return s;
-}
-
-FileSystem* Fs() { return EngineFileSystem(); }
-
-// The file name of an index as given: expanded to a full path, ".IND" added when the name has no
-// extension, and the last component matched in its folder whatever its letter case.
-std::string IndexPath(const std::string& file_name) {
-  return ResolveCase(Fs(), ExpandFileName(file_name, "IND"));
 }
 
 // The program's form of a stored key, for messages.
@@ -206,7 +185,7 @@ bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string
   if (!ok) return false;
 
   std::unique_ptr<File> file;
-  Status s = Fs()->Open(path, OpenMode::kCreate, &file);
+  Status s = EngineFileSystem()->Open(path, OpenMode::kCreate, &file);
   if (!s.ok()) {
     RaiseError(s.code(), "Error creating index file: " + path);
     return false;
@@ -240,7 +219,7 @@ bool OpenIndexFile(WorkArea& area, const std::string& path, const IndexOptions& 
     }
   }
   std::unique_ptr<File> file;
-  Status s = Fs()->Open(path, OpenMode::kReadWrite, &file);
+  Status s = EngineFileSystem()->Open(path, OpenMode::kReadWrite, &file);
   if (!s.ok()) {
     RaiseError(s.code(), "Unable to open index: " + path);
     return false;
@@ -306,11 +285,11 @@ void MakeControlling(WorkArea& area, int order) {
 
 void SplitIndexName(std::string_view text, std::string* file_name, IndexOptions* options) {
   *options = IndexOptions{};
-  std::string rest = TrimTrailingBlanks(text);
+  std::string rest = TrimRight(text);
   while (true) {
     size_t blank = rest.find_last_of(' ');
     if (blank == std::string::npos) break;
-    std::string word = UpperAscii(std::string_view(rest).substr(blank + 1));
+    std::string word = UpperText(std::string_view(rest).substr(blank + 1));
     if (word == "NOCACHE") {
       options->nocache = true;
     } else if (word == "SOUNDEX") {
@@ -320,7 +299,7 @@ void SplitIndexName(std::string_view text, std::string* file_name, IndexOptions*
     } else {
       break;
     }
-    rest = TrimTrailingBlanks(std::string_view(rest).substr(0, blank));
+    rest = TrimRight(std::string_view(rest).substr(0, blank));
   }
   size_t start = rest.find_first_not_of(' ');
   *file_name = start == std::string::npos ? std::string() : rest.substr(start);
@@ -361,7 +340,7 @@ std::string Soundex(std::string_view text) {
 
 void Index_On(const KeyMaker& key_maker, std::string_view name) {
   ClearError();
-  std::string text = TrimTrailingBlanks(name);
+  std::string text = TrimRight(name);
   if (text.empty()) {
     RaiseError(220, "Index filename not specified. [Index_On/MakeIndex]");
     return;
@@ -369,7 +348,7 @@ void Index_On(const KeyMaker& key_maker, std::string_view name) {
   std::string file_name;
   IndexOptions options;
   SplitIndexName(text, &file_name, &options);
-  std::string path = IndexPath(file_name);
+  std::string path = ExpandFileName(file_name, "IND");
   WorkArea* area = CurrentWorkArea();
   if (area == nullptr) {
     RaiseError(215, "Database not open attempting to index to " + path + ". [Index_On/MakeIndex]");
@@ -396,7 +375,7 @@ void SET_INDEX_TO(std::string_view name, const KeyMaker& key_maker, int order) {
     was_controlling = area->indexes->controlling == order;
     CloseSlot(*area, order);
   }
-  std::string text = TrimTrailingBlanks(name);
+  std::string text = TrimRight(name);
   if (text.empty()) return;
   std::string file_name;
   IndexOptions options;
@@ -411,7 +390,7 @@ void SET_INDEX_TO(std::string_view name, const KeyMaker& key_maker, int order) {
                "Attempt to open \"" + file_name + "\" index file with no DBF file open. " + where);
     return;
   }
-  OpenIndexFile(*area, IndexPath(file_name), options, key_maker, order,
+  OpenIndexFile(*area, ExpandFileName(file_name, "IND"), options, key_maker, order,
                 order == 1 || was_controlling);
 }
 
@@ -679,8 +658,8 @@ void IndexReposition(WorkArea& area) {
   if (key.size() == tree.key_length() && tree.Holds(rec) && tree.KeyOf(rec) == key) return;
   int32_t at = key.size() == tree.key_length() ? tree.LowerBound(key) : 0;
   if (at != 0 && tree.KeyOf(at) == key) {
-    RaiseError(212, "Record with key: \"" + TrimTrailingBlanks(raw) +
-                        "\" not in index: " + ix->path + ". [GO]");
+    RaiseError(212,
+               "Record with key: \"" + TrimRight(raw) + "\" not in index: " + ix->path + ". [GO]");
   } else {
     RaiseError(212, "Key: \"" + raw + "\" not in index: " + ix->path + ". [GO]");
   }
