@@ -1205,7 +1205,10 @@ bool IndexCommit() { return TheEngine().index_commit; }
 
 void Commit() {
   ClearError();
-  if (WorkArea* a = RequireArea("Commit")) CommitArea(*a);
+  WorkArea* a = RequireArea("Commit");
+  if (a == nullptr) return;
+  // A NOCACHE index written back while IndexCommit was off is made durable with the table.
+  if (CommitArea(*a)) IndexFlushNoCache(*a);
 }
 
 }  // namespace diduv

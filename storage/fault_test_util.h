@@ -77,7 +77,10 @@ inline ::testing::AssertionResult OpenAsAtStart() {
   if (ErrorCode() != 0 || CurrentBuffer() == nullptr) {
     return ::testing::AssertionFailure() << "USE: " << ErrorCode() << " " << ErrorText();
   }
-  if (!OpenOrBuildIndex(kNameIndex, NameKey, 1) || !OpenOrBuildIndex(kNumberIndex, NumberKey, 2)) {
+  // The number index is opened " NOCACHE", as the program opens its ID indexes.
+  const std::string number_index = std::string(kNumberIndex) + " NOCACHE";
+  if (!OpenOrBuildIndex(kNameIndex, NameKey, 1) ||
+      !OpenOrBuildIndex(number_index.c_str(), NumberKey, 2)) {
     return ::testing::AssertionFailure() << "index: " << ErrorCode() << " " << ErrorText();
   }
   SetDeleted(true);

@@ -63,11 +63,16 @@ void RaiseTreeError(const Status& s, const char* what, const std::string& path) 
   }
 }
 
-// Writes the header back and flushes the file, as " NOCACHE" and IndexCommit ask after every
-// update.
-bool WriteBack(OpenIndex& ix) {
+// Writes the header back after an update, and with sync flushes the file. " NOCACHE" writes
+// every update back at once and IndexCommit also makes it durable at once; a NOCACHE index with
+// IndexCommit off is flushed when the table is committed or closed, so that bulk work does not
+// pay a flush per key.
+bool WriteBack(OpenIndex& ix, bool sync) {
   const bool stale = ix.damaged || ix.behind_table;
-  if (ix.tree->header_changed() || stale || ix.marked_on_disk) {
+  // Without a flush, a mark on disk is not replaced by the true header: that header could reach
+  // the disk before the nodes it describes. It goes back with the next flush.
+  const bool keep_mark = !sync && ix.marked_on_disk && !stale;
+  if (!keep_mark && (ix.tree->header_changed() || stale || ix.marked_on_disk)) {
     Status s = ix.tree->WriteHeader(stale);
     if (!s.ok()) {
       ix.damaged = true;
@@ -75,8 +80,9 @@ bool WriteBack(OpenIndex& ix) {
       return false;
     }
     ix.unsynced = true;
+    if (!sync) ix.marked_on_disk = stale;
   }
-  if (ix.unsynced) {
+  if (sync && ix.unsynced) {
     Status s = ix.tree->Sync();
     if (!s.ok()) {
       RaiseError(s.code(), "Unable to flush file  [Index4.FlushFile]");
@@ -89,6 +95,11 @@ bool WriteBack(OpenIndex& ix) {
 }
 
 bool WantsWriteBack(const OpenIndex& ix) { return ix.options.nocache || TheEngine().index_commit; }
+
+// After an update: the write-back the index's options and IndexCommit ask for.
+bool WriteBackAfterUpdate(OpenIndex& ix) {
+  return !WantsWriteBack(ix) || WriteBack(ix, TheEngine().index_commit);
+}
 
 // Closes the index opened under order in area, writing back a changed header first.
 void CloseSlot(WorkArea& area, int order) {
@@ -591,7 +602,7 @@ bool IndexAddKeys(WorkArea& area) {
       continue;
     }
     ix->saved_key = std::move(keys[i]);
-    if (WantsWriteBack(*ix) && !WriteBack(*ix)) ok = false;
+    if (!WriteBackAfterUpdate(*ix)) ok = false;
   }
   return ok;
 }
@@ -629,7 +640,7 @@ bool IndexReplaceKeys(WorkArea& area) {
     }
     ix->saved_key = std::move(keys[i]);
     ix->behind_table = false;
-    if (WantsWriteBack(*ix) && !WriteBack(*ix)) ok = false;
+    if (!WriteBackAfterUpdate(*ix)) ok = false;
   }
   return ok;
 }
@@ -663,6 +674,17 @@ void IndexReposition(WorkArea& area) {
   } else {
     RaiseError(212, "Key: \"" + raw + "\" not in index: " + ix->path + ". [GO]");
   }
+}
+
+bool IndexFlushNoCache(WorkArea& area) {
+  IndexSet* set = area.indexes.get();
+  if (set == nullptr) return true;
+  bool ok = true;
+  for (int i = 1; i <= kMaxIndexOrder; ++i) {
+    OpenIndex* ix = set->At(i);
+    if (ix != nullptr && ix->options.nocache && !WriteBack(*ix, /*sync=*/true)) ok = false;
+  }
+  return ok;
 }
 
 void CloseIndexes(WorkArea& area) {

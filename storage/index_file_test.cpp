@@ -701,6 +701,57 @@ TEST_F(IndexFileTest, CommitSwitchesDecideWhenTheHeaderReachesTheFile) {
   EXPECT_EQ(covered(), 9u) << "closing writes the header back";
 }
 
+// A NOCACHE index writes every update back at once but flushes it only with IndexCommit on;
+// with it off, Commit and closing flush it. Until then a power cut leaves a header that no open
+// of the table accepts, or one that agrees with it.
+TEST_F(IndexFileTest, NoCacheIndexIsFlushedByIndexCommitOrByCommit) {
+  AddPeople();
+  Index_On(IdKey(), kIdIndex);
+  CloseDatabases();
+  FaultFileSystem faulty(&memory_);
+  InitEngine(&faulty);
+  SetHaltOnError(false);
+  Open();
+  SET_INDEX_TO(kIdIndex + std::string(" NOCACHE"), IdKey(), 1);
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  auto covered = [&] {
+    IndImage im;
+    std::string why;
+    EXPECT_TRUE(DecodeInd(memory_.Contents(kIdFile), &im, &why)) << why;
+    return im.header.covered;
+  };
+
+  int syncs = faulty.syncs();
+  for (int id : {70, 80, 90}) Add(id, "BULK");
+  EXPECT_EQ(covered(), 9u) << "written back at once";
+  EXPECT_EQ(faulty.syncs(), syncs) << "IndexCommit and CommitOnWrite off: nothing flushed";
+  Commit();
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  EXPECT_EQ(faulty.syncs(), syncs + 2) << "the table and the NOCACHE index";
+  Commit();
+  EXPECT_EQ(faulty.syncs(), syncs + 3) << "an index flushed already is not flushed again";
+
+  SetIndexCommit(true);
+  syncs = faulty.syncs();
+  Add(100, "DURABLE");
+  EXPECT_EQ(faulty.syncs(), syncs + 1);
+  SetIndexCommit(false);
+
+  // Appends not committed, then the power goes: the index is refused or agrees with the table.
+  Add(110, "LOST");
+  Add(120, "LOST");
+  faulty.DropUnsyncedData();
+  InitEngine(&memory_);
+  SetHaltOnError(false);
+  Open();
+  SET_INDEX_TO(kIdIndex, IdKey(), 1);
+  if (ErrorCode() == 0) {
+    EXPECT_EQ(CheckIndFile(memory_.Contents(kIdFile), TableKeys(IdKey())), "");
+  } else {
+    EXPECT_EQ(ErrorCode(), 222) << ErrorText();
+  }
+}
+
 // For n = 1, 2, ...: the n-th write of an Append or a Replace fails (once, or from then on until
 // the operation ends). After closing, each index either opens and agrees exactly with the table
 // as it now is, or is refused (222) so that the program rebuilds it: a failed write never leaves

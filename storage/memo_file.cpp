@@ -108,28 +108,44 @@ Status MemoFile::CheckBlock(int64_t block) {
   return Status::OK();
 }
 
+Status MemoFile::Size(uint64_t* size) {
+  if (!size_known_) {
+    Status s = file_->Size(&size_);
+    if (!s.ok()) return s;
+    size_known_ = true;
+  }
+  *size = size_;
+  return Status::OK();
+}
+
 Status MemoFile::Walk(uint32_t block, const std::function<bool(std::string_view)>& consume,
                       uint32_t* blocks) {
   uint64_t size = 0;
   Status s = Size(&size);
   if (!s.ok()) return s;
-  char buffer[kMemoBlockSize];
-  uint64_t offset = uint64_t{block} * kMemoBlockSize;
-  uint32_t count = 0;
+  std::string buffer(kWalkBlocks * kMemoBlockSize, '\0');
+  const uint64_t start = uint64_t{block} * kMemoBlockSize;
+  uint64_t offset = start;
+  uint64_t seen = 0;  // bytes of the file looked at, from start
   while (offset < size) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size(), size - offset));
     size_t n = 0;
-    s = file_->Read(offset, kMemoBlockSize, buffer, &n);
+    s = file_->Read(offset, want, buffer.data(), &n);
     if (!s.ok()) break;
     if (n == 0) break;
-    ++count;
-    std::string_view chunk(buffer, n);
+    std::string_view chunk(buffer.data(), n);
     const size_t end = chunk.find(kMemoEndMark);
-    if (end != std::string_view::npos) chunk = chunk.substr(0, end);
+    if (end != std::string_view::npos) {
+      chunk = chunk.substr(0, end);
+      seen = offset + end + 1 - start;
+    } else {
+      seen = offset + n - start;
+    }
     if (!chunk.empty() && !consume(chunk)) break;
     if (end != std::string_view::npos) break;
     offset += n;
   }
-  if (blocks != nullptr) *blocks = count;
+  if (blocks != nullptr) *blocks = static_cast<uint32_t>(BlocksFor(seen));
   return s;
 }
 
@@ -139,13 +155,17 @@ Status MemoFile::BlockSpan(uint32_t block, uint32_t* blocks) {
 }
 
 Status MemoFile::ReadHeaderFields(std::string* bytes) {
-  bytes->assign(kMemoHeaderFieldsSize, '\0');
-  size_t n = 0;
-  Status s = file_->Read(0, kMemoHeaderFieldsSize, bytes->data(), &n);
-  if (!s.ok()) return s;
-  if (n < kMemoHeaderFieldsSize) {
-    return Status::Corruption("the memo file is shorter than its header", 1003);
+  if (!header_known_) {
+    header_.assign(kMemoHeaderFieldsSize, '\0');
+    size_t n = 0;
+    Status s = file_->Read(0, kMemoHeaderFieldsSize, header_.data(), &n);
+    if (!s.ok()) return s;
+    if (n < kMemoHeaderFieldsSize) {
+      return Status::Corruption("the memo file is shorter than its header", 1003);
+    }
+    header_known_ = true;
   }
+  *bytes = header_;
   return Status::OK();
 }
 
@@ -205,8 +225,14 @@ Status MemoFile::AppendWith(const std::function<Status(const ChunkSink&)>& produ
     // Undo: the file goes back to what it was, so nothing refers to a half-written memo.
     (void)file_->Truncate(size);
     if (!overwritten.empty()) (void)file_->Write(start_offset, overwritten);
+    ForgetKnown();
     return s;
   }
+  // The memo ends at or past the old end of the file (at most the lone end mark was overwritten).
+  size_ = std::max(size, offset);
+  size_known_ = true;
+  header_ = std::move(header_bytes);
+  header_known_ = true;
   *block = start;
   return Status::OK();
 }
@@ -319,35 +345,50 @@ std::string PackJournalNameOf(const std::string& dbt_path) {
 // --- Lines and texts ---
 
 bool MemoLineSplitter::Feed(std::string_view bytes) {
-  for (char c : bytes) {
+  static constexpr char kLineBreaks[] = {'\r', kSoftReturn};
+  const std::string_view breaks(kLineBreaks, sizeof(kLineBreaks));
+  size_t i = 0;
+  while (i < bytes.size()) {
     if (full_) return false;
     if (state_ == State::kAfterCr) {
       state_ = State::kText;
-      if (c == '\n') continue;
+      if (bytes[i] == '\n') {
+        ++i;
+        continue;
+      }
     } else if (state_ == State::kAfterSoft) {
       state_ = State::kText;
-      if (c == '\n') {
+      if (bytes[i] == '\n') {
         EndLine();
+        ++i;
         continue;
       }
       Put(kSoftReturn);
     }
-    if (c == '\r') {
+    // The run of ordinary characters up to the next line end goes in at once.
+    size_t stop = bytes.find_first_of(breaks, i);
+    if (stop == std::string_view::npos) stop = bytes.size();
+    PutSpan(bytes.substr(i, stop - i));
+    if (stop == bytes.size()) break;
+    if (bytes[stop] == '\r') {
       EndLine();
       state_ = State::kAfterCr;
-    } else if (c == kSoftReturn) {
-      state_ = State::kAfterSoft;
     } else {
-      Put(c);
+      state_ = State::kAfterSoft;
     }
+    i = stop + 1;
   }
   return !full_;
 }
 
-void MemoLineSplitter::Put(char c) {
-  if (full_) return;
+void MemoLineSplitter::Put(char c) { PutSpan(std::string_view(&c, 1)); }
+
+void MemoLineSplitter::PutSpan(std::string_view span) {
+  if (full_ || span.empty()) return;
   line_open_ = true;
-  if (line_.size() < max_length_) line_.push_back(c);
+  if (line_.size() < max_length_) {
+    line_.append(span.substr(0, std::min(span.size(), max_length_ - line_.size())));
+  }
 }
 
 bool MemoLineSplitter::EndLine() {

@@ -153,6 +153,35 @@ TEST_F(MemoFileTest, MemoWithoutEndMarkEndsAtTheEndOfTheFile) {
   EXPECT_EQ(Lines(1), (std::vector<std::string>{std::string(255, 'y'), "last"}));
 }
 
+// A memo of many blocks is read in several reads; lines straddling them come out whole, and
+// memos appended one after another (the file's size and header followed without asking the
+// file again) each read back as written.
+TEST_F(MemoFileTest, LongMemosAppendedInTurnReadBack) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 900; ++i)
+    lines.push_back("line " + std::to_string(i) + std::string(i % 37, 'h'));
+  const std::string body = MemoBodyOfLines(lines);
+  ASSERT_GT(body.size(), 3 * 16 * 512u);
+  std::vector<uint32_t> blocks;
+  for (int i = 0; i < 3; ++i) blocks.push_back(Append(i == 1 ? "short\r\n" : body));
+  EXPECT_EQ(blocks[0], 1u);
+  const uint32_t span = static_cast<uint32_t>((body.size() + 1 + 511) / 512);
+  EXPECT_EQ(blocks[1], 1 + span);
+  EXPECT_EQ(blocks[2], 2 + span);
+  for (uint32_t block : {blocks[0], blocks[2]}) {
+    EXPECT_EQ(Lines(block), lines);
+    uint32_t n = 0;
+    EXPECT_TRUE(memo_->BlockSpan(block, &n).ok());
+    EXPECT_EQ(n, span);
+  }
+  EXPECT_EQ(Lines(blocks[1]), std::vector<std::string>{"short"});
+  EXPECT_TRUE(memo_->CheckBlock(blocks[2] + span - 1).ok());
+  EXPECT_EQ(memo_->CheckBlock(blocks[2] + span).code(), 1003);
+  const std::string bytes = testing::ReadBytes(path_);
+  EXPECT_EQ(NextFree(bytes), blocks[2] + span);
+  EXPECT_EQ(bytes.size(), uint64_t{blocks[2]} * 512 + body.size() + 1);
+}
+
 TEST_F(MemoFileTest, CopyIsBoundedByTheLimit) {
   const uint32_t block = Append(std::string(2000, 'z') + "\r\n");
   const std::string target_path = dir_ + "COPY.DBT";
@@ -188,6 +217,15 @@ TEST(MemoFileFaultTest, FailedAppendLeavesTheFileAsItWas) {
     }
     EXPECT_FALSE(s.ok());
     EXPECT_EQ(fs.memory()->Contents("/m/A.DBT"), before);
+    // The next append goes where the file, not the failed one, says.
+    fs.ClearFaults();
+    ASSERT_TRUE(memo->AppendMemo("second\r\n", 0, true, &block).ok());
+    EXPECT_EQ(block, 2u);
+    const std::string after = fs.memory()->Contents("/m/A.DBT");
+    EXPECT_EQ(after.substr(kMemoHeaderFieldsSize, before.size() - kMemoHeaderFieldsSize),
+              before.substr(kMemoHeaderFieldsSize));
+    EXPECT_EQ(after.substr(1024), "second\r\n\x1A");
+    EXPECT_EQ(NextFree(after), 3u);
   }
 }
 
@@ -218,15 +256,21 @@ TEST(MemoLineSplitterTest, LinesOfMemoBytes) {
       {"CR without LF", "a\rb\r", {"a", "b"}},
       {"byte after CR kept when not LF", "a\rxb\r\n", {"a", "xb"}},
       {"long line cut to 255", std::string(300, 'w') + "\r\nz\r\n", {std::string(255, 'w'), "z"}},
+      {"0x8D at the very end is a letter", "ab\x8D", {"ab\x8D"}},
+      {"soft return then CR", "a\x8D\rb", {"a\x8D", "b"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> lines;
-    MemoLineSplitter splitter(&lines, 1024, 255);
-    // Feed byte by byte: a line end may straddle two blocks.
-    for (char ch : c.bytes) splitter.Feed(std::string_view(&ch, 1));
-    splitter.Finish();
-    EXPECT_EQ(lines, c.lines);
+    // Fed whole, and byte by byte: a line end may straddle two reads.
+    for (size_t piece : {c.bytes.size() + 1, size_t{1}}) {
+      std::vector<std::string> lines;
+      MemoLineSplitter splitter(&lines, 1024, 255);
+      for (size_t i = 0; i < c.bytes.size(); i += piece) {
+        splitter.Feed(std::string_view(c.bytes).substr(i, piece));
+      }
+      splitter.Finish();
+      EXPECT_EQ(lines, c.lines) << "pieces of " << piece;
+    }
   }
 }
 

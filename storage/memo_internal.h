@@ -11,6 +11,9 @@
 //    append simply overwrites. A write that fails is undone by cutting the file back.
 // 3. Every read is bounded by the file's size and by what the caller asks for; no length stored
 //    in the file decides how much memory is taken.
+// 4. While the file is open only this object writes it (one table is open in one area), so its
+//    size and header are asked of the file once and then followed through our own writes. After
+//    a write that failed both are asked again, since how much of it reached the file is unknown.
 #pragma once
 
 #include <cstdint>
@@ -74,12 +77,13 @@ class MemoFile {
 
   const std::string& path() const { return path_; }
   File* file() const { return file_.get(); }
-  Status Size(uint64_t* size) { return file_->Size(size); }
+  Status Size(uint64_t* size);
 
   // Whether block can start a memo: 1 or more and inside the file.
   Status CheckBlock(int64_t block);
 
-  // Calls consume with the memo's bytes in order, chunk by chunk (at most a block each), up to
+  // Calls consume with the memo's bytes in order, chunk by chunk (at most kWalkBlocks blocks
+  // each, read at once), up to
   // but not including its 0x1A; the end of the file also ends the memo. Stops early when consume
   // returns false. *blocks (when given) receives how many blocks were read.
   // REQUIRES: CheckBlock(block) is ok.
@@ -107,7 +111,14 @@ class MemoFile {
  private:
   using ChunkSink = std::function<Status(std::string_view)>;
 
+  static constexpr size_t kWalkBlocks = 16;
+
   Status ReadHeaderFields(std::string* bytes);
+  // Forgets the size and header known, after a write whose outcome is not known.
+  void ForgetKnown() {
+    size_known_ = false;
+    header_known_ = false;
+  }
   // Pads the file to the new memo's block, lets produce write the memo's text through the sink,
   // ends it with 0x1A and updates the header; undoes everything when a step fails.
   Status AppendWith(const std::function<Status(const ChunkSink&)>& produce, uint32_t given_up,
@@ -117,6 +128,10 @@ class MemoFile {
   std::string path_;
   std::unique_ptr<File> file_;
   bool dirty_ = false;
+  uint64_t size_ = 0;  // the file's size, while size_known_
+  bool size_known_ = false;
+  std::string header_;  // the header's leading fields, while header_known_
+  bool header_known_ = false;
 };
 
 // The DBT beside a table: the table's path with its extension replaced by ".DBT", found in its
@@ -179,6 +194,7 @@ class MemoLineSplitter {
 
  private:
   void Put(char c);
+  void PutSpan(std::string_view span);
   bool EndLine();
 
   enum class State : uint8_t { kText, kAfterCr, kAfterSoft };
