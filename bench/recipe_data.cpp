@@ -38,53 +38,75 @@ constexpr uint64_t kRenameSeed = 0xA17E4EDB4A3E1ull;
 constexpr uint64_t kPlanSeed = 0x9A1A5EEDull;
 
 const char* const kAdjectives[] = {
-    "Old",    "Golden", "Dark",    "Hoppy",  "Smoky",    "Crisp",  "Rusty",   "Velvet",
-    "Summer", "Winter", "Autumn",  "Spring", "Lazy",     "Wild",   "Honey",   "Midnight",
-    "Copper", "Amber",  "Ruby",    "Black",  "Bitter",   "Mellow", "Double",  "Imperial",
-    "Little", "Big",    "Harvest", "Foggy",  "Cloudy",   "Royal",  "Brewer's", "Grandpa's"};
-const char* const kNouns[] = {"Dog",     "Barrel", "Mill",    "Creek",  "Harbor",  "Fox",
-                              "Oak",     "Anchor", "Lantern", "Kettle", "Bridge",  "Hollow",
-                              "Meadow",  "Raven",  "Badger",  "Cellar", "Forge",   "Orchard",
-                              "Summit",  "Valley", "Tavern",  "Garden", "Porch",   "Canyon",
-                              "Lighthouse", "Monk", "Goat",   "Owl",    "Windmill", "Hearth"};
-const char* const kBeers[] = {"Pale Ale", "Porter",      "Stout",      "Bitter",    "Brown Ale",
-                              "Lager",    "Pilsner",     "Bock",       "Wheat",     "Barleywine",
-                              "Mild",     "Scotch Ale",  "Saison",     "Cream Ale", "Altbier",
-                              "Kolsch",   "IPA",         "Dunkel",     "Doppelbock", "Red Ale",
-                              "Oktoberfest", "Rauchbier", "Wit",       "Tripel",    "Dubbel"};
-const char* const kExtras[] = {"Special", "Reserve", "Extra",   "Light",     "Strong",
-                               "Export",  "Classic", "Revisited", "with Honey", "with Oats",
+    "Old",    "Golden", "Dark",    "Hoppy",  "Smoky",  "Crisp",  "Rusty",    "Velvet",
+    "Summer", "Winter", "Autumn",  "Spring", "Lazy",   "Wild",   "Honey",    "Midnight",
+    "Copper", "Amber",  "Ruby",    "Black",  "Bitter", "Mellow", "Double",   "Imperial",
+    "Little", "Big",    "Harvest", "Foggy",  "Cloudy", "Royal",  "Brewer's", "Grandpa's"};
+const char* const kNouns[] = {"Dog",        "Barrel", "Mill",    "Creek",  "Harbor",   "Fox",
+                              "Oak",        "Anchor", "Lantern", "Kettle", "Bridge",   "Hollow",
+                              "Meadow",     "Raven",  "Badger",  "Cellar", "Forge",    "Orchard",
+                              "Summit",     "Valley", "Tavern",  "Garden", "Porch",    "Canyon",
+                              "Lighthouse", "Monk",   "Goat",    "Owl",    "Windmill", "Hearth"};
+const char* const kBeers[] = {"Pale Ale",    "Porter",     "Stout",  "Bitter",     "Brown Ale",
+                              "Lager",       "Pilsner",    "Bock",   "Wheat",      "Barleywine",
+                              "Mild",        "Scotch Ale", "Saison", "Cream Ale",  "Altbier",
+                              "Kolsch",      "IPA",        "Dunkel", "Doppelbock", "Red Ale",
+                              "Oktoberfest", "Rauchbier",  "Wit",    "Tripel",     "Dubbel"};
+const char* const kExtras[] = {"Special",    "Reserve", "Extra",     "Light",        "Strong",
+                               "Export",     "Classic", "Revisited", "with Honey",   "with Oats",
                                "Second Try", "for Dad", "Christmas", "Summer Batch", "Club Recipe"};
-const char* const kCategories[] = {
-    "Barley Wine",       "Belgian Strong Ale", "Belgian Ale",      "Brown Ale",
-    "English Pale Ale",  "American Pale Ale",  "India Pale Ale",   "English Bitter",
-    "Scottish Ale",      "Porter",             "Stout",            "Imperial Stout",
-    "Bock",              "Doppelbock",         "Munich Dunkel",    "Schwarzbier",
-    "Munich Helles",     "Dortmund Export",    "Classic Pilsener", "American Lager",
-    "Vienna",            "Maerzen",            "Oktoberfest",      "Altbier",
-    "Koelsch",           "Weizen",             "Berliner Weisse",  "Fruit Beer",
-    "Herb Beer",         "Smoked Beer",        "California Common", "Cream Ale"};
+const char* const kCategories[] = {"Barley Wine",
+                                   "Belgian Strong Ale",
+                                   "Belgian Ale",
+                                   "Brown Ale",
+                                   "English Pale Ale",
+                                   "American Pale Ale",
+                                   "India Pale Ale",
+                                   "English Bitter",
+                                   "Scottish Ale",
+                                   "Porter",
+                                   "Stout",
+                                   "Imperial Stout",
+                                   "Bock",
+                                   "Doppelbock",
+                                   "Munich Dunkel",
+                                   "Schwarzbier",
+                                   "Munich Helles",
+                                   "Dortmund Export",
+                                   "Classic Pilsener",
+                                   "American Lager",
+                                   "Vienna",
+                                   "Maerzen",
+                                   "Oktoberfest",
+                                   "Altbier",
+                                   "Koelsch",
+                                   "Weizen",
+                                   "Berliner Weisse",
+                                   "Fruit Beer",
+                                   "Herb Beer",
+                                   "Smoked Beer",
+                                   "California Common",
+                                   "Cream Ale"};
 const char* const kMethods[] = {"All grain", "Extract", "Partial mash", "Extract+grain"};
-const char* const kMalts[] = {"Light malt extract", "Amber malt extract", "Dark malt extract",
-                              "Pale malt (2-row)",  "Crystal 40L",        "Crystal 120L",
-                              "Munich malt",        "Vienna malt",        "Chocolate malt",
-                              "Black patent malt",  "Roasted barley",     "Wheat malt",
-                              "Flaked oats",        "Dextrin malt",       "Corn sugar",
-                              "Honey"};
-const char* const kHops[] = {"Cascade",     "Hallertau",       "Saaz",        "Fuggles",
-                             "East Kent Goldings", "Tettnang",  "Northern Brewer", "Willamette",
-                             "Chinook",     "Centennial",      "Perle",       "Cluster",
-                             "Bullion",     "Styrian Goldings"};
-const char* const kYeasts[] = {"Wyeast 1056 American Ale", "Wyeast 1028 London Ale",
-                               "Wyeast 2124 Bohemian Lager", "Wyeast 3068 Weihenstephan",
-                               "dry ale yeast", "Edme dry yeast", "lager yeast from the club",
-                               "Wyeast 1084 Irish Ale"};
+const char* const kMalts[] = {
+    "Light malt extract", "Amber malt extract", "Dark malt extract", "Pale malt (2-row)",
+    "Crystal 40L",        "Crystal 120L",       "Munich malt",       "Vienna malt",
+    "Chocolate malt",     "Black patent malt",  "Roasted barley",    "Wheat malt",
+    "Flaked oats",        "Dextrin malt",       "Corn sugar",        "Honey"};
+const char* const kHops[] = {
+    "Cascade",  "Hallertau",       "Saaz",       "Fuggles",         "East Kent Goldings",
+    "Tettnang", "Northern Brewer", "Willamette", "Chinook",         "Centennial",
+    "Perle",    "Cluster",         "Bullion",    "Styrian Goldings"};
+const char* const kYeasts[] = {
+    "Wyeast 1056 American Ale",  "Wyeast 1028 London Ale", "Wyeast 2124 Bohemian Lager",
+    "Wyeast 3068 Weihenstephan", "dry ale yeast",          "Edme dry yeast",
+    "lager yeast from the club", "Wyeast 1084 Irish Ale"};
 const char* const kNoteWords[] = {
-    "boil",   "wort",   "cool",  "rack",    "bottle", "prime",  "sparge", "mash",  "steep",
-    "grains", "stir",   "well",  "the",     "and",    "until",  "clear",  "after", "days",
-    "weeks",  "at",     "room",  "cellar",  "keep",   "cold",   "gently", "then",  "add",
-    "a",      "little", "more",  "carboy",  "airlock", "bubbling", "stopped", "taste", "good",
-    "hops",   "aroma",  "head",  "color",   "slightly", "sweet", "dry",   "finish", "with"};
+    "boil",   "wort",   "cool", "rack",   "bottle",   "prime",    "sparge",  "mash",   "steep",
+    "grains", "stir",   "well", "the",    "and",      "until",    "clear",   "after",  "days",
+    "weeks",  "at",     "room", "cellar", "keep",     "cold",     "gently",  "then",   "add",
+    "a",      "little", "more", "carboy", "airlock",  "bubbling", "stopped", "taste",  "good",
+    "hops",   "aroma",  "head", "color",  "slightly", "sweet",    "dry",     "finish", "with"};
 
 std::string Format(const char* fmt, double a, const char* b, int c = 0) {
   char buf[128];
@@ -144,8 +166,8 @@ void MakeLines(Rng& rng, std::vector<std::string>* lines) {
         lines->push_back(std::string("  1 pkg ") + rng.Pick(kYeasts));
         break;
       case 5:
-        lines->push_back(Format("Mash at %.0f F for %s %d minutes.", rng.Between(148, 158),
-                                "about", rng.Between(3, 12) * 10));
+        lines->push_back(Format("Mash at %.0f F for %s %d minutes.", rng.Between(148, 158), "about",
+                                rng.Between(3, 12) * 10));
         break;
       default:
         lines->push_back(NoteLine(rng));

@@ -50,10 +50,10 @@ struct Plan {
   static constexpr int32_t kDurableAppends = 200;
   int32_t durable_first_id() const { return size - kDurableAppends; }
 
-  std::vector<int32_t> find_ids;          // present IDs in random order
+  std::vector<int32_t> find_ids;           // present IDs in random order
   std::vector<std::string> find_prefixes;  // prefixes of present names, random order
-  std::vector<int32_t> replace_ids;       // 10 % of the recipes, random order
-  std::vector<int32_t> delete_ids;        // another 10 %, random order
+  std::vector<int32_t> replace_ids;        // 10 % of the recipes, random order
+  std::vector<int32_t> delete_ids;         // another 10 %, random order
 };
 
 // The plan for a table of `size` records: min(size - 1, 10 000) FIND keys of each kind.

@@ -257,8 +257,8 @@ class SqliteSide : public Side {
   Outcome FindById(const Plan& plan, const std::string& master) override {
     Outcome out;
     Db db(master + kFile);
-    sqlite3_stmt* find = db.Prepare(std::string("SELECT ") + kColumns +
-                                    " FROM zymsrcp WHERE id_rcp = ?1 LIMIT 1");
+    sqlite3_stmt* find =
+        db.Prepare(std::string("SELECT ") + kColumns + " FROM zymsrcp WHERE id_rcp = ?1 LIMIT 1");
     Row row;
     Stopwatch clock;
     for (int32_t id : plan.find_ids) {
@@ -331,10 +331,11 @@ class SqliteSide : public Side {
     Outcome out;
     Db db(master + kFile);
     // LIKE ignores the case of ASCII letters, as the recipe filter does.
-    sqlite3_stmt* scan = db.Prepare(std::string("SELECT count(*) FROM zymsrcp WHERE txt_rcp LIKE '%") +
-                                    kScanWord + "%'");
+    sqlite3_stmt* scan = db.Prepare(
+        std::string("SELECT count(*) FROM zymsrcp WHERE txt_rcp LIKE '%") + kScanWord + "%'");
     Stopwatch clock;
-    if (scan != nullptr && sqlite3_step(scan) == SQLITE_ROW) out.check = sqlite3_column_int64(scan, 0);
+    if (scan != nullptr && sqlite3_step(scan) == SQLITE_ROW)
+      out.check = sqlite3_column_int64(scan, 0);
     out.seconds = clock.Seconds();
     db.Close();
     out.error = db.error();

@@ -12,6 +12,7 @@
 //   storage_bench --size=100000 [--side=ours|sqlite] [--benchmark_out=x.json ...]
 //
 // --side runs one side only (for profiling one of them); the sides are then not compared.
+#include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -22,8 +23,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "bench/bench_util.h"
 #include "bench/recipe_data.h"
@@ -38,8 +37,8 @@ constexpr int32_t kFullSetLimit = 100000;
 struct Context {
   Plan plan;
   std::vector<std::unique_ptr<Side>> sides;
-  std::vector<std::string> masters;      // per side
-  std::vector<std::string> pre_masters;  // per side, "" when there is no durable workload
+  std::vector<std::string> masters;       // per side
+  std::vector<std::string> pre_masters;   // per side, "" when there is no durable workload
   std::map<std::string, int64_t> checks;  // workload -> the first side's check value
   int64_t scan_matches = -1;              // what the memo scan must find, made up once
 };
@@ -76,7 +75,7 @@ int64_t ExpectedScanMatches() {
 enum class Cost { kLight, kHeavy, kBulk, kDurable };
 
 struct Workload {
-  const char* key;  // the benchmark's name
+  const char* key;   // the benchmark's name
   bool engine_only;  // also at the sizes above kFullSetLimit
   Cost cost;
   // Runs once on a side; scratch is a fresh directory.
@@ -170,9 +169,12 @@ int IterationsFor(Cost cost, int32_t size) {
   if (cost == Cost::kDurable) return 3;
   if (size <= 1000) return 10;
   switch (cost) {
-    case Cost::kLight: return 5;
-    case Cost::kHeavy: return 3;
-    default: return 2;
+    case Cost::kLight:
+      return 5;
+    case Cost::kHeavy:
+      return 3;
+    default:
+      return 2;
   }
 }
 
@@ -229,8 +231,7 @@ int Main(int argc, char** argv) {
   std::string only;
   const int32_t size = TakeOptions(&argc, argv, &only);
   if (size < Plan::kDurableAppends + 2 || (!only.empty() && only != "ours" && only != "sqlite")) {
-    std::fprintf(stderr,
-                 "usage: %s --size=N (N >= %d) [--side=ours|sqlite] [benchmark options]\n",
+    std::fprintf(stderr, "usage: %s --size=N (N >= %d) [--side=ours|sqlite] [benchmark options]\n",
                  argv[0], Plan::kDurableAppends + 2);
     return 2;
   }
@@ -262,8 +263,8 @@ int Main(int argc, char** argv) {
   for (const Workload& w : kWorkloads) {
     if (!full_set && !w.engine_only) continue;
     for (size_t s = 0; s < c.sides.size(); ++s) {
-      const std::string name = std::string(w.key) + "/" + c.sides[s]->name() + "/" +
-                               std::to_string(size);
+      const std::string name =
+          std::string(w.key) + "/" + c.sides[s]->name() + "/" + std::to_string(size);
       benchmark::RegisterBenchmark(name.c_str(), RunWorkload, &w, s)
           ->UseManualTime()
           ->Iterations(IterationsFor(w.cost, size))
