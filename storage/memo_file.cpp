@@ -345,8 +345,6 @@ std::string PackJournalNameOf(const std::string& dbt_path) {
 // --- Lines and texts ---
 
 bool MemoLineSplitter::Feed(std::string_view bytes) {
-  static constexpr char kLineBreaks[] = {'\r', kSoftReturn};
-  const std::string_view breaks(kLineBreaks, sizeof(kLineBreaks));
   size_t i = 0;
   while (i < bytes.size()) {
     if (full_) return false;
@@ -365,9 +363,10 @@ bool MemoLineSplitter::Feed(std::string_view bytes) {
       }
       Put(kSoftReturn);
     }
-    // The run of ordinary characters up to the next line end goes in at once.
-    size_t stop = bytes.find_first_of(breaks, i);
-    if (stop == std::string_view::npos) stop = bytes.size();
+    // The run of ordinary characters up to the next line end goes in at once. A plain scan:
+    // find_first_of over a set of two runs a memchr per byte, the most of a memo search's time.
+    size_t stop = i;
+    while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != kSoftReturn) ++stop;
     PutSpan(bytes.substr(i, stop - i));
     if (stop == bytes.size()) break;
     if (bytes[stop] == '\r') {
