@@ -83,16 +83,7 @@ class OpenDatabaseTest : public DatabaseTest {
   // Writes the old-layout recipe table (two recipes with memo texts, one marked deleted) and hop
   // table (a reference hop and two additions) with our own engine.
   void WriteOldLayoutTables() {
-    std::vector<FieldDefinition> rcp;
-    AddFieldDefinition(&rcp, "ID_RCP", 'N', 5);
-    AddFieldDefinition(&rcp, "NAM_RCP", 'C', 50);
-    AddFieldDefinition(&rcp, "CAT_RCP", 'C', 25);
-    AddFieldDefinition(&rcp, "QTY_RCP", 'N', 4, 1);
-    AddFieldDefinition(&rcp, "TME_AGE_WK", 'N', 2);
-    AddFieldDefinition(&rcp, "TXT_METHOD", 'C', 15);
-    AddFieldDefinition(&rcp, "AVG_SG", 'N', 5, 3);
-    AddFieldDefinition(&rcp, "AVG_FG", 'N', 5, 3);
-    AddFieldDefinition(&rcp, "TXT_RCP", 'M', 10);
+    const std::vector<FieldDefinition> rcp = testing::OldRecipeFields();
     CreateDbf(File("ZYMSRCP.DBF"), rcp);
     Select(1);
     USE(File("ZYMSRCP"), &old_recipe_, old_recipe_.size());
@@ -103,12 +94,7 @@ class OpenDatabaseTest : public DatabaseTest {
     AddOldRecipe(3, "Thrown out", {"nothing"});
     DeleteRec();
 
-    std::vector<FieldDefinition> hop;
-    AddFieldDefinition(&hop, "ID_LOG", 'N', 5);
-    AddFieldDefinition(&hop, "NAM_HOP", 'C', 15);
-    AddFieldDefinition(&hop, "QTY_AAU", 'N', 4, 1);
-    AddFieldDefinition(&hop, "QTY_OZ", 'N', 6, 2);
-    AddFieldDefinition(&hop, "TME_BOIL", 'N', 2);
+    const std::vector<FieldDefinition> hop = testing::OldHopFields();
     CreateDbf(File("ZYMSHOP.DBF"), hop);
     Select(3);
     USE(File("ZYMSHOP"), &old_hop_, old_hop_.size());

@@ -21,6 +21,7 @@
 #include "database/open_database.h"
 #include "database/records.h"
 #include "database/tables.h"
+#include "database/test_util.h"
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
@@ -147,16 +148,7 @@ Files OldLayoutFiles() {
   MemoryFileSystem fs;
   InitEngine(&fs);
   SetHaltOnError(false);
-  std::vector<FieldDefinition> rcp;
-  AddFieldDefinition(&rcp, "ID_RCP", 'N', 5);
-  AddFieldDefinition(&rcp, "NAM_RCP", 'C', 50);
-  AddFieldDefinition(&rcp, "CAT_RCP", 'C', 25);
-  AddFieldDefinition(&rcp, "QTY_RCP", 'N', 4, 1);
-  AddFieldDefinition(&rcp, "TME_AGE_WK", 'N', 2);
-  AddFieldDefinition(&rcp, "TXT_METHOD", 'C', 15);
-  AddFieldDefinition(&rcp, "AVG_SG", 'N', 5, 3);
-  AddFieldDefinition(&rcp, "AVG_FG", 'N', 5, 3);
-  AddFieldDefinition(&rcp, "TXT_RCP", 'M', 10);
+  const std::vector<FieldDefinition> rcp = testing::OldRecipeFields();
   CreateDbf(std::string(kDataDir) + "ZYMSRCP.DBF", rcp);
   Select(1);
   USE(std::string(kDataDir) + "ZYMSRCP");
@@ -175,12 +167,7 @@ Files OldLayoutFiles() {
   }
   GO(4);
   DeleteRec();
-  std::vector<FieldDefinition> hop;
-  AddFieldDefinition(&hop, "ID_LOG", 'N', 5);
-  AddFieldDefinition(&hop, "NAM_HOP", 'C', 15);
-  AddFieldDefinition(&hop, "QTY_AAU", 'N', 4, 1);
-  AddFieldDefinition(&hop, "QTY_OZ", 'N', 6, 2);
-  AddFieldDefinition(&hop, "TME_BOIL", 'N', 2);
+  const std::vector<FieldDefinition> hop = testing::OldHopFields();
   CreateDbf(std::string(kDataDir) + "ZYMSHOP.DBF", hop);
   Select(3);
   USE(std::string(kDataDir) + "ZYMSHOP");

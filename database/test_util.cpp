@@ -18,6 +18,30 @@
 
 namespace diduv::testing {
 
+std::vector<FieldDefinition> OldRecipeFields() {
+  std::vector<FieldDefinition> rcp;
+  AddFieldDefinition(&rcp, "ID_RCP", 'N', 5);
+  AddFieldDefinition(&rcp, "NAM_RCP", 'C', 50);
+  AddFieldDefinition(&rcp, "CAT_RCP", 'C', 25);
+  AddFieldDefinition(&rcp, "QTY_RCP", 'N', 4, 1);
+  AddFieldDefinition(&rcp, "TME_AGE_WK", 'N', 2);
+  AddFieldDefinition(&rcp, "TXT_METHOD", 'C', 15);
+  AddFieldDefinition(&rcp, "AVG_SG", 'N', 5, 3);
+  AddFieldDefinition(&rcp, "AVG_FG", 'N', 5, 3);
+  AddFieldDefinition(&rcp, "TXT_RCP", 'M', 10);
+  return rcp;
+}
+
+std::vector<FieldDefinition> OldHopFields() {
+  std::vector<FieldDefinition> hop;
+  AddFieldDefinition(&hop, "ID_LOG", 'N', 5);
+  AddFieldDefinition(&hop, "NAM_HOP", 'C', 15);
+  AddFieldDefinition(&hop, "QTY_AAU", 'N', 4, 1);
+  AddFieldDefinition(&hop, "QTY_OZ", 'N', 6, 2);
+  AddFieldDefinition(&hop, "TME_BOIL", 'N', 2);
+  return hop;
+}
+
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

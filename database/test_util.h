@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "storage/engine.h"
 #include "storage/error_state.h"
 
 namespace diduv::testing {
+
+// The recipe and hop tables of the earlier layout (no CDE_TYPE, UOM_RCP, QTY_EFF, UOM_HOP), as
+// the upgrade tests write them.
+std::vector<FieldDefinition> OldRecipeFields();
+std::vector<FieldDefinition> OldHopFields();
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
