@@ -1,9 +1,15 @@
 # diduv_folder(NAME <lib> [QT] [DEPS <libs...>] [TEST_DEPS <libs...>])
 #
-# Builds every *.cpp of the calling folder except *_test.cpp and *_main.cpp into the static
-# library <lib>, and every *_test.cpp into the one test executable <lib>_test, registered with CTest.
-# Sources are found by glob so that a new file joins the build without editing this list. Qt tests
-# run on the offscreen platform, so `ctest` alone behaves as it does in CI.
+# Builds every *.cpp of the calling folder except *_test.cpp, *_test_main.cpp, *test_util.cpp and
+# *_main.cpp into the static library <lib>, and every *_test.cpp (with the folder's
+# *_test_main.cpp and *test_util.cpp, when there are any) into the one test executable
+# <lib>_test, registered with CTest. Sources are found by glob so that a new file joins the build
+# without editing this list. DEPS names the folders below this one, and only those: the layer
+# check (scripts/check_layers.py) holds the includes to the same rule.
+#
+# A QT folder links Qt Widgets and PrintSupport, finds its .ui forms in resources/forms, and its
+# tests link the Qt half of the test kit (testing_qt) and run on the offscreen platform, so `ctest`
+# alone behaves as it does in CI. Every test executable links the test kit (testing/).
 function(diduv_folder)
   cmake_parse_arguments(F "QT" "NAME" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
@@ -19,21 +25,36 @@ function(diduv_folder)
   endforeach()
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${F_NAME} STATIC ${lib_sources} ${headers})
+  # Headers are named from the root ("storage/engine.h"), so the root is the include directory;
+  # which folders a library may reach is what it links, below.
+  target_include_directories(${F_NAME} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${F_NAME} PUBLIC ${F_DEPS})
   if(F_QT)
     target_link_libraries(${F_NAME} PUBLIC Qt6::Widgets Qt6::PrintSupport)
+    set_property(TARGET ${F_NAME} PROPERTY AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/resources/forms)
+  else()
+    set_property(TARGET ${F_NAME} PROPERTY AUTOMOC OFF)
+    set_property(TARGET ${F_NAME} PROPERTY AUTOUIC OFF)
+    set_property(TARGET ${F_NAME} PROPERTY AUTORCC OFF)
   endif()
   if(test_sources)
     add_executable(${F_NAME}_test ${test_sources})
-    target_link_libraries(${F_NAME}_test PRIVATE ${F_NAME} ${F_TEST_DEPS} GTest::gtest GTest::gmock)
+    target_link_libraries(${F_NAME}_test PRIVATE ${F_NAME} ${F_TEST_DEPS} testing GTest::gtest
+                          GTest::gmock)
     if(NOT test_sources MATCHES "_test_main\\.cpp")
       target_link_libraries(${F_NAME}_test PRIVATE GTest::gtest_main)
     endif()
     if(F_QT)
-      target_link_libraries(${F_NAME}_test PRIVATE Qt6::Test)
+      target_link_libraries(${F_NAME}_test PRIVATE testing_qt Qt6::Test)
+      set_property(TARGET ${F_NAME}_test PROPERTY AUTOUIC_SEARCH_PATHS
+                   ${CMAKE_SOURCE_DIR}/resources/forms)
+    else()
+      set_property(TARGET ${F_NAME}_test PROPERTY AUTOMOC OFF)
+      set_property(TARGET ${F_NAME}_test PROPERTY AUTOUIC OFF)
     endif()
+    # DIDUV_SOURCE_DIR comes with the test kit.
     target_compile_definitions(${F_NAME}_test PRIVATE
-      DIDUV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" DIDUV_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+      DIDUV_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
     add_test(NAME ${F_NAME}_test COMMAND ${F_NAME}_test)
     set_tests_properties(${F_NAME}_test PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 900)

@@ -12,7 +12,7 @@
 
 #include "controls/edit_commands.h"
 #include "controls/edit_fields.h"
-#include "storage/cp437.h"
+#include "controls/program_text.h"
 
 namespace diduv {
 
@@ -116,11 +116,11 @@ bool ClipboardEdit::handleEditCommand(int command) {
 std::string ClipboardEdit::programText() const {
   QString text = toPlainText();
   text.replace(QChar('\n'), QStringLiteral("\r\n"));
-  return Utf8ToCp437(text.toStdString());
+  return QStringToCp437(text);
 }
 
 void ClipboardEdit::setProgramText(const std::string& text) {
-  QString plain = QString::fromStdString(Cp437ToUtf8(text));
+  QString plain = Cp437ToQString(text);
   plain.remove(QChar('\r'));
   setPlainText(plain);
 }

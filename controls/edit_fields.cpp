@@ -6,7 +6,7 @@
 #include <QList>
 #include <algorithm>
 
-#include "storage/cp437.h"
+#include "controls/program_text.h"
 #include "storage/msgbox.h"
 
 namespace diduv {
@@ -28,7 +28,7 @@ char TypedCharacter(const QKeyEvent& event) {
   if (text.size() != 1) return 0;
   const QChar ch = text.at(0);
   if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) return 0;
-  const std::string bytes = Utf8ToCp437(text.toStdString());
+  const std::string bytes = QStringToCp437(text);
   return bytes.size() == 1 ? bytes[0] : '?';
 }
 
@@ -44,10 +44,10 @@ void Beep() {
 
 void SetBeepHandler(std::function<void()> handler) { BeepHandler() = std::move(handler); }
 
-std::string FieldText(const QLineEdit& edit) { return Utf8ToCp437(edit.text().toStdString()); }
+std::string EditText(const QLineEdit& edit) { return QStringToCp437(edit.text()); }
 
-void SetFieldText(QLineEdit& edit, const std::string& text) {
-  edit.setText(QString::fromStdString(Cp437ToUtf8(text)));
+void SetEditText(QLineEdit& edit, const std::string& text) {
+  edit.setText(Cp437ToQString(text));
 }
 
 ValidatedEdit::ValidatedEdit(QWidget* parent)
@@ -75,19 +75,19 @@ bool FieldsMayClose(QWidget* root) {
 }
 
 std::optional<std::string> RequiredEdit::check() const {
-  return CheckRequiredText(FieldText(*this));
+  return CheckRequiredText(EditText(*this));
 }
 
-double NumberEdit::value() const { return ReadFieldNumber(FieldText(*this)).value_or(0.0); }
+double NumberEdit::value() const { return ReadFieldNumber(EditText(*this)).value_or(0.0); }
 
 std::optional<std::string> NumberEdit::check() const {
-  return CheckNumberText(FieldText(*this), rules_);
+  return CheckNumberText(EditText(*this), rules_);
 }
 
 void NumberEdit::normalize() {
-  const std::string text = FieldText(*this);
+  const std::string text = EditText(*this);
   const std::string normal = NormalizeFieldNumber(text);
-  if (normal != text) SetFieldText(*this, normal);
+  if (normal != text) SetEditText(*this, normal);
 }
 
 void NumberEdit::keyPressEvent(QKeyEvent* event) {
@@ -103,13 +103,13 @@ void NumberEdit::keyPressEvent(QKeyEvent* event) {
 DateEdit::DateEdit(QWidget* parent) : ValidatedEdit(parent) { setCapacity(10); }
 
 std::optional<std::string> DateEdit::check() const {
-  return CheckDateText(FieldText(*this), required_);
+  return CheckDateText(EditText(*this), required_);
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
   const char c = TypedCharacter(*event);
   if (c == '+' || c == '-') {
-    SetFieldText(*this, StepDateText(FieldText(*this), c == '+' ? 1 : -1));
+    SetEditText(*this, StepDateText(EditText(*this), c == '+' ? 1 : -1));
     selectAll();
     event->accept();
     return;

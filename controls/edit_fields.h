@@ -26,9 +26,10 @@ namespace diduv {
 void Beep();
 void SetBeepHandler(std::function<void()> handler);
 
-// The text of a field as the program's text (code page 437 bytes) and back.
-std::string FieldText(const QLineEdit& edit);
-void SetFieldText(QLineEdit& edit, const std::string& text);
+// The text of a field as the program's text (code page 437 bytes) and back, through
+// QStringToCp437 and Cp437ToQString (controls/program_text.h).
+std::string EditText(const QLineEdit& edit);
+void SetEditText(QLineEdit& edit, const std::string& text);
 
 // The common base: the capacity, the creation order and the may-close check with its message.
 class ValidatedEdit : public QLineEdit {

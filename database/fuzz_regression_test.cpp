@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/settings_harness.h"
+#include "testing/settings_harness.h"
 
 namespace diduv {
 namespace {

@@ -7,7 +7,7 @@
 #include "database/screen_seams.h"
 #include "database/settings.h"
 #include "database/tables.h"
-#include "database/test_util.h"
+#include "testing/database_fixture.h"
 #include "storage/country.h"
 #include "storage/index.h"
 

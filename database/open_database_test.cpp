@@ -11,7 +11,7 @@
 #include "database/records.h"
 #include "database/screen_seams.h"
 #include "database/tables.h"
-#include "database/test_util.h"
+#include "testing/database_fixture.h"
 #include "storage/country.h"
 #include "storage/file_system.h"
 #include "storage/index.h"

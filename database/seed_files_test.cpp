@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "database/test_util.h"
+#include "testing/database_fixture.h"
 #include "storage/text.h"
 
 namespace diduv {

@@ -10,7 +10,7 @@
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/tables.h"
-#include "database/test_util.h"
+#include "testing/database_fixture.h"
 #include "storage/engine.h"
 #include "storage/index.h"
 #include "storage/text.h"

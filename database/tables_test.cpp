@@ -9,7 +9,7 @@
 
 #include "database/open_database.h"
 #include "database/records.h"
-#include "database/test_util.h"
+#include "testing/database_fixture.h"
 #include "storage/country.h"
 #include "storage/index.h"
 #include "storage/text.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz/storage_harness.h"
+#include "testing/storage_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   diduv::fuzz::RunInd(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "fuzz/settings_harness.h"
+#include "testing/settings_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!diduv::fuzz::RunSettings(std::string_view(reinterpret_cast<const char*>(data), size))) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/recording_printer_device.h"
+#include "testing/recording_printer_device.h"
 #include "storage/msgbox.h"
 
 namespace diduv {

@@ -22,6 +22,7 @@
 #include <set>
 
 #include "shell/services.h"
+#include "storage/msgbox.h"
 
 class QPushButton;
 
@@ -29,8 +30,8 @@ namespace diduv {
 
 // The property that carries a control's id in a form.
 inline constexpr char kControlIdProperty[] = "controlId";
-inline constexpr int kIdOk = 1;
-inline constexpr int kIdCancel = 2;
+// The OK and Cancel buttons of a form carry the ids of the message box buttons, kIdOk (1) and
+// kIdCancel (2) of storage/msgbox.h.
 
 // The dialog base units of a font: the average character width, (width of "A..Za..z" / 26 + 1)
 // / 2, and the character height. A dialog unit is a quarter of the first horizontally and an

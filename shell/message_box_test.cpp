@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "shell/seams.h"
-#include "shell/shell_test_util.h"
+#include "testing/shell_kit.h"
 #include "storage/error_state.h"
 #include "storage/msgbox.h"
 

@@ -15,7 +15,7 @@
 #include "storage/index.h"
 #include "storage/memo.h"
 #include "storage/text.h"
-#include "storage/storage_test_util.h"
+#include "testing/temp_files.h"
 
 namespace diduv {
 namespace {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "storage/fault_file_system.h"
+#include "testing/fault_file_system.h"
 
 namespace diduv {
 namespace {

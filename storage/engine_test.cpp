@@ -15,9 +15,9 @@
 #include "storage/country.h"
 #include "storage/engine_internal.h"
 #include "storage/error_state.h"
-#include "storage/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "storage/index.h"
-#include "storage/storage_test_util.h"
+#include "testing/temp_files.h"
 #include "storage/text.h"
 
 namespace diduv {

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "storage/fault_file_system.h"
-#include "storage/storage_test_util.h"
+#include "testing/fault_file_system.h"
+#include "testing/temp_files.h"
 
 namespace diduv {
 namespace {

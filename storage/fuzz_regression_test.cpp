@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/storage_harness.h"
+#include "testing/storage_harness.h"
 
 namespace diduv {
 namespace {

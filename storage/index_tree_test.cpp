@@ -10,7 +10,7 @@
 #include <functional>
 #include <random>
 
-#include "storage/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "storage/index_test_util.h"
 
 namespace diduv {

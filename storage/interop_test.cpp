@@ -11,7 +11,7 @@
 
 #include "storage/country.h"
 #include "storage/engine.h"
-#include "storage/storage_test_util.h"
+#include "testing/temp_files.h"
 
 extern char** environ;
 

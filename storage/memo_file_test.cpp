@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "storage/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "storage/memo_internal.h"
-#include "storage/storage_test_util.h"
+#include "testing/temp_files.h"
 
 namespace diduv {
 namespace {

@@ -1,7 +1,7 @@
 // Tests of the memo operations on real tables: memo streams, whole-text transfer, opening and
 // closing the DBT with its table, packing, and what a damaged DBT or a full disk does.
 #include "storage/memo.h"
-#include "storage/storage_test_util.h"
+#include "testing/temp_files.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,7 +12,7 @@
 #include "storage/engine.h"
 #include "storage/engine_internal.h"
 #include "storage/error_state.h"
-#include "storage/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "storage/memo_internal.h"
 
 namespace diduv {

@@ -17,7 +17,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "shell/toolbar_data.h"
+#include "app/toolbar_data.h"
 
 namespace diduv {
 

@@ -1,5 +1,5 @@
 // OWLToolbar (see owl_toolbar.h).
-#include "shell/owl_toolbar.h"
+#include "app/owl_toolbar.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/frame_layout.h"
+#include "app/frame_layout.h"
 
 namespace diduv {
 

@@ -1,5 +1,5 @@
 // Menu 101 and accelerator table 101 (see menu_table.h).
-#include "shell/menu_table.h"
+#include "app/command_table.h"
 
 #include "shell/command_ids.h"
 

@@ -15,10 +15,10 @@
 #include <memory>
 
 #include "database/settings.h"
-#include "shell/application.h"
+#include "app/application.h"
 #include "shell/command_ids.h"
-#include "shell/program_data.h"
-#include "shell/shell_test_util.h"
+#include "app/program_data.h"
+#include "testing/shell_kit.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
 

@@ -1,5 +1,5 @@
 // The memory file system and the fault-injecting file system used by the storage tests.
-#include "storage/fault_file_system.h"
+#include "testing/fault_file_system.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The database test fixture and its helpers.
-#include "database/test_util.h"
+#include "testing/database_fixture.h"
 
 #include <stdlib.h>
 

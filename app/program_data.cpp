@@ -1,6 +1,6 @@
 // The shell's calls into the brewing database (see program_data.h): the only file of the shell
 // that includes database/ headers.
-#include "shell/program_data.h"
+#include "app/program_data.h"
 
 #include <QApplication>
 #include <memory>

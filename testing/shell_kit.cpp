@@ -1,5 +1,5 @@
-// Test helpers of the shell (see shell_test_util.h).
-#include "shell/shell_test_util.h"
+// The Qt half of the test kit (see shell_kit.h).
+#include "testing/shell_kit.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "shell/main_window.h"
+#include "app/main_window.h"
 
 namespace diduv {
 

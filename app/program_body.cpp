@@ -1,5 +1,5 @@
 // The program body (see program_body.h).
-#include "shell/program_body.h"
+#include "app/program_body.h"
 
 #include <sys/resource.h>
 
@@ -11,10 +11,10 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-#include "shell/application.h"
+#include "app/application.h"
 #include "shell/message_box.h"
-#include "shell/program_data.h"
-#include "shell/termination.h"
+#include "app/program_data.h"
+#include "app/termination.h"
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"

@@ -1,5 +1,5 @@
 // ZivuMainWindow (see main_window.h).
-#include "shell/main_window.h"
+#include "app/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,13 +17,13 @@
 #include "controls/clipboard_edit.h"
 #include "controls/program_text.h"
 #include "printing/print_job.h"
-#include "printing/qt_printer_device.h"
+#include "shell/printer_device_qt.h"
 #include "shell/command_ids.h"
-#include "shell/frame_layout.h"
+#include "app/frame_layout.h"
 #include "shell/help_viewer.h"
 #include "shell/launcher.h"
-#include "shell/owl_toolbar.h"
-#include "shell/program_data.h"
+#include "app/owl_toolbar.h"
+#include "app/program_data.h"
 #include "shell/seams.h"
 #include "shell/status_dialog.h"
 #include "storage/engine.h"

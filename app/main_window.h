@@ -25,10 +25,10 @@
 #include <memory>
 #include <string>
 
-#include "shell/menu_table.h"
+#include "app/command_table.h"
 #include "shell/services.h"
 #include "shell/status_dialog.h"
-#include "shell/toolbar_data.h"
+#include "app/toolbar_data.h"
 
 class QAction;
 class QMdiArea;

@@ -1,7 +1,7 @@
 // The main window as the user meets it: started through the application object with scripted
 // dialogs, its menu and keys, the child windows' commands, Close all and Exit, the toolbar's
 // placements, the child request and message 0x0401, and the commands it serves itself.
-#include "shell/main_window.h"
+#include "app/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/settings.h"
-#include "shell/application.h"
+#include "app/application.h"
 #include "shell/command_ids.h"
-#include "shell/owl_toolbar.h"
-#include "shell/program_data.h"
+#include "app/owl_toolbar.h"
+#include "app/program_data.h"
 #include "shell/seams.h"
-#include "shell/shell_test_util.h"
+#include "testing/shell_kit.h"
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"

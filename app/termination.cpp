@@ -1,5 +1,5 @@
 // Ending on SIGTERM, SIGINT and SIGHUP (see termination.h).
-#include "shell/termination.h"
+#include "app/termination.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

@@ -15,7 +15,7 @@
 
 #include "storage/engine.h"
 #include "storage/error_state.h"
-#include "storage/fault_file_system.h"
+#include "testing/fault_file_system.h"
 #include "storage/index.h"
 #include "storage/memo.h"
 

@@ -6,7 +6,7 @@
 
 #include <QEvent>
 
-#include "shell/toolbar_data.h"
+#include "app/toolbar_data.h"
 
 namespace diduv {
 

@@ -1,4 +1,4 @@
-#include "printing/qt_printer_device.h"
+#include "shell/printer_device_qt.h"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,11 @@
 
 #include "controls/clipboard_edit.h"
 #include "database/settings.h"
-#include "shell/application.h"
+#include "app/application.h"
 #include "shell/command_ids.h"
-#include "shell/owl_toolbar.h"
-#include "shell/program_data.h"
-#include "shell/shell_test_util.h"
+#include "app/owl_toolbar.h"
+#include "app/program_data.h"
+#include "testing/shell_kit.h"
 #include "storage/engine.h"
 
 namespace diduv {

@@ -1,5 +1,5 @@
 // The Qt printer and PDF devices and the current printer's glue to QPrinter.
-#include "printing/qt_printer_device.h"
+#include "shell/printer_device_qt.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -13,7 +13,8 @@
 #include <QStandardPaths>
 #include <utility>
 
-#include "storage/cp437.h"
+#include "controls/program_text.h"
+#include "shell/seams.h"
 
 namespace diduv {
 
@@ -61,7 +62,7 @@ std::unique_ptr<QtPrinterDevice> QtPrinterDevice::ForPdfFile(const QString& file
 QtPrinterDevice::~QtPrinterDevice() { Release(); }
 
 int QtPrinterDevice::BeginDocument(std::string_view job_name) {
-  printer_->setDocName(QString::fromStdString(Cp437ToUtf8(job_name)));
+  printer_->setDocName(Cp437ToQString(std::string(job_name)));
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(printer_.get())) {
     painter_.reset();
@@ -92,7 +93,7 @@ void QtPrinterDevice::DrawText(int x, int y, std::string_view text) {
   }
   // The line printer places a line by the top of its character cell; QPainter by the baseline.
   const int baseline = y + painter_->fontMetrics().ascent();
-  painter_->drawText(x, baseline, QString::fromStdString(Cp437ToUtf8(text)));
+  painter_->drawText(x, baseline, Cp437ToQString(std::string(text)));
 }
 
 int QtPrinterDevice::NewPage() {
@@ -190,7 +191,7 @@ bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current) {
   QPrintDialog dialog(&printer, parent);
   dialog.setWindowTitle(QObject::tr("Printer Setup"));
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (RunModal(dialog) != QDialog::Accepted) return false;
   *current = CurrentPrinterFromQPrinter(printer);
   return true;
 }

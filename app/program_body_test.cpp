@@ -1,7 +1,7 @@
 // The program body: where the data lives, seeding a new data directory, ending on a signal
 // through the normal path, the lock against a second copy, and the program run as a user runs
 // it.
-#include "shell/program_body.h"
+#include "app/program_body.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -19,11 +19,11 @@
 #include "database/data_lock.h"
 #include "database/screen_seams.h"
 #include "database/settings.h"
-#include "shell/application.h"
-#include "shell/program_data.h"
-#include "shell/shell_test_util.h"
+#include "app/application.h"
+#include "app/program_data.h"
+#include "testing/shell_kit.h"
 #include "shell/status_dialog.h"
-#include "shell/termination.h"
+#include "app/termination.h"
 #include "storage/engine.h"
 
 extern char** environ;

@@ -1,5 +1,5 @@
 // The toolbar's resource decoding and geometry (see toolbar_data.h).
-#include "shell/toolbar_data.h"
+#include "app/toolbar_data.h"
 
 #include <algorithm>
 #include <string>

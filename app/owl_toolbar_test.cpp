@@ -1,6 +1,6 @@
 // The toolbar from the program's own resource: its decoding, its geometry in the three
 // placements, the mouse rules of a press, and its pixels raised, pressed and grayed.
-#include "shell/owl_toolbar.h"
+#include "app/owl_toolbar.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "shell/command_ids.h"
-#include "shell/frame_layout.h"
-#include "shell/toolbar_data.h"
+#include "app/frame_layout.h"
+#include "app/toolbar_data.h"
 
 namespace diduv {
 namespace {

@@ -1,5 +1,5 @@
 // The recording printer device of the tests.
-#include "printing/recording_printer_device.h"
+#include "testing/recording_printer_device.h"
 
 #include <utility>
 

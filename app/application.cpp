@@ -1,9 +1,9 @@
 // ZivuApplication (see application.h).
-#include "shell/application.h"
+#include "app/application.h"
 
 #include <QApplication>
 
-#include "shell/program_data.h"
+#include "app/program_data.h"
 #include "storage/msgbox.h"
 
 namespace diduv {
