@@ -1,120 +1,172 @@
-// Menu 101 and accelerator table 101 (see menu_table.h).
+// The one command table (see command_table.h).
 #include "app/command_table.h"
 
+#include "app/main_window.h"
 #include "shell/command_ids.h"
 
 namespace diduv {
 
 namespace {
 
-using Kind = MenuEntry::Kind;
+// A row of the table: R(id, menu, text) with the optional columns set through the helpers below,
+// so each row says only what is special about it.
+struct Row : CommandRow {
+  Row(int command, const char* popup, const char* menu_text, CommandServer serve = nullptr) {
+    id = command;
+    menu = popup;
+    text = menu_text;
+    server = serve;
+  }
+  Row& Key(const char* k) {
+    key = k;
+    return *this;
+  }
+  Row& SeparatorBefore() {
+    separator_before = true;
+    return *this;
+  }
+  Row& Grayed() {
+    grayed = true;
+    return *this;
+  }
+  // Needs a child window: grayed when the frame is set up.
+  Row& NeedsChild() {
+    grayed_at_setup = true;
+    return *this;
+  }
+  Row& Checkable(bool initially_checked = false) {
+    checkable = true;
+    checked = initially_checked;
+    return *this;
+  }
+};
 
-MenuEntry Item(int id, const char* text, bool grayed = false, bool checked = false) {
-  return MenuEntry{Kind::kItem, id, text, grayed, checked, {}};
-}
+void Child(ZivuMainWindow& w, uint8_t mode) { w.RequestChild(mode, 0, 0); }
 
-MenuEntry Separator() { return MenuEntry{Kind::kSeparator, 0, "", false, false, {}}; }
+constexpr CommandServer kEditFocus = [](ZivuMainWindow& w, int command) {
+  w.editFocusCommand(command);
+};
 
-MenuEntry Popup(const char* text, std::vector<MenuEntry> entries, bool grayed = false) {
-  return MenuEntry{Kind::kPopup, 0, text, grayed, false, std::move(entries)};
-}
+constexpr char kFile[] = "&File";
+constexpr char kEdit[] = "&Edit";
+constexpr char kSearch[] = "&Search";
+constexpr char kSortOrder[] = "&Options/&Sort Order";
+constexpr char kToolbar[] = "&Options/&Toolbar";
+constexpr char kOptions[] = "&Options";
+constexpr char kExport[] = "&Options/E&xport";
+constexpr char kTools[] = "&Tools";
+constexpr char kWindow[] = "&Window";
+constexpr char kHelp[] = "&Help";
 
-std::vector<MenuEntry> BuildMenu101() {
-  return {
-      Popup("&File",
-            {
-                Item(kCmNewRecipe, "&New Recipe\tAlt-N"),
-                Item(kCmFormulateRecipe, "Formulate Recipe..."),
-                Item(kCmGetRecipe, "&Get Recipe...\tF3"),
-                Item(kCmGetTemplate, "Get &Template...\tAlt-T"),
-                Item(kCmOpenFile, "&Open File..."),
-                Item(kCmSave, "&Save...\tF2", true),
-                Item(kCmSaveToFile, "Save to &File...", true),
-                Item(kCmDelete, "&Delete..."),
-                Item(kCmOpenLog, "Open &Log...\tAlt-L"),
-                Item(kCmPrint, "&Print...\tAlt-P", true),
-                Item(kCmPrinterSetup, "P&rinter setup..."),
-                Separator(),
-                Item(kCmExit, "E&xit\tAlt-X"),
-            }),
-      Popup("&Edit",
-            {
-                Item(kCmEditUndo, "&Undo\bAlt+BkSp"),
-                Separator(),
-                Item(kCmEditCut, "&Cut\bShift+Del", true),
-                Item(kCmEditCopy, "C&opy\bCtrl+Ins", true),
-                Item(kCmEditPaste, "&Paste\bShift+Ins", true),
-                Item(kCmEditDelete, "&Delete\bDel"),
-                Item(kCmEditClear, "C&lear All\bCtrl+Del"),
-            },
-            /*grayed=*/true),
-      Popup("&Search",
-            {
-                Item(kCmFilterRecipes, "Filter &ZIVU Recipes"),
-                Item(kCmFind, "&Find..."),
-                Item(kCmFindNext, "Find &Next\bF4"),
-                Item(kCmReplace, "&Replace..."),
-            }),
-      Popup("&Options",
-            {
-                Popup("&Sort Order",
-                      {
-                          Item(kCmSortByCategory, "by &Category", false, true),
-                          Item(kCmSortByName, "by &Recipe Name"),
-                      }),
-                Popup("&Toolbar",
-                      {
-                          Item(kCmToolbarHorizontal, "&Horizontal "),
-                          Item(kCmToolbarLeft, "&Left Vertical"),
-                          Item(kCmToolbarRight, "&Right Vertical"),
-                      }),
-                Item(kCmPackDatabase, "&Pack Database"),
-                Popup("E&xport",
-                      {
-                          Item(kCmExportZxf, "To &ZXF file..."),
-                          Item(kCmExportText, "To &text file..."),
-                      }),
-                Item(kCmImportZxf, "&Import ZXF file..."),
-                Separator(),
-                Item(kCmHopMaintenance, "&Hop Maintenance..."),
-                Item(kCmMaltMaintenance, "&Malt Maintenance..."),
-                Item(kCmStyleMaintenance, "&AHA Style Maintenance..."),
-                Item(kCmConfigureEditor, "&Configure External Editor..."),
-                Item(kCmIbuPreferences, "Set &Hop IBU Preferences..."),
-            }),
-      Popup("&Tools",
-            {
-                Item(kCmCalculator, "Calculator"),
-                Item(kCmCalendar, "Calendar"),
-                Item(kCmHopIbuCalculator, "Hop IBU Calculator...", true),
-                Item(kCmJudgeLog, "Judge Log entry...", true),
-                Item(kCmPrintLabels, "Print Beer Labels...", true),
-            }),
-      Popup("&Window",
-            {
-                Item(kCmCloseAll, "Close &all"),
-                Item(kCmCascade, "&Cascade\tShift+F5"),
-                Item(kCmTile, "&Tile\tShift+F4"),
-                Item(kCmArrangeIcons, "Arrange &Icons"),
-            }),
-      Popup("&Help",
-            {
-                Item(kCmHelpIndex, "Help &Index"),
-                Item(kCmHelpOnHelp, "&Help on Help"),
-                Item(kCmHelpOnTopic, "Help on &Topic"),
-                Item(kCmBrewingTutorial, "&Brewing Tutorial"),
-                Separator(),
-                Item(kCmAbout, "&About"),
-            }),
+std::vector<CommandRow> BuildTable() {
+  using W = ZivuMainWindow;
+  const Row rows[] = {
+      // File
+      Row(kCmNewRecipe, kFile, "&New Recipe\tAlt-N",
+          [](W& w, int) { Child(w, kChildRecipe); }).Key("Alt+N"),
+      Row(kCmFormulateRecipe, kFile, "Formulate Recipe...",
+          [](W& w, int) { Child(w, kChildFormulator); }),
+      Row(kCmGetRecipe, kFile, "&Get Recipe...\tF3").Key("F3"),
+      Row(kCmGetTemplate, kFile, "Get &Template...\tAlt-T").Key("Alt+T"),
+      Row(kCmOpenFile, kFile, "&Open File...",
+          [](W& w, int) { Child(w, kChildRecipeFromFile); }),
+      Row(kCmSave, kFile, "&Save...\tF2").Key("F2").Grayed().NeedsChild(),
+      Row(kCmSaveToFile, kFile, "Save to &File...").Grayed(),
+      Row(kCmDelete, kFile, "&Delete..."),
+      Row(kCmOpenLog, kFile, "Open &Log...\tAlt-L").Key("Alt+L"),
+      Row(kCmPrint, kFile, "&Print...\tAlt-P").Key("Alt+P").Grayed().NeedsChild(),
+      Row(kCmPrinterSetup, kFile, "P&rinter setup...", [](W& w, int) { w.printerSetup(); }),
+      Row(kCmExit, kFile, "E&xit\tAlt-X", [](W& w, int) { w.close(); })
+          .Key("Alt+X")
+          .SeparatorBefore(),
+      // Edit: the active window's edit field, or the field that has the focus.
+      Row(kCmEditUndo, kEdit, "&Undo\bAlt+BkSp", kEditFocus)
+          .Key("Alt+Backspace")
+          .NeedsChild(),
+      Row(kCmEditCut, kEdit, "&Cut\bShift+Del", kEditFocus)
+          .Key("Shift+Del")
+          .SeparatorBefore()
+          .Grayed()
+          .NeedsChild(),
+      Row(kCmEditCopy, kEdit, "C&opy\bCtrl+Ins", kEditFocus)
+          .Key("Ctrl+Ins")
+          .Grayed()
+          .NeedsChild(),
+      Row(kCmEditPaste, kEdit, "&Paste\bShift+Ins", kEditFocus)
+          .Key("Shift+Ins")
+          .Grayed()
+          .NeedsChild(),
+      Row(kCmEditDelete, kEdit, "&Delete\bDel", kEditFocus),
+      Row(kCmEditClear, kEdit, "C&lear All\bCtrl+Del", kEditFocus).Key("Ctrl+Del"),
+      // Search
+      Row(kCmFilterRecipes, kSearch, "Filter &ZIVU Recipes"),
+      Row(kCmFind, kSearch, "&Find...").NeedsChild(),
+      Row(kCmFindNext, kSearch, "Find &Next\bF4").Key("F4").NeedsChild(),
+      Row(kCmReplace, kSearch, "&Replace...").NeedsChild(),
+      // Options
+      Row(kCmSortByCategory, kSortOrder, "by &Category", [](W& w, int) { w.sortOrder('C'); })
+          .Checkable(true),
+      Row(kCmSortByName, kSortOrder, "by &Recipe Name", [](W& w, int) { w.sortOrder('N'); })
+          .Checkable(),
+      Row(kCmToolbarHorizontal, kToolbar, "&Horizontal ",
+          [](W& w, int) { w.toolbarPosition(ToolbarPlacement::kHorizontal); })
+          .Checkable(),
+      Row(kCmToolbarLeft, kToolbar, "&Left Vertical",
+          [](W& w, int) { w.toolbarPosition(ToolbarPlacement::kLeft); })
+          .Checkable(),
+      Row(kCmToolbarRight, kToolbar, "&Right Vertical",
+          [](W& w, int) { w.toolbarPosition(ToolbarPlacement::kRight); })
+          .Checkable(),
+      Row(kCmPackDatabase, kOptions, "&Pack Database", [](W& w, int) { w.packDatabase(); }),
+      Row(kCmExportZxf, kExport, "To &ZXF file..."),
+      Row(kCmExportText, kExport, "To &text file..."),
+      Row(kCmImportZxf, kOptions, "&Import ZXF file..."),
+      Row(kCmHopMaintenance, kOptions, "&Hop Maintenance...").SeparatorBefore(),
+      Row(kCmMaltMaintenance, kOptions, "&Malt Maintenance..."),
+      Row(kCmStyleMaintenance, kOptions, "&AHA Style Maintenance..."),
+      Row(kCmConfigureEditor, kOptions, "&Configure External Editor...",
+          [](W& w, int) { w.configureEditor(); }),
+      Row(kCmIbuPreferences, kOptions, "Set &Hop IBU Preferences..."),
+      // Tools
+      Row(kCmCalculator, kTools, "Calculator", [](W& w, int) { w.startCalculator(); }),
+      Row(kCmCalendar, kTools, "Calendar", [](W& w, int) { w.startCalendar(); }),
+      Row(kCmHopIbuCalculator, kTools, "Hop IBU Calculator...").Grayed().NeedsChild(),
+      Row(kCmJudgeLog, kTools, "Judge Log entry...").Grayed().NeedsChild(),
+      Row(kCmPrintLabels, kTools, "Print Beer Labels...").Grayed(),
+      // Window
+      Row(kCmCloseAll, kWindow, "Close &all", [](W& w, int) { w.closeAll(); }),
+      Row(kCmCascade, kWindow, "&Cascade\tShift+F5", [](W& w, int) { w.cascade(); })
+          .Key("Shift+F5"),
+      Row(kCmTile, kWindow, "&Tile\tShift+F4", [](W& w, int) { w.tile(); }).Key("Shift+F4"),
+      Row(kCmArrangeIcons, kWindow, "Arrange &Icons", [](W& w, int) { w.arrangeIcons(); }),
+      // Help
+      Row(kCmHelpIndex, kHelp, "Help &Index", [](W& w, int) { w.helpIndex(); }),
+      Row(kCmHelpOnHelp, kHelp, "&Help on Help", [](W& w, int) { w.helpOnHelp(); }),
+      Row(kCmHelpOnTopic, kHelp, "Help on &Topic",
+          [](W& w, int) { w.ShowHelp(w.HelpContext()); })
+          .Key("F1"),
+      Row(kCmBrewingTutorial, kHelp, "&Brewing Tutorial",
+          [](W& w, int) { w.ShowHelp(kHelpBrewingTutorial); }),
+      Row(kCmAbout, kHelp, "&About", [](W& w, int) { w.ShowAbout(); }).SeparatorBefore(),
   };
+  return std::vector<CommandRow>(std::begin(rows), std::end(rows));
 }
 
 }  // namespace
 
-const std::vector<MenuEntry>& Menu101() {
-  static const std::vector<MenuEntry> menu = BuildMenu101();
-  return menu;
+const std::vector<CommandRow>& CommandTable() {
+  static const std::vector<CommandRow> table = BuildTable();
+  return table;
 }
+
+const CommandRow* FindCommandRow(int command) {
+  for (const CommandRow& row : CommandTable()) {
+    if (row.id == command) return &row;
+  }
+  return nullptr;
+}
+
+bool PopupGrayed(const QString& path) { return path == QLatin1String(kEdit); }
 
 QString MenuDisplayText(const char* stored) {
   QString text = QString::fromLatin1(stored);
@@ -122,26 +174,14 @@ QString MenuDisplayText(const char* stored) {
   return text;
 }
 
-const std::vector<Accelerator>& Accelerators101() {
-  static const std::vector<Accelerator> table = {
-      {QKeySequence(Qt::ALT | Qt::Key_N), kCmNewRecipe},
-      {QKeySequence(Qt::Key_F3), kCmGetRecipe},
-      {QKeySequence(Qt::ALT | Qt::Key_T), kCmGetTemplate},
-      {QKeySequence(Qt::Key_F2), kCmSave},
-      {QKeySequence(Qt::ALT | Qt::Key_L), kCmOpenLog},
-      {QKeySequence(Qt::ALT | Qt::Key_P), kCmPrint},
-      {QKeySequence(Qt::ALT | Qt::Key_X), kCmExit},
-      {QKeySequence(Qt::ALT | Qt::Key_Backspace), kCmEditUndo},
-      {QKeySequence(Qt::SHIFT | Qt::Key_Delete), kCmEditCut},
-      {QKeySequence(Qt::CTRL | Qt::Key_Insert), kCmEditCopy},
-      {QKeySequence(Qt::SHIFT | Qt::Key_Insert), kCmEditPaste},
-      {QKeySequence(Qt::CTRL | Qt::Key_Delete), kCmEditClear},
-      {QKeySequence(Qt::Key_F4), kCmFindNext},
-      {QKeySequence(Qt::SHIFT | Qt::Key_F5), kCmCascade},
-      {QKeySequence(Qt::SHIFT | Qt::Key_F4), kCmTile},
-      {QKeySequence(Qt::Key_F1), kCmHelpOnTopic},
-  };
-  return table;
+QString CommandToolTip(const char* stored) {
+  QString text = MenuDisplayText(stored);
+  text = text.section(QChar('\t'), 0, 0).trimmed();
+  // "&&" is a literal ampersand; a single "&" marks the mnemonic.
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QChar('&'));
+  text.replace(QChar('\x01'), QChar('&'));
+  return text;
 }
 
 }  // namespace diduv

@@ -38,11 +38,6 @@ namespace {
 constexpr char kMainTitle[] = "DiduV - Brewer's database";
 constexpr char kToolbarResource[] = "Toolbar_1";
 
-// The commands that need a child window, grayed at setup in this order.
-constexpr int kGrayedAtSetup[] = {
-    kCmSave,     kCmEditCut, kCmEditCopy,         kCmEditPaste, kCmEditUndo, kCmFind,
-    kCmFindNext, kCmReplace, kCmHopIbuCalculator, kCmJudgeLog,  kCmPrint};
-
 struct PackStep {
   int area;
   const char* text;
@@ -152,48 +147,37 @@ ZivuMainWindow::~ZivuMainWindow() {
 }
 
 void ZivuMainWindow::createMenus() {
-  for (const MenuEntry& popup : Menu101()) {
-    QMenu* menu = menuBar()->addMenu(MenuDisplayText(popup.text));
-    addMenuEntries(menu, popup.entries);
-    if (popup.grayed) menu->setEnabled(false);
-    if (QString::fromLatin1(popup.text) == "&Edit") edit_menu_ = menu;
+  for (const CommandRow& row : CommandTable()) {
+    QMenu* menu = popupMenu(QString::fromLatin1(row.menu));
+    if (row.separator_before) menu->addSeparator();
+    QAction* action = menu->addAction(MenuDisplayText(row.text));
+    action->setData(row.id);
+    action->setEnabled(!row.grayed);
+    // Check marks belong to the commands, not to the click: a checkable action would toggle
+    // itself before the command decides.
+    action->setCheckable(row.checkable);
+    action->setChecked(row.checked);
+    checked_[row.id] = row.checked;
+    const int id = row.id;
+    connect(action, &QAction::triggered, this, [this, id, action] {
+      if (action->isCheckable()) action->setChecked(checked_[id]);
+      DispatchCommand(id);
+    });
+    actions_[row.id] = action;
   }
+  edit_menu_ = popups_.at(QStringLiteral("&Edit"));
   window_menu_ = menuBar()->actions().at(kWindowMenuPosition)->menu();
   connect(window_menu_, &QMenu::aboutToShow, this, &ZivuMainWindow::updateWindowMenu);
 }
 
-void ZivuMainWindow::addMenuEntries(QMenu* menu, const std::vector<MenuEntry>& entries) {
-  for (const MenuEntry& entry : entries) {
-    switch (entry.kind) {
-      case MenuEntry::Kind::kSeparator:
-        menu->addSeparator();
-        break;
-      case MenuEntry::Kind::kPopup: {
-        QMenu* sub = menu->addMenu(MenuDisplayText(entry.text));
-        addMenuEntries(sub, entry.entries);
-        break;
-      }
-      case MenuEntry::Kind::kItem: {
-        QAction* action = menu->addAction(MenuDisplayText(entry.text));
-        action->setData(entry.id);
-        action->setEnabled(!entry.grayed);
-        // Check marks belong to the commands, not to the click: a checkable action would toggle
-        // itself before the command decides.
-        action->setCheckable(entry.id == kCmSortByCategory || entry.id == kCmSortByName ||
-                             entry.id == kCmToolbarHorizontal || entry.id == kCmToolbarLeft ||
-                             entry.id == kCmToolbarRight);
-        action->setChecked(entry.checked);
-        checked_[entry.id] = entry.checked;
-        const int id = entry.id;
-        connect(action, &QAction::triggered, this, [this, id, action] {
-          if (action->isCheckable()) action->setChecked(checked_[id]);
-          DispatchCommand(id);
-        });
-        actions_[entry.id] = action;
-        break;
-      }
-    }
-  }
+QMenu* ZivuMainWindow::popupMenu(const QString& path) {
+  if (auto it = popups_.find(path); it != popups_.end()) return it->second;
+  const qsizetype slash = path.lastIndexOf('/');
+  const QString title = path.mid(slash + 1);
+  QMenu* menu = slash < 0 ? menuBar()->addMenu(title) : popupMenu(path.left(slash))->addMenu(title);
+  if (PopupGrayed(path)) menu->setEnabled(false);
+  popups_[path] = menu;
+  return menu;
 }
 
 void ZivuMainWindow::SetupWindow() {
@@ -206,7 +190,9 @@ void ZivuMainWindow::SetupWindow() {
   LayoutFrame();
 
   // 2. The commands that need a child window.
-  for (int command : kGrayedAtSetup) EnableCommand(command, false);
+  for (const CommandRow& row : CommandTable()) {
+    if (row.grayed_at_setup) EnableCommand(row.id, false);
+  }
 
   // 3. The sort order.
   if (SortOrderSetting() == 'C') {
@@ -262,95 +248,40 @@ void ZivuMainWindow::DispatchCommand(int command) {
 }
 
 bool ZivuMainWindow::HandleOwnCommand(int command) {
-  switch (command) {
-    case kCmNewRecipe:
-      RequestChild(kChildRecipe, 0, 0);
-      return true;
-    case kCmFormulateRecipe:
-      RequestChild(kChildFormulator, 0, 0);
-      return true;
-    case kCmOpenFile:
-      RequestChild(kChildRecipeFromFile, 0, 0);
-      return true;
-    case kCmSortByCategory:
-      sortOrder('C');
-      return true;
-    case kCmSortByName:
-      sortOrder('N');
-      return true;
-    case kCmToolbarHorizontal:
-      toolbarPosition(ToolbarPlacement::kHorizontal);
-      return true;
-    case kCmToolbarLeft:
-      toolbarPosition(ToolbarPlacement::kLeft);
-      return true;
-    case kCmToolbarRight:
-      toolbarPosition(ToolbarPlacement::kRight);
-      return true;
-    case kCmPackDatabase:
-      packDatabase();
-      return true;
-    case kCmCalculator:
-      launcher_->Start(QString::fromLatin1(kCalculatorProgram), {});
-      return true;
-    case kCmCalendar:
-      launcher_->Start(QString::fromLatin1(kCalendarProgram), {});
-      return true;
-    case kCmPrinterSetup:
-      RunPrinterSetup(this, &printer_);
-      return true;
-    case kCmConfigureEditor:
-      configureEditor();
-      return true;
-    case kCmHelpIndex:
-      help_->ShowIndex();
-      return true;
-    case kCmHelpOnHelp:
-      help_->ShowHelpOnHelp();
-      return true;
-    case kCmHelpOnTopic:
-      ShowHelp(help_context_);
-      return true;
-    case kCmBrewingTutorial:
-      ShowHelp(kHelpBrewingTutorial);
-      return true;
-    case kCmAbout:
-      ShowAbout();
-      return true;
-    case kCmCloseAll:
-      closeAll();
-      return true;
-    case kCmCascade:
-      if (mdi_ != nullptr) mdi_->cascadeSubWindows();
-      return true;
-    case kCmTile:
-      if (mdi_ != nullptr) mdi_->tileSubWindows();
-      return true;
-    case kCmArrangeIcons:
-      arrangeIcons();
-      return true;
-    case kCmExit:
-      close();
-      return true;
-    case kCmEditCut:
-    case kCmEditCopy:
-    case kCmEditPaste:
-    case kCmEditDelete:
-    case kCmEditClear:
-    case kCmEditUndo:
-      return editFocusWidget(command);
-    default:
-      return false;
-  }
+  const CommandRow* row = FindCommandRow(command);
+  if (row == nullptr || row->server == nullptr) return false;
+  row->server(*this, command);
+  return true;
 }
 
-bool ZivuMainWindow::editFocusWidget(int command) {
+void ZivuMainWindow::printerSetup() { RunPrinterSetup(this, &printer_); }
+
+void ZivuMainWindow::startCalculator() {
+  launcher_->Start(QString::fromLatin1(kCalculatorProgram), {});
+}
+
+void ZivuMainWindow::startCalendar() { launcher_->Start(QString::fromLatin1(kCalendarProgram), {}); }
+
+void ZivuMainWindow::helpIndex() { help_->ShowIndex(); }
+
+void ZivuMainWindow::helpOnHelp() { help_->ShowHelpOnHelp(); }
+
+void ZivuMainWindow::cascade() {
+  if (mdi_ != nullptr) mdi_->cascadeSubWindows();
+}
+
+void ZivuMainWindow::tile() {
+  if (mdi_ != nullptr) mdi_->tileSubWindows();
+}
+
+void ZivuMainWindow::editFocusCommand(int command) {
   // The standard edit commands act on the field that has the focus when its window has not
   // taken them itself.
   QWidget* focus = QApplication::focusWidget();
-  if (focus == nullptr || focus->window() != this) return false;
+  if (focus == nullptr || focus->window() != this) return;
   if (auto* clipboard_edit = dynamic_cast<ClipboardEdit*>(focus)) {
-    return clipboard_edit->handleEditCommand(command);
+    clipboard_edit->handleEditCommand(command);
+    return;
   }
   if (auto* line = qobject_cast<QLineEdit*>(focus)) {
     switch (command) {
@@ -374,7 +305,7 @@ bool ZivuMainWindow::editFocusWidget(int command) {
         line->undo();
         break;
     }
-    return true;
+    return;
   }
   if (auto* text = qobject_cast<QPlainTextEdit*>(focus)) {
     switch (command) {
@@ -397,9 +328,8 @@ bool ZivuMainWindow::editFocusWidget(int command) {
         text->undo();
         break;
     }
-    return true;
+    return;
   }
-  return false;
 }
 
 QAction* ZivuMainWindow::commandAction(int command) const {
@@ -686,11 +616,13 @@ bool ZivuMainWindow::translateAccelerator(QObject* watched, QEvent* event) {
   if (widget->window() != this || QApplication::activeModalWidget() != nullptr) return false;
   auto* key_event = static_cast<QKeyEvent*>(event);
   const QKeySequence key = KeyOf(*key_event);
-  for (const Accelerator& accelerator : Accelerators101()) {
-    if (accelerator.key != key) continue;
-    if (!CommandEnabled(accelerator.command)) return false;
+  for (const CommandRow& row : CommandTable()) {
+    if (*row.key == '\0' || QKeySequence::fromString(QString::fromLatin1(row.key)) != key) {
+      continue;
+    }
+    if (!CommandEnabled(row.id)) return false;
     event->accept();
-    if (event->type() == QEvent::KeyPress) DispatchCommand(accelerator.command);
+    if (event->type() == QEvent::KeyPress) DispatchCommand(row.id);
     return true;
   }
   return false;

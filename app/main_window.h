@@ -66,10 +66,28 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
   // Installs the window a child mode creates (the concrete windows register theirs).
   void SetChildMaker(uint8_t mode, ChildMaker maker);
 
-  // Runs a command as the menu would: the active child first, then the main window.
+  // Runs a command as the menu would: the active child first, then the server of its row in the
+  // command table.
   void DispatchCommand(int command);
-  // The main window's own commands; false for a command it does not serve.
+  // The server of command's row; false for a command no row serves (child windows only).
   bool HandleOwnCommand(int command);
+
+  // The commands the main window serves itself (the servers of their rows).
+  void sortOrder(char order);
+  void toolbarPosition(ToolbarPlacement position);
+  void packDatabase();
+  void configureEditor();
+  void printerSetup();
+  void startCalculator();
+  void startCalendar();
+  void helpIndex();
+  void helpOnHelp();
+  void closeAll();
+  void cascade();
+  void tile();
+  void arrangeIcons();
+  // The edit commands on the field that has the focus, when its window has not taken them.
+  void editFocusCommand(int command);
 
   // Lays out the frame: the layout message to each child of the client area (the toolbar takes
   // its strip), then the document area gets what is left.
@@ -125,20 +143,13 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
 
  private:
   void createMenus();
-  void addMenuEntries(QMenu* menu, const std::vector<MenuEntry>& entries);
+  QMenu* popupMenu(const QString& path);
   void updateWindowMenu();
   void subWindowActivated(QMdiSubWindow* window);
   void setChecked(int command, bool checked);
   bool mayCloseAllChildren();
   bool translateAccelerator(QObject* watched, QEvent* event);
 
-  void sortOrder(char order);
-  void toolbarPosition(ToolbarPlacement position);
-  void packDatabase();
-  void configureEditor();
-  void closeAll();
-  void arrangeIcons();
-  bool editFocusWidget(int command);
 
   bool opened_ = false;
   std::string open_message_;
@@ -154,6 +165,7 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
   QMenu* window_menu_ = nullptr;
   std::map<int, QAction*> actions_;
   std::map<int, bool> checked_;
+  std::map<QString, QMenu*> popups_;
   CurrentPrinter printer_;
   QPointer<StatusDialog> status_dialog_;
   QPointer<QMdiSubWindow> active_child_;
