@@ -1,4 +1,4 @@
-// The frame's layout message (0x0478 on the original platform, WM_USER + 0x78): the main window
+// The frame's layout message (0x0478, WM_USER + 0x78): the main window
 // sends it to each direct child of its client area with wParam 1 and the rectangle still free; a
 // child that occupies an edge of the frame (the toolbar) moves itself there when wParam is not 0
 // and takes its strip off the rectangle. Here it is a custom event with the same two parameters.

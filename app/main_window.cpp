@@ -16,6 +16,7 @@
 
 #include "controls/clipboard_edit.h"
 #include "controls/program_text.h"
+#include "database/maintenance.h"
 #include "printing/print_job.h"
 #include "shell/printer_device_qt.h"
 #include "shell/command_ids.h"
@@ -37,16 +38,6 @@ namespace {
 
 constexpr char kMainTitle[] = "DiduV - Brewer's database";
 constexpr char kToolbarResource[] = "Toolbar_1";
-
-struct PackStep {
-  int area;
-  const char* text;
-};
-constexpr PackStep kPackSteps[] = {
-    {1, "Packing Recipes..."},     {2, "Packing Log entries..."},
-    {3, "Packing Hop values..."},  {4, "Packing Taste Note values..."},
-    {5, "Packing Malt values..."}, {6, "Packing AHA Style values..."},
-};
 
 // The client area of the frame: the toolbar and the document area are its children, laid out by
 // the frame after every change of size.
@@ -108,10 +99,10 @@ ZivuMainWindow::ZivuMainWindow(MainWindowDeps deps) {
     help_ = own_help_.get();
   }
 
-  // 1. The tables.
+  // The tables.
   opened_ = OpenProgramTables(&open_message_);
 
-  // 2. The frame.
+  // The frame.
   setWindowTitle(QString::fromLatin1(kMainTitle));
   setWindowIcon(QIcon(QStringLiteral(":/icons/100.png")));
   auto* client = new FrameClient(this);
@@ -121,18 +112,18 @@ ZivuMainWindow::ZivuMainWindow(MainWindowDeps deps) {
   createMenus();
   if (!opened_) return;
 
-  // 3 to 5. The lists, the settings, the recipe list.
+  // The lists, the settings, the recipe list.
   CreateProgramLists();
   ReadProgramSettings();
   BuildProgramRecipeList();
 
-  // 6. The toolbar.
+  // The toolbar.
   toolbar_ = new OWLToolbar(client_, QString::fromLatin1(kToolbarResource),
                             ToolbarPlacementFromLetter(ToolbarPositionSetting()));
   connect(toolbar_, &OWLToolbar::commandPosted, this, &ZivuMainWindow::DispatchCommand,
           Qt::QueuedConnection);
 
-  // 7. The printer object: the system's default printer; the program's print job opens it.
+  // The printer object: the system's default printer; the program's print job opens it.
   printer_ = DefaultCurrentPrinter();
   ProgramPrintJob().SetDeviceFactory(QtPrinterDeviceFactory(&printer_));
 
@@ -181,7 +172,7 @@ QMenu* ZivuMainWindow::popupMenu(const QString& path) {
 }
 
 void ZivuMainWindow::SetupWindow() {
-  // 1. The document area.
+  // The document area.
   mdi_ = new QMdiArea(client_);
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -189,12 +180,12 @@ void ZivuMainWindow::SetupWindow() {
   connect(mdi_, &QMdiArea::subWindowActivated, this, &ZivuMainWindow::subWindowActivated);
   LayoutFrame();
 
-  // 2. The commands that need a child window.
+  // The commands that need a child window.
   for (const CommandRow& row : CommandTable()) {
     if (row.grayed_at_setup) EnableCommand(row.id, false);
   }
 
-  // 3. The sort order.
+  // The sort order.
   if (SortOrderSetting() == 'C') {
     setChecked(kCmSortByCategory, true);
     setChecked(kCmSortByName, false);
@@ -203,7 +194,7 @@ void ZivuMainWindow::SetupWindow() {
     setChecked(kCmSortByName, true);
   }
 
-  // 4. The toolbar position.
+  // The toolbar position.
   switch (ToolbarPositionSetting()) {
     case 'H':
       setChecked(kCmToolbarHorizontal, true);
@@ -488,24 +479,14 @@ void ZivuMainWindow::toolbarPosition(ToolbarPlacement position) {
 }
 
 void ZivuMainWindow::packDatabase() {
-  SetCommitOnWrite(false);
-  SetIndexCommit(false);
-  if (StatusDialog* status = MainStatusDialog(false)) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    status->SetStatusTitle("Pack ZIVU database");
-    status->SetStatusLine1("Packing ZIVU database");
-    for (const PackStep& step : kPackSteps) {
-      status->SetStatusLine2(step.text);
-      if (!AreaInUse(step.area)) continue;
-      Select(step.area);
-      // A table of one record holds only its placeholder: nothing to remove.
-      if (RecCount() > 1) Pack();
-    }
-    status->HideStatusDialog();
-    QApplication::restoreOverrideCursor();
-  }
-  SetCommitOnWrite(true);
-  SetIndexCommit(true);
+  StatusDialog* status = MainStatusDialog(false);
+  if (status == nullptr) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  status->SetStatusTitle("Pack ZIVU database");
+  status->SetStatusLine1("Packing ZIVU database");
+  PackDatabase([status](std::string_view step) { status->SetStatusLine2(std::string(step)); });
+  status->HideStatusDialog();
+  QApplication::restoreOverrideCursor();
 }
 
 void ZivuMainWindow::configureEditor() {

@@ -6,12 +6,10 @@
 // Exit) and opens child windows through the child request. It implements the ShellServices the
 // windows use.
 //
-// Building follows the program's start order:
-//   1. the tables are opened (OpenProgramTables);
-//   2. the frame: title, icon, menu 101, the Window menu at position 5;
-//   3. the six lists; 4. the settings file; 5. the recipe list;
-//   6. the toolbar from "Toolbar_1" at the position of the settings;
-//   7. the printer object.
+// Building follows the program's start order: the tables are opened (OpenProgramTables); the
+// frame gets its title, icon, menu 101 (built from the command table) and the Window menu at
+// position 5; then the six lists, the settings file and the recipe list; the toolbar from
+// "Toolbar_1" at the position of the settings; the printer object.
 // SetupWindow then makes the document area, grays the commands that need a child window and sets
 // the check marks of the sort order and the toolbar position; ShowAbout shows the About dialog.
 #pragma once
@@ -59,7 +57,8 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
   bool opened() const { return opened_; }
   const std::string& open_message() const { return open_message_; }
 
-  // Setup steps 1 to 4 (the About dialog is ShowAbout).
+  // The setup after building: the document area, the commands grayed, the check marks of the
+  // sort order and the toolbar position (the About dialog is ShowAbout).
   void SetupWindow();
   void ShowAbout();
 

@@ -44,7 +44,7 @@ const QImage& GrayingPattern() {
   return pattern;
 }
 
-// Draws a line through the points as the original platform does: every segment without its end
+// Draws a line through the points, every segment without its end
 // point, so a corner belongs to the segment that starts there. Segments are horizontal or
 // vertical.
 void Polyline(QPainter& painter, std::initializer_list<QPoint> points) {

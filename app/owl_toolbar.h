@@ -6,10 +6,10 @@
 // "GrayingBitmap" checkerboard and sends nothing.
 //
 // The window has a one-pixel black border; tool rectangles are in client coordinates, which
-// start inside the border. Painting follows the original pixel for pixel: the light gray face
+// start inside the border. Painting: the light gray face
 // outlined in black, a white and a dark gray line for a raised button, a dark gray line and the
-// bitmap one pixel further down and right for a pressed one. Lines are drawn as the original
-// platform draws them, without their end point.
+// bitmap one pixel further down and right for a pressed one. Lines are drawn without their end
+// point.
 #pragma once
 
 #include <QImage>

@@ -125,7 +125,7 @@ int RunProgram(int argc, char** argv) {
     }
   });
 
-  // 1. The table engine, its error reporting and the message boxes.
+  // The table engine, its error reporting and the message boxes.
   InitCountryAndCentury();
   InstallQtMessageBoxes([]() -> QWidget* {
     return running_application != nullptr ? running_application->mainWindow() : nullptr;
@@ -139,10 +139,10 @@ int RunProgram(int argc, char** argv) {
       ComputeDataDirectory(program_directory, parser.value(data_dir_option));
   SetCentury(true);
 
-  // 2. Open files.
+  // Open files.
   RaiseOpenFileLimit(35);
 
-  // 3. The data directory.
+  // The data directory.
   std::string message;
   if (!PrepareDataDirectory(data_directory, program_directory, &message)) {
     MsgBox(message, "DiduV", kMbOk | kMbIconStop);
@@ -154,7 +154,7 @@ int RunProgram(int argc, char** argv) {
     return 1;
   }
 
-  // 4. The application.
+  // The application.
   int status = 0;
   {
     ZivuApplication app;
@@ -169,7 +169,7 @@ int RunProgram(int argc, char** argv) {
     running_application = nullptr;
   }
 
-  // 5. The tables.
+  // The tables.
   CloseProgramTables();
   UnlockProgramDataDirectory();
   RemoveScreenSeams();

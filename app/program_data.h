@@ -23,11 +23,11 @@ void CloseProgramTables();
 void InstallScreenSeams();
 void RemoveScreenSeams();
 
-// Step 1 of building the main window: every table opened, created, seeded or upgraded as needed.
-// False, with *message saying why, when the program cannot go on.
+// The first step of building the main window: every table opened, created, seeded or upgraded
+// as needed. False, with *message saying why, when the program cannot go on.
 bool OpenProgramTables(std::string* message);
-// Step 3: the six lists. Step 4: the settings file (it also completes the category and hop
-// lists). Step 5: the recipe list.
+// The steps after it: the six lists; the settings file (it also completes the category and hop
+// lists); the recipe list.
 void CreateProgramLists();
 void ReadProgramSettings();
 // Whether the settings file has been read in this run (only then may it be written).

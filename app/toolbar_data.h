@@ -28,14 +28,14 @@ struct ToolEntry {
 // leaves *entries empty; bytes after the last entry are ignored.
 Status DecodeToolBarData(std::string_view bytes, std::vector<ToolEntry>* entries);
 
-// The toolbar's placements; the numbers are those of the original window's position member.
+// The toolbar's placements; the numbers are the position values the toolbar data stores.
 enum class ToolbarPlacement : uint8_t { kHorizontal = 1, kLeft = 2, kRight = 4 };
 
 // The settings letters "H", "L", "R" and the positions; any other letter is horizontal.
 ToolbarPlacement ToolbarPlacementFromLetter(char letter);
 char ToolbarPlacementLetter(ToolbarPlacement position);
 
-// A rectangle as the original platform has them: right and bottom are one past the last pixel.
+// A rectangle whose right and bottom are one past the last pixel.
 struct EdgeRect {
   int left = 0;
   int top = 0;

@@ -42,8 +42,7 @@ QString IndentationOf(const QString& line) {
 }
 
 ClipboardEdit::ClipboardEdit(QWidget* parent) : QPlainTextEdit(parent) {
-  // The clipboard-viewer chain of the original platform: every change of the clipboard reaches
-  // each editor, which sets Paste from what the clipboard holds.
+  // Every change of the clipboard reaches each editor, which sets Paste from what the clipboard holds.
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
           &ClipboardEdit::clipboardChanged);
   connect(this, &QPlainTextEdit::copyAvailable, this, &ClipboardEdit::selectionAvailable);

@@ -39,20 +39,20 @@ void ReportRecordedFailure() {
 // Opens the index as its order; when that fails (missing, stale, damaged) builds it afresh and
 // opens it again. Runs with HaltOnError off. A second failure is reported: the table cannot be
 // used safely without its index.
-bool OpenIndex(const IndexSpec& spec) {
-  SET_INDEX_TO(InDataDirectory(spec.opened_as), spec.key_maker, spec.order);
+bool OpenIndex(const IndexDefinition& index) {
+  SET_INDEX_TO(InDataDirectory(index.opened_as), index.key_maker, index.order);
   if (!Failed()) return true;
-  Index_On(spec.key_maker, InDataDirectory(spec.built_as));
-  SET_INDEX_TO(InDataDirectory(spec.opened_as), spec.key_maker, spec.order);
+  Index_On(index.key_maker, InDataDirectory(index.built_as));
+  SET_INDEX_TO(InDataDirectory(index.opened_as), index.key_maker, index.order);
   if (!Failed()) return true;
   ReportRecordedFailure();
   return false;
 }
 
-bool OpenIndexes(std::initializer_list<IndexSpec> specs) {
+bool OpenIndexes(std::initializer_list<IndexDefinition> indexes) {
   SetHaltOnError(false);
-  for (const IndexSpec& spec : specs) {
-    if (!OpenIndex(spec)) return false;
+  for (const IndexDefinition& index : indexes) {
+    if (!OpenIndex(index)) return false;
   }
   SetHaltOnError(true);
   return true;
@@ -61,7 +61,7 @@ bool OpenIndexes(std::initializer_list<IndexSpec> specs) {
 // Steps shared by tables 2 to 6: create when missing, USE (HaltOnError on), indexes, SkipDeleted,
 // first records when empty, GoTop.
 bool OpenTable(int area, std::string_view table, void (*create)(), RecordBuffer* buffer,
-               uint16_t size, std::initializer_list<IndexSpec> indexes, void (*first_records)()) {
+               uint16_t size, std::initializer_list<IndexDefinition> indexes, void (*first_records)()) {
   Select(area);
   SetHaltOnError(true);
   if (!DataFileExists(std::string(table) + ".DBF")) {

@@ -95,35 +95,35 @@ Database ReadDatabase() {
 ::testing::AssertionResult IndexesAgreeWithTables() {
   const bool skip = SkipDeleted();
   SetDeleted(false);
-  for (const IndexSpec& spec : kAllIndexes) {
-    Select(spec.area);
-    SET_ORDER_TO(spec.order);
+  for (const IndexDefinition& index : kAllIndexes) {
+    Select(index.area);
+    SET_ORDER_TO(index.order);
     const bool descending =
-        std::string_view(spec.opened_as).find("DESCENDING") != std::string_view::npos;
+        std::string_view(index.opened_as).find("DESCENDING") != std::string_view::npos;
     const int32_t count = RecCount();
     std::vector<bool> seen(static_cast<size_t>(count) + 1, false);
     std::string last;
     int32_t visited = 0;
     for (GoTop(); !dEOF() && ErrorCode() == 0 && visited <= count; SKIP(1)) {
-      const std::string key = spec.key_maker();
+      const std::string key = index.key_maker();
       if (visited > 0 && (descending ? key > last : key < last)) {
-        return ::testing::AssertionFailure() << spec.file << " out of order at " << key;
+        return ::testing::AssertionFailure() << index.file << " out of order at " << key;
       }
       last = key;
       if (seen[static_cast<size_t>(RecNo())]) {
-        return ::testing::AssertionFailure() << spec.file << " visits " << RecNo() << " twice";
+        return ::testing::AssertionFailure() << index.file << " visits " << RecNo() << " twice";
       }
       seen[static_cast<size_t>(RecNo())] = true;
       ++visited;
     }
     if (ErrorCode() != 0 || visited != count) {
       return ::testing::AssertionFailure()
-             << spec.file << " visits " << visited << " of " << count << " " << ErrorText();
+             << index.file << " visits " << visited << " of " << count << " " << ErrorText();
     }
     for (int32_t r = 1; r <= count; ++r) {
       GO(r);
-      FIND(spec.key_maker());
-      if (!Found()) return ::testing::AssertionFailure() << spec.file << " lacks record " << r;
+      FIND(index.key_maker());
+      if (!Found()) return ::testing::AssertionFailure() << index.file << " lacks record " << r;
     }
     SET_ORDER_TO(1);
   }
@@ -350,7 +350,7 @@ TEST_F(DatabasePowerCutTest, UpgradeOfTheEarlierRecipeLayout) {
 }
 
 // A write that fails during the upgrade (a full disk, say) halts the program with the engine's
-// message, as every failure after the renames of the original did; the next start, with the disk
+// message, as every failure after the renames does; the next start, with the disk
 // working again, must still end with every recipe converted.
 TEST_F(DatabasePowerCutTest, UpgradeWithFailingWrites) {
   struct Halted {};

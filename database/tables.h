@@ -93,7 +93,7 @@ std::string StyleNameKey();      // UpperText(NAM_STYLE) at 25 characters       
 
 // One index of a table: the name string it is opened under (SET_INDEX_TO), the one it is built
 // under when it cannot be opened (Index_On), its order in its work area and its key maker.
-struct IndexSpec {
+struct IndexDefinition {
   int area;
   int order;
   std::string_view file;       // the bare file name, "RCPID"
@@ -103,21 +103,21 @@ struct IndexSpec {
   int key_length;
 };
 
-inline constexpr IndexSpec kRecipeIdIndex{1, 1, "RCPID", "RCPID NOCACHE", "RCPID", &RecipeIdKey, 5};
-inline constexpr IndexSpec kRecipeNameIndex{1, 2, "RCPNAM", "RCPNAM", "RCPNAM", &RecipeNameKey, 25};
-inline constexpr IndexSpec kLogIdIndex{2, 1, "LOGID", "LOGID NOCACHE", "LOGID", &LogIdKey, 5};
-inline constexpr IndexSpec kLogRecipeIndex{
+inline constexpr IndexDefinition kRecipeIdIndex{1, 1, "RCPID", "RCPID NOCACHE", "RCPID", &RecipeIdKey, 5};
+inline constexpr IndexDefinition kRecipeNameIndex{1, 2, "RCPNAM", "RCPNAM", "RCPNAM", &RecipeNameKey, 25};
+inline constexpr IndexDefinition kLogIdIndex{2, 1, "LOGID", "LOGID NOCACHE", "LOGID", &LogIdKey, 5};
+inline constexpr IndexDefinition kLogRecipeIndex{
     2, 2, "RCPLID", "RCPLID DESCENDING NOCACHE", "RCPLID DESCENDING", &LogRecipeDateKey, 13};
-inline constexpr IndexSpec kHopTimeIndex{
+inline constexpr IndexDefinition kHopTimeIndex{
     3, 1, "HOPLID", "HOPLID DESCENDING NOCACHE", "HOPLID DESCENDING", &HopLogTimeKey, 7};
-inline constexpr IndexSpec kHopNameIndex{
+inline constexpr IndexDefinition kHopNameIndex{
     3, 2, "HOPNAM", "HOPNAM DESCENDING", "HOPNAM DESCENDING", &HopLogNameKey, 20};
-inline constexpr IndexSpec kTastingIndex{4, 1, "TSTID", "TSTID NOCACHE", "TSTID", &TastingKey, 7};
-inline constexpr IndexSpec kMaltIndex{5, 1, "MALTID", "MALTID NOCACHE", "MALTID", &MaltNameKey, 25};
-inline constexpr IndexSpec kStyleIndex{6, 1, "AHAID", "AHAID NOCACHE", "AHAID", &StyleNameKey, 25};
+inline constexpr IndexDefinition kTastingIndex{4, 1, "TSTID", "TSTID NOCACHE", "TSTID", &TastingKey, 7};
+inline constexpr IndexDefinition kMaltIndex{5, 1, "MALTID", "MALTID NOCACHE", "MALTID", &MaltNameKey, 25};
+inline constexpr IndexDefinition kStyleIndex{6, 1, "AHAID", "AHAID NOCACHE", "AHAID", &StyleNameKey, 25};
 
 // All nine, in work-area and order sequence.
-inline constexpr IndexSpec kAllIndexes[] = {kRecipeIdIndex,  kRecipeNameIndex, kLogIdIndex,
+inline constexpr IndexDefinition kAllIndexes[] = {kRecipeIdIndex,  kRecipeNameIndex, kLogIdIndex,
                                             kLogRecipeIndex, kHopTimeIndex,    kHopNameIndex,
                                             kTastingIndex,   kMaltIndex,       kStyleIndex};
 

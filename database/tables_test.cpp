@@ -96,9 +96,9 @@ TEST(KeyMakerTest, EveryIndexHasItsKeyLength) {
   Tasting() = TastingRecord();
   Malt() = MaltRecord();
   Style() = StyleRecord();
-  for (const IndexSpec& spec : kAllIndexes) {
-    SCOPED_TRACE(spec.file);
-    EXPECT_EQ(static_cast<int>(spec.key_maker().size()), spec.key_length);
+  for (const IndexDefinition& index : kAllIndexes) {
+    SCOPED_TRACE(index.file);
+    EXPECT_EQ(static_cast<int>(index.key_maker().size()), index.key_length);
   }
 }
 

@@ -29,7 +29,7 @@ class Launcher {
 // one argument.
 bool StartEditor(Launcher& launcher, const std::string& editor, const QString& file);
 
-// The real launcher. The names of the original desktop's programs are mapped to this desktop's:
+// The real launcher. The program names the settings and commands use are mapped to this desktop's:
 // CALC.EXE to the first calculator found on PATH, CALENDAR.EXE to a calendar program found on
 // PATH or else a calendar window of our own, WRITE.EXE to the desktop's default application for
 // the file. Any other name is started as given.

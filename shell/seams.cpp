@@ -1,6 +1,8 @@
 // The modal-dialog and file-chooser seams (see seams.h).
 #include "shell/seams.h"
 
+#include "controls/edit_fields.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -65,6 +67,16 @@ FileChooser SetFileChooser(FileChooser chooser) {
   FileChooser before = std::move(Chooser());
   Chooser() = std::move(chooser);
   return before;
+}
+
+}  // namespace diduv
+
+namespace diduv {
+
+void ResetShellState() {
+  SetModalRunner(nullptr);
+  SetFileChooser(nullptr);
+  SetBeepHandler(nullptr);
 }
 
 }  // namespace diduv

@@ -1141,7 +1141,7 @@ void RenameFile(std::string_view old_name, std::string_view new_name) {
   const std::string to = ExpandFileName(Trimmed(new_name), "");
   const std::string failure = "Error renaming " + from + " to " + to;
   // A rename never replaces a file: an existing target (say, the backup of an earlier upgrade)
-  // is kept and the rename fails, as the operating system of the original did.
+  // is kept and the rename fails.
   if (EngineFileSystem()->Exists(to)) {
     RaiseError(5, failure);
     return;

@@ -696,26 +696,26 @@ void CloseIndexes(WorkArea& area) {
 void ReindexArea(WorkArea& area) {
   IndexSet* set = area.indexes.get();
   if (set == nullptr) return;
-  struct Spec {
+  struct ReopenPlan {
     int order;
     std::string path;
     KeyMaker key_maker;
     IndexOptions options;
   };
   const int remembered = set->controlling;
-  std::vector<Spec> specs;
+  std::vector<ReopenPlan> plans;
   for (int i = 1; i <= kMaxIndexOrder; ++i) {
     OpenIndex* ix = set->At(i);
-    if (ix != nullptr) specs.push_back({i, ix->path, ix->key_maker, ix->options});
+    if (ix != nullptr) plans.push_back({i, ix->path, ix->key_maker, ix->options});
   }
   // Each index is closed, rebuilt and reopened under its own order. After a failure the rest are
   // closed without a rebuild, so that no index of the old record numbering stays open.
   bool ok = true;
-  for (const Spec& spec : specs) {
-    CloseSlot(area, spec.order);
+  for (const ReopenPlan& plan : plans) {
+    CloseSlot(area, plan.order);
     if (!ok) continue;
-    ok = BuildIndexFile(area, spec.key_maker, spec.path, spec.options) &&
-         OpenIndexFile(area, spec.path, spec.options, spec.key_maker, spec.order, spec.order == 1);
+    ok = BuildIndexFile(area, plan.key_maker, plan.path, plan.options) &&
+         OpenIndexFile(area, plan.path, plan.options, plan.key_maker, plan.order, plan.order == 1);
   }
   if (!ok) return;
   if (remembered != 0 && set->controlling != remembered && set->At(remembered) != nullptr) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "database/lists.h"
 #include "database/open_database.h"
@@ -15,6 +16,9 @@
 #include "database/tables.h"
 #include "storage/country.h"
 #include "storage/engine.h"
+#include "storage/memo.h"
+#include "storage/text.h"
+#include "testing/program_state.h"
 
 namespace diduv::testing {
 
@@ -42,16 +46,6 @@ std::vector<FieldDefinition> OldHopFields() {
   return hop;
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 DatabaseTest::DatabaseTest() {
@@ -59,23 +53,14 @@ DatabaseTest::DatabaseTest() {
   const char* made = ::mkdtemp(pattern.data());
   EXPECT_NE(made, nullptr);
   dir_ = pattern + "/";
-  InitEngine();
-  SetCountryCode(1);
-  SetCentury(false);
+  ResetProgramState();
   before_ = SetErrorReporter([this](const ErrorReport& r) { reports_.push_back(r); });
   SetDataDirectory(dir_);
-  ResetSettings();
-  DisposeLists();
-  SetRecipeFilter(nullptr);
-  SetContinueFlag(true);
 }
 
 DatabaseTest::~DatabaseTest() {
-  CloseAllAreas();
   SetErrorReporter(before_);
-  SetHaltOnError(true);
-  SetStatusSeam(nullptr);
-  SetBusyCursorHandler(nullptr);
+  ResetProgramState();
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }
@@ -150,6 +135,109 @@ int32_t DatabaseTest::LiveCount(int area) {
 int32_t DatabaseTest::DeletedCount(int area) {
   Select(area);
   return RecCount() - LiveCount(area);
+}
+
+namespace {
+
+std::string MemberText(const MemberRef& m) {
+  switch (m.kind) {
+    case MemberKind::kText:
+    case MemberKind::kDate:
+      return TrimRight(m.text());
+    case MemberKind::kReal:
+      return StrReal(m.real(), 12, 4);
+    case MemberKind::kInteger:
+      return std::to_string(m.integer());
+    case MemberKind::kLogical:
+      return m.logical() ? "T" : "F";
+    case MemberKind::kMemo: {
+      MemoStream stream;
+      AssignMemo(stream, m.memo());
+      std::string text = "{";
+      std::string line;
+      if (stream.Reset()) {
+        while (stream.ReadLine(&line)) text += line + "\\n";
+        stream.Close();
+      }
+      return text + "}";
+    }
+  }
+  return "";
+}
+
+// Every file of the directory with its bytes.
+std::map<std::string, std::string> DirectoryFiles(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.is_regular_file()) files[entry.path().string()] = ReadBytes(entry.path().string());
+  }
+  return files;
+}
+
+void PutBack(const std::string& dir, const std::map<std::string, std::string>& files) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!files.count(entry.path().string())) std::filesystem::remove(entry.path(), ec);
+  }
+  for (const auto& [path, bytes] : files) WriteBytes(path, bytes);
+}
+
+}  // namespace
+
+std::string DatabaseSnapshot() {
+  std::string all;
+  for (int area = kRecipeArea; area <= kStyleArea; ++area) {
+    if (!AreaInUse(area)) continue;
+    Select(area);
+    all += "area " + std::to_string(area) + "\n";
+    for (int32_t r = 1; r <= RecCount(); ++r) {
+      GO(r);
+      RecordBuffer* buffer = CurrentBuffer();
+      if (buffer == nullptr || buffer->deleted) continue;
+      for (const MemberRef& m : buffer->Members()) all += MemberText(m) + "|";
+      all += "\n";
+    }
+  }
+  return all;
+}
+
+void DatabaseTest::ExpectBeforeOrAfterAtEveryFailedWrite(const std::function<void()>& operation) {
+  Close();
+  const std::map<std::string, std::string> start = DirectoryFiles(dir_);
+  auto open_fresh = [this](FileSystem* fs) {
+    ResetProgramState();
+    SetErrorReporter([this](const ErrorReport& r) { reports_.push_back(r); });
+    InitEngine(fs);
+    SetDataDirectory(dir_);
+    Open();
+  };
+  open_fresh(nullptr);
+  const std::string before = DatabaseSnapshot();
+  operation();
+  Close();
+  open_fresh(nullptr);
+  const std::string after = DatabaseSnapshot();
+  ASSERT_NE(before, after) << "the operation changed nothing";
+  Close();
+
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("writes failing from write " + std::to_string(n));
+    PutBack(dir_, start);
+    FaultFileSystem faulty(DefaultFileSystem());
+    open_fresh(&faulty);
+    faulty.FailWrite(n, FaultFileSystem::Persistence::kPersistent);
+    operation();
+    const bool fired = faulty.fault_fired();
+    faulty.ClearFaults();
+    Close();
+    open_fresh(nullptr);
+    reports_.clear();
+    const std::string now = DatabaseSnapshot();
+    EXPECT_TRUE(now == before || now == after) << "after write " << n << " failed:\n" << now;
+    if (!fired || HasFailure()) break;
+    Close();
+  }
+  reports_.clear();
 }
 
 std::string DatabaseTest::ReportTexts() const {

@@ -1,16 +1,21 @@
-// Helpers for the database tests: a fresh data directory per test with the engine, the settings
-// and the lists reset, a recorder for the engine's "Program halted." reports, file helpers for
-// damaging files, and short ways to add recipes, log entries, hop additions and tastings.
+// The database fixture of the test kit: a fresh data directory per test with all program state
+// reset, a recorder for the engine's "Program halted." reports, short ways to add recipes, log
+// entries, hop additions and tastings, a snapshot of every table's live records, and the
+// write-fault loop that proves an operation leaves the tables as they were before it or as they
+// are after it, whichever write fails.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "storage/engine.h"
 #include "storage/error_state.h"
+#include "testing/fault_file_system.h"
+#include "testing/temp_files.h"
 
 namespace diduv::testing {
 
@@ -19,13 +24,15 @@ namespace diduv::testing {
 std::vector<FieldDefinition> OldRecipeFields();
 std::vector<FieldDefinition> OldHopFields();
 
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
 
-// A data directory of its own, with the engine initialised (POSIX files, default country,
-// two-digit years), the settings and lists reset and the engine's reports recorded. Removes the
-// directory at the end.
+// Every live record of the six open tables, one line each, with the memo texts: what "the
+// tables hold the same" means to the fault tests. Moves the record pointers.
+std::string DatabaseSnapshot();
+
+// A data directory of its own, with all program state reset (testing/program_state.h: POSIX
+// files, country 1, two-digit years, settings and lists empty) and the engine's reports recorded.
+// Removes the directory at the end.
 class DatabaseTest : public ::testing::Test {
  protected:
   DatabaseTest();
@@ -55,6 +62,16 @@ class DatabaseTest : public ::testing::Test {
   // How many records of the area are not marked deleted, and how many are (by GO over all).
   int32_t LiveCount(int area);
   int32_t DeletedCount(int area);
+
+  // The write-fault loop over operation, which runs on the open tables (Open has been called,
+  // the tables as the test set them up). For n = 1, 2, ...: the data directory is put back as it
+  // was, the tables opened through a fault-injecting file system, the n-th write of operation
+  // made to fail (and every one after it), the program's end path run (the tables closed), and
+  // the tables opened again: they must hold what they held before operation, or what they hold
+  // after it ran without a fault. Stops at the first n that operation does not reach. The
+  // program state is reset between the runs; the tables are open again at the end, as operation
+  // left them when it ran without a fault.
+  void ExpectBeforeOrAfterAtEveryFailedWrite(const std::function<void()>& operation);
 
   const std::vector<ErrorReport>& reports() const { return reports_; }
   // The reports as one text, for failure messages.

@@ -8,6 +8,9 @@
 #include <cstdlib>
 
 #include "shell/command_ids.h"
+#include "shell/status_dialog.h"
+#include "testing/program_state.h"
+#include "testing/recording_printer.h"
 #include "shell/seams.h"
 #include "storage/msgbox.h"
 
@@ -66,15 +69,68 @@ bool TestChild::HandleCommand(int command) {
   return false;
 }
 
-TempDir::TempDir() {
-  QString pattern = QString::fromStdString(::testing::TempDir()) + "diduv-shell-XXXXXX";
-  std::string bytes = pattern.toStdString();
-  char* made = ::mkdtemp(bytes.data());
-  path_ = made == nullptr ? QString() : QString::fromLocal8Bit(made);
+ScriptedFiles::ScriptedFiles() {
+  SetFileChooser([this](const FileRequest& request) {
+    requests.push_back(request);
+    return next_ < answers.size() ? answers[next_++] : QString();
+  });
 }
 
-TempDir::~TempDir() {
-  if (!path_.isEmpty()) QDir(path_).removeRecursively();
+ScriptedFiles::~ScriptedFiles() { SetFileChooser(nullptr); }
+
+FakeShell::FakeShell() : main_widget_(std::make_unique<QWidget>()) {
+  printer.SelectPrinter(testing::kRecorderName);
+}
+
+FakeShell::~FakeShell() {
+  for (const QPointer<QWidget>& child : children) delete child.data();
+  // The status dialog goes with its parent, the main widget.
+}
+
+void FakeShell::EnableCommand(int command, bool enabled) {
+  EnableMenuCommand(command, enabled);
+  EnableToolCommand(command, enabled);
+}
+
+bool FakeShell::CommandEnabled(int command) const {
+  auto it = menu_enabled.find(command);
+  return it != menu_enabled.end() && it->second;
+}
+
+EditCommandTargets FakeShell::EditTargets() {
+  return EditCommandTargets{[this](int command, bool on) { EnableMenuCommand(command, on); },
+                            [this](int command, bool on) { EnableToolCommand(command, on); }};
+}
+
+QWidget* FakeShell::CreateChild() {
+  child_requests.push_back(pending_);
+  auto it = child_makers.find(pending_.mode);
+  if (it == child_makers.end() || !it->second) return nullptr;
+  QWidget* child = it->second(*this, pending_.parameter1, pending_.parameter2);
+  if (child != nullptr) children.push_back(child);
+  return child;
+}
+
+QWidget* FakeShell::OpenRecipeMessage(uint16_t wparam, int32_t lparam) {
+  recipe_messages.emplace_back(wparam, lparam);
+  if (wparam == 0) pending_.mode = kChildRecipe;
+  if (wparam == 1) pending_.mode = kChildFormulator;
+  pending_.parameter1 = lparam;
+  return CreateChild();
+}
+
+StatusDialog* FakeShell::MainStatusDialog(bool cancel_shown) {
+  if (status_ == nullptr) {
+    status_ = StatusDialog::OpenStatusDialog(main_widget_.get(), cancel_shown);
+  } else {
+    status_->SetCancelShown(cancel_shown);
+  }
+  return status_;
+}
+
+void ResetWindowState() {
+  testing::ResetProgramState();
+  ResetShellState();
 }
 
 }  // namespace diduv

@@ -1,19 +1,28 @@
-// Test helpers of the shell: a launcher and a help service that record what the program asks
-// for, scripted message boxes and modal dialogs, a child window whose answers a test sets, and a
-// temporary data directory. Only the shell's tests use this header.
+// The Qt half of the test kit: a launcher and a help service that record what the program asks
+// for, scripted message boxes, modal dialogs and file choosers, a fake ShellServices that records
+// what a window asks of the frame, a child window whose answers a test sets, a temporary
+// directory, and the reset of all program state with the shell's seams.
 #pragma once
 
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <map>
+#include <memory>
+
+#include "printing/current_printer.h"
 #include "shell/help_viewer.h"
 #include "shell/launcher.h"
+#include "shell/seams.h"
 #include "shell/services.h"
+#include "shell/status_dialog.h"
+#include "testing/temp_files.h"
 
 namespace diduv {
 
@@ -97,16 +106,88 @@ class TestChild : public QLabel, public ChildWindow {
   bool* destroyed_flag = nullptr;
 };
 
-// A fresh directory under the test temporary directory, removed at the end.
+// A fresh directory under the test temporary directory, removed at the end (TempDirectory with
+// its path as a QString).
 class TempDir {
  public:
-  TempDir();
-  ~TempDir();
+  TempDir() : path_(QString::fromStdString(dir_.path())) {}
   const QString& path() const { return path_; }
-  std::string slash_path() const { return (path_ + "/").toStdString(); }
+  std::string slash_path() const { return dir_.path() + "/"; }
 
  private:
+  testing::TempDirectory dir_;
   QString path_;
 };
+
+// Installs a file chooser that records every request and answers with the next of answers (an
+// empty text, the user's Cancel, once they run out); restores the real chooser when destroyed.
+class ScriptedFiles {
+ public:
+  ScriptedFiles();
+  ~ScriptedFiles();
+  std::vector<FileRequest> requests;
+  std::vector<QString> answers;
+
+ private:
+  size_t next_ = 0;
+};
+
+// A frame for a window under test: it records which commands the window enables (menu item and
+// toolbar button apart), the help context, the child requests and 0x0401 messages, and offers a
+// status dialog, a launcher that records, a printer named by the recording printer
+// (testing/recording_printer.h) and a hidden parent widget. A test can make the children of a
+// mode with child_makers; without one a request only records.
+class FakeShell : public ShellServices {
+ public:
+  FakeShell();
+  ~FakeShell() override;
+
+  struct ChildRequest {
+    uint8_t mode = 0;
+    int32_t parameter1 = 0;
+    int32_t parameter2 = 0;
+  };
+
+  void EnableCommand(int command, bool enabled) override;
+  void EnableMenuCommand(int command, bool enabled) override { menu_enabled[command] = enabled; }
+  void EnableToolCommand(int command, bool enabled) override { tool_enabled[command] = enabled; }
+  bool CommandEnabled(int command) const override;
+  void EnableEditMenu(bool enabled) override { edit_menu_enabled = enabled; }
+  EditCommandTargets EditTargets() override;
+  int32_t HelpContext() const override { return help_context; }
+  void SetHelpContext(int32_t context) override { help_context = context; }
+  void ShowHelp(int32_t context) override { help_shown.push_back(context); }
+  void SetChildMode(uint8_t mode) override { pending_.mode = mode; }
+  void SetChildParameters(int32_t parameter1, int32_t parameter2) override {
+    pending_.parameter1 = parameter1;
+    pending_.parameter2 = parameter2;
+  }
+  QWidget* CreateChild() override;
+  QWidget* OpenRecipeMessage(uint16_t wparam, int32_t lparam) override;
+  StatusDialog* MainStatusDialog(bool cancel_shown) override;
+  const CurrentPrinter& Printer() const override { return printer; }
+  QWidget* MainWidget() override { return main_widget_.get(); }
+  Launcher& ProgramLauncher() override { return launcher; }
+
+  std::map<int, bool> menu_enabled;
+  std::map<int, bool> tool_enabled;
+  bool edit_menu_enabled = false;
+  int32_t help_context = kHelpMainWindow;
+  std::vector<int32_t> help_shown;
+  std::vector<ChildRequest> child_requests;
+  std::vector<std::pair<uint16_t, int32_t>> recipe_messages;
+  std::map<uint8_t, std::function<QWidget*(ShellServices&, int32_t, int32_t)>> child_makers;
+  std::vector<QPointer<QWidget>> children;  // made by child_makers, deleted with the shell
+  CurrentPrinter printer;
+  RecordingLauncher launcher;
+
+ private:
+  ChildRequest pending_;
+  std::unique_ptr<QWidget> main_widget_;
+  QPointer<StatusDialog> status_;
+};
+
+// The reset of all program state (testing/program_state.h) and of the shell's seams.
+void ResetWindowState();
 
 }  // namespace diduv

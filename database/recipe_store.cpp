@@ -1,0 +1,167 @@
+// Loading and storing one recipe (see recipe_store.h).
+#include "database/recipe_store.h"
+
+#include "database/lists.h"
+#include "database/records.h"
+#include "database/tables.h"
+#include "storage/engine.h"
+#include "storage/error_state.h"
+#include "storage/index.h"
+#include "storage/memo.h"
+#include "storage/text.h"
+
+namespace diduv {
+
+namespace {
+
+// Positions area 1 on the recipe with ID id (RCPID controlling); true when found.
+bool FindRecipe(int32_t id) {
+  Select(kRecipeArea);
+  GoTop();
+  SET_ORDER_TO(1);
+  if (id <= 0 || id > kMaxRecordId) return false;
+  FIND(StrInt(id, 5));
+  return Found() && !dEOF() && Recipe().ID_RCP == id;
+}
+
+std::vector<std::string> ReadLines(MemoBlock& field) {
+  MemoStream stream;
+  AssignMemo(stream, field);
+  std::vector<std::string> lines;
+  if (!stream.Reset()) return lines;
+  std::string line;
+  while (stream.ReadLine(&line)) lines.push_back(line);
+  stream.Close();
+  return lines;
+}
+
+void FillBuffer(const RecipeData& r) {
+  RecipeRecord& b = Recipe();
+  b.CDE_TYPE = r.type;
+  b.NAM_RCP = r.name;
+  b.CAT_RCP = r.category;
+  b.QTY_RCP = r.volume;
+  b.UOM_RCP = r.unit;
+  b.TME_AGE_WK = r.age_weeks;
+  b.TXT_METHOD = r.method;
+  b.AVG_SG = r.sg;
+  b.AVG_FG = r.fg;
+  b.QTY_EFF = r.efficiency;
+}
+
+}  // namespace
+
+bool LoadRecipe(int32_t id, RecipeData* recipe) {
+  if (!FindRecipe(id)) return false;
+  RecipeRecord& b = Recipe();
+  RecipeData r;
+  r.id = b.ID_RCP;
+  r.type = TrimRight(b.CDE_TYPE);
+  r.name = TrimRight(b.NAM_RCP);
+  r.category = TrimRight(b.CAT_RCP);
+  r.volume = b.QTY_RCP;
+  r.unit = TrimRight(b.UOM_RCP);
+  r.age_weeks = b.TME_AGE_WK;
+  r.method = TrimRight(b.TXT_METHOD);
+  r.sg = b.AVG_SG;
+  r.fg = b.AVG_FG;
+  r.efficiency = b.QTY_EFF;
+  r.lines = ReadLines(b.TXT_RCP);
+  *recipe = std::move(r);
+  return true;
+}
+
+bool RecipeExists(int32_t id) { return FindRecipe(id); }
+
+std::vector<std::string> MemoLinesOf(const std::vector<std::string>& text) {
+  const size_t limit = static_cast<size_t>(kMemoMaxLineLength);
+  std::vector<std::string> lines;
+  lines.reserve(text.size());
+  for (const std::string& line : text) {
+    std::string_view rest = line;
+    while (rest.size() > limit) {
+      // The last blank within the limit ends the first part; without one the line breaks at the
+      // limit.
+      size_t cut = rest.substr(0, limit).find_last_of(' ');
+      cut = (cut == std::string_view::npos || cut == 0) ? limit : cut + 1;
+      lines.emplace_back(rest.substr(0, cut));
+      rest.remove_prefix(cut);
+    }
+    lines.emplace_back(rest);
+  }
+  return lines;
+}
+
+StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options) {
+  StoreOutcome outcome;
+  const std::vector<std::string> lines = MemoLinesOf(recipe->lines);
+  if (lines.size() > static_cast<size_t>(kMemoMaxLines)) {
+    outcome.status = StoreOutcome::Status::kTooManyLines;
+    outcome.message = "The text has " + std::to_string(lines.size()) +
+                      " lines; a recipe holds at most " + std::to_string(kMemoMaxLines) +
+                      " lines. Nothing was saved.";
+    return outcome;
+  }
+  const bool lists = options.keep_lists_in_step;
+  if (lists && RecipeList().empty()) BuildRecipeList();
+
+  const bool stored = recipe->id != 0 && FindRecipe(recipe->id);
+  int32_t id = recipe->id;
+  if (stored) {
+    // The line of the recipe as it was before this save leaves the list.
+    if (lists) RecipeList().Remove(RecipeLine());
+  } else {
+    id = NewRecipeId(&outcome.message);
+    if (id == 0) {
+      outcome.status = StoreOutcome::Status::kNoIds;
+      return outcome;
+    }
+    outcome.stored_as_new = recipe->id != 0;
+    Select(kRecipeArea);
+    ClearRecord();
+    Recipe().ID_RCP = id;
+  }
+  FillBuffer(*recipe);
+
+  ClearError();
+  if (!stored || options.write_text) {
+    MemoStream text;
+    AssignMemo(text, Recipe().TXT_RCP);
+    text.Rewrite();
+    for (const std::string& line : lines) text.WriteLine(line);
+    if (text.Close() != 0) {
+      outcome.status = StoreOutcome::Status::kFailed;
+      outcome.message = ErrorText();
+      return outcome;
+    }
+  }
+  if (stored) {
+    Replace();
+  } else {
+    Append();
+  }
+  if (ErrorCode() != 0) {
+    outcome.status = StoreOutcome::Status::kFailed;
+    outcome.message = ErrorText();
+    return outcome;
+  }
+
+  if (lists) {
+    if (!recipe->category.empty()) CategoryList().Add(TrimRight(Recipe().CAT_RCP));
+    if (!recipe->method.empty()) MethodList().Add(TrimRight(Recipe().TXT_METHOD));
+    RecipeList().Add(RecipeLine());
+  }
+  recipe->id = id;
+  outcome.status = StoreOutcome::Status::kStored;
+  outcome.id = id;
+  return outcome;
+}
+
+bool DeleteStoredRecipe(int32_t id) {
+  if (!FindRecipe(id)) return false;
+  RecipeList().Remove(RecipeLine());
+  DeleteRecipe(id);
+  return true;
+}
+
+}  // namespace diduv

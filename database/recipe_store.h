@@ -1,0 +1,85 @@
+// Loading and storing one recipe: the record of ZYMSRCP with its text in the TXT_RCP memo, and the
+// lists that follow the recipe table (RecipeList, CategoryList, MethodList). The recipe window, the
+// formulator and the exchange import store recipes through StoreRecipe; nothing else writes
+// recipes.
+//
+// A recipe's text is a sequence of memo lines. A memo line holds at most 255 characters and a
+// memo at most 1024 lines: a longer line is stored as several lines broken at its last blank
+// before the limit (at the limit when it has none), and a text that would need more than 1024
+// lines is refused before anything is written, so a text never loses characters silently.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace diduv {
+
+// A recipe as the windows and the exchange files see it: texts without their trailing blanks.
+struct RecipeData {
+  int32_t id = 0;         // ID_RCP; 0 for a recipe never stored
+  std::string type = "T";  // CDE_TYPE: "T" a free-text recipe, "F" a formulated one
+  std::string name;       // at most 50 characters are stored
+  std::string category;   // 25
+  double volume = 0;      // QTY_RCP, 0 to 99.9
+  std::string unit;       // 7: "gallons", "imp gal", "liters"
+  int32_t age_weeks = 0;  // 0 to 99
+  std::string method;     // 15
+  double sg = 0;          // AVG_SG
+  double fg = 0;          // AVG_FG
+  int32_t efficiency = 0;  // QTY_EFF, percent
+  std::vector<std::string> lines;  // the text, one entry per line, without line ends
+
+  bool operator==(const RecipeData&) const = default;
+};
+
+// Loads the recipe with ID id into *recipe (its text included). False, with *recipe unchanged,
+// when no recipe has that ID (or id is 0, the placeholder). Selects work area 1 with RCPID
+// controlling.
+bool LoadRecipe(int32_t id, RecipeData* recipe);
+
+// Whether a recipe with ID id is in the table (not the placeholder, not marked deleted).
+bool RecipeExists(int32_t id);
+
+// The memo lines text is stored as: each line broken at the last blank within 255 characters
+// (at 255 when it has none), the blank ending the first part.
+std::vector<std::string> MemoLinesOf(const std::vector<std::string>& text);
+
+struct StoreOptions {
+  // Write the text (a new recipe always gets it): false keeps the stored memo as it is.
+  bool write_text = true;
+  // Keep RecipeList, CategoryList and MethodList in step. A bulk run (an import of thousands of
+  // recipes) turns it off and rebuilds the lists once at its end.
+  bool keep_lists_in_step = true;
+};
+
+struct StoreOutcome {
+  enum class Status {
+    kStored,        // written; id is the recipe's ID
+    kTooManyLines,  // the text needs more than 1024 memo lines; nothing written
+    kNoIds,         // the table has used up its five-digit IDs; nothing written
+    kFailed,        // the engine refused a write (it has reported the error)
+  };
+  Status status = Status::kFailed;
+  int32_t id = 0;
+  // The recipe's ID named a recipe that is no longer in the table: it was stored as a new recipe
+  // with a new ID instead (never over another record).
+  bool stored_as_new = false;
+  // For the user when not stored: what is wrong, in plain words.
+  std::string message;
+};
+
+// Stores recipe: a new recipe (id 0, or an ID no longer in the table) is appended with the next
+// free ID from a blank record, so every field not set here is blank; a stored one is replaced in
+// place, its recipe line in RecipeList replaced by the new one. RecipeList is built first when it
+// is empty, so that it stays in step. A category or method not yet in CategoryList or MethodList
+// is added. Texts longer than their fields are cut (the name to 50 characters). On kStored,
+// recipe->id is the stored ID. On any other status nothing has been written and the lists are
+// unchanged.
+StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options = {});
+
+// Deletes the recipe with ID id, with its log entries and their hop additions and tastings, and
+// removes its line from RecipeList. False when no such recipe is in the table.
+bool DeleteStoredRecipe(int32_t id);
+
+}  // namespace diduv
