@@ -107,9 +107,10 @@ StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options) {
 
   const bool stored = recipe->id != 0 && FindRecipe(recipe->id);
   int32_t id = recipe->id;
+  // The line of the recipe as it was before this save; it leaves the list once the save is done.
+  std::string old_line;
   if (stored) {
-    // The line of the recipe as it was before this save leaves the list.
-    if (lists) RecipeList().Remove(RecipeLine());
+    old_line = RecipeLine();
   } else {
     id = NewRecipeId(&outcome.message);
     if (id == 0) {
@@ -147,6 +148,7 @@ StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options) {
   }
 
   if (lists) {
+    if (stored) RecipeList().Remove(old_line);
     if (!recipe->category.empty()) CategoryList().Add(TrimRight(Recipe().CAT_RCP));
     if (!recipe->method.empty()) MethodList().Add(TrimRight(Recipe().TXT_METHOD));
     RecipeList().Add(RecipeLine());

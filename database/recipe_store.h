@@ -74,8 +74,9 @@ struct StoreOutcome {
 // place, its recipe line in RecipeList replaced by the new one. RecipeList is built first when it
 // is empty, so that it stays in step. A category or method not yet in CategoryList or MethodList
 // is added. Texts longer than their fields are cut (the name to 50 characters). On kStored,
-// recipe->id is the stored ID. On any other status nothing has been written and the lists are
-// unchanged.
+// recipe->id is the stored ID. On kTooManyLines and kNoIds nothing has been written; on kFailed
+// the engine has reported the error and the table holds the recipe as it was or as it was to be.
+// The lists change only on kStored.
 StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options = {});
 
 // Deletes the recipe with ID id, with its log entries and their hop additions and tastings, and

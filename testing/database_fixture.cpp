@@ -209,6 +209,7 @@ void DatabaseTest::ExpectBeforeOrAfterAtEveryFailedWrite(const std::function<voi
     SetErrorReporter([this](const ErrorReport& r) { reports_.push_back(r); });
     InitEngine(fs);
     SetDataDirectory(dir_);
+    reports_.clear();
     Open();
   };
   open_fresh(nullptr);
@@ -231,7 +232,6 @@ void DatabaseTest::ExpectBeforeOrAfterAtEveryFailedWrite(const std::function<voi
     faulty.ClearFaults();
     Close();
     open_fresh(nullptr);
-    reports_.clear();
     const std::string now = DatabaseSnapshot();
     EXPECT_TRUE(now == before || now == after) << "after write " << n << " failed:\n" << now;
     if (!fired || HasFailure()) break;
