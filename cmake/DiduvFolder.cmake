@@ -24,11 +24,21 @@ function(diduv_folder)
     endif()
   endforeach()
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT lib_sources AND NOT headers)
+    return()  # a folder made ready for code that has none yet
+  endif()
   add_library(${F_NAME} STATIC ${lib_sources} ${headers})
   # Headers are named from the root ("storage/engine.h"), so the root is the include directory;
   # which folders a library may reach is what it links, below.
   target_include_directories(${F_NAME} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
-  target_link_libraries(${F_NAME} PUBLIC ${F_DEPS})
+  # A folder made ready but still without code has no library yet.
+  set(deps "")
+  foreach(dep ${F_DEPS})
+    if(TARGET ${dep})
+      list(APPEND deps ${dep})
+    endif()
+  endforeach()
+  target_link_libraries(${F_NAME} PUBLIC ${deps})
   if(F_QT)
     target_link_libraries(${F_NAME} PUBLIC Qt6::Widgets Qt6::PrintSupport)
     set_property(TARGET ${F_NAME} PROPERTY AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/resources/forms)
