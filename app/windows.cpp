@@ -1,0 +1,14 @@
+// The child makers of the program's windows (see windows.h).
+#include "app/windows.h"
+
+#include "app/main_window.h"
+
+namespace diduv {
+
+void RegisterWindows(ZivuMainWindow& window) {
+  // Each window issue adds its line: window.SetChildMaker(kChild..., [](ShellServices& shell,
+  // int32_t parameter1, int32_t parameter2) -> QWidget* { ... });
+  (void)window;
+}
+
+}  // namespace diduv
