@@ -6,7 +6,7 @@
 namespace diduv {
 
 void RegisterWindows(ZivuMainWindow& window) {
-  // Each window issue adds its line: window.SetChildMaker(kChild..., [](ShellServices& shell,
+  // Each window adds its maker: window.SetChildMaker(kChild..., [](ShellServices& shell,
   // int32_t parameter1, int32_t parameter2) -> QWidget* { ... });
   (void)window;
 }
