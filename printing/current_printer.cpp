@@ -17,6 +17,12 @@ void CurrentPrinter::SelectPdfFile(std::string file_name) {
   pdf_file_ = std::move(file_name);
 }
 
+void CurrentPrinter::SelectPreview() {
+  kind_ = Kind::kPreview;
+  device_name_ = std::string(kPreviewDeviceName);
+  pdf_file_.clear();
+}
+
 void CurrentPrinter::Clear() {
   kind_ = Kind::kNone;
   device_name_.clear();

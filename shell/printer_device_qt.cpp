@@ -1,6 +1,7 @@
 // The Qt printer and PDF devices and the current printer's glue to QPrinter.
 #include "shell/printer_device_qt.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -14,23 +15,20 @@
 #include <utility>
 
 #include "controls/program_text.h"
+#include "shell/print_preview.h"
 #include "shell/seams.h"
 
 namespace diduv {
 
 namespace {
 
-// A PDF page is laid out as on a 300-dots-per-inch printer, so the left offset and the line
-// spacing, which are counted in device units, keep the proportions reports were made for.
-constexpr int kPdfResolution = 300;
-// A printer cannot print to the very edge of the paper; a PDF page keeps the quarter inch a
-// laser printer leaves unprinted, which is where the line positions count from.
-constexpr double kPdfUnprintableMm = 6.35;
 // The reports align their columns with blanks, so the font must be fixed-pitch, as the
 // built-in face of a printer was. Ten points put 80 columns well within a page.
 constexpr double kPrinterFontPoints = 10.0;
 
-QFont PrinterFont() {
+}  // namespace
+
+QFont ReportFont() {
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font.setStyleHint(QFont::Monospace);
   font.setFixedPitch(true);
@@ -38,10 +36,13 @@ QFont PrinterFont() {
   return font;
 }
 
-}  // namespace
+void DrawReportLine(QPainter& painter, int x, int y, std::string_view text) {
+  // The line printer places a line by the top of its character cell; QPainter by the baseline.
+  painter.drawText(x, y + painter.fontMetrics().ascent(), Cp437ToQString(std::string(text)));
+}
 
 QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer)
-    : printer_(std::move(printer)), font_(PrinterFont()) {}
+    : printer_(std::move(printer)), font_(ReportFont()) {}
 
 std::unique_ptr<QtPrinterDevice> QtPrinterDevice::ForPrinter(const QPrinterInfo& info) {
   auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -50,12 +51,9 @@ std::unique_ptr<QtPrinterDevice> QtPrinterDevice::ForPrinter(const QPrinterInfo&
 
 std::unique_ptr<QtPrinterDevice> QtPrinterDevice::ForPdfFile(const QString& file_name) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  ConfigureReportPage(printer.get());
   printer->setOutputFormat(QPrinter::PdfFormat);
   printer->setOutputFileName(file_name);
-  printer->setResolution(kPdfResolution);
-  printer->setPageMargins(
-      QMarginsF(kPdfUnprintableMm, kPdfUnprintableMm, kPdfUnprintableMm, kPdfUnprintableMm),
-      QPageLayout::Millimeter);
   return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer)));
 }
 
@@ -91,9 +89,7 @@ void QtPrinterDevice::DrawText(int x, int y, std::string_view text) {
     eject_pending_ = false;
     if (!failed_ && !printer_->newPage()) failed_ = true;
   }
-  // The line printer places a line by the top of its character cell; QPainter by the baseline.
-  const int baseline = y + painter_->fontMetrics().ascent();
-  painter_->drawText(x, baseline, Cp437ToQString(std::string(text)));
+  DrawReportLine(*painter_, x, y, text);
 }
 
 int QtPrinterDevice::NewPage() {
@@ -130,7 +126,11 @@ void QtPrinterDevice::Release() {
 CurrentPrinter DefaultCurrentPrinter() {
   CurrentPrinter current;
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (!info.isNull()) current.SelectPrinter(info.printerName().toStdString());
+  if (info.isNull()) {
+    current.SelectPreview();
+  } else {
+    current.SelectPrinter(info.printerName().toStdString());
+  }
   return current;
 }
 
@@ -162,6 +162,7 @@ void ConfigureQPrinter(const CurrentPrinter& current, QPrinter* printer) {
       printer->setOutputFileName(QString::fromStdString(
           current.pdf_file().empty() ? DefaultPdfFileName() : current.pdf_file()));
       return;
+    case CurrentPrinter::Kind::kPreview:
     case CurrentPrinter::Kind::kNone:
       break;
   }
@@ -203,6 +204,10 @@ PrinterDeviceFactory QtPrinterDeviceFactory(const CurrentPrinter* current) {
       const std::string& file =
           current->pdf_file().empty() ? DefaultPdfFileName() : current->pdf_file();
       return QtPrinterDevice::ForPdfFile(QString::fromStdString(file));
+    }
+    if (device_name == kPreviewDeviceName) {
+      return std::make_unique<PreviewPrinterDevice>(
+          [](const PreviewPages& pages) { ShowPrintPreview(pages, QApplication::activeWindow()); });
     }
     if (device_name.empty()) return nullptr;
     const QPrinterInfo info =

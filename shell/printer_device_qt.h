@@ -25,11 +25,18 @@ class QWidget;
 
 namespace diduv {
 
+// The fixed-pitch font every report is printed in.
+QFont ReportFont();
+// Draws one line of a report (code page 437 text) with the top-left corner of its character cell
+// at (x, y) device units: what every device of this platform draws a line with.
+void DrawReportLine(QPainter& painter, int x, int y, std::string_view text);
+
 class QtPrinterDevice : public PrinterDevice {
  public:
   // A device on an installed printer.
   static std::unique_ptr<QtPrinterDevice> ForPrinter(const QPrinterInfo& info);
-  // A device that writes its document as a PDF file named file_name.
+  // A device that writes its document as a PDF file named file_name, on the report page
+  // (ConfigureReportPage) that the preview shows.
   static std::unique_ptr<QtPrinterDevice> ForPdfFile(const QString& file_name);
 
   ~QtPrinterDevice() override;
@@ -53,8 +60,8 @@ class QtPrinterDevice : public PrinterDevice {
   bool busy_cursor_ = false;
 };
 
-// The current printer at start-up: the system's default printer, or nothing when none is
-// installed.
+// The current printer at start-up: the system's default printer, or the preview on screen when
+// none is installed.
 CurrentPrinter DefaultCurrentPrinter();
 
 // The file a PDF choice proposes when none was given: DiduV.pdf in the user's documents folder.
@@ -83,8 +90,9 @@ CurrentPrinter CurrentPrinterFromQPrinter(const QPrinter& printer);
 bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current);
 
 // The device factory of the program's print job: the name of a PDF choice of *current (which
-// must outlive the factory) opens its PDF file, any other name the installed printer of that
-// name; an unknown name gives no device.
+// must outlive the factory) opens its PDF file, the preview's name the preview on screen (shown
+// over the active window at the end of the document), any other name the installed printer of
+// that name; an unknown name gives no device.
 PrinterDeviceFactory QtPrinterDeviceFactory(const CurrentPrinter* current);
 
 }  // namespace diduv

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "printing/print_job.h"
+#include "shell/print_preview.h"
+#include "shell/seams.h"
 #include "storage/msgbox.h"
 
 namespace diduv {
@@ -165,8 +167,10 @@ TEST(CurrentPrinterTest, DefaultsFollowTheInstalledPrinters) {
   EXPECT_TRUE(choices.back().is_pdf);
   const CurrentPrinter start = DefaultCurrentPrinter();
   if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-    // No printer: nothing is chosen at start, and setup offers the PDF file first.
-    EXPECT_EQ(start.kind(), CurrentPrinter::Kind::kNone);
+    // No printer: the preview on screen is the printer at start, and setup offers the PDF
+    // file first.
+    EXPECT_EQ(start.kind(), CurrentPrinter::Kind::kPreview);
+    EXPECT_EQ(start.DeviceName(), kPreviewDeviceName);
     EXPECT_EQ(choices.size(), 1u);
     QPrinter printer;
     ConfigureQPrinter(start, &printer);
@@ -175,6 +179,57 @@ TEST(CurrentPrinterTest, DefaultsFollowTheInstalledPrinters) {
   } else {
     EXPECT_EQ(start.DeviceName(), QPrinterInfo::defaultPrinterName().toStdString());
   }
+}
+
+// The preview lays a report out exactly as the PDF does: the same lines on the same pages, and
+// "Save as PDF" from the preview writes the same text.
+TEST_F(QtPrinterDeviceTest, PreviewShowsThePagesThePdfPrints) {
+  const auto print_report = [this](const std::string& device) {
+    ASSERT_TRUE(job_.PrinterBegin(kJobRecipe, device));
+    job_.PrinterSetMargins(3, 3, 10);
+    for (int i = 1; i <= 130; ++i) job_.PrinterWriteLine("Line " + std::to_string(i));
+    job_.PrinterEnd();
+  };
+  print_report(current_.DeviceName());
+  const int pdf_pages = PdfPageCount(Pdf());
+  ASSERT_GE(pdf_pages, 2);
+
+  std::vector<PreviewPages> shown;
+  CurrentPrinter preview;
+  preview.SelectPreview();
+  job_.SetDeviceFactory([&shown](std::string_view name) -> std::unique_ptr<PrinterDevice> {
+    if (name != kPreviewDeviceName) return nullptr;
+    return std::make_unique<PreviewPrinterDevice>(
+        [&shown](const PreviewPages& pages) { shown.push_back(pages); });
+  });
+  print_report(preview.DeviceName());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(static_cast<int>(shown[0].pages.size()), pdf_pages);
+  EXPECT_EQ(shown[0].job_name, "PRecipe");
+
+  const QString saved = dir_.filePath("preview.pdf");
+  PrintPreviewDialog dialog(shown[0], nullptr);
+  EXPECT_EQ(dialog.pageCount(), pdf_pages);
+  ASSERT_TRUE(dialog.savePdf(saved));
+  EXPECT_EQ(PdfPages(saved), PdfPages(Pdf()));
+}
+
+// With the preview as the current printer, the program's factory shows the preview window.
+TEST_F(QtPrinterDeviceTest, ThePreviewChoiceOpensThePreviewWindow) {
+  QStringList titles;
+  SetModalRunner([&titles](QDialog& dialog) {
+    titles.push_back(dialog.windowTitle());
+    return static_cast<int>(QDialog::Accepted);
+  });
+  CurrentPrinter preview;
+  preview.SelectPreview();
+  job_.SetDeviceFactory(QtPrinterDeviceFactory(&preview));
+  ASSERT_TRUE(job_.PrinterBegin(kJobLog, preview.DeviceName()));
+  job_.PrinterWriteLine("Pale Ale");
+  job_.PrinterEnd();
+  SetModalRunner(nullptr);
+  EXPECT_EQ(titles, QStringList{"Print Preview"});
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace
