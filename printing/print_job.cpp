@@ -79,18 +79,24 @@ void PrintJob::PrinterWriteLine(std::string_view text) {
   } else {
     printed = std::string(text);
   }
+  if (printing_ && transcript_) transcript_(printed);
   if (device_) device_->DrawText(left_offset_, current_line_ * line_height_, printed);
-  if (current_line_ >= lines_per_page_ - bottom_margin_) PrinterNewPage();
+  if (current_line_ >= lines_per_page_ - bottom_margin_) EjectPage();
 }
 
 void PrintJob::PrinterNewPage() {
+  if (printing_ && transcript_) transcript_("\f");
+  EjectPage();
+}
+
+void PrintJob::EjectPage() {
   if (printing_ && page_status_ > 0) page_status_ = device_->NewPage();
   current_line_ = top_margin_;
 }
 
 void PrintJob::PrinterEnd() {
   if (!printing_) return;
-  if (current_line_ > top_margin_) PrinterNewPage();
+  if (current_line_ > top_margin_) EjectPage();
   if (page_status_ > 0) device_->EndDocument();
   device_->Release();
   device_.reset();

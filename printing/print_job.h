@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,13 @@ class PrintJob {
   // Replaces the way devices are made (the program installs the Qt printers at start; tests a
   // recording device). Takes effect at the next PrinterBegin.
   void SetDeviceFactory(PrinterDeviceFactory factory);
+
+  // Hands every line the report writes while printing to transcript, as printed (its TABs
+  // replaced by the tab text, no margin), and "\f" for every new page the report asks for; the
+  // pages the job ejects by itself at its bottom margin and at the end are not in it, since they
+  // depend on the page. Null stops it.
+  using Transcript = std::function<void(std::string_view line)>;
+  void SetTranscript(Transcript transcript) { transcript_ = std::move(transcript); }
 
   // Opens the printer named device_name and starts a document named job_name. On success the
   // page is measured: line height = character height + character height / 2 - 7 (10 when that
@@ -92,7 +100,12 @@ class PrintJob {
   const std::string& tab_text() const { return tab_text_; }
 
  private:
+  // Ejects the page (while printing and the page status is above 0) and puts the current line at
+  // the top margin.
+  void EjectPage();
+
   PrinterDeviceFactory factory_;
+  Transcript transcript_;
   std::unique_ptr<PrinterDevice> device_;  // the open printer; set only while printing
   bool printing_ = false;
   int page_status_ = 0;

@@ -281,5 +281,27 @@ TEST(ProgramPrintJobTest, FreeFunctionsDriveTheOneJob) {
   EXPECT_EQ(document.ejected_pages, 2);
 }
 
+// The transcript holds what the report sent: its lines with TABs expanded and its own new pages,
+// never the ejects the job makes at the bottom margin or at the end.
+TEST_F(PrintJobTest, TranscriptKeepsTheReportsLinesAndItsOwnNewPagesOnly) {
+  std::vector<std::string> transcript;
+  job_.SetTranscript([&transcript](std::string_view line) { transcript.emplace_back(line); });
+  job_.PrinterWriteLine("before");  // not printing yet: not in the transcript
+  ASSERT_TRUE(job_.PrinterBegin(kJobRecipe, "Recorder"));
+  job_.PrinterSetMargins(3, 3, 10);
+  job_.PrinterSetTabText("  ");
+  const int per_page = job_.lines_per_page() - 6;
+  for (int i = 0; i < per_page + 1; ++i) job_.PrinterWriteLine("a\tb");  // one bottom eject
+  job_.PrinterNewPage();
+  job_.PrinterWriteLine("last");
+  job_.PrinterEnd();
+  job_.SetTranscript(nullptr);
+  std::vector<std::string> want(per_page + 1, "a  b");
+  want.push_back("\f");
+  want.push_back("last");
+  EXPECT_EQ(transcript, want);
+  EXPECT_GE(LastDocument().ejected_pages, 3);
+}
+
 }  // namespace
 }  // namespace diduv
