@@ -146,7 +146,6 @@ RecipeWindow::RecipeWindow(ShellServices& shell, int open_mode, int32_t recipe_i
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(editor_);
   setFocusProxy(editor_);
-  resize(600, 400);
   shell_.SetHelpContext(kHelpRecipeWindow);
 }
 
@@ -207,6 +206,11 @@ bool RecipeWindow::openFile() {
   editor_->document()->setModified(false);
   editor_->moveCursor(QTextCursor::Start);
   return true;
+}
+
+QSize RecipeWindow::sizeHint() const {
+  const QFontMetrics metrics(editor_->font());
+  return QSize(metrics.horizontalAdvance(QChar('x')) * 72, metrics.lineSpacing() * 22);
 }
 
 QString RecipeWindow::caption() const {

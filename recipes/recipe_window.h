@@ -67,6 +67,9 @@ class RecipeWindow : public QWidget, public ChildWindow {
   // The caption without the modified mark.
   QString caption() const;
 
+  // Room for 72 columns and 22 lines of the fixed-pitch font.
+  QSize sizeHint() const override;
+
  private:
   RecipeWindow(ShellServices& shell, int open_mode, int32_t recipe_id);
 
