@@ -113,10 +113,13 @@ bool AskPrintOptions(QWidget* parent, PrintOptions* options) {
 }  // namespace
 
 RecipeWindow* RecipeWindow::Open(ShellServices& shell, int open_mode, int32_t recipe_id) {
+  const int32_t help_context = shell.HelpContext();
   auto* window = new RecipeWindow(shell, open_mode, recipe_id);
   if (open_mode == kOpenTextFile) {
     if (!window->openFile()) {
       delete window;
+      // No window came into being: the help context is what it was.
+      shell.SetHelpContext(help_context);
       return nullptr;
     }
   } else {

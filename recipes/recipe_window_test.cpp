@@ -332,9 +332,11 @@ TEST_F(RecipeWindowTest, OpenFileLoadsUpTo20000BytesAndGivesLargerOnesToTheEdito
       EXPECT_EQ(shell_.launcher.started[0].arguments, QStringList{path});
     }
   }
-  // The user cancels the file dialog: no window.
+  // The user cancels the file dialog: no window, and the help context is the main window's.
   ScriptedFiles files;
+  shell_.help_context = kHelpMainWindow;
   EXPECT_EQ(OpenWindow(RecipeWindow::kOpenTextFile, 0), nullptr);
+  EXPECT_EQ(shell_.help_context, kHelpMainWindow);
 }
 
 TEST_F(RecipeWindowTest, SaveToFileWritesUtf8WithCrLfAndKeepsTheCaption) {
