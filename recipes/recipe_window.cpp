@@ -164,6 +164,9 @@ void RecipeWindow::loadRecipe() {
     file_name_ = Cp437ToQString(recipe.name);
     editor_->document()->setModified(false);
     editor_->moveCursor(QTextCursor::Start);
+  } else {
+    // The recipe is gone (deleted elsewhere): the empty window holds a new recipe.
+    recipe_id_ = 0;
   }
   // A window started from a template holds a new recipe with a copy of the template's text.
   if (open_mode_ == kOpenTemplate) recipe_id_ = 0;

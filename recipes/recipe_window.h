@@ -37,10 +37,10 @@ class RecipeWindow : public QWidget, public ChildWindow {
   enum OpenMode : int { kOpenRecipe = 0, kOpenTextFile = 1, kOpenTemplate = 3 };
 
   // The window for a child request: open_mode 0 with recipe_id 0 a new recipe, with another ID
-  // that stored recipe (an ID no longer in the table gives an empty window); 3 a new recipe with
-  // the text and details of the template recipe_id; 1 asks for a text file first. Null when
-  // no file ends up in the window (the user cancelled, the file could not be read, or it was
-  // larger than 20000 bytes and went to the external editor).
+  // that stored recipe (an ID no longer in the table gives an empty window for a new recipe);
+  // 3 a new recipe with the text and details of the template recipe_id; 1 asks for a text file
+  // first. Null when no file ends up in the window (the user cancelled, the file could not be
+  // read, or it was larger than 20000 bytes and went to the external editor).
   static RecipeWindow* Open(ShellServices& shell, int open_mode, int32_t recipe_id);
   ~RecipeWindow() override;
 

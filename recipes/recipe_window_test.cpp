@@ -381,6 +381,12 @@ TEST_F(RecipeWindowTest, RecipeDeletedWhileItsWindowIsOpenIsSavedAsANewOne) {
   EXPECT_EQ(MemoOf(w->recipeId()), (std::vector<std::string>{"kept text"}));
   EXPECT_EQ(MemoOf(other), (std::vector<std::string>{"other text"}));
   EXPECT_FALSE(RecipeExists(id));
+
+  // A window opened on the deleted ID is empty and holds a new recipe.
+  RecipeWindow* empty = OpenWindow(RecipeWindow::kOpenRecipe, id);
+  EXPECT_EQ(empty->recipeId(), 0);
+  EXPECT_EQ(empty->windowTitle(), "(Untitled)[*]");
+  EXPECT_TRUE(empty->editor()->toPlainText().isEmpty());
 }
 
 TEST_F(RecipeWindowTest, TextOfMoreThan1024LinesIsRefusedAndKept) {
