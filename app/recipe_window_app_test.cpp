@@ -66,8 +66,8 @@ TEST_F(RecipeWindowAppTest, NewRecipeSavedWithF2AndOpenedAgainById) {
   w_->DispatchCommand(kCmNewRecipe);
   RecipeWindow* recipe = Active();
   ASSERT_NE(recipe, nullptr);
-  for (int command : {kCmSave, kCmSaveToFile, kCmPrint, kCmEditUndo, kCmFind, kCmFindNext,
-                      kCmReplace}) {
+  for (int command :
+       {kCmSave, kCmSaveToFile, kCmPrint, kCmEditUndo, kCmFind, kCmFindNext, kCmReplace}) {
     EXPECT_TRUE(w_->CommandEnabled(command)) << command;
   }
   EXPECT_TRUE(w_->editMenu()->isEnabled());

@@ -1,8 +1,8 @@
 // The log entries of one recipe (see log_entries.h).
 #include "database/log_entries.h"
 
-#include "database/records.h"
 #include "database/recipe_store.h"
+#include "database/records.h"
 #include "database/tables.h"
 #include "storage/engine.h"
 #include "storage/index.h"

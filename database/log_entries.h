@@ -11,12 +11,12 @@ namespace diduv {
 // One log entry of ZYMSLOG: its dates as date texts, the measured gravities, the batch's
 // bitterness and the lines of its notes (TXT_LOG).
 struct LogEntryData {
-  int32_t id = 0;        // ID_LOG
-  std::string started;   // DTE_ST as the buffer holds it, "MM/DD/CCYY" in the country's form
-  std::string bottled;   // DTE_END
-  double sg = 0;         // ST_GRAV
-  double fg = 0;         // END_GRAV
-  double ibu = 0;        // QTY_HOP_IB
+  int32_t id = 0;       // ID_LOG
+  std::string started;  // DTE_ST as the buffer holds it, "MM/DD/CCYY" in the country's form
+  std::string bottled;  // DTE_END
+  double sg = 0;        // ST_GRAV
+  double fg = 0;        // END_GRAV
+  double ibu = 0;       // QTY_HOP_IB
   std::vector<std::string> notes;
 
   bool operator==(const LogEntryData&) const = default;

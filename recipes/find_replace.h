@@ -14,9 +14,9 @@ struct SearchRequest {
   QString find;
   QString replace;
   bool case_sensitive = false;
-  bool replacing = false;       // a Replace rather than a Find
-  bool all = false;             // All Occurrences
-  bool prompt = true;           // Prompt On Replace
+  bool replacing = false;  // a Replace rather than a Find
+  bool all = false;        // All Occurrences
+  bool prompt = true;      // Prompt On Replace
 };
 
 // Shows the Find dialog (replacing false) or the Replace dialog, filled with *request; true, with

@@ -140,7 +140,7 @@ TEST(RecipeTextTest, TextFilesReadAsUtf8OrCp437) {
 }
 
 TEST(RecipeTextTest, CharactersCodePage437Lacks) {
-  EXPECT_EQ(CharactersLackingInCp437("M\xC3\xA4rzen 20\xC2\xB0"), 0);   // ä and ° are there
+  EXPECT_EQ(CharactersLackingInCp437("M\xC3\xA4rzen 20\xC2\xB0"), 0);  // ä and ° are there
   EXPECT_EQ(CharactersLackingInCp437("\xE2\x82\xAC 5, \xC5\x93"), 2);  // € and œ are not
   EXPECT_EQ(ReplacedCharactersText(2).find("2 characters"), 0u);
 }

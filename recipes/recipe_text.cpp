@@ -118,8 +118,9 @@ int CharactersLackingInCp437(std::string_view utf8) {
 }
 
 std::string ReplacedCharactersText(int count) {
-  if (count == 1) return "1 character of the text has no place in the recipe table's character "
-                         "set and was saved as \"?\".";
+  if (count == 1)
+    return "1 character of the text has no place in the recipe table's character "
+           "set and was saved as \"?\".";
   return std::to_string(count) +
          " characters of the text have no place in the recipe table's character set and were "
          "saved as \"?\".";

@@ -38,13 +38,13 @@ namespace {
 constexpr char kUntitled[] = "(Untitled)";
 constexpr char kRecipeIcon[] = ":/icons/100.png";
 // The commands a recipe window serves while it is active.
-constexpr int kWindowCommands[] = {kCmSave, kCmSaveToFile, kCmPrint,   kCmEditUndo,
+constexpr int kWindowCommands[] = {kCmSave, kCmSaveToFile, kCmPrint,  kCmEditUndo,
                                    kCmFind, kCmFindNext,   kCmReplace};
 
 std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
-void FillCombo(QComboBox* combo, const std::vector<std::string>& items,
-               const std::string& current, int capacity) {
+void FillCombo(QComboBox* combo, const std::vector<std::string>& items, const std::string& current,
+               int capacity) {
   for (const std::string& item : items) combo->addItem(Cp437ToQString(item));
   if (combo->isEditable()) {
     combo->lineEdit()->setMaxLength(capacity);
@@ -199,8 +199,7 @@ bool RecipeWindow::openFile() {
   }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    MsgBox(Utf8(QStringLiteral("The file \"%1\" cannot be read: %2")
-                    .arg(path, file.errorString())),
+    MsgBox(Utf8(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, file.errorString())),
            "Open File", kMbOk | kMbIconExclamation);
     return false;
   }
@@ -228,9 +227,7 @@ void RecipeWindow::updateCaption() {
   setWindowModified(editor_->document()->isModified());
 }
 
-std::vector<std::string> RecipeWindow::lines() const {
-  return SplitLines(editor_->programText());
-}
+std::vector<std::string> RecipeWindow::lines() const { return SplitLines(editor_->programText()); }
 
 bool RecipeWindow::minimised() const {
   for (const QWidget* w = this; w != nullptr; w = w->parentWidget()) {
@@ -324,8 +321,7 @@ bool RecipeWindow::save() {
   ApplyDetails(details, &recipe);
   recipe.lines = text;
   StoreOptions options;
-  options.write_text =
-      !stored || editor_->document()->isModified() || open_mode_ != kOpenRecipe;
+  options.write_text = !stored || editor_->document()->isModified() || open_mode_ != kOpenRecipe;
   const int replaced =
       options.write_text ? CharactersLackingInCp437(Utf8(editor_->toPlainText())) : 0;
 
@@ -342,9 +338,10 @@ bool RecipeWindow::save() {
       return false;
   }
   if (outcome.stored_as_new) {
-    MsgBox("This recipe was deleted from the database while its window was open. It has been "
-           "saved again as a new recipe.",
-           "Recipe Saved", kMbOk | kMbIconInformation);
+    MsgBox(
+        "This recipe was deleted from the database while its window was open. It has been "
+        "saved again as a new recipe.",
+        "Recipe Saved", kMbOk | kMbIconInformation);
   }
   if (replaced > 0) {
     MsgBox(ReplacedCharactersText(replaced), "Recipe Saved", kMbOk | kMbIconInformation);

@@ -33,13 +33,13 @@
 namespace diduv {
 namespace {
 
-QLineEdit* Edit(QDialog& dialog, int id) { return qobject_cast<QLineEdit*>(FindControl(&dialog, id)); }
+QLineEdit* Edit(QDialog& dialog, int id) {
+  return qobject_cast<QLineEdit*>(FindControl(&dialog, id));
+}
 QComboBox* Combo(QDialog& dialog, int id) {
   return qobject_cast<QComboBox*>(FindControl(&dialog, id));
 }
-void ClickOk(QDialog& dialog) {
-  qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click();
-}
+void ClickOk(QDialog& dialog) { qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click(); }
 
 class RecipeWindowTest : public testing::DatabaseTest {
  protected:
@@ -322,7 +322,8 @@ TEST_F(RecipeWindowTest, OpenFileLoadsUpTo20000BytesAndGivesLargerOnesToTheEdito
     EXPECT_EQ(w != nullptr, c.loaded);
     if (c.loaded) {
       EXPECT_EQ(w->windowTitle(), path + "[*]");
-      EXPECT_TRUE(w->editor()->toPlainText().startsWith(QString::fromUtf8("Pale Ale\nM\u00e4rzen\nxx")));
+      EXPECT_TRUE(
+          w->editor()->toPlainText().startsWith(QString::fromUtf8("Pale Ale\nM\u00e4rzen\nxx")));
       EXPECT_FALSE(w->isWindowModified());
       EXPECT_TRUE(shell_.launcher.started.empty());
       EXPECT_EQ(w->openMode(), RecipeWindow::kOpenTextFile);
@@ -460,8 +461,8 @@ TEST_F(RecipeWindowTest, PrintsTheEditorsTextWithTheLogEntries) {
 TEST_F(RecipeWindowTest, ActivationEnablesItsCommandsAndRightClickOpensTheLog) {
   const int32_t id = Store("Pale Ale", {"text"});
   RecipeWindow* w = OpenWindow(RecipeWindow::kOpenRecipe, id);
-  const int commands[] = {kCmSave,     kCmSaveToFile, kCmPrint,  kCmEditUndo,
-                          kCmFind,     kCmFindNext,   kCmReplace};
+  const int commands[] = {kCmSave, kCmSaveToFile, kCmPrint,  kCmEditUndo,
+                          kCmFind, kCmFindNext,   kCmReplace};
   w->ActivationChanged(true);
   for (int command : commands) EXPECT_TRUE(shell_.CommandEnabled(command)) << command;
   EXPECT_TRUE(shell_.edit_menu_enabled);

@@ -19,9 +19,7 @@ constexpr int kEntryRoom = 8;
 constexpr int kHeaderLines = 4;
 constexpr int kNameWidth = 50;
 
-std::string Alcohol(double sg, double fg) {
-  return StrReal(AlcoholPercent(sg, fg), 3, 1) + "%";
-}
+std::string Alcohol(double sg, double fg) { return StrReal(AlcoholPercent(sg, fg), 3, 1) + "%"; }
 
 void PrintStatistics(ReportPages& pages, const RecipeReport& r) {
   pages.Write("   Category         :  " + r.category);

@@ -21,23 +21,23 @@ namespace diduv {
 
 // The check boxes of the "Print Recipe" dialog.
 struct PrintOptions {
-  bool text = true;         // "Print Recipe Text"
-  bool statistics = true;   // "Print Recipe Statistics"
+  bool text = true;          // "Print Recipe Text"
+  bool statistics = true;    // "Print Recipe Statistics"
   bool log_entries = false;  // "Print Log Entries"
   bool any() const { return text || statistics || log_entries; }
 };
 
 // A stored recipe as the report prints it.
 struct RecipeReport {
-  std::string name;      // NAM_RCP
-  std::string category;  // CAT_RCP
-  std::string method;    // TXT_METHOD
-  double sg = 0;         // AVG_SG
-  double fg = 0;         // AVG_FG
-  double volume = 0;     // QTY_RCP
-  std::string unit;      // UOM_RCP
-  int32_t age_weeks = 0;  // TME_AGE_WK
-  std::vector<std::string> lines;  // the text as the window's editor holds it now
+  std::string name;                       // NAM_RCP
+  std::string category;                   // CAT_RCP
+  std::string method;                     // TXT_METHOD
+  double sg = 0;                          // AVG_SG
+  double fg = 0;                          // AVG_FG
+  double volume = 0;                      // QTY_RCP
+  std::string unit;                       // UOM_RCP
+  int32_t age_weeks = 0;                  // TME_AGE_WK
+  std::vector<std::string> lines;         // the text as the window's editor holds it now
   std::vector<LogEntryData> log_entries;  // newest first; printed only when there are any
 };
 

@@ -33,8 +33,7 @@ class RecipeReportTest : public ::testing::Test {
       return t;
     });
     // After the reset, which puts the program's print job back to no printer at all.
-    printer_.emplace(RecordingDeviceSettings{.character_height = 20,
-                                                      .printable_height = 5000});
+    printer_.emplace(RecordingDeviceSettings{.character_height = 20, .printable_height = 5000});
   }
   ~RecipeReportTest() override { testing::ResetProgramState(); }
 
@@ -58,9 +57,7 @@ class RecipeReportTest : public ::testing::Test {
     return printer_->Lines();
   }
 
-  static std::string Header(int page) {
-    return RecipeReportTitleLine(page);
-  }
+  static std::string Header(int page) { return RecipeReportTitleLine(page); }
   static std::string NameLine() {
     return "03/14/1995  9: 5: 3" + std::string(3 + 5, ' ') + "Pale Ale" + std::string(42, ' ');
   }
