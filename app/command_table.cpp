@@ -2,6 +2,7 @@
 #include "app/command_table.h"
 
 #include "app/main_window.h"
+#include "app/recipe_window_commands.h"
 #include "shell/command_ids.h"
 
 namespace diduv {
@@ -66,7 +67,7 @@ std::vector<CommandRow> BuildTable() {
           [](W& w, int) { Child(w, kChildRecipe); }).Key("Alt+N"),
       Row(kCmFormulateRecipe, kFile, "Formulate Recipe...",
           [](W& w, int) { Child(w, kChildFormulator); }),
-      Row(kCmGetRecipe, kFile, "&Get Recipe...\tF3").Key("F3"),
+      Row(kCmGetRecipe, kFile, "&Get Recipe...\tF3", GetRecipeById).Key("F3"),
       Row(kCmGetTemplate, kFile, "Get &Template...\tAlt-T").Key("Alt+T"),
       Row(kCmOpenFile, kFile, "&Open File...",
           [](W& w, int) { Child(w, kChildRecipeFromFile); }),

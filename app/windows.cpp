@@ -2,13 +2,22 @@
 #include "app/windows.h"
 
 #include "app/main_window.h"
+#include "recipes/recipe_window.h"
 
 namespace diduv {
 
 void RegisterWindows(ZivuMainWindow& window) {
   // Each window adds its maker: window.SetChildMaker(kChild..., [](ShellServices& shell,
   // int32_t parameter1, int32_t parameter2) -> QWidget* { ... });
-  (void)window;
+  window.SetChildMaker(kChildRecipe, [](ShellServices& shell, int32_t recipe, int32_t) {
+    return static_cast<QWidget*>(RecipeWindow::Open(shell, RecipeWindow::kOpenRecipe, recipe));
+  });
+  window.SetChildMaker(kChildRecipeFromFile, [](ShellServices& shell, int32_t, int32_t) {
+    return static_cast<QWidget*>(RecipeWindow::Open(shell, RecipeWindow::kOpenTextFile, 0));
+  });
+  window.SetChildMaker(kChildTemplate, [](ShellServices& shell, int32_t recipe, int32_t) {
+    return static_cast<QWidget*>(RecipeWindow::Open(shell, RecipeWindow::kOpenTemplate, recipe));
+  });
 }
 
 }  // namespace diduv

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QTest>
 #include <ctime>
@@ -118,6 +119,18 @@ TEST_F(EditFieldsTest, ConfirmStopsAtTheFirstRefusingFieldInCreationOrder) {
   EXPECT_TRUE(FieldsMayClose(dialog_.get()));
   EXPECT_EQ(boxes_.size(), 3u);
   dialog_->hide();
+}
+
+TEST_F(EditFieldsTest, ConfirmAsksOnlyTheValidatedFields) {
+  // Plain line edits beside the fields, as an editable combo box brings one, are not asked.
+  auto* name = new RequiredEdit(dialog_.get());
+  auto* method = new QComboBox(dialog_.get());
+  method->setEditable(true);
+  new QLineEdit(dialog_.get());
+  EXPECT_FALSE(FieldsMayClose(dialog_.get()));
+  EXPECT_EQ(boxes_.size(), 1u);
+  name->setText("Pale Ale");
+  EXPECT_TRUE(FieldsMayClose(dialog_.get()));
 }
 
 TEST_F(EditFieldsTest, ValueReadsWhatTheProgramWrote) {

@@ -24,17 +24,6 @@ bool FindRecipe(int32_t id) {
   return Found() && !dEOF() && Recipe().ID_RCP == id;
 }
 
-std::vector<std::string> ReadLines(MemoBlock& field) {
-  MemoStream stream;
-  AssignMemo(stream, field);
-  std::vector<std::string> lines;
-  if (!stream.Reset()) return lines;
-  std::string line;
-  while (stream.ReadLine(&line)) lines.push_back(line);
-  stream.Close();
-  return lines;
-}
-
 void FillBuffer(const RecipeData& r) {
   RecipeRecord& b = Recipe();
   b.CDE_TYPE = r.type;
@@ -51,6 +40,17 @@ void FillBuffer(const RecipeData& r) {
 
 }  // namespace
 
+std::vector<std::string> ReadMemoLines(MemoBlock& field) {
+  MemoStream stream;
+  AssignMemo(stream, field);
+  std::vector<std::string> lines;
+  if (!stream.Reset()) return lines;
+  std::string line;
+  while (stream.ReadLine(&line)) lines.push_back(line);
+  stream.Close();
+  return lines;
+}
+
 bool LoadRecipe(int32_t id, RecipeData* recipe) {
   if (!FindRecipe(id)) return false;
   RecipeRecord& b = Recipe();
@@ -66,7 +66,7 @@ bool LoadRecipe(int32_t id, RecipeData* recipe) {
   r.sg = b.AVG_SG;
   r.fg = b.AVG_FG;
   r.efficiency = b.QTY_EFF;
-  r.lines = ReadLines(b.TXT_RCP);
+  r.lines = ReadMemoLines(b.TXT_RCP);
   *recipe = std::move(r);
   return true;
 }

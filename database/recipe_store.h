@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/record_buffer.h"
+
 namespace diduv {
 
 // A recipe as the windows and the exchange files see it: texts without their trailing blanks.
@@ -37,6 +39,10 @@ struct RecipeData {
 // when no recipe has that ID (or id is 0, the placeholder). Selects work area 1 with RCPID
 // controlling.
 bool LoadRecipe(int32_t id, RecipeData* recipe);
+
+// Every line of the memo field of the current record's buffer, in order (none for an empty
+// memo); the memo file of the current work area is read.
+std::vector<std::string> ReadMemoLines(MemoBlock& field);
 
 // Whether a recipe with ID id is in the table (not the placeholder, not marked deleted).
 bool RecipeExists(int32_t id);

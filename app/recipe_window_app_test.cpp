@@ -1,0 +1,110 @@
+// The recipe window in the real main window: New Recipe opens it and enables its commands, F2
+// saves through the details dialog, Get Recipe opens it again by its ID, and the program's end
+// asks about a changed recipe.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/program_data.h"
+#include "controls/clipboard_edit.h"
+#include "database/recipe_store.h"
+#include "database/settings.h"
+#include "recipes/recipe_window.h"
+#include "shell/command_ids.h"
+#include "shell/dialog_window.h"
+#include "storage/engine.h"
+#include "storage/error_state.h"
+#include "storage/msgbox.h"
+#include "testing/shell_kit.h"
+
+namespace diduv {
+namespace {
+
+class RecipeWindowAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitEngine();
+    ResetSettings();
+    SetProgramDataDirectory(data_.slash_path());
+    SetErrorReporter(
+        [](const ErrorReport& report) { ADD_FAILURE() << "engine error: " << report.message; });
+    app_ = std::make_unique<ZivuApplication>(MainWindowDeps{&launcher_, &help_});
+    ASSERT_TRUE(app_->Start());
+    w_ = app_->mainWindow();
+  }
+  void TearDown() override {
+    boxes_.answer = [](const ShownBox&) { return kIdNo; };
+    if (w_ != nullptr) w_->close();
+    if (app_ != nullptr) app_->End();
+    app_.reset();
+    CloseProgramTables();
+    SetErrorReporter(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  RecipeWindow* Active() const { return dynamic_cast<RecipeWindow*>(w_->activeChild()); }
+
+  TempDir data_;
+  RecordingLauncher launcher_;
+  RecordingHelp help_;
+  ScriptedBoxes boxes_;
+  ScriptedDialogs dialogs_;
+  std::unique_ptr<ZivuApplication> app_;
+  ZivuMainWindow* w_ = nullptr;
+};
+
+TEST_F(RecipeWindowAppTest, NewRecipeSavedWithF2AndOpenedAgainById) {
+  w_->DispatchCommand(kCmNewRecipe);
+  RecipeWindow* recipe = Active();
+  ASSERT_NE(recipe, nullptr);
+  for (int command :
+       {kCmSave, kCmSaveToFile, kCmPrint, kCmEditUndo, kCmFind, kCmFindNext, kCmReplace}) {
+    EXPECT_TRUE(w_->CommandEnabled(command)) << command;
+  }
+  EXPECT_TRUE(w_->editMenu()->isEnabled());
+  EXPECT_EQ(w_->HelpContext(), kHelpRecipeWindow);
+
+  QTest::keyClicks(recipe->editor(), "Brown Ale OG 1.052");
+  dialogs_.answer = [](QDialog& dialog) {
+    if (dialog.windowTitle() == "DIDUV Recipe Details") {
+      qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click();
+      return dialog.result();
+    }
+    return int(QDialog::Accepted);
+  };
+  QTest::keyClick(recipe->editor(), Qt::Key_F2);
+  ASSERT_EQ(dialogs_.seen.size(), 2u);  // the About dialog, then the details
+  EXPECT_EQ(dialogs_.seen[1].title, "DIDUV Recipe Details");
+  const int32_t id = recipe->recipeId();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(recipe->windowTitle(), "Brown Ale OG 1.052[*]");
+
+  dialogs_.answer = [id](QDialog& dialog) {
+    if (auto* ask = qobject_cast<QInputDialog*>(&dialog)) ask->setIntValue(id);
+    return int(QDialog::Accepted);
+  };
+  w_->DispatchCommand(kCmGetRecipe);
+  RecipeWindow* again = Active();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, recipe);
+  EXPECT_EQ(again->editor()->toPlainText(), "Brown Ale OG 1.052");
+
+  // A changed recipe is asked about when the program ends; Cancel keeps it running.
+  QTest::keyClicks(again->editor(), "!");
+  boxes_.answer = [](const ShownBox&) { return kIdCancel; };
+  EXPECT_FALSE(w_->close());
+  ASSERT_FALSE(boxes_.shown.empty());
+  EXPECT_EQ(boxes_.shown.back().text, "File \"Brown Ale OG 1.052\" has changed.  Save?");
+}
+
+}  // namespace
+}  // namespace diduv
