@@ -125,15 +125,29 @@ RecipeChoice ChooseRecipeLine(ShellServices& shell, const std::vector<std::strin
   return choice;
 }
 
+namespace {
+
+// Shows lines in dialog 101 and finds the recipe of the line picked. False when there is none to
+// open: Cancel, UnFilter (the filter reset), or a name no longer in the table (said so).
+bool PickRecipe(ShellServices& shell, const std::vector<std::string>& lines, FoundRecipe* found,
+                std::string* name) {
+  const RecipeChoice choice = ChooseRecipeLine(shell, lines);
+  if (choice.result == RecipeChoice::kUnFilter) ResetRecipeFilter();
+  if (choice.result != RecipeChoice::kOk) return false;
+  *name = RecipeNameOfLine(choice.line);
+  if (FindRecipeByName(*name, found)) return true;
+  NotFound(*name);
+  return false;
+}
+
+}  // namespace
+
 void ChooseAndOpenRecipe(ShellServices& shell) {
   ScopedHelpContext help(shell, kHelpGetRecipe);
   if (RecipeList().empty()) return NoMatchingRecipes();
-  const RecipeChoice choice = ChooseRecipeLine(shell, RecipeList().items());
-  if (choice.result == RecipeChoice::kUnFilter) return ResetRecipeFilter();
-  if (choice.result != RecipeChoice::kOk) return;
-  const std::string name = RecipeNameOfLine(choice.line);
   FoundRecipe found;
-  if (!FindRecipeByName(name, &found)) return NotFound(name);
+  std::string name;
+  if (!PickRecipe(shell, RecipeList().items(), &found, &name)) return;
   shell.RequestChild(found.formulated ? kChildFormulator : kChildRecipe, found.id, 0);
 }
 
@@ -153,24 +167,18 @@ void GetTemplate(ShellServices& shell) {
     ResetRecipeFilter();
     return;
   }
-  const RecipeChoice choice = ChooseRecipeLine(shell, templates);
-  if (choice.result == RecipeChoice::kUnFilter) return ResetRecipeFilter();
-  if (choice.result != RecipeChoice::kOk) return;
-  const std::string name = RecipeNameOfLine(choice.line);
   FoundRecipe found;
-  if (!FindRecipeByName(name, &found)) return NotFound(name);
+  std::string name;
+  if (!PickRecipe(shell, templates, &found, &name)) return;
   // A template always starts a recipe window, whatever kind of recipe it is.
   shell.RequestChild(kChildTemplate, found.id, 0);
 }
 
 void DeleteRecipeFromList(ShellServices& shell) {
   if (RecipeList().empty()) BuildRecipeList();
-  const RecipeChoice choice = ChooseRecipeLine(shell, RecipeList().items());
-  if (choice.result == RecipeChoice::kUnFilter) return ResetRecipeFilter();
-  if (choice.result != RecipeChoice::kOk) return;
-  const std::string name = RecipeNameOfLine(choice.line);
   FoundRecipe found;
-  if (!FindRecipeByName(name, &found)) return NotFound(name);
+  std::string name;
+  if (!PickRecipe(shell, RecipeList().items(), &found, &name)) return;
   if (MsgBox("Delete " + name + "?", "Recipe Deletion", kMbYesNoCancel | kMbIconQuestion) !=
       kIdYes)
     return;
