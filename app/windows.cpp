@@ -2,13 +2,16 @@
 #include "app/windows.h"
 
 #include "app/main_window.h"
+#include "recipes/formulator_window.h"
 
 namespace diduv {
 
 void RegisterWindows(ZivuMainWindow& window) {
   // Each window adds its maker: window.SetChildMaker(kChild..., [](ShellServices& shell,
   // int32_t parameter1, int32_t parameter2) -> QWidget* { ... });
-  (void)window;
+  window.SetChildMaker(kChildFormulator, [](ShellServices& shell, int32_t recipe, int32_t) {
+    return static_cast<QWidget*>(FormulatorWindow::Open(shell, recipe));
+  });
 }
 
 }  // namespace diduv
