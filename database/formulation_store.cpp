@@ -141,7 +141,9 @@ bool SetReferenceHopAlpha(const std::string& name, double alpha) {
   if (trimmed.empty()) return false;
   Select(kHopArea);
   SET_ORDER_TO(2);
-  FIND(StrInt(0, 5) + trimmed);
+  // The whole key: in the descending HOPNAM a shorter key would first meet a longer name that
+  // merely begins with it ("Cascade Gold" before "Cascade").
+  FIND(StrInt(0, 5) + PadRight(trimmed.substr(0, 15), 15));
   if (!Found() || dEOF() || HopAddition().ID_LOG != 0 ||
       TrimRight(HopAddition().NAM_HOP) != trimmed) {
     return false;

@@ -54,7 +54,7 @@ FormulationMemo ReadFormulationMemo(const std::vector<std::string>& lines);
 std::vector<MaltRecord> ReferenceMalts();
 
 // Every reference hop (ID_LOG 0) whose trimmed name is not empty, as the hop selection shows it:
-// NAM_HOP TAB StrReal(QTY_AAU, 4, 1), in name order. Selects work area 3 with HOPNAM controlling.
+// NAM_HOP TAB StrReal(QTY_AAU, 4, 1), in the order of the HOPNAM index (names descending). Selects work area 3 with HOPNAM controlling.
 std::vector<std::string> ReferenceHopLines();
 
 // Every style whose trimmed name is not empty, in the order of its name index. Leaves work area 1
