@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <ctime>
 #include <memory>
@@ -118,6 +119,19 @@ TEST_F(EditFieldsTest, ConfirmStopsAtTheFirstRefusingFieldInCreationOrder) {
   EXPECT_TRUE(FieldsMayClose(dialog_.get()));
   EXPECT_EQ(boxes_.size(), 3u);
   dialog_->hide();
+}
+
+TEST_F(EditFieldsTest, PlainLineEditsBesideTheFieldsAreNotAsked) {
+  // A form mixes validated fields with ordinary line edits (a name without rules).
+  new QLineEdit(dialog_.get());
+  auto* volume = new NumberEdit(dialog_.get());
+  volume->setRules(1, 1.0, 99.0, true);
+  new QLineEdit(dialog_.get());
+  EXPECT_FALSE(FieldsMayClose(dialog_.get()));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, "Field is required");
+  volume->setText("5");
+  EXPECT_TRUE(FieldsMayClose(dialog_.get()));
 }
 
 TEST_F(EditFieldsTest, ValueReadsWhatTheProgramWrote) {
