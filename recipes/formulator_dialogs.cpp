@@ -221,13 +221,14 @@ void StyleColumnHeader::paintEvent(QPaintEvent*) {
 
 SelectionDialogSpec MaltSelectionSpec() {
   return {QStringLiteral("Malt Selection"),
-          QStringLiteral("Name                                         OG     Lovibond     Mash"),
+          {QStringLiteral("Name"), QStringLiteral("OG"), QStringLiteral("Lovibond"),
+           QStringLiteral("Mash")},
           {100, 125, 165}};
 }
 
 SelectionDialogSpec HopSelectionSpec() {
   return {QStringLiteral("Hop Selection"),
-          QStringLiteral("Name                                     Alpha Acid%"),
+          {QStringLiteral("Name"), QStringLiteral("Alpha Acid%")},
           {100, 125}};
 }
 
@@ -245,13 +246,10 @@ std::optional<std::vector<std::string>> PickLines(QWidget* parent, const Selecti
   // The header names the columns at the list's own stops.
   auto* header = new QWidget(&dialog);
   header->setMinimumHeight(list->fontMetrics().height());
-  auto* header_label = PlainLabel(spec.header.section(QLatin1Char(' '), 0, 0), header);
-  header_label->move(3 + list->frameWidth(), 0);
   auto* delegate = static_cast<TabStopDelegate*>(list->itemDelegate());
-  const QStringList names = spec.header.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  for (qsizetype i = 1; i < names.size() && i - 1 < delegate->tabStops().size(); ++i) {
-    auto* column = PlainLabel(names[i], header);
-    column->move(3 + list->frameWidth() + static_cast<int>(delegate->tabStops()[i - 1]), 0);
+  for (qsizetype i = 0; i < spec.columns.size(); ++i) {
+    const int x = i == 0 ? 0 : static_cast<int>(delegate->tabStops().value(i - 1));
+    PlainLabel(spec.columns[i], header)->move(3 + list->frameWidth() + x, 0);
   }
   layout->addWidget(header);
   layout->addWidget(list);
@@ -326,6 +324,8 @@ bool EditFormulatorNotes(QWidget* parent, const EditCommandTargets& targets, std
   edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   edit->setCapacity(kFormulatorNotesCapacity);
   edit->setFocusCaret(ClipboardEdit::FocusCaret::kStartOfText);
+  // As in a dialog: Tab goes on to the buttons; Enter makes a new line.
+  edit->setTabChangesFocus(true);
   edit->setCommandTargets(targets);
   edit->setProgramText(*notes);
   edit->setMinimumSize(480, 300);

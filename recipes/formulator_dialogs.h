@@ -91,7 +91,7 @@ class StyleColumnHeader : public QWidget {
 // lines in list order, or nothing on Cancel.
 struct SelectionDialogSpec {
   QString title;
-  QString header;
+  QStringList columns;   // the header's column names, the first over the names
   QList<int> tab_stops;  // dialog units
 };
 SelectionDialogSpec MaltSelectionSpec();
