@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QFile>
+#include <QPlainTextEdit>
 
 #include "database/formulation_store.h"
 #include "database/records.h"
@@ -199,6 +201,93 @@ TEST_F(FormulatorWindowTest, TheCloseButtonClosesWithoutAskingTheFields) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window_.isNull());
   EXPECT_EQ(boxes_.shown.size(), 1u);
+}
+
+TEST_F(FormulatorWindowTest, AStoredMaltGoneFromTheTableIsMarkedAndKept) {
+  RecipeData r;
+  r.name = "Old Ale";
+  r.category = "No Such Style";
+  r.method = "All Grain";
+  r.volume = 5;
+  r.unit = "gallons";
+  r.efficiency = 75;
+  r.lines = FormulationMemoLines(
+      {{"  1.00\tlb.\tPale 2-Row               ", "  2.00\tlb.\tGone Malt                "},
+       {},
+       std::nullopt});
+  ASSERT_EQ(StoreFormulation(&r).status, StoreOutcome::Status::kStored);
+  OpenWindow(r.id);
+  auto* malts = qobject_cast<QListWidget*>(window_->control(110));
+  EXPECT_TRUE(malts->item(0)->toolTip().isEmpty());
+  EXPECT_EQ(malts->item(1)->toolTip(), "not in the malt table");
+  // Its weight counts, its gravity does not: 1 lb of Pale 2-Row only.
+  EXPECT_EQ(Text(105), " 3.00 lbs.");
+  EXPECT_EQ(Text(108), "1.006");
+  // A style no longer in the table is shown as stored and kept by the next save.
+  EXPECT_EQ(Text(101), "No Such Style");
+  Click(1);
+  EXPECT_EQ(comparison_[102], "");  // no figures of another style
+  RecipeData back;
+  ASSERT_TRUE(LoadRecipe(r.id, &back));
+  EXPECT_EQ(back.category, "No Such Style");
+  EXPECT_EQ(ReadFormulationMemo(back.lines).malt_lines[1], "  2.00\tlb.\tGone Malt                ");
+}
+
+TEST_F(FormulatorWindowTest, NotesTooLongForAMemoAreRefusedNotCut) {
+  OpenWindow(0);
+  QTest::keyClicks(window_->control(102), "Long Notes");
+  QString notes;
+  for (int i = 0; i < 1100; ++i) notes += QStringLiteral("line %1\n").arg(i);
+  dialogs_.answer = [&notes](QDialog& dialog) {
+    dialog.findChild<QPlainTextEdit*>()->setPlainText(notes);
+    return static_cast<int>(QDialog::Accepted);
+  };
+  Click(122);
+  dialogs_.answer = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
+  const std::string before = testing::DatabaseSnapshot();
+  Click(1);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_NE(boxes_.shown[0].text.find("at most 1024 lines"), std::string::npos)
+      << boxes_.shown[0].text;
+  EXPECT_EQ(testing::DatabaseSnapshot(), before);
+  EXPECT_EQ(window_->recipeId(), 0);
+  EXPECT_EQ(window_->formulation().notes->size(), static_cast<size_t>(notes.size() + 1100));
+}
+
+TEST_F(FormulatorWindowTest, SaveToFileWritesUtf8LinesEndedByCrLf) {
+  OpenWindow(0);
+  // "Brau" with a-umlaut, CP437 132 in the tables, two bytes in UTF-8.
+  qobject_cast<QLineEdit*>(window_->control(102))->setText(QString::fromUtf8("Br\xc3\xa4u"));
+  TempDir dir;
+  ScriptedFiles files;
+  files.answers = {dir.path() + "/amber.txt"};
+  EXPECT_TRUE(window_->HandleCommand(kCmSaveToFile));
+  QFile file(files.answers[0]);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith(QByteArray(38, ' ') + "Br\xc3\xa4u\r\n\r\nStyle      : "))
+      << bytes.left(80).toStdString();
+  EXPECT_TRUE(bytes.endsWith("\r\nHops:\r\n")) << bytes.right(40).toStdString();
+  EXPECT_FALSE(bytes.contains("\n\n"));
+}
+
+TEST_F(FormulatorWindowTest, DeleteRemovesTheStoredRecipeAndClosesTheWindow) {
+  RecipeData r;
+  r.name = "Doomed";
+  r.lines = FormulationMemoLines({});
+  ASSERT_EQ(StoreFormulation(&r).status, StoreOutcome::Status::kStored);
+  OpenWindow(r.id);
+  boxes_.answer = [](const ShownBox&) { return kIdNo; };
+  EXPECT_TRUE(window_->HandleCommand(kCmDelete));
+  EXPECT_TRUE(RecipeExists(r.id));
+  boxes_.answer = [](const ShownBox&) { return kIdYes; };
+  window_->HandleCommand(kCmDelete);
+  ASSERT_EQ(boxes_.shown.size(), 2u);
+  EXPECT_EQ(boxes_.shown[1].text, "Delete Recipe?");
+  EXPECT_EQ(boxes_.shown[1].caption, "Recipe Deletion");
+  EXPECT_FALSE(RecipeExists(r.id));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window_.isNull());
 }
 
 }  // namespace
