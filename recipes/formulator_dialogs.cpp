@@ -94,7 +94,7 @@ QList<int> DialogUnitStops(const QList<int>& units, const QFont& font) {
 QList<qreal> FitTabStops(const QList<int>& pixel_stops, const QStringList& lines,
                          const QFont& font) {
   const QFontMetricsF metrics(font);
-  const qreal gap = metrics.horizontalAdvance(QLatin1Char(' '));
+  const qreal gap = 2 * metrics.horizontalAdvance(QLatin1Char(' '));
   QList<qreal> stops;
   qreal previous = 0;
   for (qsizetype i = 0; i < pixel_stops.size(); ++i) {

@@ -26,7 +26,7 @@ namespace diduv {
 inline constexpr char kMaltNotInTableTip[] = "not in the malt table";
 
 // Tab stops in pixels from stops in dialog units of font, each pushed right as far as the widest
-// column before it needs (plus a blank), so columns never run into each other in a wide font.
+// column before it needs (plus two blanks), so columns never run into each other in a wide font.
 QList<qreal> FitTabStops(const QList<int>& pixel_stops, const QStringList& lines,
                          const QFont& font);
 QList<int> DialogUnitStops(const QList<int>& units, const QFont& font);
