@@ -55,7 +55,7 @@ void PickMalts(const std::vector<std::string>& picked, LineList* malts) {
         });
     if (duplicate) continue;
     malts->lines.insert(malts->lines.begin() + static_cast<std::ptrdiff_t>(at),
-                        Cut("  1.00\tlb.\t" + name, kFormulationLineLength));
+                        Cut(StrReal(1.0, 6, 2) + "\tlb.\t" + name, kFormulationLineLength));
     ++at;
   }
   SelectFirst(malts);
@@ -74,7 +74,7 @@ void PickHops(const std::vector<std::string>& picked, LineList* hops) {
   for (size_t i = 0; i < count; ++i) {
     const std::string name = TabField(picked[i], 1);
     const std::string alpha = TabField(picked[i], 2);
-    const std::string line = " 1.00\toz.\t" + name + "\t" + alpha + "%\t" +
+    const std::string line = StrReal(1.0, 5, 2) + "\toz.\t" + name + "\t" + alpha + "%\t" +
                              StrInt(DefaultBoilMinutes(i + 1, count), 2) + " min";
     hops->lines.insert(hops->lines.begin() + static_cast<std::ptrdiff_t>(at),
                        Cut(line, kFormulationLineLength));

@@ -58,12 +58,13 @@ FormulationInputs InputsOf(const Formulation& formulation);
 
 // Adds the picked malt selection lines (MaltListLines, in list order; at most the first 20
 // count). A malt whose trimmed name (the text before the first TAB) occurs anywhere in a line of
-// the list is skipped as a duplicate; the others become "  1.00" TAB "lb." TAB name, inserted in
+// the list is skipped as a duplicate; the others become StrReal(1, 6, 2) TAB "lb." TAB name
+// ("  1.00", written in the country's form so that ValReal reads one pound back), inserted in
 // order above the selected line, or appended when no line or the last line is selected. The
 // first line is selected afterwards (none when the list is empty).
 void PickMalts(const std::vector<std::string>& picked, LineList* malts);
 
-// Adds the picked hop selection lines (NAM_HOP TAB alpha; at most 20) as " 1.00" TAB "oz." TAB
+// Adds the picked hop selection lines (NAM_HOP TAB alpha; at most 20) as StrReal(1, 5, 2) TAB "oz." TAB
 // name TAB alpha "%" TAB minutes " min", placed as PickMalts places malts; hops are never
 // duplicates. The default boil times: 60 minutes for the first; 30 for the second when more than
 // two were picked, else 10; 10 for the third; 0 from the fourth on. Selects the first line.

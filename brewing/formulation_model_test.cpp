@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "storage/country.h"
 #include "storage/text.h"
 
 namespace diduv {
@@ -62,6 +63,20 @@ TEST(FormulationModelTest, PickMaltsRefusesDuplicatesAndInsertsAboveTheSelection
     EXPECT_EQ(list.lines, c.want);
     EXPECT_EQ(list.selected, list.lines.empty() ? -1 : 0);
   }
+}
+
+TEST(FormulationModelTest, NewLinesReadBackAsOneInACommaCountry) {
+  SetCountryCode(49);
+  LineList malts;
+  PickMalts({MaltPick("Pale Malt")}, &malts);
+  LineList hops;
+  PickHops({HopPick("Cascade", " 5,5")}, &hops);
+  // A "1.00" would read as 100 where "." separates thousands.
+  EXPECT_EQ(ValReal(TabField(malts.lines[0], 1)), 1.0);
+  EXPECT_EQ(ValReal(TabField(hops.lines[0], 1)), 1.0);
+  StepQuantity(Ingredient::kMalt, kQuantityStep, &malts);
+  EXPECT_EQ(TabField(malts.lines[0], 1), "  1,25");
+  SetCountryCode(1);
 }
 
 TEST(FormulationModelTest, PickTakesAtMostTwentyLines) {

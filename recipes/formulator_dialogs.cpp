@@ -84,6 +84,11 @@ QComboBox* UnitList(QWidget* parent, int id, const QStringList& units, const std
 
 }  // namespace
 
+std::string NumberText(NumberEdit& edit) {
+  edit.normalize();
+  return EditText(edit);
+}
+
 QList<int> DialogUnitStops(const QList<int>& units, const QFont& font) {
   const DialogBaseUnits base = BaseUnitsOf(font);
   QList<int> pixels;
@@ -281,7 +286,7 @@ bool EditMaltDetails(QWidget* parent, MaltDetails* details) {
   form->addRow(QStringLiteral("Malt"), name);
   form->addRow(OkCancel(&dialog));
   if (RunModal(dialog) != QDialog::Accepted) return false;
-  details->quantity = EditText(*quantity);
+  details->quantity = NumberText(*quantity);
   details->unit = QStringToCp437(unit->currentText());
   return true;
 }
@@ -308,10 +313,10 @@ bool EditHopDetails(QWidget* parent, HopDetails* details) {
   form->addRow(QStringLiteral("&Time boil"), minutes);
   form->addRow(OkCancel(&dialog));
   if (RunModal(dialog) != QDialog::Accepted) return false;
-  details->amount = EditText(*amount);
+  details->amount = NumberText(*amount);
   details->unit = QStringToCp437(unit->currentText());
-  details->alpha = EditText(*alpha);
-  details->minutes = EditText(*minutes);
+  details->alpha = NumberText(*alpha);
+  details->minutes = NumberText(*minutes);
   return true;
 }
 

@@ -22,6 +22,12 @@ class QListWidget;
 
 namespace diduv {
 
+class NumberEdit;
+
+// The text of a number field in the form the program reads it (the country's decimal
+// separator), as the field puts it itself when its dialog is confirmed.
+std::string NumberText(NumberEdit& edit);
+
 // The tooltip of a malt line whose malt the malt table no longer holds.
 inline constexpr char kMaltNotInTableTip[] = "not in the malt table";
 

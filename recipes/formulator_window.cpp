@@ -161,9 +161,9 @@ Formulation FormulatorWindow::formulation() const {
   f.name = EditText(*ui_->name);
   f.style_line = ComboText(*ui_->style);
   f.method = ComboText(*ui_->method);
-  f.volume = EditText(*ui_->volume);
+  f.volume = NumberText(*ui_->volume);
   f.unit = ComboText(*ui_->unit);
-  f.efficiency = EditText(*ui_->efficiency);
+  f.efficiency = NumberText(*ui_->efficiency);
   return f;
 }
 

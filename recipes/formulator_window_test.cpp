@@ -19,6 +19,7 @@
 #include "database/records.h"
 #include "database/recipe_store.h"
 #include "shell/command_ids.h"
+#include "storage/country.h"
 #include "storage/engine.h"
 #include "testing/database_fixture.h"
 #include "testing/shell_kit.h"
@@ -201,6 +202,20 @@ TEST_F(FormulatorWindowTest, TheCloseButtonClosesWithoutAskingTheFields) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window_.isNull());
   EXPECT_EQ(boxes_.shown.size(), 1u);
+}
+
+TEST_F(FormulatorWindowTest, AVolumeTypedWithAPointReadsAsTypedInACommaCountry) {
+  SetCountryCode(49);
+  OpenWindow(0);
+  auto* volume = qobject_cast<QLineEdit*>(window_->control(103));
+  volume->setText("2.5");
+  pick_ = {"Pale 2-Row"};
+  Click(111);
+  // 1 + 0.037 x 1 / 2.5 x 0.75, not a batch of 25 gallons.
+  EXPECT_EQ(Text(108), "1,011");
+  EXPECT_EQ(Text(105), " 1,00 lbs.");
+  EXPECT_EQ(volume->text(), "2,5");
+  SetCountryCode(1);
 }
 
 TEST_F(FormulatorWindowTest, AStoredMaltGoneFromTheTableIsMarkedAndKept) {
