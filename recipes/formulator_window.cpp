@@ -254,7 +254,7 @@ void FormulatorWindow::step(Ingredient kind, double step) {
 
 void FormulatorWindow::editMalt() {
   const int row = model_.malts.selected;
-  if (row < 0) return;
+  if (row < 0 || row >= static_cast<int>(model_.malts.lines.size())) return;
   std::string& line = model_.malts.lines[static_cast<size_t>(row)];
   MaltDetails details = MaltDetailsOf(line);
   if (!EditMaltDetails(shell_.MainWidget(), &details)) return;
@@ -264,7 +264,7 @@ void FormulatorWindow::editMalt() {
 
 void FormulatorWindow::editHop() {
   const int row = model_.hops.selected;
-  if (row < 0) return;
+  if (row < 0 || row >= static_cast<int>(model_.hops.lines.size())) return;
   HopDetails details = HopDetailsOf(model_.hops.lines[static_cast<size_t>(row)]);
   if (!EditHopDetails(shell_.MainWidget(), &details)) return;
   // The alpha acid typed here becomes the hop list's value for all later uses; an emptied field
