@@ -38,10 +38,10 @@ set(CPACK_PACKAGE_NAME diduv)
 set(CPACK_PACKAGE_VENDOR "DiduV")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "brewer's database of beer recipes and brewing logs")
-set(CPACK_PACKAGE_DESCRIPTION
-    "DiduV keeps beer recipes and the log of every batch brewed from them, helps design\n"
-    "recipes against the ranges of a beer style, works out hop bitterness, scores tastings\n"
-    "and prints recipes, logs and bottle labels.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "DiduV keeps beer recipes and the log of every batch brewed from them, helps design recipes "
+  "against the ranges of a beer style, works out hop bitterness, scores tastings and prints "
+  "recipes, logs and bottle labels.")
 set(CPACK_PACKAGE_CONTACT "DiduV developers <diduv@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
