@@ -20,9 +20,9 @@ const std::vector<Subcommand> kSubcommands = {};
 // Qt's own options of the windowed program, read by its application object: those followed by a
 // value, then those that stand alone. Either may be written with one dash or two.
 constexpr const char* kQtValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session",        "style",   "stylesheet",
-    "display",  "geometry",       "title",          "name",    "qmljsdebugger"};
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+    "display",     "geometry",           "title",         "name",   "qmljsdebugger"};
 constexpr const char* kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 // The name of an option argument ("-style=x" gives "style"), "" when it is no option.
@@ -95,8 +95,7 @@ CommandLineRequest ReadCommandLine(const QStringList& arguments,
                                            QStringLiteral("DIR"));
   parser.addOptions({help_option, version_option, data_dir_option});
   // The parser takes the program's name first.
-  if (!parser.parse(QStringList{QStringLiteral("diduv")} +
-                    WithoutQtOptions(arguments))) {
+  if (!parser.parse(QStringList{QStringLiteral("diduv")} + WithoutQtOptions(arguments))) {
     request.kind = CommandLineRequest::kMistake;
     request.mistake = parser.errorText();
     return request;

@@ -253,8 +253,9 @@ void ZivuMainWindow::startCalculator() {
   // Otherwise the command would do nothing and say nothing.
   const QStringList& looked_for = ProcessLauncher::DesktopCandidates(calculator);
   const QString text =
-      QStringLiteral("No calculator program could be started.\n\nDiduV looks for these on the "
-                     "PATH: %1.\n\nInstall one of them, for example: apt install %2")
+      QStringLiteral(
+          "No calculator program could be started.\n\nDiduV looks for these on the "
+          "PATH: %1.\n\nInstall one of them, for example: apt install %2")
           .arg(looked_for.join(QStringLiteral(", ")), looked_for.value(0));
   MsgBox(text.toStdString(), "Calculator", kMbOk | kMbIconInformation);
 }

@@ -13,9 +13,9 @@
 #include <QToolTip>
 #include <memory>
 
-#include "shell/command_ids.h"
 #include "app/frame_layout.h"
 #include "app/toolbar_data.h"
+#include "shell/command_ids.h"
 
 namespace diduv {
 namespace {
@@ -260,9 +260,12 @@ TEST_F(ToolbarTest, EveryButtonShowsItsMenuTextWithoutTheKeyAsTooltip) {
     }
   }
   const std::vector<std::pair<int, QString>> texts = {
-      {kCmHelpOnTopic, "Help on Topic"},   {kCmGetRecipe, "Get Recipe..."},
-      {kCmSave, "Save..."},                {kCmEditUndo, "Undo"},
-      {kCmEditCopy, "Copy"},               {kCmFilterRecipes, "Filter ZIVU Recipes"},
+      {kCmHelpOnTopic, "Help on Topic"},
+      {kCmGetRecipe, "Get Recipe..."},
+      {kCmSave, "Save..."},
+      {kCmEditUndo, "Undo"},
+      {kCmEditCopy, "Copy"},
+      {kCmFilterRecipes, "Filter ZIVU Recipes"},
       {kCmHopIbuCalculator, "Hop IBU Calculator..."}};
   for (const auto& [command, text] : texts) {
     EXPECT_EQ(bar_->toolTip(bar_->toolOf(command)), text) << command;

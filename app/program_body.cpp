@@ -13,9 +13,9 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
-#include "shell/message_box.h"
 #include "app/program_data.h"
 #include "app/termination.h"
+#include "shell/message_box.h"
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"

@@ -19,15 +19,15 @@
 #include <csignal>
 #include <memory>
 
+#include "app/application.h"
+#include "app/program_data.h"
+#include "app/termination.h"
 #include "database/data_lock.h"
 #include "database/screen_seams.h"
 #include "database/settings.h"
-#include "app/application.h"
-#include "app/program_data.h"
-#include "testing/shell_kit.h"
 #include "shell/status_dialog.h"
-#include "app/termination.h"
 #include "storage/engine.h"
+#include "testing/shell_kit.h"
 
 extern char** environ;
 
@@ -91,8 +91,7 @@ TEST(DataDirectoryTest, PortableOnlyWithTheTablesOrTheMarkerElseTheUserLocation)
   const std::vector<Case> cases = {
       {"an empty writable program directory", {}, false, false, kUser},
       // The build tree and an installed program look like this: programs, seeds, help.
-      {"programs and seed files only", {"diduv", "ZYMSMALT.SDF", "DIDUV.HLP"}, false, false,
-       kUser},
+      {"programs and seed files only", {"diduv", "ZYMSMALT.SDF", "DIDUV.HLP"}, false, false, kUser},
       {"one holding the tables", {"ZYMSRCP.DBF", "ZYMSRCP.DBT"}, false, false, kProgram},
       {"the tables in lower case", {"zymsrcp.dbf"}, false, false, kProgram},
       {"the portable marker", {"portable"}, false, false, kProgram},
@@ -111,8 +110,8 @@ TEST(DataDirectoryTest, PortableOnlyWithTheTablesOrTheMarkerElseTheUserLocation)
     ASSERT_TRUE(QDir().mkpath(program));
     for (const char* file : c.files) Touch(program + "/" + file);
     const QString override_dir = c.data_dir_given ? top.path() + "/../elsewhere/" : QString();
-    const QString chosen = c.read_only ? ComputeForReadOnly(program)
-                                       : ComputeDataDirectory(program, override_dir);
+    const QString chosen =
+        c.read_only ? ComputeForReadOnly(program) : ComputeDataDirectory(program, override_dir);
     switch (c.want) {
       case kProgram:
         EXPECT_EQ(chosen, program + "/");

@@ -87,7 +87,8 @@ void HelpViewer::showAnchor(const QString& anchor) {
                                .arg(QLatin1String(kHelpFileName)));
   } else {
     // The built-in copy is a resource (":/help/..."), which the browser reads as a qrc: URL.
-    QUrl url = path.startsWith(':') ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path);
+    QUrl url =
+        path.startsWith(':') ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path);
     if (!anchor.isEmpty()) url.setFragment(anchor);
     browser_->setSource(url, QTextDocument::HtmlResource);
     if (!anchor.isEmpty()) browser_->scrollToAnchor(anchor);
