@@ -152,16 +152,17 @@ std::string CommandLineHelp(std::span<const Subcommand> subcommands) {
   return text;
 }
 
-std::optional<int> RunCommandLine(int argc, char** argv, QString* data_dir) {
+std::optional<int> RunCommandLine(int argc, char** argv, QString* data_dir,
+                                  std::span<const Subcommand> subcommands) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  const CommandLineRequest request = ReadCommandLine(arguments, Subcommands());
+  const CommandLineRequest request = ReadCommandLine(arguments, subcommands);
   switch (request.kind) {
     case CommandLineRequest::kWindows:
       *data_dir = request.data_dir;
       return std::nullopt;
     case CommandLineRequest::kHelp:
-      Print(stdout, CommandLineHelp(Subcommands()));
+      Print(stdout, CommandLineHelp(subcommands));
       return 0;
     case CommandLineRequest::kVersion:
       Print(stdout, std::string("DiduV ") + kProgramVersion + "\n");

@@ -63,7 +63,9 @@ std::string CommandLineHelp(std::span<const Subcommand> subcommands);
 
 // The first thing the program body asks: when the command line is answered on the terminal (help,
 // version, a mistake, a subcommand), does so and returns the exit status. Otherwise returns
-// nothing and *data_dir holds --data-dir's value for the program with its windows.
-std::optional<int> RunCommandLine(int argc, char** argv, QString* data_dir);
+// nothing and *data_dir holds --data-dir's value for the program with its windows. subcommands
+// is the program's table unless a test gives its own.
+std::optional<int> RunCommandLine(int argc, char** argv, QString* data_dir,
+                                  std::span<const Subcommand> subcommands = Subcommands());
 
 }  // namespace diduv

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <string>
 #include <vector>
 
 namespace diduv {
@@ -63,6 +65,28 @@ TEST(CommandLineTest, WhatEachCommandLineAsksFor) {
     EXPECT_EQ(request.command_arguments, c.command_arguments);
     EXPECT_TRUE(request.mistake.contains(QLatin1String(c.mistake))) << qPrintable(request.mistake);
   }
+}
+
+SubcommandRun last_run;
+int RecordRun(const SubcommandRun& run) {
+  last_run = run;
+  return 7;
+}
+
+TEST(CommandLineTest, ASubcommandRunsWithItsArgumentsAndTheDataDirectory) {
+  const Subcommand commands[] = {{"export", "FILE", "Write every recipe to FILE.", &RecordRun}};
+  std::vector<std::string> words = {"diduv", "--data-dir", "/srv/brew", "export", "--all", "a.zxf"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  QString data_dir;
+  EXPECT_EQ(RunCommandLine(int(argv.size()), argv.data(), &data_dir, commands), 7);
+  EXPECT_EQ(last_run.arguments, (QStringList{"--all", "a.zxf"}));
+  EXPECT_EQ(last_run.data_directory, "/srv/brew/");
+  EXPECT_EQ(last_run.program_directory, QCoreApplication::applicationDirPath());
+  EXPECT_EQ(last_run.argc, 6);
+  // Without a subcommand the program goes on to its windows with --data-dir's value.
+  EXPECT_EQ(RunCommandLine(3, argv.data(), &data_dir, commands), std::nullopt);
+  EXPECT_EQ(data_dir, "/srv/brew");
 }
 
 TEST(CommandLineTest, TheHelpListsTheSubcommands) {
