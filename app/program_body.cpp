@@ -95,7 +95,8 @@ bool PrepareDataDirectory(const QString& directory, const QString& program_direc
     const QString target = WithSlash(directory) + QLatin1String(name);
     // Without a seed file the list stays empty; the tables are still created.
     if (QFile::copy(source, target)) {
-      // A copy of a built-in file is read-only like its source.
+      // The copy is the user's file; a copy keeps its source's permissions, and the built-in
+      // files are read-only.
       QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                         QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
