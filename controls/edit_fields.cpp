@@ -64,7 +64,12 @@ bool ValidatedEdit::mayClose() {
 }
 
 bool FieldsMayClose(QWidget* root) {
-  QList<ValidatedEdit*> fields = root->findChildren<ValidatedEdit*>();
+  // ValidatedEdit has no meta-object of its own, so findChildren would also hand back every
+  // other QLineEdit (the line edit of an editable combo box); only the validated ones count.
+  QList<ValidatedEdit*> fields;
+  for (QLineEdit* edit : root->findChildren<QLineEdit*>()) {
+    if (auto* field = dynamic_cast<ValidatedEdit*>(edit)) fields.push_back(field);
+  }
   std::sort(fields.begin(), fields.end(), [](const ValidatedEdit* a, const ValidatedEdit* b) {
     return a->creationOrder() < b->creationOrder();
   });

@@ -160,6 +160,14 @@ int LogItemList::IndexOfId(int32_t id_log) const {
   return -1;
 }
 
+bool LogItemList::RemoveId(int32_t id_log) {
+  const int index = IndexOfId(id_log);
+  if (index < 0) return false;
+  items_.erase(items_.begin() + index);
+  keys_.erase(keys_.begin() + index);
+  return true;
+}
+
 // --- TastingItemList ---
 
 TastingItemList::TastingItemList(size_t capacity, size_t growth) : growth_(growth) {

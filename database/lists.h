@@ -69,6 +69,9 @@ class LogItemList {
   void Reset(size_t capacity);
   // The position of the item with that ID, or -1.
   int IndexOfId(int32_t id_log) const;
+  // Removes the item with that ID (the ID tells entries of the same day and recipe apart);
+  // false when none is held.
+  bool RemoveId(int32_t id_log);
 
   size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
