@@ -179,6 +179,8 @@ void TastingItemList::Add(int32_t id_log, int32_t num_taste, std::string_view li
   items_.push_back(TastingItem{id_log, num_taste, std::string(line)});
 }
 
+void TastingItemList::RemoveAt(size_t index) { items_.erase(items_.begin() + index); }
+
 void TastingItemList::Clear() { items_.clear(); }
 
 // --- The program's lists ---

@@ -103,6 +103,8 @@ class TastingItemList {
   explicit TastingItemList(size_t capacity = 2, size_t growth = 2);
 
   void Add(int32_t id_log, int32_t num_taste, std::string_view line);
+  // Removes the item at index. REQUIRES: index < size().
+  void RemoveAt(size_t index);
   void Clear();
 
   size_t size() const { return items_.size(); }
