@@ -125,8 +125,8 @@ bool LoadLogEntry(int32_t id_log, LogEntryData* entry) {
   entry->id_log = id_log;
   if (!FindLog(id_log)) return false;
   const LogRecord& log = LogEntry();
-  entry->date_started = TrimRight(log.DTE_ST);
-  entry->date_bottled = TrimRight(log.DTE_END);
+  entry->date_started = log.DTE_ST.str();
+  entry->date_bottled = log.DTE_END.str();
   entry->starting_gravity = StrReal(log.ST_GRAV, 5, 3);
   entry->finishing_gravity = StrReal(log.END_GRAV, 5, 3);
   entry->hop_ibus = StrReal(log.QTY_HOP_IB, 5, 1);
@@ -263,7 +263,7 @@ LogStoreOutcome StoreLogEntry(LogEntryData* entry, const HopRows* rows, bool not
     return outcome;
   }
   LogList().RemoveId(id);
-  LogList().Add(id, LogLine(TrimRight(log.DTE_ST), entry->recipe_name));
+  LogList().Add(id, LogLine(log.DTE_ST.str(), entry->recipe_name));
   entry->id_log = id;
 
   // The log record goes first: hop additions never stand without their entry.

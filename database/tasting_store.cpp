@@ -43,7 +43,7 @@ bool LoadTasting(int32_t id_log, int32_t n, TastingData* tasting) {
   data.id_log = id_log;
   data.num_taste = n;
   data.judge = TrimRight(t.NAM_JUDGE);
-  data.date = TrimRight(t.DTE_TASTE);
+  data.date = t.DTE_TASTE.str();
   const auto fields = RatingFields(t);
   for (size_t i = 0; i < kRatingCount; ++i) data.ratings[i] = *fields[i];
   *tasting = std::move(data);

@@ -3,27 +3,22 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "controls/program_text.h"
 #include "database/lists.h"
+#include "log/dated_list.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "shell/services.h"
 #include "storage/msgbox.h"
-#include "storage/text.h"
 
 namespace diduv {
 
 namespace {
 
 constexpr int kAddResult = 3;
-constexpr char kHeading[] = "Date                         Recipe Name";
 
 }  // namespace
 
@@ -31,32 +26,10 @@ LogSelection RunLogSelection(QWidget* parent, bool add_enabled) {
   QDialog dialog(parent);
   dialog.setWindowTitle(QStringLiteral("Log Selection"));
   auto* layout = new QVBoxLayout(&dialog);
-  auto* heading = new QLabel(QString::fromLatin1(kHeading), &dialog);
-  heading->setTextFormat(Qt::PlainText);
-  layout->addWidget(heading);
-
-  // The list's lines are a date, a TAB and the recipe name; the name's column starts where the
-  // heading's "Recipe Name" does.
-  auto* list = new QTreeWidget(&dialog);
-  list->setProperty(kControlIdProperty, 101);
-  list->setColumnCount(2);
-  list->setHeaderHidden(true);
-  list->setRootIsDecorated(false);
-  list->setAllColumnsShowFocus(true);
+  std::vector<std::string> lines;
+  for (const LogItem& item : LogList()) lines.push_back(item.line);
+  QTreeWidget* list = AddDatedList(dialog, layout, lines);
   list->setToolTip(QStringLiteral("The log entries, newest first"));
-  const QString date_column = QString::fromLatin1(kHeading).left(QString::fromLatin1(kHeading).indexOf('R'));
-  list->setColumnWidth(0, QFontMetrics(list->font()).horizontalAdvance(date_column));
-  for (const LogItem& item : LogList()) {
-    auto* row = new QTreeWidgetItem(list);
-    row->setText(0, Cp437ToQString(TabField(item.line, 1)));
-    row->setText(1, Cp437ToQString(item.line.find('\t') == std::string::npos
-                                       ? std::string()
-                                       : TabField(item.line, 2)));
-    row->setData(0, Qt::UserRole, item.id_log);
-  }
-  if (list->topLevelItemCount() > 0) list->setCurrentItem(list->topLevelItem(0));
-  heading->setBuddy(list);
-  layout->addWidget(list);
 
   auto* buttons = new QDialogButtonBox(&dialog);
   QPushButton* edit = buttons->addButton(QStringLiteral("&Edit"), QDialogButtonBox::AcceptRole);
@@ -73,10 +46,10 @@ LogSelection RunLogSelection(QWidget* parent, bool add_enabled) {
 
   int32_t chosen = 0;
   auto choose = [&] {
-    if (QTreeWidgetItem* item = list->currentItem()) {
-      chosen = item->data(0, Qt::UserRole).toInt();
-      dialog.accept();
-    }
+    const int line = SelectedLine(*list);
+    if (line < 0) return;
+    chosen = LogList()[static_cast<size_t>(line)].id_log;
+    dialog.accept();
   };
   QObject::connect(edit, &QPushButton::clicked, &dialog, choose);
   QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dialog, choose);

@@ -11,9 +11,14 @@
 #include "database/lists.h"
 #include "database/recipe_store.h"
 #include "database/settings.h"
+#include "database/tasting_store.h"
 #include "log/ibu_calculator.h"
+#include "log/judging.h"
+#include "log/label_dialog.h"
+#include "reports/log_report.h"
 #include "shell/command_ids.h"
 #include "shell/status_dialog.h"
+#include "storage/dates.h"
 #include "storage/msgbox.h"
 #include "storage/text.h"
 #include "ui_log_window.h"
@@ -88,6 +93,13 @@ LogWindow::LogWindow(ShellServices& shell, int32_t id_log, int32_t id_rcp, QWidg
   setCommandHandler(kCmSave, [this] { save(); });
   setCommandHandler(kCmDelete, [this] { deleteEntry(); });
   setCommandHandler(kCmHopIbuCalculator, [this] { hopIbuCalculator(); });
+  setCommandHandler(kCmPrint, [this] { printReport(); });
+  setCommandHandler(kCmPrintLabels, [this] {
+    PrintBeerLabels(shell_, this, entry_.id_log, entry_.id_rcp, statusWindow());
+  });
+  setCommandHandler(kCmJudgeLog, [this] {
+    if (!new_entry_) JudgeLogEntry(shell_, this, entry_.id_log);
+  });
 }
 
 LogWindow::~LogWindow() {
@@ -229,6 +241,22 @@ void LogWindow::showRecipe() {
     break;
   }
   shell_.OpenRecipeMessage(recipe.type == "F" ? 1 : 0, entry_.id_rcp);
+}
+
+void LogWindow::printReport() {
+  if (anyChanged()) {
+    if (MsgBox("Save " + entry_.recipe_name + " log entry?", "Save Confirmation",
+               kMbYesNoCancel | kMbIconQuestion) == kIdYes) {
+      save();
+    }
+    if (anyChanged()) return;
+  }
+  if (MsgBox("Print log entry?", "Print Confirmation", kMbYesNoCancel | kMbIconQuestion) !=
+      kIdYes) {
+    return;
+  }
+  PrintLogReport(LoadLogPrintRecords(entry_.id_log, entry_.id_rcp),
+                 TodayText() + " " + TimeText(), shell_.Printer().DeviceName());
 }
 
 StatusDialog* LogWindow::statusWindow() {

@@ -56,6 +56,8 @@ class LogWindow : public tDialogWindow {
   void deleteEntry();
   // The "Recipe" button.
   void showRecipe();
+  // Print (command 106): the log report, after the save question when something was changed.
+  void printReport();
 
   // ChildWindow.
   bool CanClose() override;

@@ -24,6 +24,7 @@
 #include "log/ibu_calculator.h"
 #include "log/ibu_preferences.h"
 #include "log/log_selection.h"
+#include "log/log_test_util.h"
 #include "shell/command_ids.h"
 #include "storage/msgbox.h"
 #include "testing/database_fixture.h"
@@ -99,49 +100,6 @@ TEST(IbuCalculationTest, PrefilledRowsCountEvenWithoutAmount) {
   EXPECT_EQ(PrefilledIbu(rows, 20 * kLitersToUsGal, 1.050, {}), " 28.0");
   EXPECT_EQ(PrefilledIbu(HopRows(), 5, 1.050, {}), "  0.0");
 }
-
-class LogWindowTest : public testing::DatabaseTest {
- protected:
-  LogWindowTest() {
-    Open();
-    CreateLists();
-    ReadSettings();
-  }
-  ~LogWindowTest() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (dynamic_cast<LogWindow*>(w) != nullptr) delete w;
-    }
-  }
-
-  int32_t SaveRecipe(const std::string& type = "T", std::vector<std::string> lines = {"text"}) {
-    RecipeData r;
-    r.type = type;
-    r.name = "Pale Ale";
-    r.volume = 5;
-    r.unit = "gallons";
-    r.sg = 1.050;
-    r.lines = std::move(lines);
-    EXPECT_EQ(StoreRecipe(&r).status, StoreOutcome::Status::kStored);
-    return r.id;
-  }
-
-  static QLineEdit* Field(LogWindow& w, int id) { return qobject_cast<QLineEdit*>(w.control(id)); }
-  static void Type(LogWindow& w, int id, const QString& text) {
-    QLineEdit* field = Field(w, id);
-    field->selectAll();
-    QTest::keyClicks(field, text);
-  }
-  static QString Alcohol(LogWindow& w) { return qobject_cast<QLabel*>(w.control(106))->text(); }
-
-  // The shell's seams are reset (the fixture has reset the rest of the program state) before
-  // the scripted ones below are installed.
-  struct ResetFirst {
-    ResetFirst() { ResetShellState(); }
-  } reset_first_;
-  FakeShell shell;
-  ScriptedBoxes boxes;
-  ScriptedDialogs dialogs;
-};
 
 TEST_F(LogWindowTest, OpenLogListsAddsOrTellsThatThereIsNothing) {
   const int32_t recipe = SaveRecipe();
