@@ -40,7 +40,6 @@ IbuPreferences CurrentIbuPreferences() {
 
 LogWindow::LogWindow(ShellServices& shell, int32_t id_log, int32_t id_rcp, QWidget* parent)
     : tDialogWindow(shell, parent), shell_(shell), ui_(std::make_unique<Ui::LogWindow>()) {
-  setAttribute(Qt::WA_DeleteOnClose);
   ui_->setupUi(form());
   FinishForm();
   setWindowIcon(QIcon(QStringLiteral(":/icons/101.png")));
