@@ -2,6 +2,7 @@
 #include "database/log_store.h"
 
 #include "database/lists.h"
+#include "database/log_records_internal.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/tables.h"
@@ -22,27 +23,9 @@ std::string Cut(std::string text, size_t length) {
   return text;
 }
 
-// Positions area 2 on the live entry id_log (LOGID controlling); true when found.
-bool FindLog(int32_t id_log) {
-  Select(kLogArea);
-  SET_ORDER_TO(kLogIdIndex.order);
-  if (id_log <= 0 || id_log > kMaxRecordId) return false;
-  FIND(StrInt(id_log, 5));
-  return Found() && !dEOF() && LogEntry().ID_LOG == id_log;
-}
-
-// Positions area 1 on the recipe id_rcp (RCPID controlling); true when found.
-bool FindRecipeOf(int32_t id_rcp) {
-  Select(kRecipeArea);
-  SET_ORDER_TO(kRecipeIdIndex.order);
-  if (id_rcp <= 0 || id_rcp > kMaxRecordId) return false;
-  FIND(StrInt(id_rcp, 5));
-  return Found() && !dEOF() && Recipe().ID_RCP == id_rcp;
-}
-
 void TakeRecipe(int32_t id_rcp, LogEntryData* entry) {
   entry->id_rcp = id_rcp;
-  if (!FindRecipeOf(id_rcp)) return;
+  if (!FindRecipeById(id_rcp)) return;
   entry->recipe_name = Cut(TrimRight(TrimTrailing(Recipe().NAM_RCP)), kRecipeNameLength);
   entry->recipe_type = TrimRight(Recipe().CDE_TYPE);
 }
@@ -123,7 +106,7 @@ void WriteHopRows(int32_t id_log, const HopRows& rows) {
 bool LoadLogEntry(int32_t id_log, LogEntryData* entry) {
   *entry = LogEntryData();
   entry->id_log = id_log;
-  if (!FindLog(id_log)) return false;
+  if (!FindLogEntry(id_log)) return false;
   const LogRecord& log = LogEntry();
   entry->date_started = log.DTE_ST.str();
   entry->date_bottled = log.DTE_END.str();
@@ -173,7 +156,7 @@ bool NewLogEntry(int32_t id_rcp, LogEntryData* entry, HopRows* rows) {
 
 RecipeBatch RecipeBatchOf(int32_t id_rcp) {
   RecipeBatch batch;
-  if (!FindRecipeOf(id_rcp)) return batch;
+  if (!FindRecipeById(id_rcp)) return batch;
   batch.found = true;
   batch.quantity = Recipe().QTY_RCP;
   batch.unit = TrimRight(Recipe().UOM_RCP);
@@ -222,7 +205,7 @@ LogStoreOutcome StoreLogEntry(LogEntryData* entry, const HopRows* rows, bool not
                       " lines. Nothing was saved.";
     return outcome;
   }
-  const bool stored = entry->id_log != 0 && FindLog(entry->id_log);
+  const bool stored = entry->id_log != 0 && FindLogEntry(entry->id_log);
   int32_t id = entry->id_log;
   if (!stored) {
     id = NewLogId(&outcome.message);
@@ -280,7 +263,7 @@ LogStoreOutcome StoreLogEntry(LogEntryData* entry, const HopRows* rows, bool not
 }
 
 bool DeleteLogEntry(int32_t id_log) {
-  if (!FindLog(id_log)) return false;
+  if (!FindLogEntry(id_log)) return false;
   LogList().RemoveId(id_log);
   DeleteLog(id_log);
   return true;

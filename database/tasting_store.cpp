@@ -2,6 +2,7 @@
 #include "database/tasting_store.h"
 
 #include "database/lists.h"
+#include "database/log_records_internal.h"
 #include "database/records.h"
 #include "database/tables.h"
 #include "storage/engine.h"
@@ -118,12 +119,7 @@ bool DeleteStoredTasting(int32_t id_log, int32_t n) {
 
 LogPrintRecords LoadLogPrintRecords(int32_t id_log, int32_t id_rcp) {
   LogPrintRecords records;
-  Select(kLogArea);
-  SET_ORDER_TO(kLogIdIndex.order);
-  if (id_log > 0 && id_log <= kMaxRecordId) {
-    FIND(StrInt(id_log, 5));
-    records.log_found = Found() && !dEOF() && LogEntry().ID_LOG == id_log;
-  }
+  records.log_found = FindLogEntry(id_log);
   if (records.log_found) {
     LogRecord& log = LogEntry();
     records.id_log = id_log;
@@ -141,12 +137,7 @@ LogPrintRecords LoadLogPrintRecords(int32_t id_log, int32_t id_rcp) {
       stream.Close();
     }
   }
-  Select(kRecipeArea);
-  SET_ORDER_TO(kRecipeIdIndex.order);
-  if (id_rcp > 0 && id_rcp <= kMaxRecordId) {
-    FIND(StrInt(id_rcp, 5));
-    records.recipe_found = Found() && !dEOF() && Recipe().ID_RCP == id_rcp;
-  }
+  records.recipe_found = FindRecipeById(id_rcp);
   if (records.recipe_found) {
     records.recipe_name = PadRight(Recipe().NAM_RCP, 50);
     records.category = PadRight(Recipe().CAT_RCP, 25);

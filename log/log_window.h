@@ -2,8 +2,9 @@
 // dates, the measured gravities with the alcohol they give, the bitterness and the notes of a log
 // entry; its hop additions are edited in the hop IBU calculator. Save (OK, F2) stores the entry
 // with database/log_store.h, Delete removes it, Close asks about unsaved changes, and the
-// "Recipe" button shows the recipe the batch was brewed from. While it is active its commands
-// are enabled and the help context is the log window's.
+// "Recipe" button shows the recipe the batch was brewed from. From it the batch is judged
+// (log/judging.h), its bottle labels printed (log/label_dialog.h) and the log report printed.
+// While it is active its commands are enabled and the help context is the log window's.
 #pragma once
 
 #include <QPointer>
