@@ -386,6 +386,21 @@ TEST_F(LogWindowTest, BatchEnteredCalculatedSavedAndOpenedAgain) {
   EXPECT_EQ(shown[1].quantity, " 28.35");
 }
 
+TEST_F(LogWindowTest, FormulatedRecipePrefillsANewEntryWhoseSaveKeepsTheHops) {
+  const int32_t recipe =
+      SaveRecipe("F", {"Pale Ale", "//HOPS", " 1.00\toz.\tCascade\t 5.0%\t60 min",
+                       "28.35\tg.\tSaaz\t 5.0%\t60 min", "//NOTES"});
+  LogWindow w(shell, 0, recipe);
+  EXPECT_EQ(Field(w, 105)->text(), " 30.0");  // 14.98 + 14.98 x 28.35 x 0.0353
+  EXPECT_EQ(w.hopRows()[1], (HopRow{"28.35", "g", "Saaz", "5.0", "60"}));
+  Type(w, 101, "03/14/1994");
+  ASSERT_TRUE(w.save());
+  const HopRows stored = StoredHopRows(w.entryNumber());
+  EXPECT_EQ(stored[0].name, "Cascade");
+  EXPECT_EQ(stored[1].name, "Saaz");
+  EXPECT_EQ(ReferenceHopAlpha("Saaz"), " 5.0");
+}
+
 TEST_F(LogWindowTest, RecipeButtonAsksTheFrameForTheRightWindow) {
   struct Case {
     const char* type;
