@@ -1,6 +1,7 @@
 // The one command table (see command_table.h).
 #include "app/command_table.h"
 
+#include "app/log_commands.h"
 #include "app/main_window.h"
 #include "app/recipes_commands.h"
 #include "shell/command_ids.h"
@@ -74,7 +75,7 @@ std::vector<CommandRow> BuildTable() {
       Row(kCmSave, kFile, "&Save...\tF2").Key("F2").Grayed().NeedsChild(),
       Row(kCmSaveToFile, kFile, "Save to &File...").Grayed(),
       Row(kCmDelete, kFile, "&Delete...", ServeDeleteRecipe),
-      Row(kCmOpenLog, kFile, "Open &Log...\tAlt-L").Key("Alt+L"),
+      Row(kCmOpenLog, kFile, "Open &Log...\tAlt-L", ServeOpenLog).Key("Alt+L"),
       Row(kCmPrint, kFile, "&Print...\tAlt-P").Key("Alt+P").Grayed().NeedsChild(),
       Row(kCmPrinterSetup, kFile, "P&rinter setup...", [](W& w, int) { w.printerSetup(); }),
       Row(kCmExit, kFile, "E&xit\tAlt-X", [](W& w, int) { w.close(); })
@@ -127,7 +128,7 @@ std::vector<CommandRow> BuildTable() {
       Row(kCmStyleMaintenance, kOptions, "&AHA Style Maintenance..."),
       Row(kCmConfigureEditor, kOptions, "&Configure External Editor...",
           [](W& w, int) { w.configureEditor(); }),
-      Row(kCmIbuPreferences, kOptions, "Set &Hop IBU Preferences..."),
+      Row(kCmIbuPreferences, kOptions, "Set &Hop IBU Preferences...", ServeIbuPreferences),
       // Tools
       Row(kCmCalculator, kTools, "Calculator", [](W& w, int) { w.startCalculator(); }),
       Row(kCmCalendar, kTools, "Calendar", [](W& w, int) { w.startCalendar(); }),

@@ -494,8 +494,8 @@ TEST_F(MainWindowTest, ChildRequestsAndMessage0401) {
   w_->OpenRecipeMessage(9, 8);  // another wParam keeps the mode
   EXPECT_EQ(made_.back().mode, kChildRecipe);
   EXPECT_EQ(made_.back().p1, 8);
-  // A mode with no window makes none.
-  EXPECT_EQ(w_->RequestChild(kChildLog, 1, 2), nullptr);
+  // A mode that names no window makes none.
+  EXPECT_EQ(w_->RequestChild(kChildFormulator + 1, 1, 2), nullptr);
 }
 
 TEST_F(MainWindowTest, HelpCommandsUseTheCurrentContext) {
