@@ -48,12 +48,12 @@ class FormulatorReportTest : public testing::DatabaseTest {
   }
 
   // A page of the recording printer holds 43 lines unless it is made taller.
-  std::vector<std::string> Print(const Formulation& f, const FormulatorPrintOptions& options,
+  std::vector<std::string> Print(const Formulation& f, const PrintOptions& options,
                                  int printable_height = 1000) {
     RecordingDeviceSettings settings;
     settings.printable_height = printable_height;
     testing::RecordingPrinter printer(settings);
-    if (!PrintFormulatorReport(f, options, testing::kRecorderName)) return {"not printed"};
+    if (!PrintFormulatorReport(testing::kRecorderName, f, options)) return {"not printed"};
     return printer.Lines();
   }
 
