@@ -1,9 +1,10 @@
 // The dialogs of the formulator window and the list drawing they share: the malt and hop
 // selections (dialogs 119 and 120, several lines picked at once), the malt usage and hop details
 // (121, 122) and the notes (123); the drawing of list lines whose TAB separated columns stand at
-// tab stops, and the style list (control 101 of the formulator) with its column header. Each dialog is one function that builds it, runs it through the modal seam
-// (RunModal) and hands back what the user chose; nothing here touches a table. Texts from the
-// tables are shown as plain text.
+// tab stops, and the style list (control 101 of the formulator) with its column header. Each
+// dialog is one function that builds it, runs it through the modal seam (RunModal) and hands back
+// what the user chose; nothing here touches a table. Texts from the tables are shown as plain
+// text. (The "Print Recipe" dialog is the recipe window's too: print_options_dialog.h.)
 #pragma once
 
 #include <QComboBox>
