@@ -12,6 +12,7 @@
 #include "database/recipe_store.h"
 #include "database/settings.h"
 #include "recipes/formulator_dialogs.h"
+#include "recipes/print_options_dialog.h"
 #include "recipes/style_comparison.h"
 #include "reports/formulator_report.h"
 #include "shell/command_ids.h"
@@ -27,6 +28,10 @@ namespace {
 
 constexpr char kFormulatorCaption[] = "Recipe Formulator";
 constexpr char kUntitled[] = "(Untitled)";
+constexpr PrintOptionTips kPrintTips = {
+    "The malts, the hops and the notes",
+    "Style, method, gravity, alcohol, volume, color and bitterness",
+    "The brewing log entries of a saved recipe"};
 // The malt list keeps the list box's default tab stops (every 32 dialog units); the hop list has
 // its own at 25, 40 and 100, and one more for the boil time.
 const QList<int> kMaltStops = {32, 64};
@@ -341,15 +346,11 @@ void FormulatorWindow::saveToFile() {
 }
 
 void FormulatorWindow::print() {
-  FormulatorPrintOptions options;
-  if (!ChoosePrintOptions(shell_.MainWidget(), &options) || !options.any()) return;
+  PrintOptions options;
+  if (!AskPrintOptions(shell_.MainWidget(), kPrintTips, &options) || !options.any()) return;
   const Formulation f = formulation();
-  if (print_status_ == nullptr) print_status_ = StatusDialog::OpenStatusDialog(this, false);
-  if (print_status_ != nullptr) {
-    print_status_->SetStatusTitle("Print Status");
-    print_status_->SetStatusLine1("Printing " + TrimRight(f.name));
-  }
-  PrintFormulatorReport(f, options, shell_.Printer().DeviceName());
+  PrintFormulatorReport(shell_.Printer().DeviceName(), f, options,
+                        [this, &f] { ShowPrintStatus(this, &print_status_, TrimRight(f.name)); });
   if (print_status_ != nullptr) print_status_->HideStatusDialog();
 }
 

@@ -11,6 +11,7 @@
 // database/formulation_store.h.
 #pragma once
 
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 
@@ -76,7 +77,7 @@ class FormulatorWindow : public tDialogWindow {
   // The lists, figures, notes and recipe ID; the fields' texts are read when needed.
   Formulation model_;
   bool close_unchecked_ = false;
-  StatusDialog* print_status_ = nullptr;
+  QPointer<StatusDialog> print_status_;
 };
 
 }  // namespace diduv
