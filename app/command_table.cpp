@@ -2,6 +2,7 @@
 #include "app/command_table.h"
 
 #include "app/main_window.h"
+#include "app/reference_commands.h"
 #include "shell/command_ids.h"
 
 namespace diduv {
@@ -121,9 +122,9 @@ std::vector<CommandRow> BuildTable() {
       Row(kCmExportZxf, kExport, "To &ZXF file..."),
       Row(kCmExportText, kExport, "To &text file..."),
       Row(kCmImportZxf, kOptions, "&Import ZXF file..."),
-      Row(kCmHopMaintenance, kOptions, "&Hop Maintenance...").SeparatorBefore(),
-      Row(kCmMaltMaintenance, kOptions, "&Malt Maintenance..."),
-      Row(kCmStyleMaintenance, kOptions, "&AHA Style Maintenance..."),
+      Row(kCmHopMaintenance, kOptions, "&Hop Maintenance...", ServeHopMaintenance).SeparatorBefore(),
+      Row(kCmMaltMaintenance, kOptions, "&Malt Maintenance...", ServeMaltMaintenance),
+      Row(kCmStyleMaintenance, kOptions, "&AHA Style Maintenance...", ServeStyleMaintenance),
       Row(kCmConfigureEditor, kOptions, "&Configure External Editor...",
           [](W& w, int) { w.configureEditor(); }),
       Row(kCmIbuPreferences, kOptions, "Set &Hop IBU Preferences..."),
