@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   python3 python3-dbfread python3-dbf poppler-utils
   xvfb xauth
+  libpugixml-dev
 )
 if [ "${DIDUV_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$DIDUV_EXTRA_PACKAGES"
