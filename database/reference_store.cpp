@@ -2,7 +2,8 @@
 //
 // The three lists share one shape, so the operations are written once over a small description
 // of each table (HopTable, MaltTable, StyleTable): its work area and name index, the name field
-// of its buffer, how a name becomes the index key, and how an entry is read from and written to
+// of its buffer, how a name becomes the index key (the table's key maker over a buffer holding the
+// name, the buffer given back its record afterwards), and how an entry is read from and written to
 // the buffer. A name is looked up with the key of the whole name padded to the field's width, the
 // key the table's own key maker gives a record of that name, so FIND can only meet that name and
 // never a longer one that begins with it.
@@ -29,9 +30,12 @@ struct HopTable {
   // Only the rows with ID_LOG 0 are reference hops; the others are hop additions of log entries.
   static bool IsEntry() { return HopAddition().ID_LOG == 0; }
   static std::string Key(std::string_view name) {
+    const HopAdditionRecord held = HopAddition();
     HopAddition().ID_LOG = 0;
     HopAddition().NAM_HOP = name;
-    return HopLogNameKey();
+    std::string key = HopLogNameKey();
+    HopAddition() = held;
+    return key;
   }
   static void Read(HopEntry* e) {
     e->name = HopAddition().NAM_HOP.str();
@@ -53,8 +57,11 @@ struct MaltTable {
   static FieldText& Name() { return Malt().NAM_MALT; }
   static bool IsEntry() { return true; }
   static std::string Key(std::string_view name) {
+    const MaltRecord held = Malt();
     Malt().NAM_MALT = name;
-    return MaltNameKey();
+    std::string key = MaltNameKey();
+    Malt() = held;
+    return key;
   }
   static void Read(MaltEntry* e) {
     const MaltRecord& m = Malt();
@@ -81,8 +88,11 @@ struct StyleTable {
   static FieldText& Name() { return Style().NAM_STYLE; }
   static bool IsEntry() { return true; }
   static std::string Key(std::string_view name) {
+    const StyleRecord held = Style();
     Style().NAM_STYLE = name;
-    return StyleNameKey();
+    std::string key = StyleNameKey();
+    Style() = held;
+    return key;
   }
   static void Read(StyleEntry* e) {
     const StyleRecord& s = Style();

@@ -38,6 +38,19 @@ constexpr int32_t kFormulatedAgeWeeks = 2;
 // The widest quantities the formulator's lines and dialogs take.
 constexpr double kMaxLineQuantity = 999.0;
 
+// Positions the recipe table on the first recipe whose name key (RCPNAM: the first 25 characters
+// of the name, letter case as written) is that of name; true when there is one.
+bool FindByNameKey(const std::string& name) {
+  Select(kRecipeArea);
+  SET_ORDER_TO(kRecipeNameIndex.order);
+  const RecipeRecord held = Recipe();
+  Recipe().NAM_RCP = name;
+  const std::string key = RecipeNameKey();
+  Recipe() = held;
+  FIND(key);
+  return Found() && !dEOF();
+}
+
 double Clamped(double x, double lo, double hi) { return std::min(std::max(x, lo), hi); }
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
@@ -208,14 +221,7 @@ class RecipeImport {
 
  private:
   // Whether a stored recipe has the name's key (its first 25 characters, case as written).
-  static bool NameKeyTaken(const std::string& name) {
-    Select(kRecipeArea);
-    Recipe().NAM_RCP = name;
-    const std::string key = RecipeNameKey();
-    SET_ORDER_TO(kRecipeNameIndex.order);
-    FIND(key);
-    return Found() && !dEOF();
-  }
+  static bool NameKeyTaken(const std::string& name) { return FindByNameKey(name); }
 
   void AddMaltLine(const BeerXmlFermentable& f, FormulatedText* text) {
     const std::string name = TableText(f.name, kMaltNameCapacity);
@@ -464,12 +470,7 @@ void AddFormulated(const RecipeData& data, BeerXmlRecipe* r) {
 int32_t RecipeIdOfLine(const std::string& line) {
   const size_t tab = line.rfind('\t');
   const std::string name = tab == std::string::npos ? line : line.substr(tab + 1);
-  Select(kRecipeArea);
-  Recipe().NAM_RCP = name;
-  const std::string key = RecipeNameKey();
-  SET_ORDER_TO(kRecipeNameIndex.order);
-  FIND(key);
-  return Found() && !dEOF() ? Recipe().ID_RCP : 0;
+  return FindByNameKey(name) ? Recipe().ID_RCP : 0;
 }
 
 BeerXmlImportReport Failed(std::string message) {
