@@ -101,12 +101,19 @@ struct Shown {
   std::string unit;
 };
 
-std::optional<Shown> ShownWeight(std::string_view display) {
+// The positive number of a shown amount with the unit after it, upper-cased.
+std::optional<Shown> NumberAndUnit(std::string_view display) {
   const double q = ReadBeerXmlNumber(display);
-  if (!Given(q) || q <= 0) return std::nullopt;
-  size_t at = display.find_first_not_of(" \t0123456789.,+-");
-  if (at == std::string_view::npos) return std::nullopt;
-  const std::string unit = UpperText(TrimRight(TrimLeft(display.substr(at))));
+  const size_t at = display.find_first_not_of(" \t0123456789.,+-");
+  if (!Given(q) || q <= 0 || at == std::string_view::npos) return std::nullopt;
+  return Shown{q, UpperText(TrimRight(TrimLeft(display.substr(at))))};
+}
+
+std::optional<Shown> ShownWeight(std::string_view display) {
+  const std::optional<Shown> shown = NumberAndUnit(display);
+  if (!shown) return std::nullopt;
+  const double q = shown->quantity;
+  const std::string& unit = shown->unit;
   if (unit == "LB" || unit == "LBS" || unit == "LB." || unit == "POUNDS" || unit == "POUND") {
     return Shown{q, "lb."};
   }
@@ -119,11 +126,10 @@ std::optional<Shown> ShownWeight(std::string_view display) {
 }
 
 std::optional<Shown> ShownVolume(std::string_view display) {
-  const double q = ReadBeerXmlNumber(display);
-  if (!Given(q) || q <= 0) return std::nullopt;
-  size_t at = display.find_first_not_of(" \t0123456789.,+-");
-  if (at == std::string_view::npos) return std::nullopt;
-  const std::string unit = UpperText(TrimRight(TrimLeft(display.substr(at))));
+  const std::optional<Shown> shown = NumberAndUnit(display);
+  if (!shown) return std::nullopt;
+  const double q = shown->quantity;
+  const std::string& unit = shown->unit;
   if (unit == "IMP GAL" || unit == "IMP. GAL" || unit == "IMPERIAL GALLONS") {
     return Shown{q, std::string(kUnitImpGal)};
   }
