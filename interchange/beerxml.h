@@ -6,9 +6,10 @@
 // Reading is lenient, since files come from many programs: element names in any letter case,
 // unknown elements ignored, a missing VERSION or RECIPES wrapper, numbers with a decimal comma or
 // a unit after them ("20 L", "5,5 %"), a UTF-8 byte-order mark or a Latin-1 file. Hostile input is
-// refused: a file above kMaxBeerXmlBytes, elements nested deeper than kMaxBeerXmlDepth, numbers
-// that are not finite. Entity declarations are never expanded (only the five predefined entities
-// and character references are), so a file of nested entities cannot grow in memory.
+// refused before it can take much memory: a file above kMaxBeerXmlBytes or with more than
+// kMaxBeerXmlTags tags (each tag costs a parsed node), entities declared in a DOCTYPE (the stuff
+// of entity bombs; they are never expanded), elements nested deeper than kMaxBeerXmlDepth.
+// Numbers that are not finite count as missing.
 //
 // Writing is exact: every element BeerXML 1.0 requires, VERSION 1 on every record, numbers with
 // "." as decimal point, UTF-8.
@@ -26,6 +27,7 @@ namespace diduv {
 
 inline constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 inline constexpr size_t kMaxBeerXmlBytes = 32u << 20;
+inline constexpr size_t kMaxBeerXmlTags = 1u << 20;
 inline constexpr int kMaxBeerXmlDepth = 64;
 
 // True when a figure was in the file.

@@ -7,6 +7,7 @@
 // nested file cannot exhaust the stack; one deeper than kMaxBeerXmlDepth is refused outright.
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -309,6 +310,12 @@ BeerXmlReadResult ReadBeerXml(std::string_view bytes) {
   if (bytes.size() > kMaxBeerXmlBytes) {
     return Refused("The file is larger than " + std::to_string(kMaxBeerXmlBytes >> 20) +
                    " MB; it is no recipe file.");
+  }
+  // A tag begins with "<" in every encoding a file without a byte-order mark may have; a file in
+  // UTF-16 or UTF-32 has its "<" among zero bytes and is counted as well.
+  if (static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '<')) > kMaxBeerXmlTags) {
+    return Refused("The file holds more than " + std::to_string(kMaxBeerXmlTags) +
+                   " tags; it is no recipe file.");
   }
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   pugi::xml_document doc;

@@ -137,6 +137,9 @@ TEST(BeerXmlReaderTest, FilesThatAreNoRecipesGiveOneMessage) {
       "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
       "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>"
       "<RECIPES><RECIPE><NAME>&lol3;</NAME></RECIPE></RECIPES>";
+  std::string many = "<RECIPES>";
+  for (size_t i = 0; i < kMaxBeerXmlTags; ++i) many += "<a/>";
+  many += "</RECIPES>";
   struct Case {
     const char* name;
     std::string file;
@@ -151,6 +154,7 @@ TEST(BeerXmlReaderTest, FilesThatAreNoRecipesGiveOneMessage) {
       {"elements nested 10000 deep", deep, "The file nests its elements more than 64"},
       {"entity bomb", laughs, "The file declares entities"},
       {"too large", std::string(kMaxBeerXmlBytes + 1, ' '), "The file is larger than 32 MB"},
+      {"a million empty elements", many, "The file holds more than 1048576 tags"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
