@@ -196,8 +196,9 @@ class RecipeImport {
     recipe.volume = batch.quantity;
     recipe.unit = batch.unit;
     recipe.method = MethodOf(r.type);
+    // Extract recipes often carry an efficiency of 0, which the formulator does not take.
     recipe.efficiency =
-        Given(r.efficiency_percent)
+        Given(r.efficiency_percent) && r.efficiency_percent >= 0.5
             ? static_cast<int32_t>(Clamped(std::round(r.efficiency_percent), 1, 100))
             : kDefaultEfficiency;
     recipe.age_weeks =

@@ -164,6 +164,8 @@ TEST_F(BeerXmlImportTest, MissingFiguresAreTheFormulatorsAndHostileOnesAreHeldTo
        31.7, "gallons", 75, 1.050, 1.013, "//HOPS"},
       {"no batch at all", "<OG>1.050</OG><FG>1.010</FG><EFFICIENCY>65,0</EFFICIENCY>", 5.0,
        "gallons", 65, 1.050, 1.010, "//HOPS"},
+      {"efficiency 0 of an extract recipe", "<OG>1.050</OG><EFFICIENCY>0</EFFICIENCY>", 5.0,
+       "gallons", 75, 1.050, 1.013, "//HOPS"},
       {"huge numbers", "<BATCH_SIZE>1e300</BATCH_SIZE><EFFICIENCY>1e999</EFFICIENCY>"
                        "<OG>99999</OG><FERMENTABLES><FERMENTABLE><NAME>Pale 2-Row</NAME>"
                        "<AMOUNT>1e30</AMOUNT></FERMENTABLE></FERMENTABLES>",
