@@ -19,6 +19,7 @@
 #include "storage/engine.h"
 #include "storage/file_system.h"
 #include "storage/index.h"
+#include "storage/memo.h"
 #include "storage/text.h"
 
 namespace diduv {
@@ -37,6 +38,7 @@ constexpr int32_t kDefaultEfficiency = 75;
 constexpr int32_t kFormulatedAgeWeeks = 2;
 // The widest quantities the formulator's lines and dialogs take.
 constexpr double kMaxLineQuantity = 999.0;
+constexpr char kNotesCut[] = "(The rest of the notes did not fit.)";
 
 // Positions the recipe table on the first recipe whose name key (RCPNAM: the first 25 characters
 // of the name, letter case as written) is that of name; true when there is one.
@@ -211,6 +213,16 @@ class RecipeImport {
     text.notes = Notes(r);
     text.has_notes = !text.notes.empty();
     recipe.lines = FormulatedMemo(text);
+    // Notes longer than a recipe's text can hold are cut, and say so, rather than the recipe lost.
+    if (MemoLinesOf(recipe.lines).size() > static_cast<size_t>(kMemoMaxLines) &&
+        !text.notes.empty()) {
+      while (!text.notes.empty() &&
+             MemoLinesOf(FormulatedMemo(text)).size() >= static_cast<size_t>(kMemoMaxLines)) {
+        text.notes.pop_back();
+      }
+      text.notes.push_back(kNotesCut);
+      recipe.lines = FormulatedMemo(text);
+    }
 
     recipe.sg = Given(r.og) && r.og >= 0.99 && r.og < 2 ? RoundHalfAway(r.og, 3)
                                                         : EstimatedGravity(text, recipe);

@@ -18,6 +18,7 @@
 #include "database/settings.h"
 #include "interchange/formulated_text.h"
 #include "storage/engine.h"
+#include "storage/memo.h"
 #include "testing/database_fixture.h"
 
 namespace diduv {
@@ -189,6 +190,18 @@ TEST_F(BeerXmlImportTest, MissingFiguresAreTheFormulatorsAndHostileOnesAreHeldTo
     ASSERT_GE(r.lines.size(), 2u);
     EXPECT_EQ(r.lines[1], c.first_line);
   }
+}
+
+TEST_F(BeerXmlImportTest, NotesLongerThanARecipeHoldsAreCutNotTheRecipe) {
+  std::string notes;
+  for (int i = 0; i < 1500; ++i) notes += "Line " + std::to_string(i) + "\n";
+  const BeerXmlImportReport report =
+      ImportBeerXml("<RECIPE><NAME>Chatty</NAME><NOTES>" + notes + "</NOTES></RECIPE>");
+  ASSERT_EQ(report.imported.size(), 1u) << (report.skipped.empty() ? "" : report.skipped[0]);
+  const RecipeData r = Stored("Chatty");
+  EXPECT_EQ(r.lines.size(), static_cast<size_t>(kMemoMaxLines));
+  EXPECT_EQ(r.lines[3], "Line 0");
+  EXPECT_EQ(r.lines.back(), "(The rest of the notes did not fit.)");
 }
 
 TEST_F(BeerXmlImportTest, StoredNamesAreSkippedAndAFileThatIsNoRecipeImportsNothing) {
