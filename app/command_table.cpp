@@ -1,9 +1,11 @@
 // The one command table (see command_table.h).
 #include "app/command_table.h"
 
+#include "app/beerxml_commands.h"
 #include "app/log_commands.h"
 #include "app/main_window.h"
 #include "app/recipes_commands.h"
+#include "app/reference_commands.h"
 #include "shell/command_ids.h"
 
 namespace diduv {
@@ -122,10 +124,12 @@ std::vector<CommandRow> BuildTable() {
       Row(kCmPackDatabase, kOptions, "&Pack Database", [](W& w, int) { w.packDatabase(); }),
       Row(kCmExportZxf, kExport, "To &ZXF file..."),
       Row(kCmExportText, kExport, "To &text file..."),
+      Row(kCmExportBeerXml, kExport, "To &BeerXML file...", ServeBeerXmlExport),
       Row(kCmImportZxf, kOptions, "&Import ZXF file..."),
-      Row(kCmHopMaintenance, kOptions, "&Hop Maintenance...").SeparatorBefore(),
-      Row(kCmMaltMaintenance, kOptions, "&Malt Maintenance..."),
-      Row(kCmStyleMaintenance, kOptions, "&AHA Style Maintenance..."),
+      Row(kCmImportBeerXml, kOptions, "Import &BeerXML file...", ServeBeerXmlImport),
+      Row(kCmHopMaintenance, kOptions, "&Hop Maintenance...", ServeHopMaintenance).SeparatorBefore(),
+      Row(kCmMaltMaintenance, kOptions, "&Malt Maintenance...", ServeMaltMaintenance),
+      Row(kCmStyleMaintenance, kOptions, "&AHA Style Maintenance...", ServeStyleMaintenance),
       Row(kCmConfigureEditor, kOptions, "&Configure External Editor...",
           [](W& w, int) { w.configureEditor(); }),
       Row(kCmIbuPreferences, kOptions, "Set &Hop IBU Preferences...", ServeIbuPreferences),

@@ -20,6 +20,7 @@
 #include "shell/status_dialog.h"
 #include "storage/dates.h"
 #include "storage/msgbox.h"
+#include "storage/gravity.h"
 #include "storage/text.h"
 #include "ui_log_window.h"
 

@@ -97,7 +97,12 @@ void FormulatorWindow::setUpControls() {
   ui_->efficiency->setCapacity(3);
 
   std::vector<std::string> styles;
-  for (const StyleRecord& style : ReferenceStyles()) styles.push_back(StyleListLine(style));
+  for (const StyleRecord& style : ReferenceStyles()) {
+    styles.push_back(StyleListLine(
+        style.NAM_STYLE.str(),
+        StyleRanges{style.MIN_GRAV, style.MAX_GRAV, style.MIN_ALC, style.MAX_ALC, style.MIN_IBU,
+                    style.MAX_IBU, style.MIN_SRM, style.MAX_SRM}));
+  }
   ui_->style->setLines(styles);
   ui_->styleHeader->follow(ui_->style);
   for (const std::string& unit : kVolumeUnits) ui_->unit->addItem(Cp437ToQString(unit));
@@ -223,7 +228,10 @@ void FormulatorWindow::recalculateHops() {
 
 void FormulatorWindow::pickMalts() {
   std::vector<std::string> lines;
-  for (const MaltRecord& malt : ReferenceMalts()) lines.push_back(MaltListLine(malt));
+  for (const MaltRecord& malt : ReferenceMalts()) {
+    lines.push_back(
+        MaltListLine(malt.NAM_MALT.str(), malt.QTY_OG, malt.QTY_LOV, malt.SWT_MASH));
+  }
   const auto picked = PickLines(shell_.MainWidget(), MaltSelectionSpec(), lines);
   if (!picked) return;
   PickMalts(*picked, &model_.malts);

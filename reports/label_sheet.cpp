@@ -4,6 +4,7 @@
 #include "brewing/labels.h"
 #include "brewing/units.h"
 #include "printing/print_job.h"
+#include "storage/gravity.h"
 #include "storage/text.h"
 
 namespace diduv {

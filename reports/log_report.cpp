@@ -4,6 +4,7 @@
 #include "brewing/units.h"
 #include "printing/print_job.h"
 #include "reports/report_pages.h"
+#include "storage/gravity.h"
 #include "storage/text.h"
 
 namespace diduv {
