@@ -1,0 +1,56 @@
+// Finding stored recipes by name key and by recipe line (see recipe_lookup.h).
+#include "database/recipe_lookup.h"
+
+#include "database/lists.h"
+#include "database/records.h"
+#include "database/tables.h"
+#include "storage/engine.h"
+#include "storage/error_state.h"
+#include "storage/index.h"
+#include "storage/text.h"
+
+namespace diduv {
+
+namespace {
+
+constexpr size_t kNameKeyLength = 25;
+
+// Positions area 1 on the first visible record whose name key is key (RCPNAM controlling); false
+// at end of file when there is none.
+bool FindNameKey(const std::string& key) {
+  Select(kRecipeArea);
+  SET_ORDER_TO(kRecipeNameIndex.order);
+  FIND(key);
+  return Found() && !dEOF();
+}
+
+}  // namespace
+
+std::string NameKeyOf(std::string_view name) {
+  std::string key(name.substr(0, kNameKeyLength));
+  key.resize(kNameKeyLength, ' ');
+  return key;
+}
+
+bool RecipeNameKeyStored(std::string_view name) {
+  const std::string key = NameKeyOf(name);
+  // The placeholder record (ID 0, blank name) shares the key of a blank name; it is no recipe.
+  for (bool on = FindNameKey(key); on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key; SKIP(1)) {
+    if (Recipe().ID_RCP != 0) return true;
+  }
+  return false;
+}
+
+std::vector<int32_t> RecipeIdsOfLine(std::string_view line) {
+  std::vector<int32_t> ids;
+  // The name is what follows the line's last TAB (category, TAB, name when sorted by category).
+  const size_t tab = line.rfind('\t');
+  const std::string_view name = tab == std::string_view::npos ? line : line.substr(tab + 1);
+  const std::string key = NameKeyOf(name);
+  for (bool on = FindNameKey(key); on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key; SKIP(1)) {
+    if (Recipe().ID_RCP != 0 && RecipeLine() == line) ids.push_back(Recipe().ID_RCP);
+  }
+  return ids;
+}
+
+}  // namespace diduv
