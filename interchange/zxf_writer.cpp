@@ -89,10 +89,9 @@ std::vector<std::string> ZxfRecipeLines(const RecipeData& r, bool* had_comma) {
   std::vector<std::string> lines;
   lines.reserve(r.lines.size() + 1);
   lines.push_back(std::move(line));
-  size_t count = r.lines.size();
-  // An empty last line is what a text ending in a line break reads as; it is not carried.
-  if (count > 0 && r.lines.back().empty()) --count;
-  for (size_t i = 0; i < count; ++i) lines.push_back("M" + r.lines[i]);
+  // Every line of the memo is a line of the text (the memo keeps no phantom empty line after a
+  // final line break), so an empty last line goes out too and the text arrives as it was.
+  for (const std::string& text_line : r.lines) lines.push_back("M" + text_line);
   if (had_comma != nullptr) *had_comma = comma;
   return lines;
 }

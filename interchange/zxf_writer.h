@@ -4,7 +4,7 @@
 // no trailer. Each recipe is a recipe line followed by its text lines:
 //
 //   "D" name,category,volume,weeks,method,sg,fg,type,unit,efficiency
-//   "M" one line of the recipe text, for every line but an empty last one
+//   "M" one line of the recipe text, for every line of it
 //
 //   FIELD        WRITTEN AS                           EXAMPLE
 //   name         without trailing blanks (up to 50)  Pale Ale
