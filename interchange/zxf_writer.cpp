@@ -116,9 +116,10 @@ ExportResult ZxfExport(const std::string& path, ExportFormat format,
   ExportResult result;
   FileSystem* fs = EngineFileSystem();
   std::unique_ptr<File> file;
-  if (!fs->Open(path, OpenMode::kCreate, &file).ok()) {
+  if (Status created = fs->Open(path, OpenMode::kCreate, &file); !created.ok()) {
     result.status = ExportResult::Status::kCannotCreate;
     result.message = "Invalid filename entered.";
+    result.reason = zxf_internal::ReasonOf(created, path);
     return result;
   }
   LineWriter out(std::move(file));

@@ -57,6 +57,8 @@ struct ExportResult {
   int with_commas = 0;
   // For the user when not kDone, in plain words.
   std::string message;
+  // For kCannotCreate, the system's reason ("No such file or directory").
+  std::string reason;
 };
 
 // What the export tells the user about the recipes written with ";" for ",", or "" for none:
