@@ -1,6 +1,7 @@
 // The one command table (see command_table.h).
 #include "app/command_table.h"
 
+#include "app/exchange_commands_app.h"
 #include "app/main_window.h"
 #include "shell/command_ids.h"
 
@@ -118,9 +119,9 @@ std::vector<CommandRow> BuildTable() {
           [](W& w, int) { w.toolbarPosition(ToolbarPlacement::kRight); })
           .Checkable(),
       Row(kCmPackDatabase, kOptions, "&Pack Database", [](W& w, int) { w.packDatabase(); }),
-      Row(kCmExportZxf, kExport, "To &ZXF file..."),
-      Row(kCmExportText, kExport, "To &text file..."),
-      Row(kCmImportZxf, kOptions, "&Import ZXF file..."),
+      Row(kCmExportZxf, kExport, "To &ZXF file...", ServeExchangeCommand),
+      Row(kCmExportText, kExport, "To &text file...", ServeExchangeCommand),
+      Row(kCmImportZxf, kOptions, "&Import ZXF file...", ServeExchangeCommand),
       Row(kCmHopMaintenance, kOptions, "&Hop Maintenance...").SeparatorBefore(),
       Row(kCmMaltMaintenance, kOptions, "&Malt Maintenance..."),
       Row(kCmStyleMaintenance, kOptions, "&AHA Style Maintenance..."),

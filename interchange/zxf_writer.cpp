@@ -99,7 +99,12 @@ std::vector<std::string> ZxfRecipeLines(const RecipeData& r, bool* had_comma) {
 bool ExportFileName(const std::string& chosen, ExportFormat format, std::string* name) {
   const size_t slash = chosen.rfind('/');
   const size_t start = slash == std::string::npos ? 0 : slash + 1;
-  const std::string file = UpperText(std::string_view(chosen).substr(start));
+  // File names on this platform are UTF-8: only the ASCII letters change, a code page 437
+  // upper-casing would turn the bytes of an accented letter into another one.
+  std::string file = chosen.substr(start);
+  for (char& c : file) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   *name = chosen.substr(0, start) + file;
   return format != ExportFormat::kZxf || file.find(".ZXF") != std::string::npos;
 }

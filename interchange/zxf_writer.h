@@ -39,8 +39,8 @@ enum class ExportFormat {
 // when given, tells whether a comma in a text field was written as ";".
 std::vector<std::string> ZxfRecipeLines(const RecipeData& recipe, bool* had_comma = nullptr);
 
-// The name an export chosen in the save dialog writes to: the file's name upper-cased, the
-// directories as given. For the exchange format the name must contain ".ZXF": false when it does
+// The name an export chosen in the save dialog writes to: the letters a-z of the file's name
+// upper-cased (the name is UTF-8, so nothing else changes), the directories as given. For the exchange format the name must contain ".ZXF": false when it does
 // not (the program then tells the user "Filename must end with .ZXF").
 bool ExportFileName(const std::string& chosen, ExportFormat format, std::string* name);
 

@@ -153,6 +153,7 @@ TEST_F(ZxfExportTest, ExportFileNamesAreUpperCasedInTheirNameOnly) {
       {"/tmp/mine.txt", ExportFormat::kZxf, "/tmp/MINE.TXT", false},
       {"/tmp/recipes", ExportFormat::kText, "/tmp/RECIPES", true},
       {"mine.zxf.bak", ExportFormat::kZxf, "MINE.ZXF.BAK", true},
+      {"/tmp/M\xc3\xa4rzen.zxf", ExportFormat::kZxf, "/tmp/M\xc3\xa4RZEN.ZXF", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
