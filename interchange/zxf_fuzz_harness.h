@@ -9,6 +9,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "database/lists.h"
 #include "database/open_database.h"
@@ -22,12 +24,35 @@
 
 namespace diduv::fuzz {
 
+// The files of an empty database, made once: opening them is much quicker than creating them,
+// which keeps the fuzzer's runs per second up.
+inline const std::vector<std::pair<std::string, std::string>>& EmptyDatabaseFiles() {
+  static const std::vector<std::pair<std::string, std::string>> files = [] {
+    MemoryFileSystem fs;
+    InitEngine(&fs);
+    SetDataDirectory("/empty/");
+    std::vector<std::pair<std::string, std::string>> made;
+    if (OpenDatabase().ok) {
+      CloseAllAreas();
+      std::vector<std::string> names;
+      if (fs.List("/empty/", &names).ok()) {
+        for (const std::string& name : names) made.emplace_back(name, fs.Contents("/empty/" + name));
+      }
+    }
+    CloseAllAreas();
+    InitEngine(nullptr);
+    return made;
+  }();
+  return files;
+}
+
 // Imports the file at path into a fresh database in dir and exports it to *exported. False when
 // a step failed where it must not.
 inline bool ImportAndExport(MemoryFileSystem& fs, const std::string& dir, const std::string& path,
                             std::string* exported) {
   CloseDatabases();
   DisposeLists();
+  for (const auto& [name, bytes] : EmptyDatabaseFiles()) fs.SetContents(dir + name, bytes);
   SetDataDirectory(dir);
   if (!OpenDatabase().ok) return false;
   CreateLists();
@@ -45,6 +70,7 @@ inline bool ImportAndExport(MemoryFileSystem& fs, const std::string& dir, const 
 // False when the file the program wrote does not read back as itself (or a step failed).
 inline bool RunZxf(std::string_view data) {
   testing::ResetProgramState();
+  EmptyDatabaseFiles();
   MemoryFileSystem fs;
   InitEngine(&fs);
   const ErrorReporter before = SetErrorReporter([](const ErrorReport&) {});

@@ -120,9 +120,12 @@ bool ZxfReader::NextLine(std::string* line) {
       pos_ = next;
       return true;
     }
-    scanned = (at != std::string::npos ? at : buffer_.size()) - pos_;
+    const bool cr_last = at != std::string::npos;
+    scanned = (cr_last ? at : buffer_.size()) - pos_;
     if (!Fill()) {
       if (!status_.ok() || pos_ >= buffer_.size()) return false;
+      // A CR that ends the file ends its line: the next round takes it, now at the end.
+      if (cr_last) continue;
       // The last line, without a line end.
       line->assign(buffer_, pos_, std::string::npos);
       pos_ = buffer_.size();

@@ -48,6 +48,8 @@ TEST_F(ZxfImportTest, LinesOfTheFileBecomeRecipesWithTheirTexts) {
        std::string(kPale) + "\r\nMPale Ale", {{"Pale Ale", {"Pale Ale"}}}},
       {"empty first line", "\r\n" + std::string(kPale) + "\r\nMone\r\n", {{"Pale Ale", {"one"}}}},
       {"LF only and a lone CR", std::string(kPale) + "\nMone\rMtwo\n", {{"Pale Ale", {"one", "two"}}}},
+      {"a CR ending the file ends its line", std::string(kPale) + "\r\nMone\r",
+       {{"Pale Ale", {"one"}}}},
       {"Ctrl-Z at the end is no line", std::string(kPale) + "\r\nMone\r\n\x1a",
        {{"Pale Ale", {"one"}}}},
       {"other lines carry nothing, empty text lines stay",
