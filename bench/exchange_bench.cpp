@@ -15,13 +15,16 @@
 // The recipes are those of the storage benchmark (bench/recipe_data.h). Both sides must import
 // the same number of recipes and export byte-identical files, or the run reports an error.
 //
-//   exchange_bench [SIZE ...]        (default: 10000 100000)
+//   exchange_bench [--side=ours|sqlite] [SIZE ...]        (default: both sides, 10000 100000)
+//
+// --side runs one side only (for profiling it); the sides are then not compared.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -74,6 +77,7 @@ void WriteZxf(int32_t size, const std::string& path) {
 }
 
 void OpenTables(const std::string& dir) {
+  std::filesystem::create_directories(dir);
   InitEngine();
   SetDataDirectory(dir);
   SetCentury(true);
@@ -267,19 +271,30 @@ void Row(const char* what, int32_t size, const Figure& ours, const Figure& their
               theirs.error.empty() ? "" : (" sqlite: " + theirs.error).c_str());
 }
 
+std::string& OnlySide() {
+  static std::string side;
+  return side;
+}
+
 int Run(int32_t size) {
   const std::string dir = FreshDir("exchange");
   const std::string zxf = dir + "IN.ZXF";
   WriteZxf(size, zxf);
   const std::string tables = dir + "tables/";
   const std::string db = dir + "recipes.sqlite";
-  const Figure ours_in = OursImport(zxf, tables);
-  const Figure sqlite_in = SqliteImport(zxf, db);
-  const Figure ours_out = OursExport(tables, dir + "OURS.ZXF");
-  const Figure sqlite_out = SqliteExport(db, dir + "SQLITE.ZXF");
+  const bool ours = OnlySide() != "sqlite";
+  const bool sqlite = OnlySide() != "ours";
+  const Figure ours_in = ours ? OursImport(zxf, tables) : Figure{};
+  const Figure sqlite_in = sqlite ? SqliteImport(zxf, db) : Figure{};
+  const Figure ours_out = ours ? OursExport(tables, dir + "OURS.ZXF") : Figure{};
+  const Figure sqlite_out = sqlite ? SqliteExport(db, dir + "SQLITE.ZXF") : Figure{};
   Row("Import", size, ours_in, sqlite_in);
   Row("Export", size, ours_out, sqlite_out);
   int failures = 0;
+  if (!ours || !sqlite) {
+    RemoveDir(dir);
+    return 0;
+  }
   if (ours_in.count != sqlite_in.count || ours_out.count != sqlite_out.count) {
     std::printf("counts differ: import %lld / %lld, export %lld / %lld\n",
                 static_cast<long long>(ours_in.count), static_cast<long long>(sqlite_in.count),
@@ -303,7 +318,14 @@ int Run(int32_t size) {
 
 int main(int argc, char** argv) {
   std::vector<int32_t> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]) + 1);
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--side=", 0) == 0) {
+      diduv::bench::OnlySide() = arg.substr(7);
+    } else {
+      sizes.push_back(std::atoi(argv[i]) + 1);
+    }
+  }
   if (sizes.empty()) sizes = {10001, 100001};
   diduv::SetHaltOnError(false);
   std::printf("| Workload | Ours | SQLite | Ours/SQLite | Peak MiB ours / SQLite |\n");

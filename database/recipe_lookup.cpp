@@ -41,16 +41,26 @@ bool RecipeNameKeyStored(std::string_view name) {
   return false;
 }
 
-std::vector<int32_t> RecipeIdsOfLine(std::string_view line) {
-  std::vector<int32_t> ids;
+// Calls visit for every recipe whose recipe line is line, positioned on it, in RCPNAM order.
+template <typename Visit>
+void ForEachRecipeOfLine(std::string_view line, Visit visit) {
   // The name is what follows the line's last TAB (category, TAB, name when sorted by category).
   const size_t tab = line.rfind('\t');
   const std::string_view name = tab == std::string_view::npos ? line : line.substr(tab + 1);
   const std::string key = NameKeyOf(name);
-  for (bool on = FindNameKey(key); on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key; SKIP(1)) {
-    if (Recipe().ID_RCP != 0 && RecipeLine() == line) ids.push_back(Recipe().ID_RCP);
+  for (bool on = FindNameKey(key); on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key;
+       SKIP(1)) {
+    if (Recipe().ID_RCP != 0 && RecipeLine() == line) visit();
   }
-  return ids;
+}
+
+std::vector<RecipeData> RecipesOfLine(std::string_view line) {
+  std::vector<RecipeData> recipes;
+  ForEachRecipeOfLine(line, [&recipes] {
+    recipes.emplace_back();
+    LoadCurrentRecipe(&recipes.back());
+  });
+  return recipes;
 }
 
 }  // namespace diduv

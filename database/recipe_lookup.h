@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "database/recipe_store.h"
+
 namespace diduv {
 
 // The RCPNAM key a recipe called name gets: its first 25 characters, padded with blanks.
@@ -18,10 +20,10 @@ std::string NameKeyOf(std::string_view name);
 // name. Selects work area 1 with RCPNAM controlling and moves the record pointer.
 bool RecipeNameKeyStored(std::string_view name);
 
-// The IDs of the stored recipes whose recipe line (RecipeLine, by the current sort order) is
-// line, in RCPNAM order: usually one, several when recipes share name (and category), none when
-// the line names no stored recipe. Selects work area 1 with RCPNAM controlling and moves the
+// The stored recipes (with their texts) whose recipe line (RecipeLine, by the current sort order)
+// is line, in RCPNAM order: usually one, several when recipes share name (and category), none
+// when the line names no stored recipe. Selects work area 1 with RCPNAM controlling and moves the
 // record pointer.
-std::vector<int32_t> RecipeIdsOfLine(std::string_view line);
+std::vector<RecipeData> RecipesOfLine(std::string_view line);
 
 }  // namespace diduv

@@ -111,7 +111,10 @@ bool ZxfReader::Fill() {
 bool ZxfReader::NextLine(std::string* line) {
   size_t scanned = 0;  // bytes after pos_ already known to hold no complete line end
   while (true) {
-    const size_t at = buffer_.find_first_of("\r\n", pos_ + scanned);
+    // A plain scan: find_first_of over two characters costs a memchr per byte.
+    size_t at = pos_ + scanned;
+    while (at < buffer_.size() && buffer_[at] != '\r' && buffer_[at] != '\n') ++at;
+    if (at == buffer_.size()) at = std::string::npos;
     // A CR as the last byte read may be the first half of a CR LF still to come.
     if (at != std::string::npos && (buffer_[at] == '\n' || at + 1 < buffer_.size() || end_)) {
       line->assign(buffer_, pos_, at - pos_);
@@ -156,7 +159,7 @@ bool ZxfReader::NextRecipe(RecipeData* recipe) {
       have_line_ = true;
       break;
     }
-    if (!line.empty() && line[0] == 'M') r.lines.push_back(line.substr(1));
+    if (!line.empty() && line[0] == 'M') r.lines.emplace_back(line, 1);
   }
   if (!status_.ok()) return false;
   *recipe = std::move(r);

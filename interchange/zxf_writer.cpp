@@ -133,17 +133,15 @@ ExportResult ZxfExport(const std::string& path, ExportFormat format,
   // The list stays as it is while the run reads the tables.
   const std::vector<std::string> list = RecipeList().items();
   for (const std::string& item : list) {
-    for (int32_t id : RecipeIdsOfLine(item)) {
-      RecipeData recipe;
-      ClearError();
-      const bool loaded = LoadRecipe(id, &recipe);
-      if (ErrorCode() != 0) {
-        result.status = ExportResult::Status::kFailed;
-        result.message = "The recipe " + recipe.name + " could not be read: " +
-                         ErrorMessage(ErrorCode(), ErrorText());
-        break;
-      }
-      if (!loaded) continue;
+    ClearError();
+    std::vector<RecipeData> recipes = RecipesOfLine(item);
+    if (ErrorCode() != 0) {
+      result.status = ExportResult::Status::kFailed;
+      result.message = "The recipe " + item.substr(item.rfind('\t') + 1) + " could not be read: " +
+                       ErrorMessage(ErrorCode(), ErrorText());
+      break;
+    }
+    for (const RecipeData& recipe : recipes) {
       if (format == ExportFormat::kZxf) {
         bool had_comma = false;
         for (const std::string& line : ZxfRecipeLines(recipe, &had_comma)) out.Line(line);
