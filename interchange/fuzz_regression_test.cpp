@@ -7,26 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "interchange/zxf_fuzz_harness.h"
+#include "interchange/zxf_fuzz_test_util.h"
 #include "testing/temp_files.h"
 
 namespace diduv {
 namespace {
 
-std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& dir) {
-  std::vector<std::filesystem::path> files;
-  if (!std::filesystem::is_directory(dir)) return files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  }
-  return files;
-}
-
 TEST(ZxfFuzzRegression, EveryKeptInputAndSeedReadsBackAsItself) {
   std::vector<std::filesystem::path> files =
-      FilesIn(std::filesystem::path(DIDUV_TESTDATA) / "fuzz-regressions" / "zxf");
+      testing::FilesIn(std::filesystem::path(DIDUV_TESTDATA) / "fuzz-regressions" / "zxf");
   const std::vector<std::filesystem::path> seeds =
-      FilesIn(std::filesystem::path(DIDUV_SOURCE_DIR) / "fuzz" / "seeds" / "zxf");
+      testing::FilesIn(std::filesystem::path(DIDUV_SOURCE_DIR) / "fuzz" / "seeds" / "zxf");
   ASSERT_FALSE(seeds.empty());
   files.insert(files.end(), seeds.begin(), seeds.end());
   for (const auto& file : files) {
