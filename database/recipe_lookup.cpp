@@ -41,25 +41,25 @@ bool RecipeNameKeyStored(std::string_view name) {
   return false;
 }
 
-// Calls visit for every recipe whose recipe line is line, positioned on it, in RCPNAM order.
-template <typename Visit>
-void ForEachRecipeOfLine(std::string_view line, Visit visit) {
+std::vector<RecipeData> RecipeLineWalk::RecipesOf(std::string_view line) {
   // The name is what follows the line's last TAB (category, TAB, name when sorted by category).
   const size_t tab = line.rfind('\t');
   const std::string_view name = tab == std::string_view::npos ? line : line.substr(tab + 1);
   const std::string key = NameKeyOf(name);
-  for (bool on = FindNameKey(key); on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key;
-       SKIP(1)) {
-    if (Recipe().ID_RCP != 0 && RecipeLine() == line) visit();
-  }
-}
-
-std::vector<RecipeData> RecipesOfLine(std::string_view line) {
+  Select(kRecipeArea);
+  SET_ORDER_TO(kRecipeNameIndex.order);
+  // The record the last walk stopped on is the first of its key in RCPNAM order: every record
+  // of a smaller key came before it. When it has this line's key, no search is needed.
+  bool on = stopped_at_ != 0 && !dEOF() && RecNo() == stopped_at_ && RecipeNameKey() == key;
+  if (!on) on = FindNameKey(key);
   std::vector<RecipeData> recipes;
-  ForEachRecipeOfLine(line, [&recipes] {
-    recipes.emplace_back();
-    LoadCurrentRecipe(&recipes.back());
-  });
+  for (; on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key; SKIP(1)) {
+    if (Recipe().ID_RCP != 0 && RecipeLine() == line) {
+      recipes.emplace_back();
+      LoadCurrentRecipe(&recipes.back());
+    }
+  }
+  stopped_at_ = (on && !dEOF() && ErrorCode() == 0) ? RecNo() : 0;
   return recipes;
 }
 

@@ -20,10 +20,21 @@ std::string NameKeyOf(std::string_view name);
 // name. Selects work area 1 with RCPNAM controlling and moves the record pointer.
 bool RecipeNameKeyStored(std::string_view name);
 
-// The stored recipes (with their texts) whose recipe line (RecipeLine, by the current sort order)
-// is line, in RCPNAM order: usually one, several when recipes share name (and category), none
-// when the line names no stored recipe. Selects work area 1 with RCPNAM controlling and moves the
-// record pointer.
-std::vector<RecipeData> RecipesOfLine(std::string_view line);
+// Finds the stored recipes of recipe lines asked for one after another, as the export walks
+// RecipeList. Each search walks RCPNAM from the line's name key; when a line's key is that of the
+// record the previous walk stopped on (the next key in name order), that record is taken as it
+// is, so a list sorted by name reads every record once.
+class RecipeLineWalk {
+ public:
+  // The stored recipes (with their texts) whose recipe line (RecipeLine, by the current sort
+  // order) is line, in RCPNAM order: usually one, several when recipes share name (and
+  // category), none when the line names no stored recipe. Selects work area 1 with RCPNAM
+  // controlling and moves the record pointer.
+  std::vector<RecipeData> RecipesOf(std::string_view line);
+
+ private:
+  // The record the last walk stopped on, the first after its key's run; 0 for none.
+  int32_t stopped_at_ = 0;
+};
 
 }  // namespace diduv

@@ -138,7 +138,6 @@ bool ZxfReader::NextLine(std::string* line) {
 }
 
 bool ZxfReader::FirstLineIsZxf() {
-  first_read_ = true;
   if (!NextLine(&line_)) return status_.ok();  // an empty file
   have_line_ = true;
   return line_.empty() || line_[0] == 'D';

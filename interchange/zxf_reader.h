@@ -66,7 +66,6 @@ class ZxfReader {
   bool end_ = false;          // no more bytes (end of file, Ctrl-Z or a failed read)
   bool have_line_ = false;    // line_ holds a line read but not yet used
   std::string line_;
-  bool first_read_ = false;
   Status status_;
 };
 

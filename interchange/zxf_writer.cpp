@@ -132,9 +132,10 @@ ExportResult ZxfExport(const std::string& path, ExportFormat format,
   if (RecipeList().empty()) BuildRecipeList();
   // The list stays as it is while the run reads the tables.
   const std::vector<std::string> list = RecipeList().items();
+  RecipeLineWalk walk;
   for (const std::string& item : list) {
     ClearError();
-    std::vector<RecipeData> recipes = RecipesOfLine(item);
+    std::vector<RecipeData> recipes = walk.RecipesOf(item);
     if (ErrorCode() != 0) {
       result.status = ExportResult::Status::kFailed;
       result.message = "The recipe " + item.substr(item.rfind('\t') + 1) + " could not be read: " +

@@ -68,11 +68,17 @@ TEST_F(ZxfExportTest, TheFileHoldsTheRecipesOfTheListInListOrder) {
   // Two recipes sharing name and category are one line of the list; both go out.
   Store(Sample("Twin", {"first"}));
   Store(Sample("Twin", {"second"}));
+  // Names alike in their first 25 characters share a name key.
+  Store(Sample("Twin Brewers Special Ales 2"));
+  Store(Sample("Twin Brewers Special Ales 1"));
   const std::string zwickel = "DZwickel,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75\r\n"
                               "MZwickel\r\nM//HOPS\r\n";
   const std::string stout_line = "DStout,Dark,5.0,4,Extract,1.050,1.012,T,gallons,75\r\n";
-  const std::string twins = "DTwin,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75\r\nMfirst\r\n"
-                            "DTwin,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75\r\nMsecond\r\n";
+  const std::string twins =
+      "DTwin,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75\r\nMfirst\r\n"
+      "DTwin,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75\r\nMsecond\r\n"
+      "DTwin Brewers Special Ales 1,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75\r\n"
+      "DTwin Brewers Special Ales 2,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75\r\n";
   struct Case {
     const char* name;
     char sort;
@@ -93,9 +99,11 @@ TEST_F(ZxfExportTest, TheFileHoldsTheRecipesOfTheListInListOrder) {
                                             return true;
                                           });
     ASSERT_EQ(result.status, ExportResult::Status::kDone) << result.message;
-    EXPECT_EQ(result.written, 4);
+    EXPECT_EQ(result.written, 6);
     EXPECT_EQ(Read("OUT.ZXF"), c.want);
-    EXPECT_EQ(steps, (std::vector<std::string>{"Stout", "Twin", "Twin", "Zwickel"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"Stout", "Twin", "Twin",
+                                               "Twin Brewers Special Ales 1",
+                                               "Twin Brewers Special Ales 2", "Zwickel"}));
   }
   // Only the recipes of the list: a filtered list writes what it holds.
   SetSortOrder('N');
