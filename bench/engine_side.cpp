@@ -146,8 +146,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 class EngineSide : public Side {
  public:
   const char* name() const override { return "ours"; }
@@ -297,26 +295,17 @@ class EngineSide : public Side {
     out.error = OpenTable(master, IdWidthFor(plan.size), true);
     if (!out.error.empty()) return out;
     SET_ORDER_TO(kRecipeIdIndex.order);
-    const std::string word = kScanWord;
-    std::string line;
+    const std::vector<std::string> words = {kScanWord};
     Stopwatch clock;
+    // The recipe filter: each record's text searched for the upper-cased words, the navigation
+    // converting only the memo field.
+    ConvertOnlyFields({"TXT_RCP"});
     GoTop();
     while (!dEOF() && FirstError().empty()) {
-      // The recipe filter: read the text line by line, stop at the first line holding the word.
-      MemoStream text;
-      AssignMemo(text, Recipe().TXT_RCP);
-      if (text.Reset()) {
-        while (text.ReadLine(&line)) {
-          for (char& c : line) c = UpperAscii(c);
-          if (line.find(word) != std::string::npos) {
-            ++out.check;
-            break;
-          }
-        }
-        text.Close();
-      }
+      if (MemoHoldsAnyWord(Recipe().TXT_RCP, words)) ++out.check;
       SKIP(1);
     }
+    ConvertAllFields();
     out.seconds = clock.Seconds();
     out.error = TakeError();
     CloseTable();

@@ -253,6 +253,10 @@ void BuildRecipeList() {
     Set_Filter_To([] { return Recipe().ID_RCP != 0; });
   }
   SET_ORDER_TO(kRecipeIdIndex.order);
+  // Without the user's filter only the fields of the line (and the placeholder's ID) are read
+  // from each record; the user's filter may read any.
+  const bool limited = !FilterActive();
+  if (limited) ConvertOnlyFields({"ID_RCP", "NAM_RCP", "CAT_RCP"});
   GoTop();
   // The lines are collected and sorted once: inserting each in its place would move half the
   // list for every recipe.
@@ -264,6 +268,7 @@ void BuildRecipeList() {
   }
   RecipeList().AddAll(std::move(lines));
   Select(kRecipeArea);
+  if (limited) ConvertAllFields();
   Set_Filter_To(nullptr);
   ShowBusyCursor(false);
 }

@@ -79,6 +79,16 @@ void ClearRecord();
 void Set_Filter_To(RecordPredicate filter);
 void Set_While_To(RecordPredicate while_fn);
 
+// Limits what reading a record (every move, FIND, GO) converts into the current area's buffer to
+// the named fields (names as Field gives them, any letter case; an unknown name is error 220 and
+// changes nothing): a scan that reads a few fields of every record converts only those. The
+// other members keep what they held until the whole record is needed, when they get the current
+// record's values: before Append and Replace, before a key maker runs, and when
+// ConvertAllFields lifts the limit. A filter set meanwhile must read only the named fields.
+void ConvertOnlyFields(const std::vector<std::string>& names);
+// Every field again; the buffer gets the rest of the current record.
+void ConvertAllFields();
+
 // --- Writing ---
 // Append: the buffer becomes a new last record, which is current; Replace: the buffer is
 // written over the current record (212 when there is none). Both refill the buffer from the
