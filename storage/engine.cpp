@@ -392,6 +392,31 @@ bool ReadRecord(WorkArea& a, int32_t r) {
   return true;
 }
 
+bool ReadRecordRun(WorkArea& a, uint32_t first, uint32_t count, std::string* bytes) {
+  if (first < 1 || count == 0 || first - 1 + uint64_t{count} > a.record_count) {
+    RaiseError(212, "Invalid record number = " + Num(first) + " (" + a.file_name +
+                        ")  [GetDbfRecord]");
+    return false;
+  }
+  const size_t want = static_cast<size_t>(count) * a.record_length;
+  bytes->resize(want);
+  size_t got = 0;
+  Status s = a.file->Read(RecordOffset(a, first), want, bytes->data(), &got);
+  if (!s.ok()) {
+    RaiseError(s.code(), "File:  " + a.file_name + "  [GetDbfRecord]");
+    return false;
+  }
+  if (got < want) {
+    RaiseError(213, "File:  " + a.file_name + "  [GetDbfRecord]");
+    return false;
+  }
+  return true;
+}
+
+uint32_t RecordRunLength(const WorkArea& a) {
+  return std::max<uint32_t>(1, (64 * 1024) / std::max<uint32_t>(1, a.record_length));
+}
+
 bool WriteRecord(WorkArea& a, int32_t r) {
   Engine& e = TheEngine();
   if (r < 1) {
@@ -937,13 +962,16 @@ std::string PackedTableTempName(const std::string& dbf_path) {
 // failed or came up short.
 Status AnyDeleted(WorkArea& a, bool* any) {
   *any = false;
-  char flag = ' ';
-  for (uint32_t r = 1; r <= a.record_count && !*any; ++r) {
+  const uint32_t run = RecordRunLength(a);
+  std::string records;
+  for (uint32_t first = 1; first <= a.record_count && !*any; first += run) {
+    const uint32_t n = std::min(run, a.record_count - first + 1);
+    records.resize(static_cast<size_t>(n) * a.record_length);
     size_t got = 0;
-    Status s = a.file->Read(RecordOffset(a, r), 1, &flag, &got);
-    if (s.ok() && got < 1) s = Status::ShortRead("record " + Num(r));
+    Status s = a.file->Read(RecordOffset(a, first), records.size(), records.data(), &got);
+    if (s.ok() && got < records.size()) s = Status::ShortRead("record " + Num(first));
     if (!s.ok()) return s;
-    *any = flag == '*';
+    for (uint32_t i = 0; i < n && !*any; ++i) *any = records[size_t{i} * a.record_length] == '*';
   }
   return Status::OK();
 }
@@ -962,19 +990,25 @@ Status WritePackedCopy(WorkArea& a, const std::string& temp_path, uint32_t* kept
   s = EngineFileSystem()->Open(temp_path, OpenMode::kCreate, &out);
   if (!s.ok()) return s;
   // The records go out in runs of about 64 KiB, so a pack costs few writes.
-  const size_t run_records = std::max<size_t>(1, (64 * 1024) / a.record_length);
-  std::string record(a.record_length, ' ');
+  const uint32_t run_records = RecordRunLength(a);
+  std::string records;
   std::string run;
   uint64_t offset = a.header_length;
   *kept = 0;
-  for (uint32_t r = 1; r <= a.record_count && s.ok(); ++r) {
-    s = a.file->Read(RecordOffset(a, r), a.record_length, record.data(), &got);
-    if (s.ok() && got < a.record_length) s = Status::ShortRead("record " + Num(r));
+  for (uint32_t first = 1; first <= a.record_count && s.ok(); first += run_records) {
+    const uint32_t n = std::min(run_records, a.record_count - first + 1);
+    records.resize(static_cast<size_t>(n) * a.record_length);
+    s = a.file->Read(RecordOffset(a, first), records.size(), records.data(), &got);
+    if (s.ok() && got < records.size()) s = Status::ShortRead("record " + Num(first));
     if (!s.ok()) break;
-    if (record[0] == '*') continue;
-    ++*kept;
-    run += record;
-    if (run.size() >= run_records * a.record_length) {
+    for (uint32_t i = 0; i < n; ++i) {
+      const std::string_view record(records.data() + size_t{i} * a.record_length,
+                                    a.record_length);
+      if (record[0] == '*') continue;
+      ++*kept;
+      run += record;
+    }
+    if (run.size() >= size_t{run_records} * a.record_length) {
       s = out->Write(offset, run);
       offset += run.size();
       run.clear();

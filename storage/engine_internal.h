@@ -119,6 +119,12 @@ WorkArea* RequireArea(const char* op);
 // may have changed). A number field is read as far as its text is a number (FieldToMember);
 // no text fails the read.
 bool ReadRecord(WorkArea& area, int32_t r);
+// Reads the records first .. first + count - 1 as they are stored (count * record_length bytes)
+// into *bytes with one read, for the engine's own passes over the whole table (Index_On, Pack);
+// the position and the buffer do not change. False with the error raised as ReadRecord raises it.
+bool ReadRecordRun(WorkArea& area, uint32_t first, uint32_t count, std::string* bytes);
+// The records such a pass reads at a time.
+uint32_t RecordRunLength(const WorkArea& area);
 // PutDbfRecord: writes raw at record r; r above the record count appends (r becomes count + 1,
 // and count and recno follow). Commits (append) or flushes (overwrite) as CommitOnWrite asks.
 // False with the error raised; a failed append, or one whose commit failed, leaves the record

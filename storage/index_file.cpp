@@ -204,20 +204,30 @@ bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string
   const bool saved_eof = area.eof;
   const bool saved_bof = area.bof;
   bool ok = true;
-  for (uint32_t r = 1; r <= count && ok; ++r) {
-    if (!ReadRecord(area, static_cast<int32_t>(r))) {
+  // The records are read a run at a time and each converted into the buffer in turn.
+  const uint32_t run = RecordRunLength(area);
+  std::string records;
+  for (uint32_t first = 1; first <= count && ok; first += run) {
+    const uint32_t n = std::min(run, count - first + 1);
+    if (!ReadRecordRun(area, first, n, &records)) {
       ok = false;
       break;
     }
-    std::string key = key_maker();
-    if (key.size() > static_cast<size_t>(kMaxKeyLength)) key.resize(kMaxKeyLength);
-    key = TransformKey(std::move(key), options);
-    if (key.size() != k) {
-      RaiseError(216, bad_length);
-      ok = false;
-      break;
+    for (uint32_t i = 0; i < n; ++i) {
+      area.raw.assign(records, static_cast<size_t>(i) * area.record_length, area.record_length);
+      area.recno = static_cast<int32_t>(first + i);
+      area.eof = area.bof = false;
+      RawToWholeBuffer(area);
+      std::string key = key_maker();
+      if (key.size() > static_cast<size_t>(kMaxKeyLength)) key.resize(kMaxKeyLength);
+      key = TransformKey(std::move(key), options);
+      if (key.size() != k) {
+        RaiseError(216, bad_length);
+        ok = false;
+        break;
+      }
+      keys += key;
     }
-    keys += key;
   }
   // Back to the record the area was on.
   if (count > 0) {

@@ -3,6 +3,9 @@
 #include "storage/memo.h"
 
 #include <string.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <unordered_map>
@@ -272,18 +275,34 @@ bool PackMemoOf(WorkArea& area) {
   std::vector<FieldPatch> patches;
   std::vector<std::string> old_texts;
   std::unordered_map<uint32_t, uint32_t> moved;  // old block -> new block
+  // The records are read a run at a time and only their memo fields are converted.
+  std::vector<size_t> memo_fields;
+  for (size_t i = 0; i < area.fields.size() && i < area.members.size(); ++i) {
+    if (area.members[i].kind == MemberKind::kMemo) memo_fields.push_back(i);
+  }
+  const uint32_t run = RecordRunLength(area);
+  std::string records;
   for (int32_t r = 1; r <= static_cast<int32_t>(area.record_count); ++r) {
-    if (!ReadRecord(area, r)) {
-      abandon();
-      reposition();
-      return false;
+    const uint32_t in_run = static_cast<uint32_t>(r - 1) % run;
+    if (in_run == 0) {
+      const uint32_t n = std::min(run, area.record_count - static_cast<uint32_t>(r) + 1);
+      if (!ReadRecordRun(area, static_cast<uint32_t>(r), n, &records)) {
+        abandon();
+        reposition();
+        return false;
+      }
     }
-    for (size_t i = 0; i < area.fields.size() && i < area.members.size(); ++i) {
-      if (area.members[i].kind != MemberKind::kMemo) continue;
-      const MemoBlock block = area.members[i].memo();
+    const std::string_view record(records.data() + size_t{in_run} * area.record_length,
+                                  area.record_length);
+    for (const size_t i : memo_fields) {
+      const FieldDescriptor& memo_field = area.fields[i];
+      MemoBlock block = 0;
+      FieldToMember(memo_field, record.substr(memo_field.offset, memo_field.length),
+                    MemoMember(block));
       if (block == 0) continue;
       s = area.memo->CheckBlock(block);
       if (!s.ok()) {
+        area.recno = r;  // the record named in the message
         RaiseMemoReadError(s, area, "", "PackMemoFile");
         abandon();
         reposition();
@@ -317,7 +336,7 @@ bool PackMemoOf(WorkArea& area) {
       patch.offset = area.header_length + uint64_t(r - 1) * area.record_length + field.offset;
       patch.text = StrInt(static_cast<int32_t>(new_block), field.length);
       patches.push_back(std::move(patch));
-      old_texts.push_back(area.raw.substr(field.offset, field.length));
+      old_texts.emplace_back(record.substr(field.offset, field.length));
     }
   }
   // 4. The new file on disk.
@@ -491,7 +510,25 @@ const UpperMap& CurrentUpperMap() {
 // would become more than one character.
 bool UpperBytes(const char* src, size_t n, char* dst, const UpperMap& map) {
   unsigned char any = 0;
-  for (size_t i = 0; i < n; ++i) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a-z less 32; the bytes from 0x80 on are noted and done below.
+  {
+    const __m128i below_a = _mm_set1_epi8('a' - 1);
+    const __m128i above_z = _mm_set1_epi8('z' + 1);
+    const __m128i case_bit = _mm_set1_epi8(32);
+    int high = 0;
+    for (; i + 16 <= n; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, below_a), _mm_cmplt_epi8(v, above_z));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                       _mm_sub_epi8(v, _mm_and_si128(lower, case_bit)));
+      high |= _mm_movemask_epi8(v);
+    }
+    if (high != 0) any = 0x80;
+  }
+#endif
+  for (; i < n; ++i) {
     const auto c = static_cast<unsigned char>(src[i]);
     any |= c;
     dst[i] = static_cast<char>(static_cast<unsigned char>(c - 'a') < 26 ? c - 32 : c);
@@ -710,6 +747,7 @@ bool MemoStream::Rewrite() {
   if (field_ == nullptr || StreamArea(area_) == nullptr) return false;
   lines_.clear();
   body_.clear();
+  body_.reserve(2048);  // most texts fit: the body is not copied as it grows
   line_count_ = 0;
   old_block_ = *field_;
   *field_ = 0;
@@ -751,16 +789,37 @@ bool MemoStream::Refuse(const char* what) {
   return false;
 }
 
+namespace {
+
+// The first CR, LF or 0x1A of text from `from` on; text.size() when there is none.
+size_t FindLineBreak(std::string_view text, size_t from) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i end_mark = _mm_set1_epi8(kMemoEndMark);
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, end_mark)));
+    if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n' || c == kMemoEndMark) return i;
+  }
+  return text.size();
+}
+
+}  // namespace
+
 bool MemoStream::Write(std::string_view text) {
   if (mode_ != Mode::kWriting || refused_) return false;
   size_t i = 0;
   while (i < text.size()) {
     // The run of ordinary characters up to the next CR, LF or 0x1A goes in at once.
-    size_t stop = i;
-    while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n' &&
-           text[stop] != kMemoEndMark) {
-      ++stop;
-    }
+    const size_t stop = FindLineBreak(text, i);
     if (stop > i) {
       if (!pending_open_ && line_count_ >= static_cast<size_t>(kMemoMaxLines)) {
         return Refuse("Memo text longer than 1024 lines:");
