@@ -47,7 +47,10 @@ Status NewMemoBlock(uint64_t size, uint32_t next_free, uint32_t* block) {
     return Status::Corruption("the memo file is shorter than its header", 1003);
   }
   const uint64_t size_blocks = BlocksFor(size);
-  if (next_free == 0 || next_free > size_blocks + 1) {
+  if (next_free == 0) {
+    return Status::Corruption("the memo file's header is damaged: next free block 0", 1003);
+  }
+  if (next_free > size_blocks + 1) {
     return Status::Corruption("the header's next free block " + std::to_string(next_free) +
                                   " lies beyond the end of the memo file",
                               1003);
