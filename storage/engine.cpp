@@ -61,6 +61,7 @@ void StampToday(WorkArea& a) {
 // The table's file writes its header last, and flushes the memo file before its own bytes.
 void BindTableFile(WorkArea& a, uint16_t header_length) {
   a.file->set_header_bytes(header_length);
+  a.file->set_read_ahead(32 * 1024);  // navigation in record order reads records in runs
   WorkArea* area = &a;
   a.file->set_before_flush([area] { return FlushMemoFile(*area); });
 }

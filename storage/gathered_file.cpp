@@ -92,6 +92,39 @@ void GatheredFile::Gather(uint64_t offset, std::string_view data) {
 }
 
 Status GatheredFile::Read(uint64_t offset, size_t n, char* scratch, size_t* bytes_read) {
+  if (read_ahead_ > 0 && n < read_ahead_) {
+    if (ahead_size_ > 0 && offset >= ahead_offset_ && offset + n <= ahead_offset_ + ahead_size_) {
+      std::memcpy(scratch, ahead_.data() + (offset - ahead_offset_), n);
+      *bytes_read = n;
+      last_read_end_ = offset + n;
+      last_read_size_ = n;
+      return Status::OK();
+    }
+    if (offset == last_read_end_ && n == last_read_size_) {
+      // A scan in file order: read ahead (through the gathered bytes, flushed when touched).
+      ahead_size_ = 0;
+      ahead_.resize(read_ahead_);
+      size_t got = 0;
+      Status s = ReadThrough(offset, read_ahead_, ahead_.data(), &got);
+      if (!s.ok()) {
+        *bytes_read = 0;
+        return s;
+      }
+      ahead_offset_ = offset;
+      ahead_size_ = got;
+      *bytes_read = std::min(n, got);
+      std::memcpy(scratch, ahead_.data(), *bytes_read);
+      last_read_end_ = offset + n;
+      last_read_size_ = n;
+      return Status::OK();
+    }
+  }
+  last_read_end_ = offset + n;
+  last_read_size_ = n;
+  return ReadThrough(offset, n, scratch, bytes_read);
+}
+
+Status GatheredFile::ReadThrough(uint64_t offset, size_t n, char* scratch, size_t* bytes_read) {
   if (!extents_.empty()) {
     bool needs = Touches(offset, offset + n);
     if (!needs) {
@@ -113,6 +146,7 @@ Status GatheredFile::Read(uint64_t offset, size_t n, char* scratch, size_t* byte
 }
 
 Status GatheredFile::Write(uint64_t offset, std::string_view data) {
+  ahead_size_ = 0;
   if (gathering_ == nullptr || !gathering_()) {
     Status s = Flush();
     if (!s.ok()) return s;
@@ -141,6 +175,7 @@ Status GatheredFile::Write(uint64_t offset, std::string_view data) {
 }
 
 Status GatheredFile::Truncate(uint64_t size) {
+  ahead_size_ = 0;
   // What lies at or past the new end is dropped from the gathered extents, the rest is flushed.
   for (auto it = extents_.begin(); it != extents_.end();) {
     if (it->first >= size) {

@@ -25,6 +25,9 @@
 //    the memo numbers of a pack, the parent links of index nodes) costs a few large writes.
 // 6. before_flush runs first in every flush: the table's file flushes its memo file that way, so
 //    a record never reaches the file before the memo text it refers to.
+// 7. With a read-ahead set, a read that starts where the last one of the same size ended (a scan
+//    of records in file order) reads that many bytes at once and the reads after it are served from them; any write or
+//    truncation drops them. Reads anywhere else go to the file as they are.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +69,11 @@ class GatheredFile : public File {
   void set_before_flush(std::function<Status()> before_flush) {
     before_flush_ = std::move(before_flush);
   }
+  // NOTES 7. 0: none.
+  void set_read_ahead(size_t bytes) {
+    read_ahead_ = bytes;
+    ahead_size_ = 0;
+  }
 
   bool has_gathered() const { return !extents_.empty(); }
   // The bytes gathered, counting a small overhead per extent (what the bound is compared with).
@@ -88,6 +96,8 @@ class GatheredFile : public File {
   bool Touches(uint64_t offset, uint64_t end) const;
   uint64_t GatheredEnd() const;
   Status TargetSize(uint64_t* size);
+  // Read without the read-ahead.
+  Status ReadThrough(uint64_t offset, size_t n, char* scratch, size_t* bytes_read);
   // Writes the extents of one side of the boundary, in offset order.
   Status WritePart(bool header_part, uint64_t* target_size);
 
@@ -100,6 +110,15 @@ class GatheredFile : public File {
   uint64_t header_bytes_ = 0;
   std::function<Status()> before_flush_;
   bool in_before_flush_ = false;
+
+  // NOTES 7: ahead_size_ bytes of the file from ahead_offset_; last_read_end_ where the last read
+  // ended.
+  size_t read_ahead_ = 0;
+  std::string ahead_;
+  uint64_t ahead_offset_ = 0;
+  size_t ahead_size_ = 0;
+  uint64_t last_read_end_ = ~uint64_t{0};
+  size_t last_read_size_ = 0;
 
   Extents extents_;
   size_t bytes_ = 0;

@@ -72,6 +72,15 @@ void MaterializeSavedKeys(WorkArea& area) {
 bool MakeKey(const OpenIndex& ix, std::string_view suffix, std::string* key) {
   std::string raw = ix.key_maker();
   if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
+  if (!ix.options.soundex && !ix.options.descending) {
+    // The key as made: no copy.
+    if (raw.size() != ix.tree->key_length()) {
+      RaiseError(216, KeyLengthText(ix, raw, suffix));
+      return false;
+    }
+    *key = std::move(raw);
+    return true;
+  }
   std::string made = TransformKey(raw, ix.options);
   if (made.size() != ix.tree->key_length()) {
     RaiseError(216, KeyLengthText(ix, raw, suffix));

@@ -662,12 +662,17 @@ bool MemoHoldsAnyWord(MemoBlock block, const std::vector<std::string>& words) {
 
 // --- Memo streams ---
 
+std::string& MemoStream::SpareBody() {
+  static std::string spare;
+  return spare;
+}
+
 void AssignMemo(MemoStream& stream, MemoBlock& field) {
   stream.mode_ = MemoStream::Mode::kClosed;
   stream.lines_.clear();
   stream.body_.clear();
   stream.line_count_ = 0;
-  stream.pending_.clear();
+  stream.line_start_ = 0;
   stream.pending_open_ = false;
   stream.refused_ = false;
   stream.next_line_ = 0;
@@ -733,8 +738,8 @@ bool MemoStream::Append() {
   // The lines kept go on in the body the new lines are written after.
   body_ = MemoBodyOfLines(lines_);
   line_count_ = lines_.size();
+  line_start_ = body_.size();
   lines_.clear();
-  pending_.clear();
   pending_open_ = false;
   refused_ = false;
   mode_ = Mode::kWriting;
@@ -746,12 +751,12 @@ bool MemoStream::Rewrite() {
   mode_ = Mode::kClosed;
   if (field_ == nullptr || StreamArea(area_) == nullptr) return false;
   lines_.clear();
+  body_.swap(SpareBody());  // a buffer that held an earlier text: no allocation as it grows
   body_.clear();
-  body_.reserve(2048);  // most texts fit: the body is not copied as it grows
   line_count_ = 0;
+  line_start_ = 0;
   old_block_ = *field_;
   *field_ = 0;
-  pending_.clear();
   pending_open_ = false;
   refused_ = false;
   mode_ = Mode::kWriting;
@@ -769,7 +774,7 @@ bool MemoStream::AtEnd() const { return mode_ != Mode::kReading || next_line_ >=
 const std::vector<std::string>& MemoStream::lines() const {
   if (mode_ == Mode::kWriting) {
     lines_.clear();
-    for (size_t start = 0; start < body_.size();) {
+    for (size_t start = 0; start < line_start_;) {
       const size_t end = body_.find("\r\n", start);
       lines_.push_back(body_.substr(start, end - start));
       start = end + 2;
@@ -824,13 +829,13 @@ bool MemoStream::Write(std::string_view text) {
       if (!pending_open_ && line_count_ >= static_cast<size_t>(kMemoMaxLines)) {
         return Refuse("Memo text longer than 1024 lines:");
       }
-      const size_t room = static_cast<size_t>(kMemoMaxLineLength) - pending_.size();
+      const size_t room = static_cast<size_t>(kMemoMaxLineLength) - (body_.size() - line_start_);
       if (stop - i > room) {
-        pending_.append(text.substr(i, room));
+        body_.append(text.substr(i, room));
         pending_open_ = pending_open_ || room > 0;
         return Refuse("Memo line longer than 255 characters:");
       }
-      pending_.append(text.substr(i, stop - i));
+      body_.append(text.substr(i, stop - i));
       pending_open_ = true;
     }
     if (stop == text.size()) break;
@@ -838,10 +843,9 @@ bool MemoStream::Write(std::string_view text) {
       if (line_count_ >= static_cast<size_t>(kMemoMaxLines)) {
         return Refuse("Memo text longer than 1024 lines:");
       }
-      body_.append(pending_);
       body_.append("\r\n");
       ++line_count_;
-      pending_.clear();
+      line_start_ = body_.size();
       pending_open_ = false;
     }
     i = stop + 1;  // LF and 0x1A are dropped
@@ -860,17 +864,26 @@ int MemoStream::Close() {
   next_line_ = 0;
   if (mode == Mode::kReading) return 0;
 
-  std::string body = std::move(body_);
-  body_.clear();
+  std::string body;
+  body.swap(body_);
   size_t count = line_count_;
   line_count_ = 0;
   if (pending_open_) {
-    body += pending_;
     body += "\r\n";
     ++count;
+  } else {
+    body.resize(line_start_);
   }
-  pending_.clear();
+  line_start_ = 0;
   pending_open_ = false;
+  // The buffer goes back for the next text, whatever becomes of this one.
+  struct GiveBack {
+    std::string& body;
+    ~GiveBack() {
+      body.clear();
+      if (body.capacity() > SpareBody().capacity()) SpareBody().swap(body);
+    }
+  } give_back{body};
   // Whatever keeps the text from being stored, the field goes back to the memo it named when the
   // stream was opened (Rewrite set it to 0), so a Replace that follows loses nothing.
   if (refused_) {

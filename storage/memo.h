@@ -67,6 +67,8 @@ class MemoStream {
 
  private:
   friend void AssignMemo(MemoStream& stream, MemoBlock& field);
+  // The body buffer of the last stream closed, kept for the next one.
+  static std::string& SpareBody();
   enum class Mode : uint8_t { kClosed, kReading, kWriting };
   static constexpr uint16_t kRefusedCode = 216;
 
@@ -79,9 +81,10 @@ class MemoStream {
   Mode mode_ = Mode::kClosed;
   // Reading: the memo's lines. Writing: made from body_ when lines() asks.
   mutable std::vector<std::string> lines_;
-  std::string body_;           // writing: the completed lines, each followed by CR LF
-  size_t line_count_ = 0;      // writing: the lines in body_
-  std::string pending_;        // the line being written
+  std::string body_;           // writing: the completed lines, each followed by CR LF, then
+                               // the line being written
+  size_t line_count_ = 0;      // writing: the completed lines in body_
+  size_t line_start_ = 0;      // writing: where the line being written starts in body_
   bool pending_open_ = false;  // characters were written since the last line end
   bool refused_ = false;       // a write was refused: Close stores nothing
   std::string refusal_;        // the error text of the refusal
