@@ -274,6 +274,8 @@ class EngineSide : public Side {
     std::string previous;
     bool in_order = true;
     Stopwatch clock;
+    // The walk reads the name of each record, and only the name is converted.
+    ConvertOnlyFields({"NAM_RCP"});
     GoTop();
     while (!dEOF() && FirstError().empty()) {
       std::string_view key = std::string_view(Recipe().NAM_RCP).substr(0, 25);
@@ -282,6 +284,7 @@ class EngineSide : public Side {
       ++out.check;
       SKIP(1);
     }
+    ConvertAllFields();
     out.seconds = clock.Seconds();
     out.error = TakeError();
     if (out.error.empty() && !in_order) out.error = "the walk left name order";

@@ -42,7 +42,7 @@
 namespace diduv {
 
 // The bytes a file may gather before they are written (NOTES 2).
-inline constexpr size_t kGatherBound = size_t{4} << 20;
+inline constexpr size_t kGatherBound = size_t{2} << 20;
 
 class GatheredFile : public File {
  public:

@@ -132,6 +132,25 @@ TEST_F(GatheredFileTest, TruncateDropsWhatLiesBeyondAndGatheringOffWritesAtOnce)
   EXPECT_EQ(ReadAll(), "HEADER0000abcdZ");
 }
 
+TEST_F(GatheredFileTest, ReadsInFileOrderAreServedFromTheReadAhead) {
+  ASSERT_TRUE(file_->Write(0, "HEADER0000" + std::string(100, 'r')).ok());
+  ASSERT_TRUE(file_->Sync().ok());
+  file_->set_read_ahead(64);
+  char buf[10];
+  size_t got = 0;
+  ASSERT_TRUE(file_->Read(10, 10, buf, &got).ok());
+  const int reads = fault_.reads();
+  ASSERT_TRUE(file_->Read(20, 10, buf, &got).ok());  // the next one of the same size: read ahead
+  ASSERT_TRUE(file_->Read(30, 10, buf, &got).ok());
+  ASSERT_TRUE(file_->Read(40, 10, buf, &got).ok());
+  EXPECT_EQ(fault_.reads(), reads + 1);
+  ASSERT_TRUE(file_->Write(45, "W").ok());  // any write drops what was read ahead
+  ASSERT_TRUE(file_->Read(40, 10, buf, &got).ok());
+  EXPECT_EQ(std::string(buf, got), "rrrrrWrrrr");
+  ASSERT_TRUE(file_->Read(15, 10, buf, &got).ok());  // elsewhere: the file itself
+  EXPECT_EQ(got, 10u);
+}
+
 // --- The flush triggers of the engine, with a power cut at every write ---
 
 struct Trigger {
@@ -173,7 +192,7 @@ const std::vector<Trigger>& Triggers() {
          CloseAllAreas();
          *committed = ErrorCode() == 0;
        }},
-      // More than the bound (4 MiB) of memo text: flushed on the way, committed at the end.
+      // More than the bound (2 MiB) of memo text: flushed on the way, committed at the end.
       {"bound",
        [](FaultFileSystem& fs, bool* committed) {
          SwitchesOff();

@@ -176,18 +176,8 @@ bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string
   }
   const std::string bad_length =
       "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]";
-  // The key maker reads the whole buffer: no field limit while the keys are collected.
+  // The key maker reads the whole buffer (the records below are converted whole as well).
   CompleteBuffer(area);
-  std::vector<uint8_t> limit;
-  limit.swap(area.converted);
-  struct RestoreLimit {
-    WorkArea& area;
-    std::vector<uint8_t>& limit;
-    ~RestoreLimit() {
-      CompleteBuffer(area);
-      area.converted.swap(limit);
-    }
-  } restore_limit{area, limit};
   // The key length K is that of the key of the record in the buffer.
   std::string raw = key_maker();
   if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
