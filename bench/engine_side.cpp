@@ -238,10 +238,12 @@ class EngineSide : public Side {
     if (!out.error.empty()) return out;
     SET_ORDER_TO(kRecipeIdIndex.order);
     Stopwatch clock;
+    ConvertOnlyFields({"ID_RCP"});  // the lookup reads the ID of the record found
     for (int32_t id : plan.find_ids) {
       FIND(IdKey(id, width));
       if (Found() && Recipe().ID_RCP == id) ++out.check;
     }
+    ConvertAllFields();
     out.seconds = clock.Seconds();
     out.error = TakeError();
     CloseTable();
@@ -255,10 +257,12 @@ class EngineSide : public Side {
     if (!out.error.empty()) return out;
     SET_ORDER_TO(kRecipeNameIndex.order);
     Stopwatch clock;
+    ConvertOnlyFields({"NAM_RCP"});  // the lookup reads the name of the record found
     for (const std::string& prefix : plan.find_prefixes) {
       FIND(prefix);
       if (Found() && StartsWith(Recipe().NAM_RCP, prefix)) ++out.check;
     }
+    ConvertAllFields();
     out.seconds = clock.Seconds();
     out.error = TakeError();
     CloseTable();

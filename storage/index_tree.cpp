@@ -179,6 +179,8 @@ void IndexTree::SetFromOrder(const std::vector<int32_t>& in_order) {
     blocks_.emplace_back(in_order.begin() + static_cast<ptrdiff_t>(i),
                          in_order.begin() + static_cast<ptrdiff_t>(end));
   }
+  fences_.assign(blocks_.size() * k_, '\0');
+  for (size_t b = 0; b < blocks_.size(); ++b) SetFence(b);
   for (size_t i = 0; i < in_order.size(); ++i) {
     int32_t rec = in_order[i];
     prev_[rec] = i > 0 ? in_order[i - 1] : 0;
@@ -311,6 +313,7 @@ void IndexTree::GrowTo(int32_t record) {
 Status IndexTree::Reset(int32_t record, std::string_view key) {
   for (size_t i = 1; i < node_of_.size(); ++i) node_of_[i] = next_[i] = prev_[i] = 0;
   blocks_.clear();
+  fences_.clear();
   free_node_ = 0;
   if (nodes_.size() < 2) nodes_.resize(2);
   first_ = last_ = 0;
@@ -332,6 +335,7 @@ Status IndexTree::Insert(int32_t record, std::string_view key) {
     next_[record] = prev_[record] = 0;
     first_ = last_ = record;
     blocks_.assign(1, std::vector<int32_t>{record});
+    fences_.assign(KeyPtr(record), k_);
     MarkDirty(1);
     return FlushDirty();
   }
@@ -517,7 +521,7 @@ IndexTree::Pos IndexTree::DirUpperBound(std::string_view key) const {
   size_t lo = 0, hi = blocks_.size();
   while (lo < hi) {
     size_t mid = lo + (hi - lo) / 2;
-    if (Compare(blocks_[mid].back(), key) > 0) {
+    if (CompareFence(mid, key) > 0) {
       hi = mid;
     } else {
       lo = mid + 1;
@@ -534,7 +538,7 @@ IndexTree::Pos IndexTree::DirLowerBound(std::string_view prefix) const {
   size_t lo = 0, hi = blocks_.size();
   while (lo < hi) {
     size_t mid = lo + (hi - lo) / 2;
-    if (Compare(blocks_[mid].back(), prefix) >= 0) {
+    if (CompareFence(mid, prefix) >= 0) {
       hi = mid;
     } else {
       lo = mid + 1;
@@ -550,15 +554,21 @@ IndexTree::Pos IndexTree::DirLowerBound(std::string_view prefix) const {
 void IndexTree::DirInsert(Pos pos, int32_t record) {
   if (blocks_.empty()) {
     blocks_.emplace_back(1, record);
+    fences_.assign(KeyPtr(record), k_);
     return;
   }
   if (pos.block == blocks_.size()) pos = Pos{blocks_.size() - 1, blocks_.back().size()};
   std::vector<int32_t>& b = blocks_[pos.block];
+  const bool at_end = pos.offset == b.size();
   b.insert(b.begin() + static_cast<ptrdiff_t>(pos.offset), record);
+  if (at_end) SetFence(pos.block);
   if (b.size() > kMaxBlock) {
     std::vector<int32_t> upper(b.begin() + static_cast<ptrdiff_t>(b.size() / 2), b.end());
     b.resize(b.size() / 2);
     blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(pos.block) + 1, std::move(upper));
+    fences_.insert((pos.block + 1) * k_, k_, '\0');
+    SetFence(pos.block);
+    SetFence(pos.block + 1);
   }
 }
 
@@ -571,7 +581,12 @@ bool IndexTree::DirErase(int32_t record) {
       int32_t rec = b[pos.offset];
       if (rec == record) {
         b.erase(b.begin() + static_cast<ptrdiff_t>(pos.offset));
-        if (b.empty()) blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(pos.block));
+        if (b.empty()) {
+          blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(pos.block));
+          fences_.erase(pos.block * k_, k_);
+        } else if (pos.offset == b.size()) {
+          SetFence(pos.block);
+        }
         return true;
       }
       if (Compare(rec, KeyOf(record)) != 0) return false;

@@ -27,7 +27,9 @@
 //    tree and in the directory alike.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -143,6 +145,13 @@ class IndexTree {
   Pos DirLowerBound(std::string_view prefix) const;
   void DirInsert(Pos pos, int32_t record);
   bool DirErase(int32_t record);
+  // The fence of a block: a copy of its last key, so that finding the block reads one array.
+  void SetFence(size_t block) {
+    std::memcpy(fences_.data() + block * k_, KeyPtr(blocks_[block].back()), k_);
+  }
+  int CompareFence(size_t block, std::string_view key) const {
+    return std::memcmp(fences_.data() + block * k_, key.data(), std::min(key.size(), size_t{k_}));
+  }
 
   std::unique_ptr<File> file_;
   uint8_t k_;
@@ -162,6 +171,7 @@ class IndexTree {
   std::vector<int32_t> next_;
   std::vector<int32_t> prev_;
   std::vector<std::vector<int32_t>> blocks_;
+  std::string fences_;  // K bytes per block of blocks_: the key of its last record
 };
 
 }  // namespace diduv
