@@ -528,10 +528,7 @@ IndexTree::Pos IndexTree::DirUpperBound(std::string_view key) const {
     }
   }
   if (lo == blocks_.size()) return DirEnd();
-  const std::vector<int32_t>& b = blocks_[lo];
-  auto it =
-      std::partition_point(b.begin(), b.end(), [&](int32_t rec) { return Compare(rec, key) <= 0; });
-  return Pos{lo, static_cast<size_t>(it - b.begin())};
+  return Pos{lo, PartitionInBlock(blocks_[lo], [&](int32_t rec) { return Compare(rec, key) <= 0; })};
 }
 
 IndexTree::Pos IndexTree::DirLowerBound(std::string_view prefix) const {
@@ -545,10 +542,8 @@ IndexTree::Pos IndexTree::DirLowerBound(std::string_view prefix) const {
     }
   }
   if (lo == blocks_.size()) return DirEnd();
-  const std::vector<int32_t>& b = blocks_[lo];
-  auto it = std::partition_point(b.begin(), b.end(),
-                                 [&](int32_t rec) { return Compare(rec, prefix) < 0; });
-  return Pos{lo, static_cast<size_t>(it - b.begin())};
+  return Pos{lo,
+             PartitionInBlock(blocks_[lo], [&](int32_t rec) { return Compare(rec, prefix) < 0; })};
 }
 
 void IndexTree::DirInsert(Pos pos, int32_t record) {

@@ -145,6 +145,27 @@ class IndexTree {
   Pos DirLowerBound(std::string_view prefix) const;
   void DirInsert(Pos pos, int32_t record);
   bool DirErase(int32_t record);
+  // std::partition_point over a block's records, with the keys of both possible next probes
+  // fetched ahead: the keys lie all over memory, and a large index misses the cache at each.
+  template <typename Pred>
+  size_t PartitionInBlock(const std::vector<int32_t>& b, Pred below) const {
+    size_t first = 0;
+    size_t count = b.size();
+    while (count > 0) {
+      const size_t step = count / 2;
+      const size_t mid = first + step;
+      const size_t right = count - step - 1;
+      if (right > 0) __builtin_prefetch(KeyPtr(b[mid + 1 + right / 2]));
+      if (step > 0) __builtin_prefetch(KeyPtr(b[first + step / 2]));
+      if (below(b[mid])) {
+        first = mid + 1;
+        count = right;
+      } else {
+        count = step;
+      }
+    }
+    return first;
+  }
   // The fence of a block: a copy of its last key, so that finding the block reads one array.
   void SetFence(size_t block) {
     std::memcpy(fences_.data() + block * k_, KeyPtr(blocks_[block].back()), k_);

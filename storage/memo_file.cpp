@@ -248,7 +248,10 @@ Status MemoFile::AppendWith(const std::function<Status(const ChunkSink&)>& produ
                           : header.given_up + given_up;
     EncodeMemoHeader(header, &header_bytes);
     s = file_->Write(0, header_bytes);
-    if (s.ok() && sync) s = file_->Sync();
+    if (s.ok() && sync) {
+      s = file_->Sync();
+      if (s.ok()) dirty_ = false;  // durable: a commit need not sync it again
+    }
     if (!s.ok()) (void)file_->Write(0, old_header);
   }
   if (!s.ok()) {
