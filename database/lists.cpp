@@ -279,6 +279,7 @@ void BuildLogList(int32_t recipe) {
   if (RecCount() <= 1) return;
   Set_Filter_To([] { return LogEntry().ID_LOG != 0; });
   SET_ORDER_TO(kLogRecipeIndex.order);
+  ConvertOnlyFields({"ID_LOG", "ID_RCP", "DTE_ST"});  // what the filter and the lines read
   bool go_on = true;
   if (recipe != 0) {
     FIND(StrInt(recipe, 5));
@@ -298,6 +299,7 @@ void BuildLogList(int32_t recipe) {
     if (recipe != 0) go_on = LogEntry().ID_RCP == recipe;
   }
   Select(kLogArea);
+  ConvertAllFields();
   Set_Filter_To(nullptr);
 }
 
@@ -308,6 +310,7 @@ void BuildTastingList(int32_t log) {
   if (RecCount() <= 1) return;
   Set_Filter_To([] { return Tasting().ID_LOG != 0; });
   SET_ORDER_TO(kTastingIndex.order);
+  ConvertOnlyFields({"ID_LOG", "NUM_TASTE", "DTE_TASTE"});  // what the filter and the lines read
   bool go_on = true;
   if (log != 0) {
     FIND(StrInt(log, 5));
@@ -333,6 +336,7 @@ void BuildTastingList(int32_t log) {
     if (log != 0) go_on = Tasting().ID_LOG == log;
   }
   Select(kTastingArea);
+  ConvertAllFields();
   Set_Filter_To(nullptr);
 }
 

@@ -144,11 +144,18 @@ MemberRef FieldAddress(int n);
 // --- Switches ---
 void SetDeleted(bool on);
 bool SkipDeleted();
+// While CommitOnWrite and IndexCommit are both off, the writes to every open table, memo and
+// index file gather in memory (storage/gathered_file.h) and reach the files at Commit, on
+// closing, when a file has gathered 2 MiB, before a read that needs them, or at the first write
+// after a switch is turned on; the files come out byte for byte as if written at once. A write
+// that fails is then reported by the operation that flushed it.
 void SetCommitOnWrite(bool on);
 bool CommitOnWrite();
 void SetIndexCommit(bool on);
 bool IndexCommit();
-// Commits the current area: header and end mark rewritten when changed, then the data synced.
+// Commits the current area: the memo file synced when it was written to, then the table's
+// header and end mark rewritten when changed and the table synced, then every " NOCACHE" index
+// written back and synced. What was gathered in those files is written first.
 void Commit();
 
 }  // namespace diduv

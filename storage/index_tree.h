@@ -1,6 +1,7 @@
 // IndexTree: one open IND file held in memory. The file format and the tree rules are fixed
 // (index_format.h); how the tree is held in memory is this class's own affair. Every change is
-// written to the file at once (the nodes it touched, as whole node records); the header is
+// written to the file at once (the nodes it touched, as whole node records; the engine's file
+// gathers them while both commit switches are off); the header is
 // written when the owner asks (WriteHeader), which the index layer does on closing and, with
 // " NOCACHE" or IndexCommit, after every update.
 //
@@ -11,6 +12,9 @@
 //    carried exactly once, the header's first and last matching the tree. A file that fails is
 //    refused, and the program answers a failed open by rebuilding the index. After a successful
 //    load the tree only changes through the operations below, which keep all of that true.
+//    The file is read in 1 MiB chunks, twice (the links, then the keys of the nodes reached),
+//    so that opening never holds the whole file beside the tree: an open index takes 36 + K
+//    bytes per key against the K + 21 of the file, under twice the file's size.
 // 2. Keys are kept per table record (keys_), not per node: a node carries a record, and the
 //    record's key is the node's key. Removing a node with two children moves its in-order
 //    successor's record into it, which moves no key bytes.
@@ -18,7 +22,7 @@
 //    (keys appended in order hang below the last leaf as one long chain, since the tree is never
 //    rebalanced): node_of_ maps a record to its node; next_/prev_ thread the records in index
 //    order; the directory (blocks_) holds the records in index order in blocks of at most
-//    kMaxBlock, for binary search. A new key goes to the upper bound of its equal keys in the
+//    kMaxBlock, for binary search, with a copy of each block's last key (fences_) in one array. A new key goes to the upper bound of its equal keys in the
 //    directory; between two neighbours in index order exactly one free child slot exists (the
 //    right child of the lesser or the left child of the greater), and it is the very slot at
 //    which the descent from the root (left when less, else right) ends. So the file comes out
