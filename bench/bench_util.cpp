@@ -1,6 +1,7 @@
 // Scratch directories, file copies and sizes, and peak memory for the benchmarks.
 #include "bench/bench_util.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -69,8 +70,14 @@ void CopyDir(const std::string& from, const std::string& to) {
   fs::create_directories(to);
   for (const fs::directory_entry& e : fs::directory_iterator(from)) {
     if (!e.is_regular_file()) continue;
-    fs::copy_file(e.path(), fs::path(to) / e.path().filename(),
-                  fs::copy_options::overwrite_existing);
+    const fs::path copy = fs::path(to) / e.path().filename();
+    fs::copy_file(e.path(), copy, fs::copy_options::overwrite_existing);
+    // On disk before the timed part, so that a workload's first fsync does not write the copy.
+    const int fd = ::open(copy.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      (void)::fsync(fd);
+      ::close(fd);
+    }
   }
 }
 

@@ -18,7 +18,8 @@ void RemoveScratchRoot();
 std::string FreshDir(const std::string& tag);
 // Removes a directory and everything in it.
 void RemoveDir(const std::string& dir);
-// Copies every file of one directory into another (made when missing); both end in "/".
+// Copies every file of one directory into another (made when missing); both end in "/". Each
+// copy is synced, so the workload that follows starts with nothing of it left to write.
 void CopyDir(const std::string& from, const std::string& to);
 
 // The size of one file in bytes (0 when it is missing), and of every file of a directory.

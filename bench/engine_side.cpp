@@ -146,8 +146,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 class EngineSide : public Side {
  public:
   const char* name() const override { return "ours"; }
@@ -240,10 +238,12 @@ class EngineSide : public Side {
     if (!out.error.empty()) return out;
     SET_ORDER_TO(kRecipeIdIndex.order);
     Stopwatch clock;
+    ConvertOnlyFields({"ID_RCP"});  // the lookup reads the ID of the record found
     for (int32_t id : plan.find_ids) {
       FIND(IdKey(id, width));
       if (Found() && Recipe().ID_RCP == id) ++out.check;
     }
+    ConvertAllFields();
     out.seconds = clock.Seconds();
     out.error = TakeError();
     CloseTable();
@@ -257,10 +257,12 @@ class EngineSide : public Side {
     if (!out.error.empty()) return out;
     SET_ORDER_TO(kRecipeNameIndex.order);
     Stopwatch clock;
+    ConvertOnlyFields({"NAM_RCP"});  // the lookup reads the name of the record found
     for (const std::string& prefix : plan.find_prefixes) {
       FIND(prefix);
       if (Found() && StartsWith(Recipe().NAM_RCP, prefix)) ++out.check;
     }
+    ConvertAllFields();
     out.seconds = clock.Seconds();
     out.error = TakeError();
     CloseTable();
@@ -276,6 +278,8 @@ class EngineSide : public Side {
     std::string previous;
     bool in_order = true;
     Stopwatch clock;
+    // The walk reads the name of each record, and only the name is converted.
+    ConvertOnlyFields({"NAM_RCP"});
     GoTop();
     while (!dEOF() && FirstError().empty()) {
       std::string_view key = std::string_view(Recipe().NAM_RCP).substr(0, 25);
@@ -284,6 +288,7 @@ class EngineSide : public Side {
       ++out.check;
       SKIP(1);
     }
+    ConvertAllFields();
     out.seconds = clock.Seconds();
     out.error = TakeError();
     if (out.error.empty() && !in_order) out.error = "the walk left name order";
@@ -297,26 +302,17 @@ class EngineSide : public Side {
     out.error = OpenTable(master, IdWidthFor(plan.size), true);
     if (!out.error.empty()) return out;
     SET_ORDER_TO(kRecipeIdIndex.order);
-    const std::string word = kScanWord;
-    std::string line;
+    const std::vector<std::string> words = {kScanWord};
     Stopwatch clock;
+    // The recipe filter: each record's text searched for the upper-cased words, the navigation
+    // converting only the memo field.
+    ConvertOnlyFields({"TXT_RCP"});
     GoTop();
     while (!dEOF() && FirstError().empty()) {
-      // The recipe filter: read the text line by line, stop at the first line holding the word.
-      MemoStream text;
-      AssignMemo(text, Recipe().TXT_RCP);
-      if (text.Reset()) {
-        while (text.ReadLine(&line)) {
-          for (char& c : line) c = UpperAscii(c);
-          if (line.find(word) != std::string::npos) {
-            ++out.check;
-            break;
-          }
-        }
-        text.Close();
-      }
+      if (MemoHoldsAnyWord(Recipe().TXT_RCP, words)) ++out.check;
       SKIP(1);
     }
+    ConvertAllFields();
     out.seconds = clock.Seconds();
     out.error = TakeError();
     CloseTable();

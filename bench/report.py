@@ -28,6 +28,21 @@ WORKLOADS = {
     "w9a_list_category": "9 BuildRecipeList by category",
     "w9b_list_name": "9 BuildRecipeList by name",
 }
+# The ratio ours / SQLite each workload must not exceed from TARGET_FROM records up (issue 20);
+# a workload without one is only reported.
+TARGETS = {
+    "w1_bulk_append": 1.0,
+    "w2_durable_append": 1.0,
+    "w3a_find_id": 0.2,
+    "w3b_find_name": 0.2,
+    "w4_walk_name": 0.5,
+    "w5_memo_scan": 1.0,
+    "w6_index_on": 1.0,
+    "w8_pack_10pct": 1.0,
+    "w9a_list_category": 1.0,
+    "w9b_list_name": 1.0,
+}
+TARGET_FROM = 100000
 NAME = re.compile(r"^(?P<key>[^/]+)/(?P<side>ours|sqlite)/(?P<size>\d+)")
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
@@ -95,6 +110,7 @@ def main():
     sizes = sorted({size for _, size in runs})
 
     rows = []
+    missed = []
     for key, title in WORKLOADS.items():
         for size in sizes:
             sides = runs.get((key, size))
@@ -110,14 +126,27 @@ def main():
             t_ours, s_ours, m_ours = cell(ours)
             t_sql, s_sql, m_sql = cell(sqlite)
             ratio = f"{t_ours / t_sql:.2f}" if t_ours and t_sql else "-"
+            target = TARGETS.get(key) if size >= TARGET_FROM else None
+            if target is None:
+                verdict = ""
+            elif t_ours and t_sql:
+                met = t_ours / t_sql <= target
+                verdict = f"<= {target:.1f} {'met' if met else 'MISSED'}"
+                if not met:
+                    missed.append(f"{title} at {show_count(size)}")
+            else:
+                verdict = f"<= {target:.1f} -"
             ops = (ours or sqlite).get("ops", 0)
-            rows.append([title, show_count(size), show_count(ops), s_ours, s_sql, ratio,
+            rows.append([title, show_count(size), show_count(ops), s_ours, s_sql, ratio, verdict,
                          m_ours, m_sql])
     print("Storage engine beside SQLite: mean time of the timed runs; ratio = ours / SQLite "
           "(below 1: ours is faster); peak MiB = resident set while the workload ran")
     print()
-    print(table(["Workload", "Records", "Ops", "Ours", "SQLite", "Ours/SQLite", "Peak MiB ours",
-                 "SQLite"], rows))
+    print(table(["Workload", "Records", "Ops", "Ours", "SQLite", "Ours/SQLite", "Target",
+                 "Peak MiB ours", "SQLite"], rows))
+    print()
+    print("Every ratio at or under its target." if not missed else
+          "Over the target: " + "; ".join(missed))
 
     errors = [(k, s, side, run.get("error_message", ""))
               for (k, s), sides in runs.items() for side, run in sides.items()

@@ -263,6 +263,10 @@ void BuildRecipeList() {
     Set_Filter_To([] { return Recipe().ID_RCP != 0; });
   }
   SET_ORDER_TO(kRecipeIdIndex.order);
+  // Without the user's filter only the fields of the line (and the placeholder's ID) are read
+  // from each record; the user's filter may read any.
+  const bool limited = !FilterActive();
+  if (limited) ConvertOnlyFields({"ID_RCP", "NAM_RCP", "CAT_RCP"});
   GoTop();
   // The lines are collected and sorted once: inserting each in its place would move half the
   // list for every recipe.
@@ -274,6 +278,7 @@ void BuildRecipeList() {
   }
   RecipeList().AddAll(std::move(lines));
   Select(kRecipeArea);
+  if (limited) ConvertAllFields();
   Set_Filter_To(nullptr);
   ShowBusyCursor(false);
 }
@@ -284,6 +289,7 @@ void BuildLogList(int32_t recipe) {
   if (RecCount() <= 1) return;
   Set_Filter_To([] { return LogEntry().ID_LOG != 0; });
   SET_ORDER_TO(kLogRecipeIndex.order);
+  ConvertOnlyFields({"ID_LOG", "ID_RCP", "DTE_ST"});  // what the filter and the lines read
   bool go_on = true;
   if (recipe != 0) {
     FIND(StrInt(recipe, 5));
@@ -303,6 +309,7 @@ void BuildLogList(int32_t recipe) {
     if (recipe != 0) go_on = LogEntry().ID_RCP == recipe;
   }
   Select(kLogArea);
+  ConvertAllFields();
   Set_Filter_To(nullptr);
 }
 
@@ -313,6 +320,7 @@ void BuildTastingList(int32_t log) {
   if (RecCount() <= 1) return;
   Set_Filter_To([] { return Tasting().ID_LOG != 0; });
   SET_ORDER_TO(kTastingIndex.order);
+  ConvertOnlyFields({"ID_LOG", "NUM_TASTE", "DTE_TASTE"});  // what the filter and the lines read
   bool go_on = true;
   if (log != 0) {
     FIND(StrInt(log, 5));
@@ -338,6 +346,7 @@ void BuildTastingList(int32_t log) {
     if (log != 0) go_on = Tasting().ID_LOG == log;
   }
   Select(kTastingArea);
+  ConvertAllFields();
   Set_Filter_To(nullptr);
 }
 

@@ -75,6 +75,10 @@ bool OpenTable(int area, std::string_view table, void (*create)(), RecordBuffer*
   if (RecCount() == 0) {
     first_records();
     if (Failed()) return false;
+    // The first records are on disk at once, header and all: a reader that opens the table
+    // meanwhile sees them (the commit switches are off until the start ends).
+    Commit();
+    if (Failed()) return false;
   }
   GoTop();
   return !Failed();
@@ -110,6 +114,8 @@ bool OpenRecipeTable(std::string* message) {
   SetDeleted(true);
   if (RecCount() == 0) {
     AddPlaceholderRecord(kRecipeArea);
+    if (Failed()) return false;
+    Commit();
     if (Failed()) return false;
   }
   GoTop();

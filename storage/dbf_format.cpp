@@ -449,7 +449,8 @@ void MemberToField(const FieldDescriptor& field, const MemberRef& member, char* 
           std::memset(out, '*', width);
           return;
         }
-        RightAlign(FixedPoint(x, field.decimals), width, out);
+        char text[kFixedPointMax];
+        RightAlign(std::string_view(text, FixedPointInto(x, field.decimals, text)), width, out);
       } else {
         IntegerToField(member.integer(), width, out);
       }

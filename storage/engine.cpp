@@ -58,6 +58,14 @@ void StampToday(WorkArea& a) {
   a.update_day = static_cast<uint8_t>(now.tm_mday);
 }
 
+// The table's file writes its header last, and flushes the memo file before its own bytes.
+void BindTableFile(WorkArea& a, uint16_t header_length) {
+  a.file->set_header_bytes(header_length);
+  a.file->set_read_ahead(32 * 1024);  // navigation in record order reads records in runs
+  WorkArea* area = &a;
+  a.file->set_before_flush([area] { return FlushMemoFile(*area); });
+}
+
 // Rewrites the leading header bytes and, after appends, the end mark. The write state is left
 // for the caller to change.
 Status WriteHeaderAndEndMark(WorkArea& a) {
@@ -72,6 +80,12 @@ Status WriteHeaderAndEndMark(WorkArea& a) {
 // FlushFile without raising: the caller first puts the area right, then raises *text. (With
 // HaltOnError on, raising may end the program, whose end path closes the tables.)
 Status CommitQuietly(WorkArea& a, std::string* text) {
+  // The memo texts the records refer to are on disk before the records are.
+  Status memo = SyncMemoFile(a);
+  if (!memo.ok()) {
+    *text = "Unable to flush file [FlushFile]";
+    return memo;
+  }
   if (a.write_state != WriteState::kClean) {
     Status s = WriteHeaderAndEndMark(a);
     if (!s.ok()) {
@@ -97,13 +111,22 @@ void CloseSlot(int n) {
   if (!slot) return;
   WorkArea& a = *slot;
   CloseIndexes(a);
-  CloseMemoFile(a);
-  if (a.write_state != WriteState::kClean) {
-    Status s = WriteHeaderAndEndMark(a);
+  // The memo file is synced before the table and closed after it: the table's gathered records
+  // reach the file only through a flush of the memo texts they refer to (BindTableFile), so a
+  // memo file that cannot be written keeps them (and the new record count) off the disk.
+  Status memo = SyncMemoFile(a);
+  if (!memo.ok()) RaiseError(memo.code(), MemoFileName(a) + " [USE, CloseDatabases]");
+  if (a.write_state != WriteState::kClean || a.file->has_gathered()) {
+    Status s = a.write_state != WriteState::kClean ? WriteHeaderAndEndMark(a) : Status::OK();
     if (s.ok()) s = a.file->Sync();
     if (!s.ok()) {
       RaiseError(s.code(), "File:  " + a.file_name + " [CloseDbf(" + a.file_name + ")]");
     }
+  }
+  if (memo.ok()) {
+    CloseMemoFile(a);
+  } else {
+    a.memo.reset();  // reported above; what it gathered is dropped with it
   }
   slot.reset();
 }
@@ -163,7 +186,7 @@ bool StepBudgetLeft(WorkArea& a, uint64_t* steps, const char* op) {
 void EndOfFile(WorkArea& a) {
   GoEof(a);
   IndexReposition(a);
-  IndexSaveKeys(a);
+  IndexSaveKeysOfMove(a);
 }
 
 void GoTopOf(WorkArea& a) {
@@ -177,7 +200,7 @@ void GoTopOf(WorkArea& a) {
     if (r == 0) return EndOfFile(a);
     if (!StepBudgetLeft(a, &steps, "GoTop") || !ReadRecord(a, r)) return;
   }
-  IndexSaveKeys(a);
+  IndexSaveKeysOfMove(a);
 }
 
 void GoBottomOf(WorkArea& a) {
@@ -191,7 +214,7 @@ void GoBottomOf(WorkArea& a) {
     if (r == 0) return EndOfFile(a);
     if (!StepBudgetLeft(a, &steps, "GoBottom") || !ReadRecord(a, r)) return;
   }
-  IndexSaveKeys(a);
+  IndexSaveKeysOfMove(a);
 }
 
 // The name the program passes to USE: a file name, optionally followed by " ALIAS " and an alias.
@@ -297,6 +320,16 @@ WorkArea* RequireArea(const char* op) {
   return a;
 }
 
+bool WritesGather() {
+  const Engine& e = TheEngine();
+  return !e.commit_on_write && !e.index_commit;
+}
+
+std::unique_ptr<GatheredFile> GatherWrites(std::unique_ptr<File> file, const std::string& path) {
+  return std::make_unique<GatheredFile>(std::move(file), EngineFileSystem(), path,
+                                        DirectoryOf(path), &WritesGather);
+}
+
 void InitEngine(FileSystem* fs) {
   Engine& e = TheEngine();
   for (auto& slot : e.areas) slot.reset();
@@ -340,7 +373,9 @@ bool ReadRecord(WorkArea& a, int32_t r) {
     return false;
   }
   size_t got = 0;
-  Status s = a.file->Read(RecordOffset(a, r), a.record_length, a.raw.data(), &got);
+  // Read beside raw, so that a failed read leaves raw the record the buffer was made from.
+  a.scratch.resize(a.record_length);
+  Status s = a.file->Read(RecordOffset(a, r), a.record_length, a.scratch.data(), &got);
   if (!s.ok()) {
     a.eof = true;
     RaiseError(s.code(), "File:  " + a.file_name + "  [GetDbfRecord]");
@@ -350,11 +385,37 @@ bool ReadRecord(WorkArea& a, int32_t r) {
     RaiseError(213, "File:  " + a.file_name + "  [GetDbfRecord]");
     return false;
   }
+  a.raw.swap(a.scratch);
   a.recno = r;
   a.eof = false;
   a.bof = false;
   RawToBuffer(a);
   return true;
+}
+
+bool ReadRecordRun(WorkArea& a, uint32_t first, uint32_t count, std::string* bytes) {
+  if (first < 1 || count == 0 || first - 1 + uint64_t{count} > a.record_count) {
+    RaiseError(212, "Invalid record number = " + Num(first) + " (" + a.file_name +
+                        ")  [GetDbfRecord]");
+    return false;
+  }
+  const size_t want = static_cast<size_t>(count) * a.record_length;
+  bytes->resize(want);
+  size_t got = 0;
+  Status s = a.file->Read(RecordOffset(a, first), want, bytes->data(), &got);
+  if (!s.ok()) {
+    RaiseError(s.code(), "File:  " + a.file_name + "  [GetDbfRecord]");
+    return false;
+  }
+  if (got < want) {
+    RaiseError(213, "File:  " + a.file_name + "  [GetDbfRecord]");
+    return false;
+  }
+  return true;
+}
+
+uint32_t RecordRunLength(const WorkArea& a) {
+  return std::max<uint32_t>(1, (64 * 1024) / std::max<uint32_t>(1, a.record_length));
 }
 
 bool WriteRecord(WorkArea& a, int32_t r) {
@@ -407,15 +468,39 @@ bool WriteRecord(WorkArea& a, int32_t r) {
 
 void RawToBuffer(WorkArea& a) {
   if (!a.buffer_usable) return;
+  if (a.converted.empty()) return RawToWholeBuffer(a);
+  a.buffer->deleted = a.raw[0] == '*';
+  for (size_t i = 0; i < a.fields.size(); ++i) {
+    if (!a.converted[i]) continue;
+    const FieldDescriptor& f = a.fields[i];
+    FieldToMember(f, std::string_view(a.raw).substr(f.offset, f.length), a.members[i]);
+  }
+  a.buffer_partial = true;
+}
+
+void RawToWholeBuffer(WorkArea& a) {
+  if (!a.buffer_usable) return;
   a.buffer->deleted = a.raw[0] == '*';
   for (size_t i = 0; i < a.fields.size(); ++i) {
     const FieldDescriptor& f = a.fields[i];
     FieldToMember(f, std::string_view(a.raw).substr(f.offset, f.length), a.members[i]);
   }
+  a.buffer_partial = false;
+}
+
+void CompleteBuffer(WorkArea& a) {
+  if (!a.buffer_usable || !a.buffer_partial) return;
+  for (size_t i = 0; i < a.fields.size(); ++i) {
+    if (i < a.converted.size() && a.converted[i]) continue;
+    const FieldDescriptor& f = a.fields[i];
+    FieldToMember(f, std::string_view(a.raw).substr(f.offset, f.length), a.members[i]);
+  }
+  a.buffer_partial = false;
 }
 
 void BufferToRaw(WorkArea& a) {
   if (!a.buffer_usable) return;
+  CompleteBuffer(a);
   a.raw[0] = a.buffer->deleted ? '*' : ' ';
   for (size_t i = 0; i < a.fields.size(); ++i) {
     const FieldDescriptor& f = a.fields[i];
@@ -425,6 +510,7 @@ void BufferToRaw(WorkArea& a) {
 
 void ClearBuffer(WorkArea& a) {
   if (!a.buffer_usable) return;
+  a.buffer_partial = false;
   a.buffer->deleted = false;
   for (const MemberRef& m : a.members) ClearMember(m);
 }
@@ -437,6 +523,7 @@ bool IsVisible(WorkArea& a) {
 void GoEof(WorkArea& a) {
   a.recno = static_cast<int32_t>(a.record_count + 1);
   a.eof = true;
+  a.bof = false;  // end of file is never the beginning, however it was reached
   ClearBuffer(a);
 }
 
@@ -502,17 +589,20 @@ void USE(std::string_view name, RecordBuffer* buffer, uint16_t size) {
   area->number = n;
   area->file_name = path;
   area->alias = alias;
-  Status s = EngineFileSystem()->Open(path, OpenMode::kReadWrite, &area->file);
+  std::unique_ptr<File> opened;
+  Status s = EngineFileSystem()->Open(path, OpenMode::kReadWrite, &opened);
   if (!s.ok()) {
     RaiseError(s.code(), "Failure to open " + path + " [USE/OpenDbf]");
     return;
   }
+  area->file = GatherWrites(std::move(opened), path);
   DbfHeader h;
   s = ReadDbfHeader(area->file.get(), path, &h);
   if (!s.ok()) {
     RaiseError(s.code(), s.message());
     return;
   }
+  BindTableFile(*area, h.header_length);
   area->version = h.version;
   area->update_year = h.update_year;
   area->update_month = h.update_month;
@@ -624,7 +714,7 @@ void SKIP(int32_t n) {
   if (n == 0) {
     if (a.record_count > 0 && !a.eof && a.recno >= 1 &&
         static_cast<uint32_t>(a.recno) <= a.record_count) {
-      if (ReadRecord(a, a.recno)) IndexSaveKeys(a);
+      if (ReadRecord(a, a.recno)) IndexSaveKeysOfMove(a);
     } else {
       ClearBuffer(a);
     }
@@ -664,7 +754,7 @@ void SKIP(int32_t n) {
     }
     if (at_end) return EndOfFile(a);  // 6.
     if (while_failed) a.eof = true;   // 7. The buffer keeps the record that failed.
-    IndexSaveKeys(a);
+    IndexSaveKeysOfMove(a);
     return;
   }
   int32_t last_visible =
@@ -695,12 +785,12 @@ void SKIP(int32_t n) {
       GoTopOf(a);
     } else if (ReadRecord(a, last_visible)) {
       IndexReposition(a);
-      IndexSaveKeys(a);
+      IndexSaveKeysOfMove(a);
     }
     a.bof = true;
     return;
   }
-  IndexSaveKeys(a);
+  IndexSaveKeysOfMove(a);
 }
 
 void GO(int32_t record) {
@@ -724,7 +814,7 @@ void GO(int32_t record) {
   a.eof = a.bof = false;
   if (!ReadRecord(a, record)) return;
   IndexReposition(a);
-  IndexSaveKeys(a);
+  IndexSaveKeysOfMove(a);
 }
 
 bool dEOF() {
@@ -772,6 +862,33 @@ void Set_While_To(RecordPredicate while_fn) {
   }
 }
 
+void ConvertOnlyFields(const std::vector<std::string>& names) {
+  ClearError();
+  WorkArea* a = RequireArea("ConvertOnlyFields");
+  if (a == nullptr) return;
+  std::vector<uint8_t> converted(a->fields.size(), 0);
+  for (const std::string& name : names) {
+    const std::string wanted = UpperText(Trimmed(name));
+    auto it = std::find_if(a->fields.begin(), a->fields.end(),
+                           [&](const FieldDescriptor& f) { return UpperText(f.name) == wanted; });
+    if (it == a->fields.end()) {
+      RaiseError(220, "Invalid field name " + Quoted(name) + ". [ConvertOnlyFields]");
+      return;
+    }
+    converted[static_cast<size_t>(it - a->fields.begin())] = 1;
+  }
+  CompleteBuffer(*a);  // the buffer holds the whole record before the new limit applies
+  a->converted = std::move(converted);
+}
+
+void ConvertAllFields() {
+  ClearError();
+  WorkArea* a = RequireArea("ConvertAllFields");
+  if (a == nullptr) return;
+  CompleteBuffer(*a);
+  a->converted.clear();
+}
+
 // --- Writing ---
 
 void Append() {
@@ -782,11 +899,10 @@ void Append() {
   BufferToRaw(a);
   if (!WriteRecord(a, static_cast<int32_t>(a.record_count + 1))) return;
   // The program sees the stored form: C fields at full width, numbers at their decimals.
-  RawToBuffer(a);
+  RawToWholeBuffer(a);
   a.eof = a.bof = false;
-  if (!IndexAddKeys(a)) return;
-  if (IndexControls(a)) IndexReposition(a);
-  IndexSaveKeys(a);
+  // The new keys are the saved keys, and the controlling index holds the record under its own.
+  IndexAddKeys(a);
 }
 
 void Replace() {
@@ -804,15 +920,14 @@ void Replace() {
   }
   BufferToRaw(a);
   // The buffer takes the stored form first, so that the key makers see what the indexes will.
-  RawToBuffer(a);
+  RawToWholeBuffer(a);
   if (!IndexPrepareReplace(a)) return;
   if (!WriteRecord(a, a.recno)) {
     IndexTableWriteFailed(a);
     return;
   }
-  if (!IndexReplaceKeys(a)) return;
-  if (IndexControls(a)) IndexReposition(a);
-  IndexSaveKeys(a);
+  // The changed keys become the saved ones; the controlling index holds the record under its key.
+  IndexReplaceKeys(a);
 }
 
 namespace {
@@ -848,13 +963,16 @@ std::string PackedTableTempName(const std::string& dbf_path) {
 // failed or came up short.
 Status AnyDeleted(WorkArea& a, bool* any) {
   *any = false;
-  char flag = ' ';
-  for (uint32_t r = 1; r <= a.record_count && !*any; ++r) {
+  const uint32_t run = RecordRunLength(a);
+  std::string records;
+  for (uint32_t first = 1; first <= a.record_count && !*any; first += run) {
+    const uint32_t n = std::min(run, a.record_count - first + 1);
+    records.resize(static_cast<size_t>(n) * a.record_length);
     size_t got = 0;
-    Status s = a.file->Read(RecordOffset(a, r), 1, &flag, &got);
-    if (s.ok() && got < 1) s = Status::ShortRead("record " + Num(r));
+    Status s = a.file->Read(RecordOffset(a, first), records.size(), records.data(), &got);
+    if (s.ok() && got < records.size()) s = Status::ShortRead("record " + Num(first));
     if (!s.ok()) return s;
-    *any = flag == '*';
+    for (uint32_t i = 0; i < n && !*any; ++i) *any = records[size_t{i} * a.record_length] == '*';
   }
   return Status::OK();
 }
@@ -873,19 +991,25 @@ Status WritePackedCopy(WorkArea& a, const std::string& temp_path, uint32_t* kept
   s = EngineFileSystem()->Open(temp_path, OpenMode::kCreate, &out);
   if (!s.ok()) return s;
   // The records go out in runs of about 64 KiB, so a pack costs few writes.
-  const size_t run_records = std::max<size_t>(1, (64 * 1024) / a.record_length);
-  std::string record(a.record_length, ' ');
+  const uint32_t run_records = RecordRunLength(a);
+  std::string records;
   std::string run;
   uint64_t offset = a.header_length;
   *kept = 0;
-  for (uint32_t r = 1; r <= a.record_count && s.ok(); ++r) {
-    s = a.file->Read(RecordOffset(a, r), a.record_length, record.data(), &got);
-    if (s.ok() && got < a.record_length) s = Status::ShortRead("record " + Num(r));
+  for (uint32_t first = 1; first <= a.record_count && s.ok(); first += run_records) {
+    const uint32_t n = std::min(run_records, a.record_count - first + 1);
+    records.resize(static_cast<size_t>(n) * a.record_length);
+    s = a.file->Read(RecordOffset(a, first), records.size(), records.data(), &got);
+    if (s.ok() && got < records.size()) s = Status::ShortRead("record " + Num(first));
     if (!s.ok()) break;
-    if (record[0] == '*') continue;
-    ++*kept;
-    run += record;
-    if (run.size() >= run_records * a.record_length) {
+    for (uint32_t i = 0; i < n; ++i) {
+      const std::string_view record(records.data() + size_t{i} * a.record_length,
+                                    a.record_length);
+      if (record[0] == '*') continue;
+      ++*kept;
+      run += record;
+    }
+    if (run.size() >= size_t{run_records} * a.record_length) {
       s = out->Write(offset, run);
       offset += run.size();
       run.clear();
@@ -976,7 +1100,8 @@ void Pack() {
       TheEngine().areas[static_cast<size_t>(a.number)].reset();
       return;
     }
-    a.file = std::move(packed);
+    a.file = GatherWrites(std::move(packed), a.file_name);
+    BindTableFile(a, a.header_length);
     a.record_count = kept;
     a.write_state = WriteState::kClean;
     // The packed table is in place whether or not its folder reached the disk: the user hears of

@@ -79,6 +79,16 @@ void ClearRecord();
 void Set_Filter_To(RecordPredicate filter);
 void Set_While_To(RecordPredicate while_fn);
 
+// Limits what reading a record (every move, FIND, GO) converts into the current area's buffer to
+// the named fields (names as Field gives them, any letter case; an unknown name is error 220 and
+// changes nothing): a scan that reads a few fields of every record converts only those. The
+// other members keep what they held until the whole record is needed, when they get the current
+// record's values: before Append and Replace, before a key maker runs, and when
+// ConvertAllFields lifts the limit. A filter set meanwhile must read only the named fields.
+void ConvertOnlyFields(const std::vector<std::string>& names);
+// Every field again; the buffer gets the rest of the current record.
+void ConvertAllFields();
+
 // --- Writing ---
 // Append: the buffer becomes a new last record, which is current; Replace: the buffer is
 // written over the current record (212 when there is none). Both refill the buffer from the
@@ -134,11 +144,18 @@ MemberRef FieldAddress(int n);
 // --- Switches ---
 void SetDeleted(bool on);
 bool SkipDeleted();
+// While CommitOnWrite and IndexCommit are both off, the writes to every open table, memo and
+// index file gather in memory (storage/gathered_file.h) and reach the files at Commit, on
+// closing, when a file has gathered 2 MiB, before a read that needs them, or at the first write
+// after a switch is turned on; the files come out byte for byte as if written at once. A write
+// that fails is then reported by the operation that flushed it.
 void SetCommitOnWrite(bool on);
 bool CommitOnWrite();
 void SetIndexCommit(bool on);
 bool IndexCommit();
-// Commits the current area: header and end mark rewritten when changed, then the data synced.
+// Commits the current area: the memo file synced when it was written to, then the table's
+// header and end mark rewritten when changed and the table synced, then every " NOCACHE" index
+// written back and synced. What was gathered in those files is written first.
 void Commit();
 
 }  // namespace diduv

@@ -16,6 +16,10 @@
 // 6. `buffer_usable` is false only after USE found the buffer unfit for the table (error 216):
 //    the area is open so that USE with an empty name can close it, and every operation that
 //    would convert a record refuses with 216.
+// 8. While ConvertOnlyFields limits an area, ReadRecord converts only the named fields
+//    (buffer_partial). Whatever needs the whole buffer first calls CompleteBuffer, which converts
+//    the rest from raw: writing the buffer (Append, Replace), the key makers (IndexReposition,
+//    opening an index, Index_On), and lifting the limit.
 // 7. The engine moves through the order with these services: IndexFirst/IndexLast to start,
 //    IndexNext/IndexPrev to step (the same record back means the end), IndexSaveKeys after every
 //    move, IndexReposition after GO, at end of file and after Append and Replace while an index
@@ -31,6 +35,7 @@
 #include "storage/dbf_format.h"
 #include "storage/engine.h"
 #include "storage/file_system.h"
+#include "storage/gathered_file.h"
 #include "storage/record_buffer.h"
 
 namespace diduv {
@@ -50,7 +55,7 @@ struct WorkArea {
   int number = 0;
   std::string file_name;  // expanded, as shown in messages
   std::string alias;
-  std::unique_ptr<File> file;
+  std::unique_ptr<GatheredFile> file;  // the DBF, its writes gathered while WritesGather()
 
   // Header values.
   uint8_t version = 0x03;
@@ -61,12 +66,17 @@ struct WorkArea {
   bool has_memo = false;
   std::vector<FieldDescriptor> fields;
 
-  std::string raw;  // record_length bytes
+  std::string raw;      // record_length bytes
+  std::string scratch;  // where ReadRecord reads, swapped with raw on success
 
   RecordBuffer* buffer = nullptr;
   std::unique_ptr<RecordBuffer> owned_buffer;  // when the engine made the buffer itself
   std::vector<MemberRef> members;              // buffer->Members(), taken once at USE
   bool buffer_usable = false;                  // false after the 216 size mismatch
+  // ConvertOnlyFields: per field, whether reading a record converts it into the buffer; empty
+  // while every field is. buffer_partial: the buffer lacks the other fields of raw (NOTES 8).
+  std::vector<uint8_t> converted;
+  bool buffer_partial = false;
 
   int32_t recno = 0;
   bool eof = true;
@@ -91,6 +101,11 @@ struct Engine {
 };
 
 Engine& TheEngine();
+// Whether writes gather in memory (gathered_file.h): CommitOnWrite and IndexCommit both off.
+bool WritesGather();
+// The file of a table, memo or index as the engine holds it: path opened through the engine's
+// file system and put behind a GatheredFile that gathers while WritesGather().
+std::unique_ptr<GatheredFile> GatherWrites(std::unique_ptr<File> file, const std::string& path);
 // The area open in the current slot, or null.
 WorkArea* CurrentWorkArea();
 // The area open in slot n (1..35), or null.
@@ -104,14 +119,24 @@ WorkArea* RequireArea(const char* op);
 // may have changed). A number field is read as far as its text is a number (FieldToMember);
 // no text fails the read.
 bool ReadRecord(WorkArea& area, int32_t r);
+// Reads the records first .. first + count - 1 as they are stored (count * record_length bytes)
+// into *bytes with one read, for the engine's own passes over the whole table (Index_On, Pack);
+// the position and the buffer do not change. False with the error raised as ReadRecord raises it.
+bool ReadRecordRun(WorkArea& area, uint32_t first, uint32_t count, std::string* bytes);
+// The records such a pass reads at a time.
+uint32_t RecordRunLength(const WorkArea& area);
 // PutDbfRecord: writes raw at record r; r above the record count appends (r becomes count + 1,
 // and count and recno follow). Commits (append) or flushes (overwrite) as CommitOnWrite asks.
 // False with the error raised; a failed append, or one whose commit failed, leaves the record
 // count and recno as they were.
 bool WriteRecord(WorkArea& area, int32_t r);
 // Raw record <-> buffer. Both do nothing on an area without a usable buffer (after 216); neither
-// raises an error.
+// raises an error. RawToBuffer converts the fields ConvertOnlyFields allows (all without a
+// limit); RawToWholeBuffer every field; CompleteBuffer the fields a partial buffer lacks.
+// BufferToRaw completes a partial buffer first.
 void RawToBuffer(WorkArea& area);
+void RawToWholeBuffer(WorkArea& area);
+void CompleteBuffer(WorkArea& area);
 void BufferToRaw(WorkArea& area);
 // ClearRecord on the area's buffer (the file is not touched).
 void ClearBuffer(WorkArea& area);
@@ -157,8 +182,11 @@ void IndexTableWriteFailed(WorkArea& area);
 bool IndexAddKeys(WorkArea& area);
 // Replaces the current record's changed keys in every open index (Replace).
 bool IndexReplaceKeys(WorkArea& area);
-// Saves the current record's keys for every open index (after every move).
+// Saves the current record's keys for every open index, made from the buffer now.
 void IndexSaveKeys(WorkArea& area);
+// The same after a move, made only when needed (by Replace): from the record in raw, or from the
+// cleared record at end of file and in an empty table. The buffer must hold what the move read.
+void IndexSaveKeysOfMove(WorkArea& area);
 // Re-positions the controlling index on the current record (after GO, at end of file).
 void IndexReposition(WorkArea& area);
 // Writes back and flushes every " NOCACHE" index of the area that has changed since its last
@@ -175,6 +203,12 @@ bool OpenMemoFile(WorkArea& area);
 void CloseMemoFile(WorkArea& area);
 // PackMemoFile on the area (from Pack).
 bool PackMemoOf(WorkArea& area);
+// Writes what the area's memo file gathered (OK without one); SyncMemoFile also syncs it when
+// it was written since its last sync. Neither raises an error.
+Status FlushMemoFile(WorkArea& area);
+Status SyncMemoFile(WorkArea& area);
+// The path of the area's open memo file ("" without one), for messages.
+std::string MemoFileName(const WorkArea& area);
 // Creates an empty DBT at path (from CreateDbf). False with the error raised.
 bool CreateMemoFileAt(const std::string& path);
 

@@ -782,6 +782,8 @@ TEST_F(EngineTest, ReplaceOverwritesTheCurrentRecordOnly) {
   Replace();
   ASSERT_EQ(ErrorCode(), 0) << ErrorText();
   EXPECT_EQ(rec_.NAM_BATCH.str(), "Bitter      ");
+  // writes gather while CommitOnWrite and IndexCommit are off: the commit puts them in the file
+  Commit();
   const std::string after = ReadBytes(Path("BATCHES.DBF"));
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(RecordBytes(after, kBatchHeader, kBatchRecord, 2),
@@ -816,6 +818,8 @@ TEST_F(EngineTest, DeleteRecWritesOnlyTheFlag) {
   GO(2);
   rec_.NAM_BATCH = "not written";
   DeleteRec();
+  // writes gather while CommitOnWrite and IndexCommit are off: the commit puts them in the file
+  Commit();
   std::string want = before;
   want[kBatchHeader + kBatchRecord] = '*';
   EXPECT_EQ(ReadBytes(Path("BATCHES.DBF")), want);
@@ -823,6 +827,7 @@ TEST_F(EngineTest, DeleteRecWritesOnlyTheFlag) {
   SKIP(1);
   DeleteRec();  // at end of file: nothing
   EXPECT_EQ(ErrorCode(), 0);
+  Commit();
   EXPECT_EQ(ReadBytes(Path("BATCHES.DBF")), want);
 }
 
@@ -874,6 +879,8 @@ TEST_F(EngineTest, PackWritesTheKeptRecordsIntoANewFileThatReplacesTheTable) {
     GO(r);
     DeleteRec();
   }
+  // writes gather while CommitOnWrite and IndexCommit are off: the commit puts them in the file
+  Commit();
   const std::string before = ReadBytes(Path("BATCHES.DBF"));
   log.offsets.clear();
   log.paths.clear();
@@ -900,8 +907,8 @@ TEST_F(EngineTest, PackWritesTheKeptRecordsIntoANewFileThatReplacesTheTable) {
   EXPECT_EQ(static_cast<uint8_t>(file[4]), 3);
 
   log.offsets.clear();
-  Pack();  // nothing deleted: header and end mark only
-  EXPECT_EQ(log.offsets, (std::vector<uint64_t>{0, kBatchHeader + 3 * kBatchRecord}));
+  Pack();  // nothing deleted: header and end mark only, the header last (gathered_file.h)
+  EXPECT_EQ(log.offsets, (std::vector<uint64_t>{kBatchHeader + 3 * kBatchRecord, 0}));
 }
 
 TEST_F(EngineTest, PackOfAnAllDeletedTable) {
@@ -1418,6 +1425,9 @@ TEST_F(EngineFaultTest, FailedWriteLeavesTheTableBeforeOrAfter) {
                                                                                : " transient"));
         // The state after: the operation without faults.
         OpenFresh(commit);
+        // Writes go to the file at once, so the fault hits the operation itself (faults while
+        // writes gather: gathered_write_test.cpp).
+        SetIndexCommit(!commit);
         op.run(rec_);
         ASSERT_EQ(ErrorCode(), 0) << ErrorText();
         CloseAllAreas();
@@ -1428,6 +1438,7 @@ TEST_F(EngineFaultTest, FailedWriteLeavesTheTableBeforeOrAfter) {
         for (int n = 1; n < 50; ++n) {
           SCOPED_TRACE("write " + std::to_string(n));
           OpenFresh(commit);
+          SetIndexCommit(!commit);
           const int32_t count = RecCount();
           fault_.FailWrite(n, persistence);
           op.run(rec_);

@@ -39,11 +39,48 @@ std::string KeyLengthText(const OpenIndex& ix, const std::string& raw, std::stri
          "] " + ix.path + std::string(suffix);
 }
 
+// Makes the saved keys a move left pending (NOTES 4): the record the move read goes into the
+// buffer, the key makers run, and the buffer gets back the whole record of raw.
+void MaterializeSavedKeys(WorkArea& area) {
+  IndexSet* set = area.indexes.get();
+  if (set == nullptr || !set->keys_pending) return;
+  set->keys_pending = false;
+  if (set->pending_cleared) {
+    ClearBuffer(area);
+  } else {
+    area.raw.swap(set->pending_raw);
+    RawToWholeBuffer(area);
+    area.raw.swap(set->pending_raw);
+  }
+  for (int i = 1; i <= kMaxIndexOrder; ++i) {
+    OpenIndex* ix = set->At(i);
+    if (ix == nullptr) continue;
+    std::string raw = ix->key_maker();
+    if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
+    std::string key = TransformKey(raw, ix->options);
+    if (key.size() == ix->tree->key_length()) {
+      ix->saved_key = std::move(key);
+    } else {
+      RaiseError(216, KeyLengthText(*ix, raw, " [REPLACE/APPEND]"));
+    }
+  }
+  RawToWholeBuffer(area);
+}
+
 // Makes ix's key of the current buffer into *key. When its length is not the index's K, raises
 // 216 with the text ending in suffix and returns false.
 bool MakeKey(const OpenIndex& ix, std::string_view suffix, std::string* key) {
   std::string raw = ix.key_maker();
   if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
+  if (!ix.options.soundex && !ix.options.descending) {
+    // The key as made: no copy.
+    if (raw.size() != ix.tree->key_length()) {
+      RaiseError(216, KeyLengthText(ix, raw, suffix));
+      return false;
+    }
+    *key = std::move(raw);
+    return true;
+  }
   std::string made = TransformKey(raw, ix.options);
   if (made.size() != ix.tree->key_length()) {
     RaiseError(216, KeyLengthText(ix, raw, suffix));
@@ -139,6 +176,8 @@ bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string
   }
   const std::string bad_length =
       "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]";
+  // The key maker reads the whole buffer (the records below are converted whole as well).
+  CompleteBuffer(area);
   // The key length K is that of the key of the record in the buffer.
   std::string raw = key_maker();
   if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
@@ -164,20 +203,30 @@ bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string
   const bool saved_eof = area.eof;
   const bool saved_bof = area.bof;
   bool ok = true;
-  for (uint32_t r = 1; r <= count && ok; ++r) {
-    if (!ReadRecord(area, static_cast<int32_t>(r))) {
+  // The records are read a run at a time and each converted into the buffer in turn.
+  const uint32_t run = RecordRunLength(area);
+  std::string records;
+  for (uint32_t first = 1; first <= count && ok; first += run) {
+    const uint32_t n = std::min(run, count - first + 1);
+    if (!ReadRecordRun(area, first, n, &records)) {
       ok = false;
       break;
     }
-    std::string key = key_maker();
-    if (key.size() > static_cast<size_t>(kMaxKeyLength)) key.resize(kMaxKeyLength);
-    key = TransformKey(std::move(key), options);
-    if (key.size() != k) {
-      RaiseError(216, bad_length);
-      ok = false;
-      break;
+    for (uint32_t i = 0; i < n; ++i) {
+      area.raw.assign(records, static_cast<size_t>(i) * area.record_length, area.record_length);
+      area.recno = static_cast<int32_t>(first + i);
+      area.eof = area.bof = false;
+      RawToWholeBuffer(area);
+      std::string key = key_maker();
+      if (key.size() > static_cast<size_t>(kMaxKeyLength)) key.resize(kMaxKeyLength);
+      key = TransformKey(std::move(key), options);
+      if (key.size() != k) {
+        RaiseError(216, bad_length);
+        ok = false;
+        break;
+      }
+      keys += key;
     }
-    keys += key;
   }
   // Back to the record the area was on.
   if (count > 0) {
@@ -260,8 +309,11 @@ bool OpenIndexFile(WorkArea& area, const std::string& path, const IndexOptions& 
   ix->key_maker = key_maker;
   ix->options = options;
   ix->order = order;
+  // Node writes gather while WritesGather(); the header goes to the file after the nodes.
+  std::unique_ptr<GatheredFile> gathered = GatherWrites(std::move(file), path);
+  gathered->set_header_bytes(IndexRecordLength(header.key_length));
   try {
-    s = IndexTree::Load(std::move(file), header, area.record_count, &ix->tree);
+    s = IndexTree::Load(std::move(gathered), header, area.record_count, &ix->tree);
   } catch (const std::bad_alloc&) {
     RaiseError(217, "Not enough memory to open index: " + path);
     return false;
@@ -275,6 +327,7 @@ bool OpenIndexFile(WorkArea& area, const std::string& path, const IndexOptions& 
     return false;
   }
   std::string key;
+  CompleteBuffer(area);
   if (!MakeKey(*ix, " [Set_Index_To]", &key)) return false;
   ix->saved_key = std::move(key);
   set.by_order[order] = std::move(ix);
@@ -480,7 +533,7 @@ void FIND(std::string_view key) {
   } else {
     GoEof(*area);
   }
-  IndexSaveKeys(*area);
+  IndexSaveKeysOfMove(*area);
 }
 
 bool Found() { return TheEngine().found; }
@@ -538,6 +591,7 @@ int32_t IndexPrev(WorkArea& area) {
 bool IndexPrepareReplace(WorkArea& area) {
   IndexSet* set = area.indexes.get();
   if (set == nullptr) return true;
+  MaterializeSavedKeys(area);
   std::vector<OpenIndex*> marked;
   // On a failure the table is not written, so no index is behind it after all.
   auto give_up = [&marked] {
@@ -585,6 +639,7 @@ bool IndexAddKeys(WorkArea& area) {
     OpenIndex* ix = set->At(i);
     if (ix != nullptr && !MakeKey(*ix, "", &keys[i])) return false;
   }
+  set->keys_pending = false;  // the new record's keys become the saved ones
   const int32_t rec = static_cast<int32_t>(area.record_count);
   bool ok = true;
   for (int i = 1; i <= kMaxIndexOrder; ++i) {
@@ -610,6 +665,7 @@ bool IndexAddKeys(WorkArea& area) {
 bool IndexReplaceKeys(WorkArea& area) {
   IndexSet* set = area.indexes.get();
   if (set == nullptr) return true;
+  MaterializeSavedKeys(area);
   std::array<std::string, kMaxIndexOrder + 1> keys;
   for (int i = 1; i <= kMaxIndexOrder; ++i) {
     OpenIndex* ix = set->At(i);
@@ -648,6 +704,8 @@ bool IndexReplaceKeys(WorkArea& area) {
 void IndexSaveKeys(WorkArea& area) {
   IndexSet* set = area.indexes.get();
   if (set == nullptr) return;
+  set->keys_pending = false;
+  CompleteBuffer(area);
   for (int i = 1; i <= kMaxIndexOrder; ++i) {
     OpenIndex* ix = set->At(i);
     if (ix == nullptr) continue;
@@ -656,12 +714,21 @@ void IndexSaveKeys(WorkArea& area) {
   }
 }
 
+void IndexSaveKeysOfMove(WorkArea& area) {
+  IndexSet* set = area.indexes.get();
+  if (set == nullptr) return;
+  set->keys_pending = true;
+  set->pending_cleared = area.recno < 1 || static_cast<uint32_t>(area.recno) > area.record_count;
+  if (!set->pending_cleared) set->pending_raw.assign(area.raw);
+}
+
 void IndexReposition(WorkArea& area) {
   OpenIndex* ix = area.indexes ? area.indexes->Controlling() : nullptr;
   if (ix == nullptr) return;
   const int32_t rec = area.recno;
   // End of file and the empty table need no search: the position is the area's.
   if (rec < 1 || rec > static_cast<int32_t>(area.record_count)) return;
+  CompleteBuffer(area);
   std::string raw = ix->key_maker();
   if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
   std::string key = TransformKey(raw, ix->options);

@@ -616,8 +616,9 @@ TEST_F(IndexFileTest, ReindexAfterPackKeepsSlotsOptionsAndOrder) {
   EXPECT_EQ(Walk(), (std::vector<int32_t>{3, 2, 4, 1}));
   EXPECT_EQ(CheckIndFile(memory_.Contents(kNameFile), TableKeys(NameKey(), true)), "");
   EXPECT_EQ(CheckIndFile(memory_.Contents(kIdFile), TableKeys(IdKey())), "");
-  // Still NOCACHE: an append reaches the header at once, with IndexCommit off.
+  // Still NOCACHE: an append reaches the header at the commit, with IndexCommit off.
   Add(70, "EVANS");
+  Commit();
   IndImage im;
   std::string why;
   ASSERT_TRUE(DecodeInd(memory_.Contents(kNameFile), &im, &why));
@@ -723,11 +724,12 @@ TEST_F(IndexFileTest, NoCacheIndexIsFlushedByIndexCommitOrByCommit) {
 
   int syncs = faulty.syncs();
   for (int id : {70, 80, 90}) Add(id, "BULK");
-  EXPECT_EQ(covered(), 9u) << "written back at once";
+  EXPECT_EQ(covered(), 6u) << "both switches off: written back into what is gathered";
   EXPECT_EQ(faulty.syncs(), syncs) << "IndexCommit and CommitOnWrite off: nothing flushed";
   Commit();
   ASSERT_EQ(ErrorCode(), 0) << ErrorText();
   EXPECT_EQ(faulty.syncs(), syncs + 2) << "the table and the NOCACHE index";
+  EXPECT_EQ(covered(), 9u) << "written back at the commit";
   Commit();
   EXPECT_EQ(faulty.syncs(), syncs + 3) << "an index flushed already is not flushed again";
 

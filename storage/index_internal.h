@@ -13,7 +13,9 @@
 //    reaches has exactly one key in the index, and the next and previous keys are found from
 //    that record (index_tree.h). End of file is the position after the last key.
 // 4. saved_key is the key made from the buffer after the last move (transformed by the options,
-//    K bytes); Replace compares the new key with it and finds the old node by it.
+//    K bytes); Replace compares the new key with it and finds the old node by it. A move only
+//    notes the record it read (IndexSet::keys_pending); the keys are made from it when Replace
+//    asks, so that moving costs no key maker calls.
 // 5. A failed write marks the index damaged (see OpenIndex::damaged).
 #pragma once
 
@@ -68,6 +70,11 @@ struct OpenIndex {
 struct IndexSet {
   std::array<std::unique_ptr<OpenIndex>, kMaxIndexOrder + 1> by_order;  // [0] unused
   int controlling = 0;  // the order of the controlling index; 0 when none
+  // NOTES 4: after a move the saved keys are made only when Replace needs them, from
+  // pending_raw (or the cleared record, pending_cleared) while keys_pending.
+  bool keys_pending = false;
+  bool pending_cleared = false;
+  std::string pending_raw;
 
   OpenIndex* At(int order) const {
     return order >= 1 && order <= kMaxIndexOrder ? by_order[order].get() : nullptr;

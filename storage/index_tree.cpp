@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace diduv {
@@ -50,20 +51,33 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
   if (table_records > static_cast<uint32_t>(std::numeric_limits<int32_t>::max() - 1)) {
     return Broken("too many records");
   }
-  std::string raw;
-  if (node_count > 0) {
-    raw.resize(node_count * r);
-    size_t got = 0;
-    s = t->file_->Read(r, raw.size(), raw.data(), &got);
-    if (!s.ok()) return s;
-    if (got < raw.size()) return Status::ShortRead("index file ended early");
-  }
   const int32_t nodes = static_cast<int32_t>(node_count);
   const int32_t records = static_cast<int32_t>(table_records);
 
+  // The file is read twice, a chunk at a time, so that loading never holds the whole file beside
+  // the tree: first the links of every node, then (after the walk) the keys of the nodes the
+  // tree reaches.
+  const uint64_t nodes_per_chunk = std::max<uint64_t>(1, kChunkBytes / r);
+  std::string chunk;
+  auto for_each_node = [&](const std::function<Status(int32_t, const char*)>& visit) {
+    for (uint64_t first = 1; first <= node_count; first += nodes_per_chunk) {
+      const uint64_t n = std::min(nodes_per_chunk, node_count - first + 1);
+      chunk.resize(static_cast<size_t>(n * r));
+      size_t got = 0;
+      Status read = t->file_->Read(first * r, chunk.size(), chunk.data(), &got);
+      if (!read.ok()) return read;
+      if (got < chunk.size()) return Status::ShortRead("index file ended early");
+      for (uint64_t i = 0; i < n; ++i) {
+        Status v = visit(static_cast<int32_t>(first + i), chunk.data() + i * r);
+        if (!v.ok()) return v;
+      }
+    }
+    return Status::OK();
+  };
+
   t->nodes_.assign(static_cast<size_t>(nodes) + 1, Node{});
-  for (int32_t n = 1; n <= nodes; ++n) {
-    IndexNode d = DecodeIndexNode(raw.data() + (static_cast<size_t>(n) - 1) * r);
+  s = for_each_node([&](int32_t n, const char* bytes) {
+    IndexNode d = DecodeIndexNode(bytes);
     auto fits = [nodes](uint32_t v) { return v <= static_cast<uint32_t>(nodes); };
     // Links and record numbers are range-checked only for nodes reached from the root below;
     // an unreachable node (one freed and never reused) may hold anything.
@@ -73,7 +87,9 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
     node.left = fits(d.left) ? static_cast<int32_t>(d.left) : -1;
     node.parent = fits(d.parent) ? static_cast<int32_t>(d.parent) : -1;
     if (d.own != static_cast<uint32_t>(n) || d.key_length != k) node.record = -2;
-  }
+    return Status::OK();
+  });
+  if (!s.ok()) return s;
 
   t->keys_.assign((static_cast<size_t>(records) + 1) * k, '\0');
   t->node_of_.assign(static_cast<size_t>(records) + 1, 0);
@@ -101,7 +117,6 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
   std::vector<int32_t> stack;
   std::vector<int32_t> in_order;
   in_order.reserve(static_cast<size_t>(records));
-  const char* prev_key = nullptr;
   int32_t n = 1;
   while (true) {
     while (n != 0) {
@@ -122,15 +137,8 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
     n = stack.back();
     stack.pop_back();
     const Node& node = t->nodes_[n];
-    const char* key = raw.data() + (static_cast<size_t>(n) - 1) * r + kIndexFixedPart;
-    if (prev_key != nullptr) {
-      int c = std::memcmp(prev_key, key, k);
-      if (c > 0 || (c == 0 && node.left != 0)) return Broken("keys are out of order");
-    }
-    prev_key = key;
     if (t->node_of_[node.record] != 0) return Broken("a record is carried twice");
     t->node_of_[node.record] = n;
-    std::memcpy(t->keys_.data() + static_cast<size_t>(node.record) * k, key, k);
     in_order.push_back(node.record);
     if (in_order.size() > static_cast<size_t>(records)) return Broken("more keys than records");
     int32_t c = node.right;
@@ -138,6 +146,22 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
     n = c;
   }
   if (in_order.size() != static_cast<size_t>(records)) return Broken("records are missing");
+  // The keys of the nodes the walk reached, each under its record, then their order.
+  s = for_each_node([&](int32_t node_number, const char* bytes) {
+    if (seen[node_number]) {
+      std::memcpy(t->keys_.data() + static_cast<size_t>(t->nodes_[node_number].record) * k,
+                  bytes + kIndexFixedPart, k);
+    }
+    return Status::OK();
+  });
+  if (!s.ok()) return s;
+  std::vector<uint8_t>().swap(seen);
+  for (size_t i = 1; i < in_order.size(); ++i) {
+    const int c = std::memcmp(t->KeyPtr(in_order[i - 1]), t->KeyPtr(in_order[i]), k);
+    if (c > 0 || (c == 0 && t->nodes_[t->node_of_[in_order[i]]].left != 0)) {
+      return Broken("keys are out of order");
+    }
+  }
   if (header.first != static_cast<uint32_t>(in_order.front()) ||
       header.last != static_cast<uint32_t>(in_order.back())) {
     return Broken("first or last record is wrong");
@@ -155,6 +179,8 @@ void IndexTree::SetFromOrder(const std::vector<int32_t>& in_order) {
     blocks_.emplace_back(in_order.begin() + static_cast<ptrdiff_t>(i),
                          in_order.begin() + static_cast<ptrdiff_t>(end));
   }
+  fences_.assign(blocks_.size() * k_, '\0');
+  for (size_t b = 0; b < blocks_.size(); ++b) SetFence(b);
   for (size_t i = 0; i < in_order.size(); ++i) {
     int32_t rec = in_order[i];
     prev_[rec] = i > 0 ? in_order[i - 1] : 0;
@@ -287,6 +313,7 @@ void IndexTree::GrowTo(int32_t record) {
 Status IndexTree::Reset(int32_t record, std::string_view key) {
   for (size_t i = 1; i < node_of_.size(); ++i) node_of_[i] = next_[i] = prev_[i] = 0;
   blocks_.clear();
+  fences_.clear();
   free_node_ = 0;
   if (nodes_.size() < 2) nodes_.resize(2);
   first_ = last_ = 0;
@@ -308,6 +335,7 @@ Status IndexTree::Insert(int32_t record, std::string_view key) {
     next_[record] = prev_[record] = 0;
     first_ = last_ = record;
     blocks_.assign(1, std::vector<int32_t>{record});
+    fences_.assign(KeyPtr(record), k_);
     MarkDirty(1);
     return FlushDirty();
   }
@@ -493,48 +521,49 @@ IndexTree::Pos IndexTree::DirUpperBound(std::string_view key) const {
   size_t lo = 0, hi = blocks_.size();
   while (lo < hi) {
     size_t mid = lo + (hi - lo) / 2;
-    if (Compare(blocks_[mid].back(), key) > 0) {
+    if (CompareFence(mid, key) > 0) {
       hi = mid;
     } else {
       lo = mid + 1;
     }
   }
   if (lo == blocks_.size()) return DirEnd();
-  const std::vector<int32_t>& b = blocks_[lo];
-  auto it =
-      std::partition_point(b.begin(), b.end(), [&](int32_t rec) { return Compare(rec, key) <= 0; });
-  return Pos{lo, static_cast<size_t>(it - b.begin())};
+  return Pos{lo, PartitionInBlock(blocks_[lo], [&](int32_t rec) { return Compare(rec, key) <= 0; })};
 }
 
 IndexTree::Pos IndexTree::DirLowerBound(std::string_view prefix) const {
   size_t lo = 0, hi = blocks_.size();
   while (lo < hi) {
     size_t mid = lo + (hi - lo) / 2;
-    if (Compare(blocks_[mid].back(), prefix) >= 0) {
+    if (CompareFence(mid, prefix) >= 0) {
       hi = mid;
     } else {
       lo = mid + 1;
     }
   }
   if (lo == blocks_.size()) return DirEnd();
-  const std::vector<int32_t>& b = blocks_[lo];
-  auto it = std::partition_point(b.begin(), b.end(),
-                                 [&](int32_t rec) { return Compare(rec, prefix) < 0; });
-  return Pos{lo, static_cast<size_t>(it - b.begin())};
+  return Pos{lo,
+             PartitionInBlock(blocks_[lo], [&](int32_t rec) { return Compare(rec, prefix) < 0; })};
 }
 
 void IndexTree::DirInsert(Pos pos, int32_t record) {
   if (blocks_.empty()) {
     blocks_.emplace_back(1, record);
+    fences_.assign(KeyPtr(record), k_);
     return;
   }
   if (pos.block == blocks_.size()) pos = Pos{blocks_.size() - 1, blocks_.back().size()};
   std::vector<int32_t>& b = blocks_[pos.block];
+  const bool at_end = pos.offset == b.size();
   b.insert(b.begin() + static_cast<ptrdiff_t>(pos.offset), record);
+  if (at_end) SetFence(pos.block);
   if (b.size() > kMaxBlock) {
     std::vector<int32_t> upper(b.begin() + static_cast<ptrdiff_t>(b.size() / 2), b.end());
     b.resize(b.size() / 2);
     blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(pos.block) + 1, std::move(upper));
+    fences_.insert((pos.block + 1) * k_, k_, '\0');
+    SetFence(pos.block);
+    SetFence(pos.block + 1);
   }
 }
 
@@ -547,7 +576,12 @@ bool IndexTree::DirErase(int32_t record) {
       int32_t rec = b[pos.offset];
       if (rec == record) {
         b.erase(b.begin() + static_cast<ptrdiff_t>(pos.offset));
-        if (b.empty()) blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(pos.block));
+        if (b.empty()) {
+          blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(pos.block));
+          fences_.erase(pos.block * k_, k_);
+        } else if (pos.offset == b.size()) {
+          SetFence(pos.block);
+        }
         return true;
       }
       if (Compare(rec, KeyOf(record)) != 0) return false;

@@ -1,6 +1,7 @@
 // IndexTree: one open IND file held in memory. The file format and the tree rules are fixed
 // (index_format.h); how the tree is held in memory is this class's own affair. Every change is
-// written to the file at once (the nodes it touched, as whole node records); the header is
+// written to the file at once (the nodes it touched, as whole node records; the engine's file
+// gathers them while both commit switches are off); the header is
 // written when the owner asks (WriteHeader), which the index layer does on closing and, with
 // " NOCACHE" or IndexCommit, after every update.
 //
@@ -11,6 +12,9 @@
 //    carried exactly once, the header's first and last matching the tree. A file that fails is
 //    refused, and the program answers a failed open by rebuilding the index. After a successful
 //    load the tree only changes through the operations below, which keep all of that true.
+//    The file is read in 1 MiB chunks, twice (the links, then the keys of the nodes reached),
+//    so that opening never holds the whole file beside the tree: an open index takes 36 + K
+//    bytes per key against the K + 21 of the file, under twice the file's size.
 // 2. Keys are kept per table record (keys_), not per node: a node carries a record, and the
 //    record's key is the node's key. Removing a node with two children moves its in-order
 //    successor's record into it, which moves no key bytes.
@@ -18,7 +22,7 @@
 //    (keys appended in order hang below the last leaf as one long chain, since the tree is never
 //    rebalanced): node_of_ maps a record to its node; next_/prev_ thread the records in index
 //    order; the directory (blocks_) holds the records in index order in blocks of at most
-//    kMaxBlock, for binary search. A new key goes to the upper bound of its equal keys in the
+//    kMaxBlock, for binary search, with a copy of each block's last key (fences_) in one array. A new key goes to the upper bound of its equal keys in the
 //    directory; between two neighbours in index order exactly one free child slot exists (the
 //    right child of the lesser or the left child of the greater), and it is the very slot at
 //    which the descent from the root (left when less, else right) ends. So the file comes out
@@ -27,7 +31,9 @@
 //    tree and in the directory alike.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -143,6 +149,34 @@ class IndexTree {
   Pos DirLowerBound(std::string_view prefix) const;
   void DirInsert(Pos pos, int32_t record);
   bool DirErase(int32_t record);
+  // std::partition_point over a block's records, with the keys of both possible next probes
+  // fetched ahead: the keys lie all over memory, and a large index misses the cache at each.
+  template <typename Pred>
+  size_t PartitionInBlock(const std::vector<int32_t>& b, Pred below) const {
+    size_t first = 0;
+    size_t count = b.size();
+    while (count > 0) {
+      const size_t step = count / 2;
+      const size_t mid = first + step;
+      const size_t right = count - step - 1;
+      if (right > 0) __builtin_prefetch(KeyPtr(b[mid + 1 + right / 2]));
+      if (step > 0) __builtin_prefetch(KeyPtr(b[first + step / 2]));
+      if (below(b[mid])) {
+        first = mid + 1;
+        count = right;
+      } else {
+        count = step;
+      }
+    }
+    return first;
+  }
+  // The fence of a block: a copy of its last key, so that finding the block reads one array.
+  void SetFence(size_t block) {
+    std::memcpy(fences_.data() + block * k_, KeyPtr(blocks_[block].back()), k_);
+  }
+  int CompareFence(size_t block, std::string_view key) const {
+    return std::memcmp(fences_.data() + block * k_, key.data(), std::min(key.size(), size_t{k_}));
+  }
 
   std::unique_ptr<File> file_;
   uint8_t k_;
@@ -162,6 +196,7 @@ class IndexTree {
   std::vector<int32_t> next_;
   std::vector<int32_t> prev_;
   std::vector<std::vector<int32_t>> blocks_;
+  std::string fences_;  // K bytes per block of blocks_: the key of its last record
 };
 
 }  // namespace diduv

@@ -2,6 +2,11 @@
 // the memo services the table engine calls when it opens, closes, creates and packs a table.
 #include "storage/memo.h"
 
+#include <string.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
@@ -10,6 +15,7 @@
 #include "storage/error_state.h"
 #include "storage/files.h"
 #include "storage/memo_internal.h"
+#include "storage/country.h"
 #include "storage/text.h"
 
 namespace diduv {
@@ -18,9 +24,13 @@ void MemoFileDeleter::operator()(MemoFile* memo) const { delete memo; }
 
 namespace {
 
+// The new file of a pack gathers whatever the switches: it is synced before anything uses it.
+bool AlwaysGather() { return true; }
+
 // Whether the disk holding path has room for bytes more (when the file system cannot tell, it
-// is assumed to have).
+// is assumed to have). While writes gather, the flush asks once for all it writes.
 bool HasRoomFor(const std::string& path, uint64_t bytes) {
+  if (WritesGather()) return true;
   uint64_t free = 0;
   Status s = EngineFileSystem()->FreeSpace(DirectoryOf(path), &free);
   return !s.ok() || free >= bytes;
@@ -166,7 +176,7 @@ bool OpenMemoFile(WorkArea& area) {
     return false;
   }
   std::unique_ptr<MemoFile> memo;
-  s = MemoFile::Open(EngineFileSystem(), path, &memo);
+  s = MemoFile::Open(EngineFileSystem(), path, &memo, &WritesGather);
   if (!s.ok()) {
     RaiseError(s.code(), "Memo file not found: " + path + " [USE or PACK]");
     return false;
@@ -182,6 +192,16 @@ void CloseMemoFile(WorkArea& area) {
     if (!s.ok()) RaiseError(s.code(), area.memo->path() + " [USE, CloseDatabases]");
   }
   area.memo.reset();
+}
+
+std::string MemoFileName(const WorkArea& area) {
+  return area.memo ? area.memo->path() : std::string();
+}
+
+Status FlushMemoFile(WorkArea& area) { return area.memo ? area.memo->Flush() : Status::OK(); }
+
+Status SyncMemoFile(WorkArea& area) {
+  return area.memo && area.memo->dirty() ? area.memo->Sync() : Status::OK();
 }
 
 bool CreateMemoFileAt(const std::string& path) {
@@ -227,7 +247,7 @@ bool PackMemoOf(WorkArea& area) {
   const std::string journal_path = PackJournalNameOf(dbt_path);
   std::unique_ptr<MemoFile> temp;
   s = MemoFile::Create(fs, temp_path);
-  if (s.ok()) s = MemoFile::Open(fs, temp_path, &temp);
+  if (s.ok()) s = MemoFile::Open(fs, temp_path, &temp, &AlwaysGather);
   if (!s.ok()) {
     (void)fs->Delete(temp_path);
     RaiseError(s.code(), "Unable to create temporary file for PackMemoFile");
@@ -255,18 +275,34 @@ bool PackMemoOf(WorkArea& area) {
   std::vector<FieldPatch> patches;
   std::vector<std::string> old_texts;
   std::unordered_map<uint32_t, uint32_t> moved;  // old block -> new block
+  // The records are read a run at a time and only their memo fields are converted.
+  std::vector<size_t> memo_fields;
+  for (size_t i = 0; i < area.fields.size() && i < area.members.size(); ++i) {
+    if (area.members[i].kind == MemberKind::kMemo) memo_fields.push_back(i);
+  }
+  const uint32_t run = RecordRunLength(area);
+  std::string records;
   for (int32_t r = 1; r <= static_cast<int32_t>(area.record_count); ++r) {
-    if (!ReadRecord(area, r)) {
-      abandon();
-      reposition();
-      return false;
+    const uint32_t in_run = static_cast<uint32_t>(r - 1) % run;
+    if (in_run == 0) {
+      const uint32_t n = std::min(run, area.record_count - static_cast<uint32_t>(r) + 1);
+      if (!ReadRecordRun(area, static_cast<uint32_t>(r), n, &records)) {
+        abandon();
+        reposition();
+        return false;
+      }
     }
-    for (size_t i = 0; i < area.fields.size() && i < area.members.size(); ++i) {
-      if (area.members[i].kind != MemberKind::kMemo) continue;
-      const MemoBlock block = area.members[i].memo();
+    const std::string_view record(records.data() + size_t{in_run} * area.record_length,
+                                  area.record_length);
+    for (const size_t i : memo_fields) {
+      const FieldDescriptor& memo_field = area.fields[i];
+      MemoBlock block = 0;
+      FieldToMember(memo_field, record.substr(memo_field.offset, memo_field.length),
+                    MemoMember(block));
       if (block == 0) continue;
       s = area.memo->CheckBlock(block);
       if (!s.ok()) {
+        area.recno = r;  // the record named in the message
         RaiseMemoReadError(s, area, "", "PackMemoFile");
         abandon();
         reposition();
@@ -300,7 +336,7 @@ bool PackMemoOf(WorkArea& area) {
       patch.offset = area.header_length + uint64_t(r - 1) * area.record_length + field.offset;
       patch.text = StrInt(static_cast<int32_t>(new_block), field.length);
       patches.push_back(std::move(patch));
-      old_texts.push_back(area.raw.substr(field.offset, field.length));
+      old_texts.emplace_back(record.substr(field.offset, field.length));
     }
   }
   // 4. The new file on disk.
@@ -350,7 +386,7 @@ bool PackMemoOf(WorkArea& area) {
     }
     if (!area.memo) {
       std::unique_ptr<MemoFile> old;
-      if (MemoFile::Open(fs, dbt_path, &old).ok()) area.memo.reset(old.release());
+      if (MemoFile::Open(fs, dbt_path, &old, &WritesGather).ok()) area.memo.reset(old.release());
     }
     if (!patched.ok()) {
       RaiseError(patched.code(), "File:  " + area.file_name + " [PackMemoFile]");
@@ -370,7 +406,7 @@ bool PackMemoOf(WorkArea& area) {
   }
 
   std::unique_ptr<MemoFile> reopened;
-  s = MemoFile::Open(fs, dbt_path, &reopened);
+  s = MemoFile::Open(fs, dbt_path, &reopened, &WritesGather);
   if (!s.ok()) {
     reposition();
     RaiseError(s.code(), "Memo file not found: " + dbt_path + " [USE or PACK]");
@@ -444,12 +480,199 @@ MemoBlock WriteMemoText(std::string_view text, int width) {
   return static_cast<MemoBlock>(block);
 }
 
+// --- Word search ---
+
+namespace {
+
+// UpperText one byte at a time, for the country it was made for.
+struct UpperMap {
+  int country = -1;
+  unsigned char to[256];
+  bool expands[256];  // UpperText makes more than one character of it (225 in country 49)
+};
+
+const UpperMap& CurrentUpperMap() {
+  static UpperMap map;
+  const int country = Country().code;
+  if (map.country != country) {
+    for (int c = 0; c < 256; ++c) {
+      const std::string upper = UpperText(std::string(1, static_cast<char>(c)));
+      map.expands[c] = upper.size() != 1;
+      map.to[c] = upper.size() == 1 ? static_cast<unsigned char>(upper[0])
+                                    : static_cast<unsigned char>(c);
+    }
+    map.country = country;
+  }
+  return map;
+}
+
+// Upper-cases n bytes of src into dst as UpperText would; false (dst unfinished) when a byte
+// would become more than one character.
+bool UpperBytes(const char* src, size_t n, char* dst, const UpperMap& map) {
+  unsigned char any = 0;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a-z less 32; the bytes from 0x80 on are noted and done below.
+  {
+    const __m128i below_a = _mm_set1_epi8('a' - 1);
+    const __m128i above_z = _mm_set1_epi8('z' + 1);
+    const __m128i case_bit = _mm_set1_epi8(32);
+    int high = 0;
+    for (; i + 16 <= n; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, below_a), _mm_cmplt_epi8(v, above_z));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                       _mm_sub_epi8(v, _mm_and_si128(lower, case_bit)));
+      high |= _mm_movemask_epi8(v);
+    }
+    if (high != 0) any = 0x80;
+  }
+#endif
+  for (; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(src[i]);
+    any |= c;
+    dst[i] = static_cast<char>(static_cast<unsigned char>(c - 'a') < 26 ? c - 32 : c);
+  }
+  if ((any & 0x80) == 0) return true;
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(dst[i]);
+    if (c < 0x80) continue;
+    if (map.expands[c]) return false;
+    dst[i] = static_cast<char>(map.to[c]);
+  }
+  return true;
+}
+
+// Whether a match at bytes[at, at + length) lies on a line a memo stream reads, inside the 255
+// characters kept of it (MemoLineSplitter). REQUIRES: the match holds no CR, LF or 0x8D.
+bool MatchIsOnALine(std::string_view bytes, size_t at, size_t length) {
+  // The start of the match's line: after the nearest CR (and the LF that follows it) or soft
+  // return (0x8D LF) before it.
+  size_t line_start = 0;
+  for (size_t q = at; q > 0; --q) {
+    const char c = bytes[q - 1];
+    if (c == '\r') {
+      line_start = q + (q < bytes.size() && bytes[q] == '\n' ? 1 : 0);
+      break;
+    }
+    if (c == kSoftReturn && q < bytes.size() && bytes[q] == '\n') {
+      line_start = q + 1;
+      break;
+    }
+  }
+  if (at - line_start + length > static_cast<size_t>(kMemoMaxLineLength)) return false;
+  if (at < static_cast<size_t>(kMemoMaxLines)) return true;  // too few bytes for 1024 lines
+  size_t lines = 0;
+  for (size_t q = 0; q < line_start; ++q) {
+    if (bytes[q] == '\r') {
+      ++lines;
+      if (q + 1 < line_start && bytes[q + 1] == '\n') ++q;
+    } else if (bytes[q] == kSoftReturn && q + 1 < bytes.size() && bytes[q + 1] == '\n') {
+      ++lines;
+      ++q;
+    }
+  }
+  return lines < static_cast<size_t>(kMemoMaxLines);
+}
+
+bool PlainWord(std::string_view word) {
+  if (word.empty()) return false;
+  for (char c : word) {
+    if (c == '\r' || c == '\n' || c == kSoftReturn || c == kMemoEndMark) return false;
+  }
+  return true;
+}
+
+// The buffer the memo's upper-cased bytes are gathered in, kept from call to call.
+std::string& SearchBuffer() {
+  static std::string buffer;
+  return buffer;
+}
+
+constexpr size_t kSearchLimit = 256 * 1024;  // longer memos go through lines
+
+}  // namespace
+
+bool MemoHoldsAnyWord(MemoBlock block, const std::vector<std::string>& words) {
+  ClearError();
+  if (block == 0 || words.empty()) return false;
+  WorkArea* area = MemoAreaFor("MemoHoldsAnyWord");
+  if (area == nullptr) return false;
+  Status s = area->memo->CheckBlock(block);
+  if (!s.ok()) {
+    RaiseMemoReadError(s, *area, "", "MemoHoldsAnyWord");
+    return false;
+  }
+  const UpperMap& map = CurrentUpperMap();
+  bool plain = true;
+  for (const std::string& word : words) plain = plain && PlainWord(word);
+  std::string& buffer = SearchBuffer();
+  size_t size = 0;
+  if (plain) {
+    s = area->memo->Walk(static_cast<uint32_t>(block), [&](std::string_view bytes) {
+      if (size + bytes.size() > kSearchLimit) {
+        plain = false;
+        return false;
+      }
+      if (buffer.size() < size + bytes.size()) buffer.resize(std::max(size + bytes.size(), size_t{65536}));
+      if (!UpperBytes(bytes.data(), bytes.size(), buffer.data() + size, map)) {
+        plain = false;
+        return false;
+      }
+      size += bytes.size();
+      return true;
+    });
+    if (!s.ok()) {
+      RaiseMemoReadError(s, *area, "", "MemoHoldsAnyWord");
+      return false;
+    }
+  }
+  if (plain) {
+    const std::string_view bytes(buffer.data(), size);
+    for (const std::string& word : words) {
+      for (size_t from = 0; from + word.size() <= bytes.size();) {
+        const void* hit =
+            memmem(bytes.data() + from, bytes.size() - from, word.data(), word.size());
+        if (hit == nullptr) break;
+        const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - bytes.data());
+        if (MatchIsOnALine(bytes, at, word.size())) return true;
+        from = at + 1;
+      }
+    }
+    return false;
+  }
+  // The way through lines, as a memo stream reads them.
+  std::vector<std::string> lines;
+  MemoLineSplitter splitter(&lines, kMemoMaxLines, kMemoMaxLineLength);
+  s = area->memo->Walk(static_cast<uint32_t>(block),
+                       [&](std::string_view bytes) { return splitter.Feed(bytes); });
+  splitter.Finish();
+  if (!s.ok()) {
+    RaiseMemoReadError(s, *area, "", "MemoHoldsAnyWord");
+    return false;
+  }
+  for (const std::string& line : lines) {
+    const std::string upper = UpperText(line);
+    for (const std::string& word : words) {
+      if (upper.find(word) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
 // --- Memo streams ---
+
+std::string& MemoStream::SpareBody() {
+  static std::string spare;
+  return spare;
+}
 
 void AssignMemo(MemoStream& stream, MemoBlock& field) {
   stream.mode_ = MemoStream::Mode::kClosed;
   stream.lines_.clear();
-  stream.pending_.clear();
+  stream.body_.clear();
+  stream.line_count_ = 0;
+  stream.line_start_ = 0;
   stream.pending_open_ = false;
   stream.refused_ = false;
   stream.next_line_ = 0;
@@ -512,7 +735,11 @@ bool MemoStream::Append() {
   if (field_ == nullptr || StreamArea(area_) == nullptr) return false;
   if (!Load()) return false;
   old_block_ = *field_;
-  pending_.clear();
+  // The lines kept go on in the body the new lines are written after.
+  body_ = MemoBodyOfLines(lines_);
+  line_count_ = lines_.size();
+  line_start_ = body_.size();
+  lines_.clear();
   pending_open_ = false;
   refused_ = false;
   mode_ = Mode::kWriting;
@@ -524,9 +751,12 @@ bool MemoStream::Rewrite() {
   mode_ = Mode::kClosed;
   if (field_ == nullptr || StreamArea(area_) == nullptr) return false;
   lines_.clear();
+  body_.swap(SpareBody());  // a buffer that held an earlier text: no allocation as it grows
+  body_.clear();
+  line_count_ = 0;
+  line_start_ = 0;
   old_block_ = *field_;
   *field_ = 0;
-  pending_.clear();
   pending_open_ = false;
   refused_ = false;
   mode_ = Mode::kWriting;
@@ -541,6 +771,18 @@ bool MemoStream::ReadLine(std::string* line) {
 
 bool MemoStream::AtEnd() const { return mode_ != Mode::kReading || next_line_ >= lines_.size(); }
 
+const std::vector<std::string>& MemoStream::lines() const {
+  if (mode_ == Mode::kWriting) {
+    lines_.clear();
+    for (size_t start = 0; start < line_start_;) {
+      const size_t end = body_.find("\r\n", start);
+      lines_.push_back(body_.substr(start, end - start));
+      start = end + 2;
+    }
+  }
+  return lines_;
+}
+
 // A refused text is the writer's to report (the window tells the user), so it does not go to the
 // halting reporter: Write and Close say so through their results, with the error set.
 bool MemoStream::Refuse(const char* what) {
@@ -552,28 +794,61 @@ bool MemoStream::Refuse(const char* what) {
   return false;
 }
 
+namespace {
+
+// The first CR, LF or 0x1A of text from `from` on; text.size() when there is none.
+size_t FindLineBreak(std::string_view text, size_t from) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i end_mark = _mm_set1_epi8(kMemoEndMark);
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, end_mark)));
+    if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n' || c == kMemoEndMark) return i;
+  }
+  return text.size();
+}
+
+}  // namespace
+
 bool MemoStream::Write(std::string_view text) {
   if (mode_ != Mode::kWriting || refused_) return false;
-  for (char c : text) {
-    if (c == '\r') {
-      if (lines_.size() >= static_cast<size_t>(kMemoMaxLines)) {
+  size_t i = 0;
+  while (i < text.size()) {
+    // The run of ordinary characters up to the next CR, LF or 0x1A goes in at once.
+    const size_t stop = FindLineBreak(text, i);
+    if (stop > i) {
+      if (!pending_open_ && line_count_ >= static_cast<size_t>(kMemoMaxLines)) {
         return Refuse("Memo text longer than 1024 lines:");
       }
-      lines_.push_back(std::move(pending_));
-      pending_.clear();
-      pending_open_ = false;
-    } else if (c == '\n' || c == kMemoEndMark) {
-      continue;
-    } else {
-      if (!pending_open_ && lines_.size() >= static_cast<size_t>(kMemoMaxLines)) {
-        return Refuse("Memo text longer than 1024 lines:");
-      }
-      if (pending_.size() >= static_cast<size_t>(kMemoMaxLineLength)) {
+      const size_t room = static_cast<size_t>(kMemoMaxLineLength) - (body_.size() - line_start_);
+      if (stop - i > room) {
+        body_.append(text.substr(i, room));
+        pending_open_ = pending_open_ || room > 0;
         return Refuse("Memo line longer than 255 characters:");
       }
-      pending_.push_back(c);
+      body_.append(text.substr(i, stop - i));
       pending_open_ = true;
     }
+    if (stop == text.size()) break;
+    if (text[stop] == '\r') {
+      if (line_count_ >= static_cast<size_t>(kMemoMaxLines)) {
+        return Refuse("Memo text longer than 1024 lines:");
+      }
+      body_.append("\r\n");
+      ++line_count_;
+      line_start_ = body_.size();
+      pending_open_ = false;
+    }
+    i = stop + 1;  // LF and 0x1A are dropped
   }
   return true;
 }
@@ -585,14 +860,30 @@ int MemoStream::Close() {
   if (mode_ == Mode::kClosed) return 103;
   const Mode mode = mode_;
   mode_ = Mode::kClosed;
-  std::vector<std::string> lines = std::move(lines_);
   lines_.clear();
   next_line_ = 0;
   if (mode == Mode::kReading) return 0;
 
-  if (pending_open_) lines.push_back(std::move(pending_));
-  pending_.clear();
+  std::string body;
+  body.swap(body_);
+  size_t count = line_count_;
+  line_count_ = 0;
+  if (pending_open_) {
+    body += "\r\n";
+    ++count;
+  } else {
+    body.resize(line_start_);
+  }
+  line_start_ = 0;
   pending_open_ = false;
+  // The buffer goes back for the next text, whatever becomes of this one.
+  struct GiveBack {
+    std::string& body;
+    ~GiveBack() {
+      body.clear();
+      if (body.capacity() > SpareBody().capacity()) SpareBody().swap(body);
+    }
+  } give_back{body};
   // Whatever keeps the text from being stored, the field goes back to the memo it named when the
   // stream was opened (Rewrite set it to 0), so a Replace that follows loses nothing.
   if (refused_) {
@@ -601,14 +892,13 @@ int MemoStream::Close() {
     SetErrorQuietly(kRefusedCode, refusal_);
     return 101;
   }
-  if (lines.empty() || (lines.size() == 1 && lines[0].empty())) {
+  if (count == 0 || (count == 1 && body == "\r\n")) {
     *field_ = 0;
     return 0;
   }
   *field_ = old_block_;
   WorkArea* area = StreamArea(area_);
   if (area == nullptr) return 101;
-  const std::string body = MemoBodyOfLines(lines);
   if (!HasRoomFor(area->memo->path(), body.size() + 1)) {
     RaiseError(1004, area->memo->path());
     return 101;

@@ -63,10 +63,12 @@ class MemoStream {
 
   bool is_open() const { return mode_ != Mode::kClosed; }
   // The lines held (for reading, the memo's lines as read; for writing, those completed so far).
-  const std::vector<std::string>& lines() const { return lines_; }
+  const std::vector<std::string>& lines() const;
 
  private:
   friend void AssignMemo(MemoStream& stream, MemoBlock& field);
+  // The body buffer of the last stream closed, kept for the next one.
+  static std::string& SpareBody();
   enum class Mode : uint8_t { kClosed, kReading, kWriting };
   static constexpr uint16_t kRefusedCode = 216;
 
@@ -77,8 +79,12 @@ class MemoStream {
   MemoBlock* field_ = nullptr;
   int area_ = 0;
   Mode mode_ = Mode::kClosed;
-  std::vector<std::string> lines_;
-  std::string pending_;        // the line being written
+  // Reading: the memo's lines. Writing: made from body_ when lines() asks.
+  mutable std::vector<std::string> lines_;
+  std::string body_;           // writing: the completed lines, each followed by CR LF, then
+                               // the line being written
+  size_t line_count_ = 0;      // writing: the completed lines in body_
+  size_t line_start_ = 0;      // writing: where the line being written starts in body_
   bool pending_open_ = false;  // characters were written since the last line end
   bool refused_ = false;       // a write was refused: Close stores nothing
   std::string refusal_;        // the error text of the refusal
@@ -100,6 +106,19 @@ bool ReadMemoText(MemoBlock block, std::string* text, size_t size, int width);
 // longer than width (> 0) is broken at its last blank within the width, or at the width, and the
 // broken part ends with a soft return (0x8D LF), a real line end with CR LF.
 MemoBlock WriteMemoText(std::string_view text, int width);
+
+// The recipe filter's word search. Whether the memo starting at block of the current area's memo
+// file holds one of words on one of its lines, letter case aside: exactly what reading the memo
+// through a MemoStream (Reset, then ReadLine: lines cut to 255 characters, at most 1024 of them),
+// upper-casing each line with UpperText and looking for each word in it would find, without
+// making the lines: the memo's bytes are upper-cased into a buffer that is reused and searched
+// as they are (only a text too long for that buffer, a word holding a CR, LF, 0x8D or 0x1A, or a
+// sharp s in country 49, takes the way through lines).
+// REQUIRES: every word upper-cased as UpperText does it (a word that is not can never match).
+// An empty list, or block 0, gives false with no error; an empty word matches every memo that
+// has a line. False with the error set on failure (215, 1019, 1003 for a block beyond the memo
+// file, the system's code for a failed read), as MemoStream::Reset sets it.
+bool MemoHoldsAnyWord(MemoBlock block, const std::vector<std::string>& words);
 
 // Creates an empty memo file (the extension "DBT" is forced).
 void CreateMemoFile(std::string_view name);

@@ -47,7 +47,10 @@ Status NewMemoBlock(uint64_t size, uint32_t next_free, uint32_t* block) {
     return Status::Corruption("the memo file is shorter than its header", 1003);
   }
   const uint64_t size_blocks = BlocksFor(size);
-  if (next_free == 0 || next_free > size_blocks + 1) {
+  if (next_free == 0) {
+    return Status::Corruption("the memo file's header is damaged: next free block 0", 1003);
+  }
+  if (next_free > size_blocks + 1) {
     return Status::Corruption("the header's next free block " + std::to_string(next_free) +
                                   " lies beyond the end of the memo file",
                               1003);
@@ -67,8 +70,13 @@ Status NewMemoBlock(uint64_t size, uint32_t next_free, uint32_t* block) {
 
 // --- MemoFile ---
 
-MemoFile::MemoFile(FileSystem* fs, std::string path, std::unique_ptr<File> file)
-    : fs_(fs), path_(std::move(path)), file_(std::move(file)) {}
+MemoFile::MemoFile(FileSystem* fs, std::string path, std::unique_ptr<File> file,
+                   bool (*gathering)())
+    : fs_(fs), path_(std::move(path)) {
+  file_ = std::make_unique<GatheredFile>(std::move(file), fs_, path_, DirectoryOf(path_), gathering);
+  // The header (next free block) goes to the file after the memo blocks it points past.
+  file_->set_header_bytes(kMemoBlockSize);
+}
 
 Status MemoFile::Create(FileSystem* fs, const std::string& path) {
   std::unique_ptr<File> file;
@@ -86,11 +94,12 @@ Status MemoFile::Create(FileSystem* fs, const std::string& path) {
   return s;
 }
 
-Status MemoFile::Open(FileSystem* fs, const std::string& path, std::unique_ptr<MemoFile>* memo) {
+Status MemoFile::Open(FileSystem* fs, const std::string& path, std::unique_ptr<MemoFile>* memo,
+                      bool (*gathering)()) {
   std::unique_ptr<File> file;
   Status s = fs->Open(path, OpenMode::kReadWrite, &file);
   if (!s.ok()) return s;
-  *memo = std::make_unique<MemoFile>(fs, path, std::move(file));
+  *memo = std::make_unique<MemoFile>(fs, path, std::move(file), gathering);
   return Status::OK();
 }
 
@@ -118,22 +127,42 @@ Status MemoFile::Size(uint64_t* size) {
   return Status::OK();
 }
 
+Status MemoFile::ReadAt(uint64_t offset, uint64_t size, std::string_view* bytes) {
+  if (read_size_ > 0 && offset >= read_offset_ && offset < read_offset_ + read_size_) {
+    *bytes = std::string_view(read_).substr(static_cast<size_t>(offset - read_offset_), 
+                                            static_cast<size_t>(read_offset_ + read_size_ - offset));
+    return Status::OK();
+  }
+  // Forward from the last read: a scan, worth reading ahead; anywhere else a few blocks.
+  const bool forward = read_size_ > 0 && offset >= read_offset_ &&
+                       offset < read_offset_ + read_size_ + kReadAhead;
+  const size_t span = forward ? kReadAhead : kWalkBlocks * kMemoBlockSize;
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(span, size - offset));
+  if (read_.size() < want) read_.resize(std::max(want, span));
+  size_t n = 0;
+  read_size_ = 0;
+  Status s = file_->Read(offset, want, read_.data(), &n);
+  if (!s.ok()) return s;
+  read_offset_ = offset;
+  read_size_ = n;
+  *bytes = std::string_view(read_.data(), n);
+  return Status::OK();
+}
+
 Status MemoFile::Walk(uint32_t block, const std::function<bool(std::string_view)>& consume,
                       uint32_t* blocks) {
   uint64_t size = 0;
   Status s = Size(&size);
   if (!s.ok()) return s;
-  std::string buffer(kWalkBlocks * kMemoBlockSize, '\0');
   const uint64_t start = uint64_t{block} * kMemoBlockSize;
   uint64_t offset = start;
   uint64_t seen = 0;  // bytes of the file looked at, from start
   while (offset < size) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size(), size - offset));
-    size_t n = 0;
-    s = file_->Read(offset, want, buffer.data(), &n);
+    std::string_view chunk;
+    s = ReadAt(offset, size, &chunk);
     if (!s.ok()) break;
+    const size_t n = chunk.size();
     if (n == 0) break;
-    std::string_view chunk(buffer.data(), n);
     const size_t end = chunk.find(kMemoEndMark);
     if (end != std::string_view::npos) {
       chunk = chunk.substr(0, end);
@@ -175,6 +204,7 @@ Status MemoFile::AppendMemo(std::string_view body, uint32_t given_up, bool sync,
 
 Status MemoFile::AppendWith(const std::function<Status(const ChunkSink&)>& produce,
                             uint32_t given_up, bool sync, uint32_t* block) {
+  read_size_ = 0;  // the read-ahead does not follow writes
   uint64_t size = 0;
   Status s = Size(&size);
   std::string header_bytes;
@@ -218,7 +248,10 @@ Status MemoFile::AppendWith(const std::function<Status(const ChunkSink&)>& produ
                           : header.given_up + given_up;
     EncodeMemoHeader(header, &header_bytes);
     s = file_->Write(0, header_bytes);
-    if (s.ok() && sync) s = file_->Sync();
+    if (s.ok() && sync) {
+      s = file_->Sync();
+      if (s.ok()) dirty_ = false;  // durable: a commit need not sync it again
+    }
     if (!s.ok()) (void)file_->Write(0, old_header);
   }
   if (!s.ok()) {

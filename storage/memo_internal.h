@@ -25,6 +25,7 @@
 
 #include "storage/engine_internal.h"
 #include "storage/file_system.h"
+#include "storage/gathered_file.h"
 #include "storage/status.h"
 
 namespace diduv {
@@ -66,14 +67,17 @@ Status NewMemoBlock(uint64_t size, uint32_t next_free, uint32_t* block);
 
 class MemoFile {
  public:
-  MemoFile(FileSystem* fs, std::string path, std::unique_ptr<File> file);
+  // gathering (null: never) is asked at every write whether it gathers (gathered_file.h).
+  MemoFile(FileSystem* fs, std::string path, std::unique_ptr<File> file,
+           bool (*gathering)() = nullptr);
   MemoFile(const MemoFile&) = delete;
   MemoFile& operator=(const MemoFile&) = delete;
 
   // Creates (or truncates) an empty DBT at path and syncs it.
   static Status Create(FileSystem* fs, const std::string& path);
-  // Opens an existing DBT for reading and writing.
-  static Status Open(FileSystem* fs, const std::string& path, std::unique_ptr<MemoFile>* memo);
+  // Opens an existing DBT for reading and writing; its writes gather while gathering() says so.
+  static Status Open(FileSystem* fs, const std::string& path, std::unique_ptr<MemoFile>* memo,
+                     bool (*gathering)() = nullptr);
 
   const std::string& path() const { return path_; }
   File* file() const { return file_.get(); }
@@ -105,6 +109,8 @@ class MemoFile {
                       uint32_t* new_block);
 
   Status Sync();
+  // Writes what was gathered, without syncing.
+  Status Flush() { return file_->Flush(); }
   // Whether something was written since the file was opened or last synced.
   bool dirty() const { return dirty_; }
 
@@ -112,13 +118,19 @@ class MemoFile {
   using ChunkSink = std::function<Status(std::string_view)>;
 
   static constexpr size_t kWalkBlocks = 16;
+  // Walks read ahead this far while they move forward through the file (a scan in record order).
+  static constexpr size_t kReadAhead = 64 * 1024;
 
   Status ReadHeaderFields(std::string* bytes);
   // Forgets the size and header known, after a write whose outcome is not known.
   void ForgetKnown() {
     size_known_ = false;
     header_known_ = false;
+    read_size_ = 0;
   }
+  // The file's bytes from offset on, as far as the read-ahead holds them (at least one byte
+  // unless offset is at size). Any write drops the read-ahead.
+  Status ReadAt(uint64_t offset, uint64_t size, std::string_view* bytes);
   // Pads the file to the new memo's block, lets produce write the memo's text through the sink,
   // ends it with 0x1A and updates the header; undoes everything when a step fails.
   Status AppendWith(const std::function<Status(const ChunkSink&)>& produce, uint32_t given_up,
@@ -126,12 +138,15 @@ class MemoFile {
 
   FileSystem* fs_;
   std::string path_;
-  std::unique_ptr<File> file_;
+  std::unique_ptr<GatheredFile> file_;
   bool dirty_ = false;
   uint64_t size_ = 0;  // the file's size, while size_known_
   bool size_known_ = false;
   std::string header_;  // the header's leading fields, while header_known_
   bool header_known_ = false;
+  std::string read_;       // the read-ahead: read_size_ bytes of the file from read_offset_
+  uint64_t read_offset_ = 0;
+  size_t read_size_ = 0;
 };
 
 // The DBT beside a table: the table's path with its extension replaced by ".DBT", found in its

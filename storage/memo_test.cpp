@@ -150,6 +150,8 @@ TEST_F(MemoTest, RewritingMovesTheMemoToTheEndAndKeepsTheOldBlocks) {
   ASSERT_EQ(ErrorCode(), 0);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(rec_.TXT, 3);
+  // writes gather while CommitOnWrite and IndexCommit are off: the commit puts them in the file
+  Commit();
   const std::string dbt = testing::ReadBytes(Dbt());
   EXPECT_EQ(dbt.substr(512, 250), row);  // the old text is still there
   EXPECT_EQ(DecodeMemoHeader(dbt).given_up, 2u);
@@ -170,6 +172,8 @@ TEST_F(MemoTest, AppendingKeepsTheLinesThatWereThere) {
 TEST_F(MemoTest, TextBeyondTheLineStoreIsRefusedNotCut) {
   AddNote(1, {"kept"});
   const MemoBlock before = rec_.TXT;
+  // writes gather while CommitOnWrite and IndexCommit are off: the commit puts them in the file
+  Commit();
   const std::string dbt = testing::ReadBytes(Dbt());
   struct Case {
     const char* name;
@@ -293,6 +297,8 @@ TEST_F(MemoTest, WriteMemoTextStoresSoftWrappedLines) {
   const std::string text = std::string(100, 'h') + "\r\nTasty.";
   const MemoBlock block = WriteMemoText(text, 80);
   EXPECT_EQ(block, 1);
+  // writes gather while CommitOnWrite and IndexCommit are off: the commit puts them in the file
+  Commit();
   EXPECT_EQ(testing::ReadBytes(Dbt()).substr(512),
             std::string(80, 'h') + "\x8D\n" + std::string(20, 'h') + "\r\nTasty.\r\n\x1A");
   std::string read;
@@ -408,6 +414,8 @@ TEST_F(MemoTest, PackRefusesARecordPointingBeyondTheMemoFile) {
   AddNote(2, {"two"});
   rec_.TXT = 99;
   Replace();
+  // writes gather while CommitOnWrite and IndexCommit are off: the commit puts them in the file
+  Commit();
   const std::string dbt = testing::ReadBytes(Dbt());
   const std::string dbf = testing::ReadBytes(table_ + ".DBF");
   PackMemoFile();
@@ -524,6 +532,9 @@ TEST_F(MemoFaultTest, PowerCutDuringPackLosesNoMemo) {
 }
 
 TEST_F(MemoFaultTest, FullDiskRefusesTheMemoAndLeavesTheFieldAlone) {
+  // The memo is written at the stream's close, not gathered (a full disk at the flush:
+  // gathered_write_test.cpp).
+  SetCommitOnWrite(true);
   AddNote(1, {"small"});
   const std::string dbt = testing::ReadBytes(Dbt());
   faulty_.SetDiskSpace(100);
@@ -539,6 +550,7 @@ TEST_F(MemoFaultTest, FullDiskRefusesTheMemoAndLeavesTheFieldAlone) {
 }
 
 TEST_F(MemoFaultTest, FailedMemoWriteReportsToTheStream) {
+  SetCommitOnWrite(true);  // the memo is written at the stream's close, not gathered
   AddNote(1, {"small"});
   const std::string dbt = testing::ReadBytes(Dbt());
   MemoStream stream;

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "storage/country.h"
@@ -28,68 +29,6 @@ std::string PadLeft(std::string text, int width) {
   width = std::min(width, kMaxText);
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
   return text;
-}
-
-// Adds one unit in the last place of a string of decimal digits; returns false when the carry
-// runs off the front (all nines).
-bool IncrementDigits(std::string& digits) {
-  for (size_t i = digits.size(); i-- > 0;) {
-    if (digits[i] != '9') {
-      ++digits[i];
-      return true;
-    }
-    digits[i] = '0';
-  }
-  return false;
-}
-
-// |x| rounded to decimals places, halves away from zero, as integer digits and fraction digits.
-// REQUIRES: x finite, decimals >= 0.
-void RoundedMagnitude(double x, int decimals, std::string* int_part, std::string* frac_part) {
-  char buf[64];
-  // d.ddddddddddde+XX: kSignificantDigits digits and the decimal exponent, whatever the locale.
-  auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), std::fabs(x),
-                                 std::chars_format::scientific, kSignificantDigits - 1);
-  std::string digits;
-  const char* p = buf;
-  for (; p < end && *p != 'e'; ++p) {
-    if (*p >= '0' && *p <= '9') digits.push_back(*p);
-  }
-  int exponent = 0;
-  if (p < end) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
-  (void)ec;
-
-  // The value is 0.digits x 10^(exponent + 1); point = number of integer digits.
-  const int point = exponent + 1;
-  const int n = static_cast<int>(digits.size());
-  std::string whole;
-  std::string frac;
-  if (point <= 0) {
-    whole = "0";
-    frac = std::string(-point, '0') + digits;
-  } else if (point >= n) {
-    whole = digits + std::string(point - n, '0');
-  } else {
-    whole = digits.substr(0, point);
-    frac = digits.substr(point);
-  }
-
-  if (static_cast<int>(frac.size()) > decimals) {
-    const bool round_up = frac[decimals] >= '5';
-    frac.resize(decimals);
-    if (round_up) {
-      std::string all = whole + frac;
-      if (!IncrementDigits(all)) all.insert(0, 1, '1');
-      whole = all.substr(0, all.size() - frac.size());
-      frac = all.substr(all.size() - frac.size());
-    }
-  } else {
-    frac.append(decimals - frac.size(), '0');
-  }
-  size_t first = whole.find_first_not_of('0');
-  whole = first == std::string::npos ? "0" : whole.substr(first);
-  *int_part = std::move(whole);
-  *frac_part = std::move(frac);
 }
 
 // Reads a text of an optional "-", digits, and an optional "." with digits; reading stops at the
@@ -115,18 +54,87 @@ void RemoveAll(std::string& text, char c) { std::erase(text, c); }
 
 std::string StrInt(int32_t n, int width) { return PadLeft(std::to_string(n), width); }
 
+size_t FixedPointInto(double x, int decimals, char* out) {
+  decimals = std::clamp(decimals, 0, kMaxText);
+  // |x| to kSignificantDigits significant digits with its decimal exponent, then rounded at
+  // `decimals` places, halves away from zero; no allocation.
+  char sci[64];
+  auto [end, ec] = std::to_chars(sci, sci + sizeof(sci), std::fabs(x),
+                                 std::chars_format::scientific, kSignificantDigits - 1);
+  (void)ec;
+  char digits[32];
+  int n = 0;
+  const char* p = sci;
+  for (; p < end && *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9' && n < static_cast<int>(sizeof(digits))) digits[n++] = *p;
+  }
+  int exponent = 0;
+  if (p < end) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+  const int point = exponent + 1;
+  // num: the whole digits (w of them), then the fraction digits.
+  char num[1024];
+  int w = 0;
+  int len = 0;
+  if (point <= 0) {
+    num[0] = '0';
+    std::memset(num + 1, '0', static_cast<size_t>(-point));
+    std::memcpy(num + 1 - point, digits, static_cast<size_t>(n));
+    w = 1;
+    len = 1 - point + n;
+  } else if (point >= n) {
+    std::memcpy(num, digits, static_cast<size_t>(n));
+    std::memset(num + n, '0', static_cast<size_t>(point - n));
+    w = point;
+    len = point;
+  } else {
+    std::memcpy(num, digits, static_cast<size_t>(n));
+    w = point;
+    len = n;
+  }
+  if (len - w > decimals) {
+    const bool round_up = num[w + decimals] >= '5';
+    len = w + decimals;
+    if (round_up) {
+      int i = len - 1;
+      while (i >= 0 && num[i] == '9') num[i--] = '0';
+      if (i >= 0) {
+        ++num[i];
+      } else {
+        std::memmove(num + 1, num, static_cast<size_t>(len));
+        num[0] = '1';
+        ++len;
+        ++w;
+      }
+    }
+  } else {
+    std::memset(num + len, '0', static_cast<size_t>(w + decimals - len));
+    len = w + decimals;
+  }
+  int first = 0;
+  while (first < w && num[first] == '0') ++first;
+  bool zero = first == w;
+  for (int i = w; i < len && zero; ++i) zero = num[i] == '0';
+  size_t o = 0;
+  if (x < 0 && !zero) out[o++] = '-';
+  if (first == w) {
+    out[o++] = '0';
+  } else {
+    std::memcpy(out + o, num + first, static_cast<size_t>(w - first));
+    o += static_cast<size_t>(w - first);
+  }
+  if (decimals > 0) {
+    out[o++] = '.';
+    std::memcpy(out + o, num + w, static_cast<size_t>(decimals));
+    o += static_cast<size_t>(decimals);
+  }
+  return o;
+}
+
 std::string FixedPoint(double x, int decimals) {
   if (std::isnan(x)) return "nan";
   if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
-  decimals = std::clamp(decimals, 0, kMaxText);
-  std::string whole;
-  std::string frac;
-  RoundedMagnitude(x, decimals, &whole, &frac);
-  const bool zero = whole == "0" && frac.find_first_not_of('0') == std::string::npos;
-  std::string text = (x < 0 && !zero) ? "-" : "";
-  text += whole;
-  if (decimals > 0) text += "." + frac;
-  return text;
+  char text[kFixedPointMax];
+  return std::string(text, FixedPointInto(x, decimals, text));
 }
 
 std::string StrReal(double x, int width, int decimals) {

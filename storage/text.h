@@ -34,6 +34,10 @@ std::string StrReal(double x, int width, int decimals);
 // whatever the country (the form of N fields in a table file), no padding. Negative decimals
 // count as 0. Not finite: "nan", "inf" or "-inf".
 std::string FixedPoint(double x, int decimals);
+// FixedPoint of a finite x written into out (at least kFixedPointMax bytes), without
+// allocating; returns the length. REQUIRES: x finite.
+inline constexpr size_t kFixedPointMax = 640;
+size_t FixedPointInto(double x, int decimals, char* out);
 
 // x rounded to decimals places, halves away from zero, on its decimal digits (see above).
 double RoundHalfAway(double x, int decimals);

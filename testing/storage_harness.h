@@ -17,6 +17,7 @@
 #include "storage/error_state.h"
 #include "storage/index.h"
 #include "storage/memo.h"
+#include "storage/text.h"
 #include "testing/fault_file_system.h"
 
 namespace diduv::fuzz {
@@ -179,9 +180,19 @@ inline void RunDbt(std::string_view data) {
     AssignMemo(stream, FieldAddress(2).memo());
     if (stream.Reset()) {
       std::string line;
-      while (stream.ReadLine(&line)) {
-      }
+      std::vector<std::string> upper_lines;
+      while (stream.ReadLine(&line)) upper_lines.push_back(UpperText(line));
       (void)stream.Close();
+      // The word search on the memo's bytes finds what the lines hold.
+      std::vector<std::string> words = {"A", "ONE MORE"};
+      if (!upper_lines.empty()) words.push_back(upper_lines.front().substr(0, 3));
+      for (const std::string& word : words) {
+        bool in_lines = false;
+        for (const std::string& upper : upper_lines) {
+          in_lines = in_lines || upper.find(word) != std::string::npos;
+        }
+        if (MemoHoldsAnyWord(block, {word}) != in_lines) __builtin_trap();
+      }
     }
     if (stream.Append()) {
       (void)stream.WriteLine("one more line");
