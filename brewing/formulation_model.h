@@ -22,10 +22,10 @@
 
 namespace diduv {
 
-// The most lines one pick adds, the "+"/"-" step and the longest list line.
+// The most lines one pick adds and the "+"/"-" step. The lines are written by
+// database/formulation_memo.h.
 inline constexpr size_t kMaxPickedLines = 20;
 inline constexpr double kQuantityStep = 0.25;
-inline constexpr size_t kFormulationLineLength = 80;
 // The most characters the notes take in the notes dialog.
 inline constexpr int kFormulatorNotesCapacity = 32760;
 // The aging time every formulated recipe is stored with, in weeks.

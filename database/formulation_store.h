@@ -1,18 +1,7 @@
-// The table work of the recipe formulator: the memo of a formulated recipe with its "//MALT",
-// "//HOPS" and "//NOTES" sections, the reference lists the formulator picks from (malts, reference
-// hops, styles), the lookups its figures and its style comparison need, the update of a reference
-// hop's alpha acid, and storing a formulated recipe.
-//
-// The memo of a formulated recipe (TXT_RCP), one memo line per item:
-//   //MALT
-//   <every malt line>        quantity TAB unit TAB malt name
-//   //HOPS
-//   <every hop line>         quantity TAB unit TAB hop name TAB alpha "%" TAB minutes " min"
-//   //NOTES                  only when the formulation has notes
-//   <the notes as lines>
-// Reading: lines before the first marker are malt lines. A line beginning with "//" switches the
-// section when, without its trailing blanks, it is exactly one of the three markers (letter case
-// as written); any other line beginning with "//" is ignored.
+// The table work of the recipe formulator: the reference lists the formulator picks from (malts,
+// reference hops, styles), the lookups its figures and its style comparison need, the update of a
+// reference hop's alpha acid, and storing a formulated recipe. Its memo is written and read by
+// database/formulation_memo.h.
 #pragma once
 
 #include <cstdint>
@@ -20,34 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "database/formulation_memo.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
 
 namespace diduv {
-
-inline constexpr char kMaltMarker[] = "//MALT";
-inline constexpr char kHopsMarker[] = "//HOPS";
-inline constexpr char kNotesMarker[] = "//NOTES";
-
-// The lists and notes a formulated recipe keeps in its memo.
-struct FormulationMemo {
-  std::vector<std::string> malt_lines;
-  std::vector<std::string> hop_lines;
-  std::optional<std::string> notes;  // lines joined by CR LF; absent until notes were written
-
-  bool operator==(const FormulationMemo&) const = default;
-};
-
-// The notes as lines: split at each CR LF; the text after the last line break is the last line
-// when it is not empty.
-std::vector<std::string> NotesLines(const std::string& notes);
-
-// The memo lines of memo, markers included. A notes line that begins with "//" would be read back
-// as a marker or dropped; it is written with a blank in front, so it comes back as text.
-std::vector<std::string> FormulationMemoLines(const FormulationMemo& memo);
-
-// The lists and notes of memo lines (each notes line followed by CR LF).
-FormulationMemo ReadFormulationMemo(const std::vector<std::string>& lines);
 
 // Every malt of the malt table whose trimmed name is not empty, in the order of its name index.
 // Selects work area 5 with MALTID controlling.

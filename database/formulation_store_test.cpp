@@ -1,6 +1,6 @@
-// The formulator's table work on real tables: the memo sections written and read back exactly,
-// stray marker-like lines, a formulated recipe stored and reopened, the reference lookups on the
-// seeded malt and style tables, and the alpha acid of a reference hop changed in place.
+// The formulator's table work on real tables: a formulated recipe stored and reopened, the
+// reference lookups on the seeded malt and style tables, and the alpha acid of a reference hop
+// changed in place.
 #include "database/formulation_store.h"
 
 #include <gtest/gtest.h>
@@ -18,70 +18,6 @@ namespace {
 const std::string kPale = "  8.00\tlb.\tPale 2-Row               ";
 const std::string kCrystal = "  0.50\tlb.\tCrystal 60               ";
 const std::string kCascade = " 1.00\toz.\tCascade        \t 5.5%\t60 min";
-
-TEST(FormulationMemoTest, WrittenSectionsReadBackExactly) {
-  struct Case {
-    const char* name;
-    FormulationMemo memo;
-    std::vector<std::string> want_lines;
-  } const kCases[] = {
-      {"lists without notes", {{kPale, kCrystal}, {kCascade}, std::nullopt},
-       {"//MALT", kPale, kCrystal, "//HOPS", kCascade}},
-      {"empty lists", {{}, {}, std::nullopt}, {"//MALT", "//HOPS"}},
-      {"notes used but empty", {{kPale}, {}, ""}, {"//MALT", kPale, "//HOPS", "//NOTES"}},
-      {"notes with an empty line", {{}, {kCascade}, "Mash at 152 F\r\n\r\nDry hop\r\n"},
-       {"//MALT", "//HOPS", kCascade, "//NOTES", "Mash at 152 F", "", "Dry hop"}},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<std::string> lines = FormulationMemoLines(c.memo);
-    EXPECT_EQ(lines, c.want_lines);
-    EXPECT_EQ(ReadFormulationMemo(lines), c.memo);
-  }
-}
-
-TEST(FormulationMemoTest, NotesLinesThatLookLikeMarkersComeBackAsText) {
-  // Written as they stand, "//HOPS" would move the rest of the notes into the hop list and
-  // "// boil" would be dropped.
-  const FormulationMemo memo{{kPale}, {kCascade}, "//HOPS\r\n// boil 90 min\r\nend\r\n"};
-  const std::vector<std::string> lines = FormulationMemoLines(memo);
-  const FormulationMemo back = ReadFormulationMemo(lines);
-  EXPECT_EQ(back.hop_lines, memo.hop_lines);
-  EXPECT_EQ(back.notes, " //HOPS\r\n // boil 90 min\r\nend\r\n");
-}
-
-TEST(FormulationMemoTest, ReadingSwitchesOnlyAtTheThreeMarkers) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> lines;
-    FormulationMemo want;
-  } const kCases[] = {
-      {"lines before the first marker are malts", {kPale, "//HOPS", kCascade},
-       {{kPale}, {kCascade}, std::nullopt}},
-      {"markers with trailing blanks switch", {"//MALT  ", kPale, "//HOPS ", kCascade, "//NOTES   ", "n"},
-       {{kPale}, {kCascade}, "n\r\n"}},
-      {"other // lines are ignored", {"//MALT", "// comment", kPale, "//hops", "//HOPSX", kCrystal},
-       {{kPale, kCrystal}, {}, std::nullopt}},
-      {"a marker with a leading blank is a line", {"//HOPS", " //MALT"},
-       {{}, {" //MALT"}, std::nullopt}},
-      {"a section may come back", {"//HOPS", kCascade, "//MALT", kPale, "//HOPS", kCascade},
-       {{kPale}, {kCascade, kCascade}, std::nullopt}},
-      {"a last notes line gains its line break", {"//NOTES", "one", "two"},
-       {{}, {}, "one\r\ntwo\r\n"}},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadFormulationMemo(c.lines), c.want);
-  }
-}
-
-TEST(FormulationMemoTest, NotesSplitAtEachLineBreak) {
-  EXPECT_EQ(NotesLines(""), std::vector<std::string>{});
-  EXPECT_EQ(NotesLines("one"), std::vector<std::string>{"one"});
-  EXPECT_EQ(NotesLines("one\r\n"), std::vector<std::string>{"one"});
-  EXPECT_EQ(NotesLines("one\r\n\r\ntwo"), (std::vector<std::string>{"one", "", "two"}));
-  EXPECT_EQ(NotesLines("\r\n"), std::vector<std::string>{""});
-}
 
 class FormulationStoreTest : public testing::DatabaseTest {
  protected:

@@ -1,6 +1,7 @@
 // The brewing log's table work (see log_store.h).
 #include "database/log_store.h"
 
+#include "database/formulation_memo.h"
 #include "database/lists.h"
 #include "database/log_records_internal.h"
 #include "database/recipe_store.h"
@@ -125,13 +126,10 @@ bool LoadLogEntry(int32_t id_log, LogEntryData* entry) {
 
 HopRows HopRowsFromRecipeText(const std::vector<std::string>& lines) {
   HopRows rows;
-  size_t i = 0;
-  while (i < lines.size() && lines[i].find("//HOPS") == std::string::npos) ++i;
-  size_t filled = 0;
-  for (++i; i < lines.size() && filled < kHopRowCount; ++i) {
-    const std::string& line = lines[i];
-    if (line.find("//") != std::string::npos) break;
-    HopRow& row = rows[filled++];
+  const std::vector<std::string> hop_lines = ReadFormulationMemo(lines).hop_lines;
+  for (size_t filled = 0; filled < hop_lines.size() && filled < kHopRowCount; ++filled) {
+    const std::string& line = hop_lines[filled];
+    HopRow& row = rows[filled];
     row.quantity = Cut(TrimLeft(TrimRight(TabField(line, 1))), kHopQuantityLength);
     row.unit = Cut(DropLast(TabField(line, 2), 1), kHopUnitLength);
     row.name = Cut(TabField(line, 3), kHopNameLength);

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "database/formulation_memo.h"
 #include "database/lists.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/reference_store.h"
 #include "database/settings.h"
-#include "interchange/formulated_text.h"
 #include "storage/engine.h"
 #include "storage/memo.h"
 #include "testing/database_fixture.h"
@@ -244,12 +244,11 @@ TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureA
   american.sg = 1.055;
   american.fg = 1.014;
   american.efficiency = 70;
-  american.lines = FormulatedMemo(FormulatedText{
+  american.lines = FormulationMemoLines(FormulationMemo{
       {FormulatedMaltLine(6, "lb.", "Light Dry Extract"), FormulatedMaltLine(8, "oz.", "Chocolate Malt")},
       {FormulatedHopLine(1.25, "oz.", "Northern Brewer", 8.5, 60),
        FormulatedHopLine(0.5, "oz.", "Cascade", 5.5, 5)},
-      false,
-      {}});
+      std::nullopt});
   ASSERT_EQ(StoreRecipe(&american).status, StoreOutcome::Status::kStored);
   RecipeData text;  // a free-text recipe
   text.name = "Grandad's Bitter";
@@ -260,7 +259,8 @@ TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureA
   text.method = "Partial Mash";
   text.sg = 1.042;
   text.fg = 1.010;
-  text.lines = {"Grandad's Bitter", "", "6 lb pale malt", "\tmash 90 minutes at 150 F", "Fuggle & Goldings"};
+  text.lines = {"Grandad's Bitter", "", "6 lb pale malt", "\tmash 90 minutes at 150 F", "Fuggle & Goldings",
+                "//HOPS late"};
   ASSERT_EQ(StoreRecipe(&text).status, StoreOutcome::Status::kStored);
   const RecipeData before_pale = Stored("Hopfen Pale");
   const RecipeData before_american = Stored("Yankee Brown");
@@ -299,6 +299,8 @@ TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureA
   EXPECT_DOUBLE_EQ(bitter.fg, 1.010);
   std::vector<std::string> want = {"//MALT", "//HOPS", "//NOTES"};
   want.insert(want.end(), text.lines.begin(), text.lines.end());
+  // A notes line that looks like a marker is kept as text, behind a blank.
+  want.back() = " //HOPS late";
   EXPECT_EQ(bitter.lines, want);
   EXPECT_DOUBLE_EQ(FindMalt("Spelt Malt")->gravity, 1.036);
 }
