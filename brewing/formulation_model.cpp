@@ -200,7 +200,7 @@ std::vector<std::string> FormulationFileLines(const Formulation& f) {
   return out;
 }
 
-StyleComparison CompareWithStyle(const Formulation& f, const std::optional<StyleRecord>& style) {
+StyleComparison CompareWithStyle(const Formulation& f, const std::optional<StyleEntry>& style) {
   StyleComparison c;
   c.style_name = StyleNameOf(f);
   // The formulator's figures are read at the capacities of the comparison's texts.
@@ -210,14 +210,14 @@ StyleComparison CompareWithStyle(const Formulation& f, const std::optional<Style
   c.ibus[1] = TrimLeft(Cut(f.figures.hop_ibus, 5));
   c.color[1] = TrimLeft(Cut(f.figures.color, 5));
   if (style) {
-    c.og[0] = StrReal(style->MIN_GRAV, 5, 3);
-    c.og[2] = StrReal(style->MAX_GRAV, 5, 3);
-    c.alcohol[0] = TrimLeft(StrReal(style->MIN_ALC, 4, 1));
-    c.alcohol[2] = TrimLeft(StrReal(style->MAX_ALC, 4, 1));
-    c.ibus[0] = TrimLeft(StrInt(style->MIN_IBU, 5));
-    c.ibus[2] = TrimLeft(StrInt(style->MAX_IBU, 5));
-    c.color[0] = TrimLeft(StrReal(style->MIN_SRM, 5, 1));
-    c.color[2] = TrimLeft(StrReal(style->MAX_SRM, 5, 1));
+    c.og[0] = StrReal(style->min_gravity, 5, 3);
+    c.og[2] = StrReal(style->max_gravity, 5, 3);
+    c.alcohol[0] = TrimLeft(StrReal(style->min_alcohol, 4, 1));
+    c.alcohol[2] = TrimLeft(StrReal(style->max_alcohol, 4, 1));
+    c.ibus[0] = TrimLeft(StrInt(style->min_ibu, 5));
+    c.ibus[2] = TrimLeft(StrInt(style->max_ibu, 5));
+    c.color[0] = TrimLeft(StrReal(style->min_srm, 5, 1));
+    c.color[2] = TrimLeft(StrReal(style->max_srm, 5, 1));
   }
   return c;
 }

@@ -18,7 +18,7 @@
 
 #include "brewing/formulation.h"
 #include "database/recipe_store.h"
-#include "database/records.h"
+#include "database/reference_store.h"
 
 namespace diduv {
 
@@ -137,7 +137,7 @@ struct StyleComparison {
   std::string color[3];
 };
 StyleComparison CompareWithStyle(const Formulation& formulation,
-                                 const std::optional<StyleRecord>& style);
+                                 const std::optional<StyleEntry>& style);
 
 // The style name of a formulation: the first column of its style line, at most 25 characters.
 std::string StyleNameOf(const Formulation& formulation);

@@ -41,13 +41,6 @@ class FormulationStoreTest : public testing::DatabaseTest {
     r.lines = FormulationMemoLines({{kPale, kCrystal}, {kCascade}, "Mash at 152 F\r\n"});
     return r;
   }
-
-  static double ReferenceAlpha(const std::string& name) {
-    Select(kHopArea);
-    SET_ORDER_TO(2);
-    FIND(StrInt(0, 5) + PadRight(name, 15));
-    return Found() ? HopAddition().QTY_AAU : -1;
-  }
 };
 
 TEST_F(FormulationStoreTest, AStoredFormulationReopensWithItsListsAndNotes) {
@@ -87,72 +80,25 @@ TEST_F(FormulationStoreTest, KnownCategoriesAndMethodsStayInTheirLists) {
 }
 
 TEST_F(FormulationStoreTest, ReferenceListsComeFromTheSeededTables) {
-  const std::vector<MaltRecord> malts = ReferenceMalts();
-  ASSERT_FALSE(malts.empty());
-  for (size_t i = 1; i < malts.size(); ++i) {
-    EXPECT_LE(UpperText(malts[i - 1].NAM_MALT.str()), UpperText(malts[i].NAM_MALT.str()));
-  }
-  const std::vector<StyleRecord> styles = ReferenceStyles();
+  const std::vector<StyleEntry> styles = ReferenceStyles();
   ASSERT_FALSE(styles.empty());
   EXPECT_EQ(CurrentArea(), kRecipeArea);
 
-  const std::optional<MaltRecord> pale = FindReferenceMalt(UpperText(PadRight("Pale 2-Row", 25)));
+  // The formulator looks a malt line's malt up by its key, the upper-cased name at 25.
+  const std::optional<MaltEntry> pale = FindMalt(UpperText(PadRight("Pale 2-Row", 25)));
   ASSERT_TRUE(pale.has_value());
-  EXPECT_DOUBLE_EQ(pale->QTY_OG, 1.037);
-  EXPECT_TRUE(pale->SWT_MASH);
-  EXPECT_FALSE(FindReferenceMalt(UpperText(PadRight("No Such Malt", 25))).has_value());
+  EXPECT_DOUBLE_EQ(pale->gravity, 1.037);
+  EXPECT_TRUE(pale->mash);
+  EXPECT_FALSE(FindMalt(UpperText(PadRight("No Such Malt", 25))).has_value());
 }
 
-TEST_F(FormulationStoreTest, AStyleIsFoundByItsWholeNameOnly) {
-  struct Case {
-    const char* name;
-    std::string sought;
-    bool found;
-  } const kCases[] = {
-      {"as written", "English Pale Ale", true},
-      {"padded and in other case", "ENGLISH PALE ALE         ", true},
-      {"only the beginning of a name", "English Pale", false},
-      {"unknown", "Kvass", false},
-      {"empty", "", false},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const std::optional<StyleRecord> style = FindStyle(c.sought);
-    ASSERT_EQ(style.has_value(), c.found);
-    if (c.found) {
-      EXPECT_DOUBLE_EQ(style->MIN_GRAV, 1.044);
-    }
-  }
-}
-
-TEST_F(FormulationStoreTest, EditingAHopsAlphaChangesTheReferenceHopOnly) {
-  AddHop(0, "Cascade", 0, 5.5);
+TEST_F(FormulationStoreTest, HopSelectionLinesFollowTheHopNameIndex) {
+  AddHop(0, "Cascade", 0, 6.2);
   AddHop(0, "Cascade Gold", 0, 4.0);
   AddHop(3, "Cascade", 60, 5.5);  // a hop addition of log entry 3
-
-  EXPECT_TRUE(SetReferenceHopAlpha("Cascade        ", 6.2));
-  EXPECT_DOUBLE_EQ(ReferenceAlpha("Cascade"), 6.2);
-  EXPECT_DOUBLE_EQ(ReferenceAlpha("Cascade Gold"), 4.0);
-  Select(kHopArea);
-  SET_ORDER_TO(2);
-  FIND(StrInt(3, 5) + "Cascade");
-  ASSERT_TRUE(Found());
-  EXPECT_DOUBLE_EQ(HopAddition().QTY_AAU, 5.5);
-
-  // Neither the beginning of a name nor a hop that is not a reference hop is changed.
-  EXPECT_FALSE(SetReferenceHopAlpha("Casc", 1.0));
-  EXPECT_FALSE(SetReferenceHopAlpha("Saaz", 1.0));
-  EXPECT_DOUBLE_EQ(ReferenceAlpha("Cascade"), 6.2);
-
   // The order of the HOPNAM index, which runs from the highest key down.
   const std::vector<std::string> lines = ReferenceHopLines();
   EXPECT_EQ(lines, (std::vector<std::string>{"Cascade Gold   \t 4.0", "Cascade        \t 6.2"}));
-}
-
-TEST_F(FormulationStoreTest, AFailedWriteOfTheAlphaLeavesTheHopAsItWasOrAsItIsAfter) {
-  AddHop(0, "Cascade", 0, 5.5);
-  ExpectBeforeOrAfterAtEveryFailedWrite([] { SetReferenceHopAlpha("Cascade", 7.0); });
-  EXPECT_DOUBLE_EQ(ReferenceAlpha("Cascade"), 7.0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "database/log_records_internal.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
+#include "database/reference_store.h"
 #include "database/tables.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
@@ -59,28 +60,6 @@ std::vector<std::string> NoteLines(const std::string& notes) {
   return lines;
 }
 
-// Puts the reference hop called name at alpha: its alpha replaced when it is there, else a new
-// reference row. The full HOPNAM key is searched (see log_store.h).
-void KeepReferenceHop(const std::string& name, double alpha) {
-  Select(kHopArea);
-  SET_ORDER_TO(kHopNameIndex.order);
-  FIND(StrInt(0, 5) + PadRight(name, static_cast<int>(kHopNameLength)));
-  if (Found() && !dEOF() && HopAddition().ID_LOG == 0 &&
-      TrimRight(HopAddition().NAM_HOP) == name) {
-    HopAddition().QTY_AAU = alpha;
-    Replace();
-    return;
-  }
-  ClearRecord();
-  HopAddition().ID_LOG = 0;
-  HopAddition().NAM_HOP = name;
-  HopAddition().QTY_AAU = alpha;
-  HopAddition().QTY_OZ = 0;
-  HopAddition().UOM_HOP = "";
-  HopAddition().TME_BOIL = 0;
-  Append();
-}
-
 void WriteHopRows(int32_t id_log, const HopRows& rows) {
   for (const HopRow& row : rows) {
     if (row.empty() || ErrorCode() != 0) continue;
@@ -96,9 +75,8 @@ void WriteHopRows(int32_t id_log, const HopRows& rows) {
     hop.NAM_HOP = row.name;
     const double alpha = hop.QTY_AAU;
     Append();
-    // A row without a name names no hop to remember.
-    const std::string name = TrimRight(Cut(row.name, kHopNameLength));
-    if (!name.empty() && ErrorCode() == 0) KeepReferenceHop(name, alpha);
+    // A row without a name names no hop to remember: nothing is kept for a blank name.
+    if (ErrorCode() == 0) KeepReferenceHop(Cut(row.name, kHopNameLength), alpha);
   }
 }
 
@@ -184,13 +162,8 @@ HopRows StoredHopRows(int32_t id_log) {
 }
 
 std::string ReferenceHopAlpha(const std::string& name) {
-  const std::string trimmed = TrimRight(name);
-  if (trimmed.empty()) return "";
-  Select(kHopArea);
-  SET_ORDER_TO(kHopNameIndex.order);
-  FIND(StrInt(0, 5) + PadRight(Cut(trimmed, kHopNameLength), static_cast<int>(kHopNameLength)));
-  if (!Found() || dEOF() || HopAddition().ID_LOG != 0) return "";
-  return StrReal(HopAddition().QTY_AAU, 4, 1);
+  const std::optional<HopEntry> hop = FindReferenceHop(name);
+  return hop ? StrReal(hop->alpha, 4, 1) : "";
 }
 
 LogStoreOutcome StoreLogEntry(LogEntryData* entry, const HopRows* rows, bool notes_changed) {

@@ -7,8 +7,8 @@
 // ("oz" or "g"), hop name 15, alpha acid 4, boil minutes 2. A row is empty when its quantity is.
 //
 // Reference hops are the ZYMSHOP rows with ID_LOG 0; each hop name has one, holding the alpha
-// acid last used for it. They are looked up by their whole HOPNAM key (StrInt(0, 5) and the name
-// padded to 15), so "Cascade" never finds "Cascade Gold".
+// acid last used for it. They are looked up and written through database/reference_store.h (by
+// the whole name, so "Cascade" never finds "Cascade Gold").
 #pragma once
 
 #include <array>
