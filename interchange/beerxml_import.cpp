@@ -11,6 +11,7 @@
 #include "brewing/units.h"
 #include "database/formulation_memo.h"
 #include "database/lists.h"
+#include "database/recipe_lookup.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/reference_store.h"
@@ -39,19 +40,6 @@ constexpr int32_t kFormulatedAgeWeeks = 2;
 // The widest quantities the formulator's lines and dialogs take.
 constexpr double kMaxLineQuantity = 999.0;
 constexpr char kNotesCut[] = "(The rest of the notes did not fit.)";
-
-// Positions the recipe table on the first recipe whose name key (RCPNAM: the first 25 characters
-// of the name, letter case as written) is that of name; true when there is one.
-bool FindByNameKey(const std::string& name) {
-  Select(kRecipeArea);
-  SET_ORDER_TO(kRecipeNameIndex.order);
-  const RecipeRecord held = Recipe();
-  Recipe().NAM_RCP = name;
-  const std::string key = RecipeNameKey();
-  Recipe() = held;
-  FIND(key);
-  return Found() && !dEOF();
-}
 
 double Clamped(double x, double lo, double hi) { return std::min(std::max(x, lo), hi); }
 
@@ -193,7 +181,7 @@ class RecipeImport {
   void Run(const BeerXmlRecipe& r) {
     std::string name = TableText(r.name, 50);
     if (name.empty()) name = "(Untitled)";
-    if (NameKeyTaken(name)) {
+    if (RecipeNameKeyStored(name)) {
       report_.skipped.push_back(name + ": a recipe of that name is in the database");
       return;
     }
@@ -249,9 +237,6 @@ class RecipeImport {
   }
 
  private:
-  // Whether a stored recipe has the name's key (its first 25 characters, case as written).
-  static bool NameKeyTaken(const std::string& name) { return FindByNameKey(name); }
-
   void AddMaltLine(const BeerXmlFermentable& f, FormulationMemo* memo) {
     const std::string name = TableText(f.name, kMaltNameCapacity);
     if (name.empty()) return;
@@ -495,13 +480,6 @@ void AddFormulated(const RecipeData& data, BeerXmlRecipe* r) {
   if (memo.notes) r->notes = Joined(NotesLines(*memo.notes));
 }
 
-// The recipe of RecipeList's line: the name after the last TAB, looked up by its name key.
-int32_t RecipeIdOfLine(const std::string& line) {
-  const size_t tab = line.rfind('\t');
-  const std::string name = tab == std::string::npos ? line : line.substr(tab + 1);
-  return FindByNameKey(name) ? Recipe().ID_RCP : 0;
-}
-
 BeerXmlImportReport Failed(std::string message) {
   BeerXmlImportReport report;
   report.message = std::move(message);
@@ -579,9 +557,13 @@ std::vector<std::string> ImportSummary(const BeerXmlImportReport& report) {
 }
 
 BeerXmlRecipe BeerXmlOfRecipe(int32_t id) {
-  BeerXmlRecipe r;
   RecipeData data;
-  if (!LoadRecipe(id, &data)) return r;
+  if (!LoadRecipe(id, &data)) return BeerXmlRecipe();
+  return BeerXmlOfRecipe(data);
+}
+
+BeerXmlRecipe BeerXmlOfRecipe(const RecipeData& data) {
+  BeerXmlRecipe r;
   r.name = Utf8(data.name);
   r.type = RecipeType(data.method);
   r.brewer = "";
@@ -628,9 +610,9 @@ BeerXmlExportReport ExportBeerXml(const std::string& path) {
   {
     CommitsOff commits_off;
     const std::vector<std::string> lines = RecipeList().items();
+    RecipeLineWalk walk;
     for (const std::string& line : lines) {
-      const int32_t id = RecipeIdOfLine(line);
-      if (id > 0) recipes.push_back(BeerXmlOfRecipe(id));
+      for (const RecipeData& data : walk.RecipesOf(line)) recipes.push_back(BeerXmlOfRecipe(data));
     }
   }
   const std::string document = WriteBeerXml(recipes);

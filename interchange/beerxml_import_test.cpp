@@ -305,6 +305,26 @@ TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureA
   EXPECT_DOUBLE_EQ(FindMalt("Spelt Malt")->gravity, 1.036);
 }
 
+TEST_F(BeerXmlImportTest, ExportWritesEveryRecipeOfASharedName) {
+  for (const char* category : {"Northern English Brown", "Special Bitter"}) {
+    RecipeData r;
+    r.name = "House Ale";
+    r.category = category;
+    r.volume = 5;
+    r.unit = "gallons";
+    r.lines = {"text"};
+    ASSERT_EQ(StoreRecipe(&r).status, StoreOutcome::Status::kStored);
+  }
+  const std::string file = File("shared.xml");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBeerXmlExport(file, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), "Exported 2 recipes to " + file + ".\n");
+  std::ifstream in(file, std::ios::binary);
+  const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(document.find("Northern English Brown"), std::string::npos);
+  EXPECT_NE(document.find("Special Bitter"), std::string::npos);
+}
+
 TEST_F(BeerXmlImportTest, CommandLineTellsWhatItDidOrWhyNot) {
   const std::string file = File("pale.xml");
   std::ofstream(file, std::ios::binary) << kPaleAle;
