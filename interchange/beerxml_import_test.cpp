@@ -79,6 +79,17 @@ class BeerXmlImportTest : public testing::DatabaseTest {
     return RecipeData();
   }
 
+  // Exports every recipe to the file name of the data directory: its text, after checking the
+  // command line's report of count recipes.
+  std::string ExportedDocument(const std::string& name, int count) {
+    const std::string file = File(name);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBeerXmlExport(file, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "Exported " + std::to_string(count) + " recipes to " + file + ".\n");
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
   // Removes every table of the data directory and opens it again from the seed files.
   void FreshDataDirectory() {
     Close();
@@ -265,13 +276,7 @@ TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureA
   const RecipeData before_pale = Stored("Hopfen Pale");
   const RecipeData before_american = Stored("Yankee Brown");
 
-  const std::string file = File("export.xml");
-  std::ostringstream out, err;
-  ASSERT_EQ(RunBeerXmlExport(file, out, err), 0) << err.str();
-  EXPECT_EQ(out.str(), "Exported 3 recipes to " + file + ".\n");
-  std::ifstream in(file, std::ios::binary);
-  const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
+  const std::string document = ExportedDocument("export.xml", 3);
 
   FreshDataDirectory();
   const BeerXmlImportReport report = ImportBeerXml(document);
@@ -315,12 +320,7 @@ TEST_F(BeerXmlImportTest, ExportWritesEveryRecipeOfASharedName) {
     r.lines = {"text"};
     ASSERT_EQ(StoreRecipe(&r).status, StoreOutcome::Status::kStored);
   }
-  const std::string file = File("shared.xml");
-  std::ostringstream out, err;
-  ASSERT_EQ(RunBeerXmlExport(file, out, err), 0) << err.str();
-  EXPECT_EQ(out.str(), "Exported 2 recipes to " + file + ".\n");
-  std::ifstream in(file, std::ios::binary);
-  const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string document = ExportedDocument("shared.xml", 2);
   EXPECT_NE(document.find("Northern English Brown"), std::string::npos);
   EXPECT_NE(document.find("Special Bitter"), std::string::npos);
 }
