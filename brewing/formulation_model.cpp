@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "brewing/units.h"
-#include "database/formulation_store.h"
+#include "database/formulation_memo.h"
 #include "storage/gravity.h"
 #include "storage/text.h"
 
@@ -56,7 +56,7 @@ void PickMalts(const std::vector<std::string>& picked, LineList* malts) {
         });
     if (duplicate) continue;
     malts->lines.insert(malts->lines.begin() + static_cast<std::ptrdiff_t>(at),
-                        Cut(StrReal(1.0, 6, 2) + "\tlb.\t" + name, kFormulationLineLength));
+                        FormulatedMaltLine(1.0, "lb.", name));
     ++at;
   }
   SelectFirst(malts);
@@ -75,10 +75,9 @@ void PickHops(const std::vector<std::string>& picked, LineList* hops) {
   for (size_t i = 0; i < count; ++i) {
     const std::string name = TabField(picked[i], 1);
     const std::string alpha = TabField(picked[i], 2);
-    const std::string line = StrReal(1.0, 5, 2) + "\toz.\t" + name + "\t" + alpha + "%\t" +
-                             StrInt(DefaultBoilMinutes(i + 1, count), 2) + " min";
     hops->lines.insert(hops->lines.begin() + static_cast<std::ptrdiff_t>(at),
-                       Cut(line, kFormulationLineLength));
+                       FormulatedHopLine(1.0, "oz.", name, ValReal(alpha),
+                                         DefaultBoilMinutes(i + 1, count)));
     ++at;
   }
   SelectFirst(hops);
@@ -99,7 +98,7 @@ void StepQuantity(Ingredient kind, double step, LineList* list) {
   if (!(quantity > 0)) return;
   const int width = kind == Ingredient::kMalt ? 6 : 5;
   const std::string rest = tab == std::string::npos ? std::string() : line.substr(tab);
-  line = Cut(StrReal(quantity, width, 2) + rest, kFormulationLineLength);
+  line = Cut(StrReal(quantity, width, 2) + rest, kFormulatedLineLength);
 }
 
 MaltDetails MaltDetailsOf(const std::string& line) {
@@ -107,8 +106,7 @@ MaltDetails MaltDetailsOf(const std::string& line) {
 }
 
 std::string MaltLineOf(const MaltDetails& d) {
-  return Cut(StrReal(ValReal(d.quantity), 6, 2) + "\t" + d.unit + "\t" + d.name,
-             kFormulationLineLength);
+  return FormulatedMaltLine(ValReal(d.quantity), d.unit, d.name);
 }
 
 HopDetails HopDetailsOf(const std::string& line) {
@@ -121,9 +119,8 @@ HopDetails HopDetailsOf(const std::string& line) {
 }
 
 std::string HopLineOf(const HopDetails& d) {
-  return Cut(StrReal(ValReal(d.amount), 5, 2) + "\t" + d.unit + "\t" + d.name + "\t" +
-                 StrReal(ValReal(d.alpha), 4, 1) + "%\t" + StrInt(ValInt(d.minutes), 2) + " min",
-             kFormulationLineLength);
+  return FormulatedHopLine(ValReal(d.amount), d.unit, d.name, ValReal(d.alpha),
+                           ValInt(d.minutes));
 }
 
 std::string StyleNameOf(const Formulation& f) {
@@ -203,7 +200,7 @@ std::vector<std::string> FormulationFileLines(const Formulation& f) {
   return out;
 }
 
-StyleComparison CompareWithStyle(const Formulation& f, const std::optional<StyleRecord>& style) {
+StyleComparison CompareWithStyle(const Formulation& f, const std::optional<StyleEntry>& style) {
   StyleComparison c;
   c.style_name = StyleNameOf(f);
   // The formulator's figures are read at the capacities of the comparison's texts.
@@ -213,14 +210,14 @@ StyleComparison CompareWithStyle(const Formulation& f, const std::optional<Style
   c.ibus[1] = TrimLeft(Cut(f.figures.hop_ibus, 5));
   c.color[1] = TrimLeft(Cut(f.figures.color, 5));
   if (style) {
-    c.og[0] = StrReal(style->MIN_GRAV, 5, 3);
-    c.og[2] = StrReal(style->MAX_GRAV, 5, 3);
-    c.alcohol[0] = TrimLeft(StrReal(style->MIN_ALC, 4, 1));
-    c.alcohol[2] = TrimLeft(StrReal(style->MAX_ALC, 4, 1));
-    c.ibus[0] = TrimLeft(StrInt(style->MIN_IBU, 5));
-    c.ibus[2] = TrimLeft(StrInt(style->MAX_IBU, 5));
-    c.color[0] = TrimLeft(StrReal(style->MIN_SRM, 5, 1));
-    c.color[2] = TrimLeft(StrReal(style->MAX_SRM, 5, 1));
+    c.og[0] = StrReal(style->min_gravity, 5, 3);
+    c.og[2] = StrReal(style->max_gravity, 5, 3);
+    c.alcohol[0] = TrimLeft(StrReal(style->min_alcohol, 4, 1));
+    c.alcohol[2] = TrimLeft(StrReal(style->max_alcohol, 4, 1));
+    c.ibus[0] = TrimLeft(StrInt(style->min_ibu, 5));
+    c.ibus[2] = TrimLeft(StrInt(style->max_ibu, 5));
+    c.color[0] = TrimLeft(StrReal(style->min_srm, 5, 1));
+    c.color[2] = TrimLeft(StrReal(style->max_srm, 5, 1));
   }
   return c;
 }

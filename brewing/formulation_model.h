@@ -18,14 +18,14 @@
 
 #include "brewing/formulation.h"
 #include "database/recipe_store.h"
-#include "database/records.h"
+#include "database/reference_store.h"
 
 namespace diduv {
 
-// The most lines one pick adds, the "+"/"-" step and the longest list line.
+// The most lines one pick adds and the "+"/"-" step. The lines are written by
+// database/formulation_memo.h.
 inline constexpr size_t kMaxPickedLines = 20;
 inline constexpr double kQuantityStep = 0.25;
-inline constexpr size_t kFormulationLineLength = 80;
 // The most characters the notes take in the notes dialog.
 inline constexpr int kFormulatorNotesCapacity = 32760;
 // The aging time every formulated recipe is stored with, in weeks.
@@ -137,7 +137,7 @@ struct StyleComparison {
   std::string color[3];
 };
 StyleComparison CompareWithStyle(const Formulation& formulation,
-                                 const std::optional<StyleRecord>& style);
+                                 const std::optional<StyleEntry>& style);
 
 // The style name of a formulation: the first column of its style line, at most 25 characters.
 std::string StyleNameOf(const Formulation& formulation);

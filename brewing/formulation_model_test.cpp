@@ -256,16 +256,7 @@ TEST(FormulationModelTest, TheRecordOfASaveAndItsReopening) {
 }
 
 TEST(FormulationModelTest, StyleComparisonFigures) {
-  StyleRecord amber;
-  amber.NAM_STYLE = "American Amber Ale";
-  amber.MIN_GRAV = 1.044;
-  amber.MAX_GRAV = 1.056;
-  amber.MIN_ALC = 4.5;
-  amber.MAX_ALC = 5.7;
-  amber.MIN_IBU = 20;
-  amber.MAX_IBU = 40;
-  amber.MIN_SRM = 11;
-  amber.MAX_SRM = 18;
+  const StyleEntry amber{0, "American Amber Ale", 1.044, 1.056, 4.5, 5.7, 20, 40, 11, 18};
 
   const StyleComparison c = CompareWithStyle(Designed(), amber);
   EXPECT_EQ(c.style_name, "American Amber Ale       ");

@@ -1,6 +1,6 @@
-// The formulator's table work on real tables: the memo sections written and read back exactly,
-// stray marker-like lines, a formulated recipe stored and reopened, the reference lookups on the
-// seeded malt and style tables, and the alpha acid of a reference hop changed in place.
+// The formulator's table work on real tables: a formulated recipe stored and reopened, the
+// reference lookups on the seeded malt and style tables, and the alpha acid of a reference hop
+// changed in place.
 #include "database/formulation_store.h"
 
 #include <gtest/gtest.h>
@@ -18,70 +18,6 @@ namespace {
 const std::string kPale = "  8.00\tlb.\tPale 2-Row               ";
 const std::string kCrystal = "  0.50\tlb.\tCrystal 60               ";
 const std::string kCascade = " 1.00\toz.\tCascade        \t 5.5%\t60 min";
-
-TEST(FormulationMemoTest, WrittenSectionsReadBackExactly) {
-  struct Case {
-    const char* name;
-    FormulationMemo memo;
-    std::vector<std::string> want_lines;
-  } const kCases[] = {
-      {"lists without notes", {{kPale, kCrystal}, {kCascade}, std::nullopt},
-       {"//MALT", kPale, kCrystal, "//HOPS", kCascade}},
-      {"empty lists", {{}, {}, std::nullopt}, {"//MALT", "//HOPS"}},
-      {"notes used but empty", {{kPale}, {}, ""}, {"//MALT", kPale, "//HOPS", "//NOTES"}},
-      {"notes with an empty line", {{}, {kCascade}, "Mash at 152 F\r\n\r\nDry hop\r\n"},
-       {"//MALT", "//HOPS", kCascade, "//NOTES", "Mash at 152 F", "", "Dry hop"}},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<std::string> lines = FormulationMemoLines(c.memo);
-    EXPECT_EQ(lines, c.want_lines);
-    EXPECT_EQ(ReadFormulationMemo(lines), c.memo);
-  }
-}
-
-TEST(FormulationMemoTest, NotesLinesThatLookLikeMarkersComeBackAsText) {
-  // Written as they stand, "//HOPS" would move the rest of the notes into the hop list and
-  // "// boil" would be dropped.
-  const FormulationMemo memo{{kPale}, {kCascade}, "//HOPS\r\n// boil 90 min\r\nend\r\n"};
-  const std::vector<std::string> lines = FormulationMemoLines(memo);
-  const FormulationMemo back = ReadFormulationMemo(lines);
-  EXPECT_EQ(back.hop_lines, memo.hop_lines);
-  EXPECT_EQ(back.notes, " //HOPS\r\n // boil 90 min\r\nend\r\n");
-}
-
-TEST(FormulationMemoTest, ReadingSwitchesOnlyAtTheThreeMarkers) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> lines;
-    FormulationMemo want;
-  } const kCases[] = {
-      {"lines before the first marker are malts", {kPale, "//HOPS", kCascade},
-       {{kPale}, {kCascade}, std::nullopt}},
-      {"markers with trailing blanks switch", {"//MALT  ", kPale, "//HOPS ", kCascade, "//NOTES   ", "n"},
-       {{kPale}, {kCascade}, "n\r\n"}},
-      {"other // lines are ignored", {"//MALT", "// comment", kPale, "//hops", "//HOPSX", kCrystal},
-       {{kPale, kCrystal}, {}, std::nullopt}},
-      {"a marker with a leading blank is a line", {"//HOPS", " //MALT"},
-       {{}, {" //MALT"}, std::nullopt}},
-      {"a section may come back", {"//HOPS", kCascade, "//MALT", kPale, "//HOPS", kCascade},
-       {{kPale}, {kCascade, kCascade}, std::nullopt}},
-      {"a last notes line gains its line break", {"//NOTES", "one", "two"},
-       {{}, {}, "one\r\ntwo\r\n"}},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadFormulationMemo(c.lines), c.want);
-  }
-}
-
-TEST(FormulationMemoTest, NotesSplitAtEachLineBreak) {
-  EXPECT_EQ(NotesLines(""), std::vector<std::string>{});
-  EXPECT_EQ(NotesLines("one"), std::vector<std::string>{"one"});
-  EXPECT_EQ(NotesLines("one\r\n"), std::vector<std::string>{"one"});
-  EXPECT_EQ(NotesLines("one\r\n\r\ntwo"), (std::vector<std::string>{"one", "", "two"}));
-  EXPECT_EQ(NotesLines("\r\n"), std::vector<std::string>{""});
-}
 
 class FormulationStoreTest : public testing::DatabaseTest {
  protected:
@@ -104,13 +40,6 @@ class FormulationStoreTest : public testing::DatabaseTest {
     r.efficiency = 75;
     r.lines = FormulationMemoLines({{kPale, kCrystal}, {kCascade}, "Mash at 152 F\r\n"});
     return r;
-  }
-
-  static double ReferenceAlpha(const std::string& name) {
-    Select(kHopArea);
-    SET_ORDER_TO(2);
-    FIND(StrInt(0, 5) + PadRight(name, 15));
-    return Found() ? HopAddition().QTY_AAU : -1;
   }
 };
 
@@ -151,72 +80,25 @@ TEST_F(FormulationStoreTest, KnownCategoriesAndMethodsStayInTheirLists) {
 }
 
 TEST_F(FormulationStoreTest, ReferenceListsComeFromTheSeededTables) {
-  const std::vector<MaltRecord> malts = ReferenceMalts();
-  ASSERT_FALSE(malts.empty());
-  for (size_t i = 1; i < malts.size(); ++i) {
-    EXPECT_LE(UpperText(malts[i - 1].NAM_MALT.str()), UpperText(malts[i].NAM_MALT.str()));
-  }
-  const std::vector<StyleRecord> styles = ReferenceStyles();
+  const std::vector<StyleEntry> styles = ReferenceStyles();
   ASSERT_FALSE(styles.empty());
   EXPECT_EQ(CurrentArea(), kRecipeArea);
 
-  const std::optional<MaltRecord> pale = FindReferenceMalt(UpperText(PadRight("Pale 2-Row", 25)));
+  // The formulator looks a malt line's malt up by its key, the upper-cased name at 25.
+  const std::optional<MaltEntry> pale = FindMalt(UpperText(PadRight("Pale 2-Row", 25)));
   ASSERT_TRUE(pale.has_value());
-  EXPECT_DOUBLE_EQ(pale->QTY_OG, 1.037);
-  EXPECT_TRUE(pale->SWT_MASH);
-  EXPECT_FALSE(FindReferenceMalt(UpperText(PadRight("No Such Malt", 25))).has_value());
+  EXPECT_DOUBLE_EQ(pale->gravity, 1.037);
+  EXPECT_TRUE(pale->mash);
+  EXPECT_FALSE(FindMalt(UpperText(PadRight("No Such Malt", 25))).has_value());
 }
 
-TEST_F(FormulationStoreTest, AStyleIsFoundByItsWholeNameOnly) {
-  struct Case {
-    const char* name;
-    std::string sought;
-    bool found;
-  } const kCases[] = {
-      {"as written", "English Pale Ale", true},
-      {"padded and in other case", "ENGLISH PALE ALE         ", true},
-      {"only the beginning of a name", "English Pale", false},
-      {"unknown", "Kvass", false},
-      {"empty", "", false},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const std::optional<StyleRecord> style = FindStyle(c.sought);
-    ASSERT_EQ(style.has_value(), c.found);
-    if (c.found) {
-      EXPECT_DOUBLE_EQ(style->MIN_GRAV, 1.044);
-    }
-  }
-}
-
-TEST_F(FormulationStoreTest, EditingAHopsAlphaChangesTheReferenceHopOnly) {
-  AddHop(0, "Cascade", 0, 5.5);
+TEST_F(FormulationStoreTest, HopSelectionLinesFollowTheHopNameIndex) {
+  AddHop(0, "Cascade", 0, 6.2);
   AddHop(0, "Cascade Gold", 0, 4.0);
   AddHop(3, "Cascade", 60, 5.5);  // a hop addition of log entry 3
-
-  EXPECT_TRUE(SetReferenceHopAlpha("Cascade        ", 6.2));
-  EXPECT_DOUBLE_EQ(ReferenceAlpha("Cascade"), 6.2);
-  EXPECT_DOUBLE_EQ(ReferenceAlpha("Cascade Gold"), 4.0);
-  Select(kHopArea);
-  SET_ORDER_TO(2);
-  FIND(StrInt(3, 5) + "Cascade");
-  ASSERT_TRUE(Found());
-  EXPECT_DOUBLE_EQ(HopAddition().QTY_AAU, 5.5);
-
-  // Neither the beginning of a name nor a hop that is not a reference hop is changed.
-  EXPECT_FALSE(SetReferenceHopAlpha("Casc", 1.0));
-  EXPECT_FALSE(SetReferenceHopAlpha("Saaz", 1.0));
-  EXPECT_DOUBLE_EQ(ReferenceAlpha("Cascade"), 6.2);
-
   // The order of the HOPNAM index, which runs from the highest key down.
   const std::vector<std::string> lines = ReferenceHopLines();
   EXPECT_EQ(lines, (std::vector<std::string>{"Cascade Gold   \t 4.0", "Cascade        \t 6.2"}));
-}
-
-TEST_F(FormulationStoreTest, AFailedWriteOfTheAlphaLeavesTheHopAsItWasOrAsItIsAfter) {
-  AddHop(0, "Cascade", 0, 5.5);
-  ExpectBeforeOrAfterAtEveryFailedWrite([] { SetReferenceHopAlpha("Cascade", 7.0); });
-  EXPECT_DOUBLE_EQ(ReferenceAlpha("Cascade"), 7.0);
 }
 
 }  // namespace

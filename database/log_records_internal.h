@@ -1,5 +1,5 @@
 // Positioning the log and recipe tables on one record by its ID, for the brewing log's table
-// work (log_store.cpp, tasting_store.cpp). Not for other folders.
+// work (log_store.cpp, tasting_store.cpp) and the recipe store. Not for other folders.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,12 @@
 // The brewing log's table work (see log_store.h).
 #include "database/log_store.h"
 
+#include "database/formulation_memo.h"
 #include "database/lists.h"
 #include "database/log_records_internal.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
+#include "database/reference_store.h"
 #include "database/tables.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
@@ -58,28 +60,6 @@ std::vector<std::string> NoteLines(const std::string& notes) {
   return lines;
 }
 
-// Puts the reference hop called name at alpha: its alpha replaced when it is there, else a new
-// reference row. The full HOPNAM key is searched (see log_store.h).
-void KeepReferenceHop(const std::string& name, double alpha) {
-  Select(kHopArea);
-  SET_ORDER_TO(kHopNameIndex.order);
-  FIND(StrInt(0, 5) + PadRight(name, static_cast<int>(kHopNameLength)));
-  if (Found() && !dEOF() && HopAddition().ID_LOG == 0 &&
-      TrimRight(HopAddition().NAM_HOP) == name) {
-    HopAddition().QTY_AAU = alpha;
-    Replace();
-    return;
-  }
-  ClearRecord();
-  HopAddition().ID_LOG = 0;
-  HopAddition().NAM_HOP = name;
-  HopAddition().QTY_AAU = alpha;
-  HopAddition().QTY_OZ = 0;
-  HopAddition().UOM_HOP = "";
-  HopAddition().TME_BOIL = 0;
-  Append();
-}
-
 void WriteHopRows(int32_t id_log, const HopRows& rows) {
   for (const HopRow& row : rows) {
     if (row.empty() || ErrorCode() != 0) continue;
@@ -95,9 +75,8 @@ void WriteHopRows(int32_t id_log, const HopRows& rows) {
     hop.NAM_HOP = row.name;
     const double alpha = hop.QTY_AAU;
     Append();
-    // A row without a name names no hop to remember.
-    const std::string name = TrimRight(Cut(row.name, kHopNameLength));
-    if (!name.empty() && ErrorCode() == 0) KeepReferenceHop(name, alpha);
+    // A row without a name names no hop to remember: nothing is kept for a blank name.
+    if (ErrorCode() == 0) KeepReferenceHop(Cut(row.name, kHopNameLength), alpha);
   }
 }
 
@@ -125,13 +104,10 @@ bool LoadLogEntry(int32_t id_log, LogEntryData* entry) {
 
 HopRows HopRowsFromRecipeText(const std::vector<std::string>& lines) {
   HopRows rows;
-  size_t i = 0;
-  while (i < lines.size() && lines[i].find("//HOPS") == std::string::npos) ++i;
-  size_t filled = 0;
-  for (++i; i < lines.size() && filled < kHopRowCount; ++i) {
-    const std::string& line = lines[i];
-    if (line.find("//") != std::string::npos) break;
-    HopRow& row = rows[filled++];
+  const std::vector<std::string> hop_lines = ReadFormulationMemo(lines).hop_lines;
+  for (size_t filled = 0; filled < hop_lines.size() && filled < kHopRowCount; ++filled) {
+    const std::string& line = hop_lines[filled];
+    HopRow& row = rows[filled];
     row.quantity = Cut(TrimLeft(TrimRight(TabField(line, 1))), kHopQuantityLength);
     row.unit = Cut(DropLast(TabField(line, 2), 1), kHopUnitLength);
     row.name = Cut(TabField(line, 3), kHopNameLength);
@@ -186,13 +162,8 @@ HopRows StoredHopRows(int32_t id_log) {
 }
 
 std::string ReferenceHopAlpha(const std::string& name) {
-  const std::string trimmed = TrimRight(name);
-  if (trimmed.empty()) return "";
-  Select(kHopArea);
-  SET_ORDER_TO(kHopNameIndex.order);
-  FIND(StrInt(0, 5) + PadRight(Cut(trimmed, kHopNameLength), static_cast<int>(kHopNameLength)));
-  if (!Found() || dEOF() || HopAddition().ID_LOG != 0) return "";
-  return StrReal(HopAddition().QTY_AAU, 4, 1);
+  const std::optional<HopEntry> hop = FindReferenceHop(name);
+  return hop ? StrReal(hop->alpha, 4, 1) : "";
 }
 
 LogStoreOutcome StoreLogEntry(LogEntryData* entry, const HopRows* rows, bool notes_changed) {

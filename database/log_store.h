@@ -7,8 +7,8 @@
 // ("oz" or "g"), hop name 15, alpha acid 4, boil minutes 2. A row is empty when its quantity is.
 //
 // Reference hops are the ZYMSHOP rows with ID_LOG 0; each hop name has one, holding the alpha
-// acid last used for it. They are looked up by their whole HOPNAM key (StrInt(0, 5) and the name
-// padded to 15), so "Cascade" never finds "Cascade Gold".
+// acid last used for it. They are looked up and written through database/reference_store.h (by
+// the whole name, so "Cascade" never finds "Cascade Gold").
 #pragma once
 
 #include <array>
@@ -68,12 +68,13 @@ bool LoadLogEntry(int32_t id_log, LogEntryData* entry);
 // prefilled. Selects work area 1.
 bool NewLogEntry(int32_t id_rcp, LogEntryData* entry, HopRows* rows);
 
-// The hop rows of a recipe text: the lines after the first line holding "//HOPS", up to the next
-// line holding "//" or the end, at most six. A line's TAB-separated fields, as the formulator
-// writes them (" 1.00\toz.\tCascade\t 5.5%\t60 min"): quantity (blanks trimmed), unit without its
-// last character, name, alpha without its last character (left-trimmed), minutes without their
-// last four characters (left-trimmed). Each text is cut to its row limit. Empty rows (all six)
-// when the text has no "//HOPS" line.
+// The hop rows of a recipe text: the first six hop lines of its memo, read as every formulated
+// recipe's memo is read (ReadFormulationMemo), so a stray "//" line inside the section is passed
+// over. A line's TAB-separated fields, as the formulator writes them
+// (" 1.00\toz.\tCascade\t 5.5%\t60 min"): quantity (blanks trimmed), unit without its last
+// character, name, alpha without its last character (left-trimmed), minutes without their last
+// four characters (left-trimmed). Each text is cut to its row limit. Empty rows (all six) when the
+// text has no hop lines.
 HopRows HopRowsFromRecipeText(const std::vector<std::string>& lines);
 
 // The batch of a recipe as the bitterness needs it.

@@ -245,7 +245,9 @@ TEST_F(LogStoreTest, HopLinesAreCutToTheRowLimits) {
        Row("1234.5", "lb", "A very long hop", "12.2", "12")},
       {"minutes without a number", {"//HOPS", "1\toz.\tSaaz\t4%\tmin"}, Row("1", "oz", "Saaz", "4", "")},
       {"no hop section", {"1\toz.\tSaaz\t4%\t60 min"}, HopRow()},
-      {"section ends at the next //", {"//HOPS", "//NOTES", "1\toz.\tSaaz\t4%\t60 min"}, HopRow()},
+      {"section ends at the next marker", {"//HOPS", "//NOTES", "1\toz.\tSaaz\t4%\t60 min"}, HopRow()},
+      {"a stray // line is passed over", {"//HOPS  ", "// spare", "1\toz.\tSaaz\t4%\t60 min"},
+       Row("1", "oz", "Saaz", "4", "60")},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 #include "database/recipe_store.h"
 
 #include "database/lists.h"
+#include "database/log_records_internal.h"
 #include "database/records.h"
 #include "database/tables.h"
 #include "storage/engine.h"
@@ -13,16 +14,6 @@
 namespace diduv {
 
 namespace {
-
-// Positions area 1 on the recipe with ID id (RCPID controlling); true when found.
-bool FindRecipe(int32_t id) {
-  Select(kRecipeArea);
-  GoTop();
-  SET_ORDER_TO(1);
-  if (id <= 0 || id > kMaxRecordId) return false;
-  FIND(StrInt(id, 5));
-  return Found() && !dEOF() && Recipe().ID_RCP == id;
-}
 
 void FillBuffer(const RecipeData& r) {
   RecipeRecord& b = Recipe();
@@ -52,7 +43,7 @@ std::vector<std::string> ReadMemoLines(MemoBlock& field) {
 }
 
 bool LoadRecipe(int32_t id, RecipeData* recipe) {
-  if (!FindRecipe(id)) return false;
+  if (!FindRecipeById(id)) return false;
   LoadCurrentRecipe(recipe);
   return true;
 }
@@ -75,7 +66,7 @@ void LoadCurrentRecipe(RecipeData* recipe) {
   *recipe = std::move(r);
 }
 
-bool RecipeExists(int32_t id) { return FindRecipe(id); }
+bool RecipeExists(int32_t id) { return FindRecipeById(id); }
 
 std::vector<std::string> MemoLinesOf(const std::vector<std::string>& text) {
   const size_t limit = static_cast<size_t>(kMemoMaxLineLength);
@@ -109,7 +100,7 @@ StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options) {
   const bool lists = options.keep_lists_in_step;
   if (lists && RecipeList().empty()) BuildRecipeList();
 
-  const bool stored = recipe->id != 0 && FindRecipe(recipe->id);
+  const bool stored = recipe->id != 0 && FindRecipeById(recipe->id);
   int32_t id = recipe->id;
   // The line of the recipe as it was before this save; it leaves the list once the save is done.
   std::string old_line;
@@ -164,7 +155,7 @@ StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options) {
 }
 
 bool DeleteStoredRecipe(int32_t id) {
-  if (!FindRecipe(id)) return false;
+  if (!FindRecipeById(id)) return false;
   RecipeList().Remove(RecipeLine());
   DeleteRecipe(id);
   return true;

@@ -42,10 +42,8 @@ struct HopTable {
     e->alpha = HopAddition().QTY_AAU;
   }
   static void Write(const HopEntry& e) { HopAddition().QTY_AAU = e.alpha; }
-  static void NewRow() {
-    HopAddition().ID_LOG = 0;
-    HopAddition().UOM_HOP = "oz";
-  }
+  // A reference hop has no quantity, unit or boil time: those fields stay blank.
+  static void NewRow() { HopAddition().ID_LOG = 0; }
 };
 
 struct MaltTable {
@@ -240,6 +238,37 @@ std::optional<StyleEntry> FindStyle(std::string_view name) { return Find<StyleTa
 
 std::vector<MaltEntry> ListMalts() { return List<MaltTable>(); }
 std::vector<StyleEntry> ListStyles() { return List<StyleTable>(); }
+
+std::vector<HopEntry> ListReferenceHops() {
+  SelectTable<HopTable>();
+  std::vector<HopEntry> hops;
+  // The reference hops (ID_LOG 0) are one run of the HOPNAM index.
+  FIND(StrInt(0, 5));
+  for (bool on = Found(); on && !dEOF() && ErrorCode() == 0 && HopTable::IsEntry(); SKIP(1)) {
+    if (TrimLeft(TrimRight(HopTable::Name())).empty()) continue;
+    HopEntry hop;
+    hop.record = RecNo();
+    HopTable::Read(&hop);
+    hops.push_back(std::move(hop));
+  }
+  return hops;
+}
+
+ReferenceStatus SetReferenceHopAlpha(std::string_view name, double alpha) {
+  std::optional<HopEntry> hop = FindReferenceHop(name);
+  if (!hop) return ReferenceStatus::kNotFound;
+  hop->alpha = alpha;
+  return UpdateReferenceHop(&*hop);
+}
+
+ReferenceStatus KeepReferenceHop(std::string_view name, double alpha) {
+  const std::string kept = ReferenceName(name, kHopNameCapacity);
+  if (kept.empty()) return ReferenceStatus::kEmptyName;
+  const ReferenceStatus set = SetReferenceHopAlpha(kept, alpha);
+  if (set != ReferenceStatus::kNotFound) return set;
+  HopEntry hop{0, kept, alpha};
+  return AddReferenceHop(&hop);
+}
 
 ReferenceStatus AddReferenceHop(HopEntry* hop) { return Add<HopTable>(hop); }
 ReferenceStatus AddMalt(MaltEntry* malt) { return Add<MaltTable>(malt); }

@@ -79,6 +79,9 @@ std::optional<StyleEntry> FindStyle(std::string_view name);
 // placeholder record with the name " " is left out.
 std::vector<MaltEntry> ListMalts();
 std::vector<StyleEntry> ListStyles();
+// Every reference hop whose name is not blank, in the order of the HOPNAM index (from the highest
+// name down); the log entries' hop additions are not walked.
+std::vector<HopEntry> ListReferenceHops();
 
 // --- Adding ---
 // The name is ReferenceName(entry->name); an empty one is kEmptyName, one that an entry has
@@ -102,6 +105,18 @@ ReferenceStatus AddStyle(StyleEntry* style);
 ReferenceStatus UpdateReferenceHop(HopEntry* hop);
 ReferenceStatus UpdateMalt(MaltEntry* malt);
 ReferenceStatus UpdateStyle(StyleEntry* style);
+
+// --- A reference hop's alpha acid ---
+
+// Sets the alpha acid of the reference hop named name (looked up as by FindReferenceHop) and
+// writes it. kNotFound, with nothing written, when there is no such reference hop.
+ReferenceStatus SetReferenceHopAlpha(std::string_view name, double alpha);
+
+// Gives the hop named name (ReferenceName of it) the reference alpha acid alpha: the reference
+// hop's alpha replaced when there is one, else a reference hop of that name and alpha added. The
+// brewing log calls it for every hop it stores, so the alpha last used becomes the reference.
+// kEmptyName, with nothing written, for a blank name.
+ReferenceStatus KeepReferenceHop(std::string_view name, double alpha);
 
 // --- Deleting ---
 // Marks the entry named name (looked up as by FindX) deleted. kNotFound when there is none.

@@ -11,6 +11,7 @@
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/tables.h"
+#include "storage/index.h"
 #include "storage/text.h"
 #include "testing/database_fixture.h"
 
@@ -261,6 +262,68 @@ TEST_F(ReferenceStoreTest, ListsLeaveOutTheBlankPlaceholderAndFollowTheNameIndex
   EXPECT_DOUBLE_EQ(pale->max_gravity, 1.056);
 }
 
+TEST_F(ReferenceStoreTest, AStyleIsFoundByItsWholeNameOnly) {
+  struct Case {
+    const char* name;
+    std::string sought;
+    bool found;
+  } const kCases[] = {
+      {"as written", "English Pale Ale", true},
+      {"padded and in other case", "ENGLISH PALE ALE         ", true},
+      {"only the beginning of a name", "English Pale", false},
+      {"unknown", "Kvass", false},
+      {"empty", "", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<StyleEntry> style = FindStyle(c.sought);
+    ASSERT_EQ(style.has_value(), c.found);
+    if (c.found) {
+      EXPECT_DOUBLE_EQ(style->min_gravity, 1.044);
+    }
+  }
+}
+
+TEST_F(ReferenceStoreTest, AHopsAlphaChangesTheReferenceHopOnly) {
+  AddHop(3, "Cascade", 60, 5.5);  // a hop addition of log entry 3
+  AddHop(3, "Fuggle", 30, 4.5);   // a hop with no reference hop
+
+  EXPECT_EQ(SetReferenceHopAlpha("Cascade        ", 6.2), ReferenceStatus::kDone);
+  EXPECT_DOUBLE_EQ(FindReferenceHop("Cascade")->alpha, 6.2);
+  EXPECT_DOUBLE_EQ(FindReferenceHop("Cascade Special")->alpha, 6.0);
+  Select(kHopArea);
+  SET_ORDER_TO(2);
+  FIND(StrInt(3, 5) + "Cascade");
+  ASSERT_TRUE(Found());
+  EXPECT_DOUBLE_EQ(HopAddition().QTY_AAU, 5.5);
+
+  // Neither the beginning of a name nor a hop that is not a reference hop is changed.
+  EXPECT_EQ(SetReferenceHopAlpha("Casc", 1.0), ReferenceStatus::kNotFound);
+  EXPECT_EQ(SetReferenceHopAlpha("Fuggle", 1.0), ReferenceStatus::kNotFound);
+  EXPECT_DOUBLE_EQ(FindReferenceHop("Cascade")->alpha, 6.2);
+
+  // Kept: a known hop gets the new alpha, an unknown one becomes a reference hop with blank
+  // quantity, unit and boil time; a blank name writes nothing.
+  EXPECT_EQ(KeepReferenceHop("Saaz", 3.9), ReferenceStatus::kDone);
+  EXPECT_DOUBLE_EQ(FindReferenceHop("Saaz")->alpha, 3.9);
+  EXPECT_EQ(KeepReferenceHop("Fuggle", 4.5), ReferenceStatus::kDone);
+  const std::optional<HopEntry> fuggle = FindReferenceHop("Fuggle");
+  ASSERT_TRUE(fuggle.has_value());
+  EXPECT_DOUBLE_EQ(fuggle->alpha, 4.5);
+  Select(kHopArea);
+  GO(fuggle->record);
+  EXPECT_EQ(HopAddition().ID_LOG, 0);
+  EXPECT_EQ(TrimRight(HopAddition().UOM_HOP), "");
+  EXPECT_DOUBLE_EQ(HopAddition().QTY_OZ, 0);
+  EXPECT_EQ(HopAddition().TME_BOIL, 0);
+  EXPECT_EQ(KeepReferenceHop("   ", 1.0), ReferenceStatus::kEmptyName);
+
+  const std::vector<HopEntry> hops = ListReferenceHops();
+  std::vector<std::string> names;
+  for (const HopEntry& h : hops) names.push_back(TrimRight(h.name));
+  EXPECT_EQ(names, (std::vector<std::string>{"Saaz", "Fuggle", "Cascade Special", "Cascade"}));
+}
+
 TEST_F(ReferenceStoreTest, EveryFailedWriteLeavesTheListAsItWasOrAsItWasToBe) {
   struct Case {
     const char* name;
@@ -276,6 +339,9 @@ TEST_F(ReferenceStoreTest, EveryFailedWriteLeavesTheListAsItWasOrAsItWasToBe) {
          UpdateReferenceHop(&h);
        }},
       {"delete hop", [] { DeleteReferenceHop("Cascade"); }},
+      {"set a hop's alpha", [] { SetReferenceHopAlpha("Cascade Special", 6.5); }},
+      {"keep a known hop", [] { KeepReferenceHop("Cascade Special", 7.1); }},
+      {"keep a new hop", [] { KeepReferenceHop("Hallertau", 4.5); }},
       {"add malt", [] { auto m = MaltOf("Spelt Malt"); AddMalt(&m); }},
       {"rename malt",
        [] {

@@ -7,6 +7,7 @@
 
 #include "database/lists.h"
 #include "database/records.h"
+#include "database/reference_store.h"
 #include "database/tables.h"
 #include "storage/engine.h"
 #include "storage/file_system.h"
@@ -171,45 +172,18 @@ void ReadSettingsFile(std::vector<std::string>* hop_names) {
   splitter.Finish();
 }
 
-// Gives a hop named by an H line a reference row unless one with that exact name is there.
-// HOPNAM keys are StrInt(ID_LOG, 5) + NAM_HOP at 15 characters; the full key is searched so that
-// a name that merely begins another one ("Cascade" and "Cascade Gold") still gets its row.
+// Gives a hop named by an H line a reference hop (alpha 0) unless one of that very name is there.
 void MoveHopIntoTable(const std::string& name) {
-  const std::string hop_name = name.substr(0, 15);
-  Select(kHopArea);
-  SET_ORDER_TO(kHopNameIndex.order);
-  FIND(StrInt(0, 5) + PadRight(hop_name, 15));
-  if (Found()) return;
-  HopAdditionRecord& hop = HopAddition();
-  ClearRecord();
-  hop.ID_LOG = 0;
-  hop.NAM_HOP = hop_name;
-  hop.QTY_AAU = 0;
-  hop.QTY_OZ = 0;
-  hop.TME_BOIL = 0;
-  hop.deleted = false;
-  Append();
+  HopEntry hop{0, name, 0};
+  AddReferenceHop(&hop);
 }
 
 void AddStyleNamesToCategories() {
-  Select(kStyleArea);
-  GoTop();
-  while (!dEOF() && ErrorCode() == 0) {
-    const std::string name = TrimTrailing(Style().NAM_STYLE);
-    if (!TrimLeft(name).empty()) CategoryList().Add(name);
-    SKIP(1);
-  }
+  for (const StyleEntry& style : ListStyles()) CategoryList().Add(TrimTrailing(style.name));
 }
 
 void AddReferenceHopNames() {
-  Select(kHopArea);
-  SET_ORDER_TO(kHopNameIndex.order);
-  FIND(StrInt(0, 5));
-  while (Found() && HopAddition().ID_LOG == 0 && !dEOF() && ErrorCode() == 0) {
-    const std::string name = TrimTrailing(HopAddition().NAM_HOP);
-    if (!name.empty()) HopNameList().Add(name);
-    SKIP(1);
-  }
+  for (const HopEntry& hop : ListReferenceHops()) HopNameList().Add(TrimTrailing(hop.name));
 }
 
 }  // namespace

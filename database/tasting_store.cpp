@@ -3,6 +3,7 @@
 
 #include "database/lists.h"
 #include "database/log_records_internal.h"
+#include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/tables.h"
 #include "storage/engine.h"
@@ -129,13 +130,7 @@ LogPrintRecords LoadLogPrintRecords(int32_t id_log, int32_t id_rcp) {
     records.finishing_gravity = log.END_GRAV;
     records.hop_ibus = log.QTY_HOP_IB;
     if (id_rcp == 0) id_rcp = log.ID_RCP;
-    MemoStream stream;
-    AssignMemo(stream, log.TXT_LOG);
-    if (stream.Reset()) {
-      std::string line;
-      while (stream.ReadLine(&line)) records.notes.push_back(line);
-      stream.Close();
-    }
+    records.notes = ReadMemoLines(log.TXT_LOG);
   }
   records.recipe_found = FindRecipeById(id_rcp);
   if (records.recipe_found) {

@@ -9,12 +9,13 @@
 
 #include "brewing/formulation.h"
 #include "brewing/units.h"
+#include "database/formulation_memo.h"
 #include "database/lists.h"
+#include "database/recipe_lookup.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/reference_store.h"
 #include "database/tables.h"
-#include "interchange/formulated_text.h"
 #include "storage/cp437.h"
 #include "storage/engine.h"
 #include "storage/file_system.h"
@@ -39,19 +40,6 @@ constexpr int32_t kFormulatedAgeWeeks = 2;
 // The widest quantities the formulator's lines and dialogs take.
 constexpr double kMaxLineQuantity = 999.0;
 constexpr char kNotesCut[] = "(The rest of the notes did not fit.)";
-
-// Positions the recipe table on the first recipe whose name key (RCPNAM: the first 25 characters
-// of the name, letter case as written) is that of name; true when there is one.
-bool FindByNameKey(const std::string& name) {
-  Select(kRecipeArea);
-  SET_ORDER_TO(kRecipeNameIndex.order);
-  const RecipeRecord held = Recipe();
-  Recipe().NAM_RCP = name;
-  const std::string key = RecipeNameKey();
-  Recipe() = held;
-  FIND(key);
-  return Found() && !dEOF();
-}
 
 double Clamped(double x, double lo, double hi) { return std::min(std::max(x, lo), hi); }
 
@@ -91,6 +79,13 @@ std::vector<std::string> TextLines(std::string_view utf8) {
   size_t first = 0;
   while (first < lines.size() && lines[first].empty()) ++first;
   return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
+}
+
+// Notes lines as the formulator keeps its notes: each line followed by CR LF.
+std::string JoinedNotes(const std::vector<std::string>& lines) {
+  std::string notes;
+  for (const std::string& line : lines) notes += line + "\r\n";
+  return notes;
 }
 
 // A number for the notes: up to decimals places, without leading blanks.
@@ -186,7 +181,7 @@ class RecipeImport {
   void Run(const BeerXmlRecipe& r) {
     std::string name = TableText(r.name, 50);
     if (name.empty()) name = "(Untitled)";
-    if (NameKeyTaken(name)) {
+    if (RecipeNameKeyStored(name)) {
       report_.skipped.push_back(name + ": a recipe of that name is in the database");
       return;
     }
@@ -207,25 +202,28 @@ class RecipeImport {
         Given(r.age_days) ? static_cast<int32_t>(Clamped(std::round(r.age_days / 7), 0, 99))
                           : kFormulatedAgeWeeks;
 
-    FormulatedText text;
-    for (const BeerXmlFermentable& f : r.fermentables) AddMaltLine(f, &text);
-    for (const BeerXmlHop& h : r.hops) AddHopLine(h, &text);
-    text.notes = Notes(r);
-    text.has_notes = !text.notes.empty();
-    recipe.lines = FormulatedMemo(text);
+    FormulationMemo memo;
+    for (const BeerXmlFermentable& f : r.fermentables) AddMaltLine(f, &memo);
+    for (const BeerXmlHop& h : r.hops) AddHopLine(h, &memo);
+    std::vector<std::string> notes = Notes(r);
+    const auto memo_lines = [&memo, &notes] {
+      memo.notes.reset();
+      if (!notes.empty()) memo.notes = JoinedNotes(notes);
+      return FormulationMemoLines(memo);
+    };
+    recipe.lines = memo_lines();
     // Notes longer than a recipe's text can hold are cut, and say so, rather than the recipe lost.
-    if (MemoLinesOf(recipe.lines).size() > static_cast<size_t>(kMemoMaxLines) &&
-        !text.notes.empty()) {
-      while (!text.notes.empty() &&
-             MemoLinesOf(FormulatedMemo(text)).size() >= static_cast<size_t>(kMemoMaxLines)) {
-        text.notes.pop_back();
+    if (MemoLinesOf(recipe.lines).size() > static_cast<size_t>(kMemoMaxLines) && !notes.empty()) {
+      while (!notes.empty() &&
+             MemoLinesOf(memo_lines()).size() >= static_cast<size_t>(kMemoMaxLines)) {
+        notes.pop_back();
       }
-      text.notes.push_back(kNotesCut);
-      recipe.lines = FormulatedMemo(text);
+      notes.push_back(kNotesCut);
+      recipe.lines = memo_lines();
     }
 
     recipe.sg = Given(r.og) && r.og >= 0.99 && r.og < 2 ? RoundHalfAway(r.og, 3)
-                                                        : EstimatedGravity(text, recipe);
+                                                        : EstimatedGravity(memo, recipe);
     recipe.fg = Given(r.fg) && r.fg >= 0.99 && r.fg <= recipe.sg
                     ? RoundHalfAway(r.fg, 3)
                     : RoundHalfAway(EstimatedFinalGravity(recipe.sg), 3);
@@ -239,10 +237,7 @@ class RecipeImport {
   }
 
  private:
-  // Whether a stored recipe has the name's key (its first 25 characters, case as written).
-  static bool NameKeyTaken(const std::string& name) { return FindByNameKey(name); }
-
-  void AddMaltLine(const BeerXmlFermentable& f, FormulatedText* text) {
+  void AddMaltLine(const BeerXmlFermentable& f, FormulationMemo* memo) {
     const std::string name = TableText(f.name, kMaltNameCapacity);
     if (name.empty()) return;
     std::optional<MaltEntry> malt = FindMalt(name);
@@ -268,7 +263,7 @@ class RecipeImport {
       const double kg = Given(f.amount_kg) ? std::max(f.amount_kg, 0.0) : 0;
       amount = kg >= 1 ? Shown{kg, "kg."} : Shown{kg * 1000, "g."};
     }
-    text->malt_lines.push_back(
+    memo->malt_lines.push_back(
         FormulatedMaltLine(Clamped(amount.quantity, 0, kMaxLineQuantity), amount.unit, line_name));
   }
 
@@ -291,7 +286,7 @@ class RecipeImport {
     return added;
   }
 
-  void AddHopLine(const BeerXmlHop& h, FormulatedText* text) {
+  void AddHopLine(const BeerXmlHop& h, FormulationMemo* memo) {
     const std::string name = TableText(h.name, kHopNameCapacity);
     if (name.empty()) return;
     const double file_alpha = Given(h.alpha_percent) ? Clamped(h.alpha_percent, 0, 99.9) : 0;
@@ -306,7 +301,7 @@ class RecipeImport {
     }
     const double minutes = Given(h.time_minutes) ? std::max(h.time_minutes, 0.0) : 0;
     if (KettleHop(h.use)) {
-      text->hop_lines.push_back(FormulatedHopLine(Clamped(amount.quantity, 0, kMaxLineQuantity),
+      memo->hop_lines.push_back(FormulatedHopLine(Clamped(amount.quantity, 0, kMaxLineQuantity),
                                                   amount.unit, hop ? hop->name : name, alpha,
                                                   static_cast<int>(std::round(std::min(minutes, 99.0)))));
       return;
@@ -364,13 +359,13 @@ class RecipeImport {
   }
 
   // The original gravity the formulator shows for the malt lines.
-  static double EstimatedGravity(const FormulatedText& text, const RecipeData& recipe) {
+  static double EstimatedGravity(const FormulationMemo& memo, const RecipeData& recipe) {
     const MaltLookup lookup = [](const std::string& key) -> std::optional<MaltInfo> {
       const std::optional<MaltEntry> malt = FindMalt(key);
       if (!malt) return std::nullopt;
       return MaltInfo{malt->gravity, malt->lovibond, malt->mash};
     };
-    const MaltTotals totals = SumMalts(text.malt_lines, VolumeToUsGallons(recipe.volume, recipe.unit),
+    const MaltTotals totals = SumMalts(memo.malt_lines, VolumeToUsGallons(recipe.volume, recipe.unit),
                                        recipe.efficiency, lookup);
     return RoundHalfAway(totals.gravity, 3);
   }
@@ -443,8 +438,8 @@ double KilogramsOf(double quantity, std::string_view unit) {
 }
 
 void AddFormulated(const RecipeData& data, BeerXmlRecipe* r) {
-  const FormulatedText text = ReadFormulatedMemo(data.lines);
-  for (const std::string& line : text.malt_lines) {
+  const FormulationMemo memo = ReadFormulationMemo(data.lines);
+  for (const std::string& line : memo.malt_lines) {
     BeerXmlFermentable f;
     const double quantity = ValReal(TabField(line, 1));
     const std::string unit = TrimRight(TabField(line, 2));
@@ -467,7 +462,7 @@ void AddFormulated(const RecipeData& data, BeerXmlRecipe* r) {
     r->fermentables.push_back(std::move(f));
   }
   double longest = 0;
-  for (const std::string& line : text.hop_lines) {
+  for (const std::string& line : memo.hop_lines) {
     BeerXmlHop h;
     const double quantity = ValReal(TabField(line, 1));
     const std::string unit = TrimRight(TabField(line, 2));
@@ -481,15 +476,8 @@ void AddFormulated(const RecipeData& data, BeerXmlRecipe* r) {
     longest = std::max(longest, h.time_minutes);
     r->hops.push_back(std::move(h));
   }
-  if (!text.hop_lines.empty()) r->boil_minutes = std::max(longest, 60.0);
-  if (text.has_notes) r->notes = Joined(text.notes);
-}
-
-// The recipe of RecipeList's line: the name after the last TAB, looked up by its name key.
-int32_t RecipeIdOfLine(const std::string& line) {
-  const size_t tab = line.rfind('\t');
-  const std::string name = tab == std::string::npos ? line : line.substr(tab + 1);
-  return FindByNameKey(name) ? Recipe().ID_RCP : 0;
+  if (!memo.hop_lines.empty()) r->boil_minutes = std::max(longest, 60.0);
+  if (memo.notes) r->notes = Joined(NotesLines(*memo.notes));
 }
 
 BeerXmlImportReport Failed(std::string message) {
@@ -569,9 +557,13 @@ std::vector<std::string> ImportSummary(const BeerXmlImportReport& report) {
 }
 
 BeerXmlRecipe BeerXmlOfRecipe(int32_t id) {
-  BeerXmlRecipe r;
   RecipeData data;
-  if (!LoadRecipe(id, &data)) return r;
+  if (!LoadRecipe(id, &data)) return BeerXmlRecipe();
+  return BeerXmlOfRecipe(data);
+}
+
+BeerXmlRecipe BeerXmlOfRecipe(const RecipeData& data) {
+  BeerXmlRecipe r;
   r.name = Utf8(data.name);
   r.type = RecipeType(data.method);
   r.brewer = "";
@@ -618,9 +610,9 @@ BeerXmlExportReport ExportBeerXml(const std::string& path) {
   {
     CommitsOff commits_off;
     const std::vector<std::string> lines = RecipeList().items();
+    RecipeLineWalk walk;
     for (const std::string& line : lines) {
-      const int32_t id = RecipeIdOfLine(line);
-      if (id > 0) recipes.push_back(BeerXmlOfRecipe(id));
+      for (const RecipeData& data : walk.RecipesOf(line)) recipes.push_back(BeerXmlOfRecipe(data));
     }
   }
   const std::string document = WriteBeerXml(recipes);

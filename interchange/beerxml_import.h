@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/recipe_store.h"
 #include "interchange/beerxml.h"
 
 namespace diduv {
@@ -42,8 +43,10 @@ BeerXmlImportReport ImportBeerXmlFile(const std::string& path);
 // their reason, the malts and hops added. Code page 437.
 std::vector<std::string> ImportSummary(const BeerXmlImportReport& report);
 
-// What the export makes of one stored recipe.
+// What the export makes of one stored recipe (an empty recipe when no recipe has the ID), or of
+// a recipe already loaded.
 BeerXmlRecipe BeerXmlOfRecipe(int32_t id);
+BeerXmlRecipe BeerXmlOfRecipe(const RecipeData& data);
 
 struct BeerXmlExportReport {
   bool ok = false;
@@ -51,8 +54,8 @@ struct BeerXmlExportReport {
   int count = 0;        // recipes written
 };
 
-// Writes the recipes of RecipeList (built first when empty), in list order, to a BeerXML file at
-// path: a new file beside it that replaces path once complete, so a failed write leaves what was
+// Writes the recipes of RecipeList (built first when empty), in list order, every stored recipe
+// behind each line (recipes sharing a name are each written), to a BeerXML file at path: a new file beside it that replaces path once complete, so a failed write leaves what was
 // there.
 BeerXmlExportReport ExportBeerXml(const std::string& path);
 

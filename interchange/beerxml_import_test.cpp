@@ -11,12 +11,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "database/formulation_memo.h"
 #include "database/lists.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/reference_store.h"
 #include "database/settings.h"
-#include "interchange/formulated_text.h"
 #include "storage/engine.h"
 #include "storage/memo.h"
 #include "testing/database_fixture.h"
@@ -77,6 +77,17 @@ class BeerXmlImportTest : public testing::DatabaseTest {
     }
     ADD_FAILURE() << "no recipe " << name;
     return RecipeData();
+  }
+
+  // Exports every recipe to the file name of the data directory: its text, after checking the
+  // command line's report of count recipes.
+  std::string ExportedDocument(const std::string& name, int count) {
+    const std::string file = File(name);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBeerXmlExport(file, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "Exported " + std::to_string(count) + " recipes to " + file + ".\n");
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
   // Removes every table of the data directory and opens it again from the seed files.
@@ -244,12 +255,11 @@ TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureA
   american.sg = 1.055;
   american.fg = 1.014;
   american.efficiency = 70;
-  american.lines = FormulatedMemo(FormulatedText{
+  american.lines = FormulationMemoLines(FormulationMemo{
       {FormulatedMaltLine(6, "lb.", "Light Dry Extract"), FormulatedMaltLine(8, "oz.", "Chocolate Malt")},
       {FormulatedHopLine(1.25, "oz.", "Northern Brewer", 8.5, 60),
        FormulatedHopLine(0.5, "oz.", "Cascade", 5.5, 5)},
-      false,
-      {}});
+      std::nullopt});
   ASSERT_EQ(StoreRecipe(&american).status, StoreOutcome::Status::kStored);
   RecipeData text;  // a free-text recipe
   text.name = "Grandad's Bitter";
@@ -260,18 +270,13 @@ TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureA
   text.method = "Partial Mash";
   text.sg = 1.042;
   text.fg = 1.010;
-  text.lines = {"Grandad's Bitter", "", "6 lb pale malt", "\tmash 90 minutes at 150 F", "Fuggle & Goldings"};
+  text.lines = {"Grandad's Bitter", "", "6 lb pale malt", "\tmash 90 minutes at 150 F", "Fuggle & Goldings",
+                "//HOPS late"};
   ASSERT_EQ(StoreRecipe(&text).status, StoreOutcome::Status::kStored);
   const RecipeData before_pale = Stored("Hopfen Pale");
   const RecipeData before_american = Stored("Yankee Brown");
 
-  const std::string file = File("export.xml");
-  std::ostringstream out, err;
-  ASSERT_EQ(RunBeerXmlExport(file, out, err), 0) << err.str();
-  EXPECT_EQ(out.str(), "Exported 3 recipes to " + file + ".\n");
-  std::ifstream in(file, std::ios::binary);
-  const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
+  const std::string document = ExportedDocument("export.xml", 3);
 
   FreshDataDirectory();
   const BeerXmlImportReport report = ImportBeerXml(document);
@@ -299,8 +304,25 @@ TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureA
   EXPECT_DOUBLE_EQ(bitter.fg, 1.010);
   std::vector<std::string> want = {"//MALT", "//HOPS", "//NOTES"};
   want.insert(want.end(), text.lines.begin(), text.lines.end());
+  // A notes line that looks like a marker is kept as text, behind a blank.
+  want.back() = " //HOPS late";
   EXPECT_EQ(bitter.lines, want);
   EXPECT_DOUBLE_EQ(FindMalt("Spelt Malt")->gravity, 1.036);
+}
+
+TEST_F(BeerXmlImportTest, ExportWritesEveryRecipeOfASharedName) {
+  for (const char* category : {"Northern English Brown", "Special Bitter"}) {
+    RecipeData r;
+    r.name = "House Ale";
+    r.category = category;
+    r.volume = 5;
+    r.unit = "gallons";
+    r.lines = {"text"};
+    ASSERT_EQ(StoreRecipe(&r).status, StoreOutcome::Status::kStored);
+  }
+  const std::string document = ExportedDocument("shared.xml", 2);
+  EXPECT_NE(document.find("Northern English Brown"), std::string::npos);
+  EXPECT_NE(document.find("Special Bitter"), std::string::npos);
 }
 
 TEST_F(BeerXmlImportTest, CommandLineTellsWhatItDidOrWhyNot) {

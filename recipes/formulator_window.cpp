@@ -10,6 +10,7 @@
 #include "database/formulation_store.h"
 #include "database/lists.h"
 #include "database/recipe_store.h"
+#include "database/reference_store.h"
 #include "database/settings.h"
 #include "recipes/formulator_dialogs.h"
 #include "recipes/print_options_dialog.h"
@@ -41,9 +42,9 @@ const QColor kMissingMaltColor(160, 0, 0);
 const std::vector<std::string> kVolumeUnits = {"gallons", "imp gal", "liters"};
 
 std::optional<MaltInfo> TableMalt(const std::string& key) {
-  const std::optional<MaltRecord> malt = FindReferenceMalt(key);
+  const std::optional<MaltEntry> malt = FindMalt(key);
   if (!malt) return std::nullopt;
-  return MaltInfo{malt->QTY_OG, malt->QTY_LOV, malt->SWT_MASH};
+  return MaltInfo{malt->gravity, malt->lovibond, malt->mash};
 }
 
 IbuPreferences ProgramIbuPreferences() {
@@ -97,11 +98,10 @@ void FormulatorWindow::setUpControls() {
   ui_->efficiency->setCapacity(3);
 
   std::vector<std::string> styles;
-  for (const StyleRecord& style : ReferenceStyles()) {
+  for (const StyleEntry& s : ReferenceStyles()) {
     styles.push_back(StyleListLine(
-        style.NAM_STYLE.str(),
-        StyleRanges{style.MIN_GRAV, style.MAX_GRAV, style.MIN_ALC, style.MAX_ALC, style.MIN_IBU,
-                    style.MAX_IBU, style.MIN_SRM, style.MAX_SRM}));
+        s.name, StyleRanges{s.min_gravity, s.max_gravity, s.min_alcohol, s.max_alcohol, s.min_ibu,
+                            s.max_ibu, s.min_srm, s.max_srm}));
   }
   ui_->style->setLines(styles);
   ui_->styleHeader->follow(ui_->style);
@@ -228,9 +228,8 @@ void FormulatorWindow::recalculateHops() {
 
 void FormulatorWindow::pickMalts() {
   std::vector<std::string> lines;
-  for (const MaltRecord& malt : ReferenceMalts()) {
-    lines.push_back(
-        MaltListLine(malt.NAM_MALT.str(), malt.QTY_OG, malt.QTY_LOV, malt.SWT_MASH));
+  for (const MaltEntry& malt : ListMalts()) {
+    lines.push_back(MaltListLine(malt.name, malt.gravity, malt.lovibond, malt.mash));
   }
   const auto picked = PickLines(shell_.MainWidget(), MaltSelectionSpec(), lines);
   if (!picked) return;

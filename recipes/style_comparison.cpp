@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "controls/program_text.h"
-#include "database/formulation_store.h"
+#include "database/reference_store.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "storage/msgbox.h"

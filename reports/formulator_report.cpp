@@ -4,7 +4,7 @@
 #include <string>
 
 #include "brewing/units.h"
-#include "database/formulation_store.h"
+#include "database/formulation_memo.h"
 #include "database/log_entries.h"
 #include "printing/print_job.h"
 #include "reports/report_pages.h"
