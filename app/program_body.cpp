@@ -10,8 +10,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <iostream>
+#include <vector>
 
 #include "app/application.h"
+#include "app/print_command.h"
 #include "shell/message_box.h"
 #include "app/program_data.h"
 #include "app/termination.h"
@@ -99,12 +102,17 @@ void RaiseOpenFileLimit(int count) {
 }
 
 int RunProgram(int argc, char** argv) {
+  // The reports of the command line run without a window, so before anything of the GUI is made.
+  if (const std::vector<std::string> args(argv + 1, argv + argc); IsPrintCommand(args)) {
+    return RunPrintCommand(args, std::cout, std::cerr);
+  }
   QApplication qt_app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("DiduV"));
   QApplication::setApplicationVersion(QStringLiteral("3.1"));
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("DiduV - Brewer's database"));
+  parser.setApplicationDescription(QStringLiteral("DiduV - Brewer's database\n\n") +
+                                   QString::fromStdString(PrintCommandHelp()));
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption data_dir_option(

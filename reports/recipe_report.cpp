@@ -38,6 +38,20 @@ void PrintStatistics(ReportPages& pages, const RecipeReport& r) {
 
 }  // namespace
 
+RecipeReport RecipeReportOf(const RecipeData& recipe) {
+  RecipeReport report;
+  report.name = recipe.name;
+  report.category = recipe.category;
+  report.method = recipe.method;
+  report.sg = recipe.sg;
+  report.fg = recipe.fg;
+  report.volume = recipe.volume;
+  report.unit = recipe.unit;
+  report.age_weeks = recipe.age_weeks;
+  report.lines = recipe.lines;
+  return report;
+}
+
 std::string RecipeReportTitleLine(int page) {
   return Spaces(27) + "ZIVU Recipe Report" + Spaces(24) + "Page: " + StrInt(page, 3);
 }

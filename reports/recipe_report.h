@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "database/log_entries.h"
+#include "database/recipe_store.h"
 #include "reports/report_pages.h"
 
 namespace diduv {
@@ -40,6 +41,10 @@ struct RecipeReport {
   std::vector<std::string> lines;         // the text as the window's editor holds it now
   std::vector<LogEntryData> log_entries;  // newest first; printed only when there are any
 };
+
+// The report of a stored recipe: its fields and its stored text (the window replaces the lines with
+// its editor's), without log entries.
+RecipeReport RecipeReportOf(const RecipeData& recipe);
 
 // The TAB of a printed recipe text line stands for this many blanks.
 inline constexpr int kRecipeTabBlanks = 8;
