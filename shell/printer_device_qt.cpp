@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <utility>
@@ -136,7 +137,7 @@ CurrentPrinter DefaultCurrentPrinter() {
 
 std::string DefaultPdfFileName() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty()) folder = QDir::homePath();
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   return QDir(folder).filePath(QStringLiteral("DiduV.pdf")).toStdString();
 }
 
@@ -206,8 +207,15 @@ PrinterDeviceFactory QtPrinterDeviceFactory(const CurrentPrinter* current) {
       return QtPrinterDevice::ForPdfFile(QString::fromStdString(file));
     }
     if (device_name == kPreviewDeviceName) {
-      return std::make_unique<PreviewPrinterDevice>(
-          [](const PreviewPages& pages) { ShowPrintPreview(pages, QApplication::activeWindow()); });
+      return std::make_unique<PreviewPrinterDevice>([current](const PreviewPages& pages) {
+        // The preview opens when the print command has ended and hidden its print status, over
+        // the window that printed.
+        QPointer<QWidget> parent = QApplication::activeWindow();
+        const CurrentPrinter printer = current != nullptr ? *current : CurrentPrinter();
+        QMetaObject::invokeMethod(
+            qApp, [pages, parent, printer] { ShowPrintPreview(pages, parent.data(), printer); },
+            Qt::QueuedConnection);
+      });
     }
     if (device_name.empty()) return nullptr;
     const QPrinterInfo info =

@@ -64,7 +64,8 @@ class QtPrinterDevice : public PrinterDevice {
 // none is installed.
 CurrentPrinter DefaultCurrentPrinter();
 
-// The file a PDF choice proposes when none was given: DiduV.pdf in the user's documents folder.
+// The file a PDF choice proposes when none was given: DiduV.pdf in the user's documents folder
+// (the home folder when there is none).
 std::string DefaultPdfFileName();
 
 // One entry of the printers a user can choose from.
@@ -91,7 +92,8 @@ bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current);
 
 // The device factory of the program's print job: the name of a PDF choice of *current (which
 // must outlive the factory) opens its PDF file, the preview's name the preview on screen (shown
-// over the active window at the end of the document), any other name the installed printer of
+// over the active window once the print command has returned to the event loop, its Print button
+// starting from *current), any other name the installed printer of
 // that name; an unknown name gives no device.
 PrinterDeviceFactory QtPrinterDeviceFactory(const CurrentPrinter* current);
 

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "shell/print_preview.h"
 #include "shell/seams.h"
 #include "storage/msgbox.h"
+#include "testing/shell_kit.h"
 
 namespace diduv {
 namespace {
@@ -214,8 +216,9 @@ TEST_F(QtPrinterDeviceTest, PreviewShowsThePagesThePdfPrints) {
   EXPECT_EQ(PdfPages(saved), PdfPages(Pdf()));
 }
 
-// With the preview as the current printer, the program's factory shows the preview window.
-TEST_F(QtPrinterDeviceTest, ThePreviewChoiceOpensThePreviewWindow) {
+// With the preview as the current printer, the program's factory shows the preview window once
+// the print command is over (its print status hidden), not in the middle of PrinterEnd.
+TEST_F(QtPrinterDeviceTest, ThePreviewChoiceOpensThePreviewWindowAfterThePrintCommand) {
   QStringList titles;
   SetModalRunner([&titles](QDialog& dialog) {
     titles.push_back(dialog.windowTitle());
@@ -227,9 +230,44 @@ TEST_F(QtPrinterDeviceTest, ThePreviewChoiceOpensThePreviewWindow) {
   ASSERT_TRUE(job_.PrinterBegin(kJobLog, preview.DeviceName()));
   job_.PrinterWriteLine("Pale Ale");
   job_.PrinterEnd();
+  EXPECT_TRUE(titles.isEmpty());
+  QCoreApplication::sendPostedEvents();
   SetModalRunner(nullptr);
   EXPECT_EQ(titles, QStringList{"Print Preview"});
   EXPECT_TRUE(messages_.empty());
+}
+
+// The preview is used from the keyboard: pages by Page Down, End, Home and Page Up, never past
+// the ends; Ctrl+S saves the PDF where the chooser says and the window tells where it went.
+TEST_F(QtPrinterDeviceTest, PreviewKeysTurnPagesAndSaveThePdf) {
+  PreviewPages pages;
+  pages.job_name = "PRecipe";
+  pages.resolution = 300;
+  for (int p = 1; p <= 3; ++p) pages.pages.push_back({{30, 120, "Page line " + std::to_string(p)}});
+  PrintPreviewDialog dialog(pages, nullptr);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  struct Step {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int want_page;
+  } const kSteps[] = {
+      {Qt::Key_PageUp, Qt::NoModifier, 1},   {Qt::Key_PageDown, Qt::NoModifier, 2},
+      {Qt::Key_End, Qt::NoModifier, 3},      {Qt::Key_PageDown, Qt::NoModifier, 3},
+      {Qt::Key_Home, Qt::NoModifier, 1},
+  };
+  for (const Step& step : kSteps) {
+    QTest::keyClick(&dialog, static_cast<Qt::Key>(step.key), step.modifiers);
+    EXPECT_EQ(dialog.currentPage(), step.want_page) << step.key;
+  }
+  ScriptedFiles files;
+  files.answers = {dir_.filePath("kept")};
+  QTest::keyClick(&dialog, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(files.requests.size(), 1u);
+  EXPECT_TRUE(files.requests[0].save);
+  EXPECT_EQ(dialog.statusText(), "Saved as " + dir_.filePath("kept.pdf"));
+  EXPECT_EQ(PdfPageCount(dir_.filePath("kept.pdf")), 3);
+  EXPECT_TRUE(PdfPages(dir_.filePath("kept.pdf"))[2].contains("Page line 3"));
 }
 
 }  // namespace
