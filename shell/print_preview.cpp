@@ -31,9 +31,6 @@ namespace diduv {
 
 namespace {
 
-// A report page is laid out as on a 300-dots-per-inch printer, so the left offset and the line
-// spacing, which are counted in device units, keep the proportions reports were made for.
-constexpr int kReportResolution = 300;
 // A printer cannot print to the very edge of the paper; a page keeps the quarter inch a laser
 // printer leaves unprinted, which is where the line positions count from.
 constexpr double kUnprintableMm = 6.35;

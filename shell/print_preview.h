@@ -37,6 +37,11 @@ struct PreviewPages {
   std::vector<std::vector<Line>> pages;
 };
 
+// Every report page is laid out as on a 300-dots-per-inch printer, so the left offset and the line
+// spacing, which are counted in device units, keep the proportions reports were made for, and a
+// page holds the same lines on the preview, in a PDF file and on paper.
+inline constexpr int kReportResolution = 300;
+
 // Sets printer up as the page every report is laid out on: the installed default printer's page
 // size and margins, else A4 (Letter where the locale measures in inches) with the quarter-inch
 // margins of a laser printer.

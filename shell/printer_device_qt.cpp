@@ -2,6 +2,14 @@
 #include "shell/printer_device_qt.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -9,7 +17,6 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -18,6 +25,7 @@
 #include "controls/program_text.h"
 #include "shell/print_preview.h"
 #include "shell/seams.h"
+#include "storage/msgbox.h"
 
 namespace diduv {
 
@@ -47,6 +55,9 @@ QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer)
 
 std::unique_ptr<QtPrinterDevice> QtPrinterDevice::ForPrinter(const QPrinterInfo& info) {
   auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  // The printer's paper, measured in the units of the report page, so that its lines per page are
+  // those of the preview and the PDF.
+  printer->setResolution(kReportResolution);
   return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer)));
 }
 
@@ -142,13 +153,19 @@ std::string DefaultPdfFileName() {
 }
 
 std::vector<PrinterChoice> PrinterChoices() {
+  using Kind = CurrentPrinter::Kind;
   std::vector<PrinterChoice> choices;
+  choices.push_back({Kind::kPreview, std::string(kPreviewDeviceName),
+                     "Preview on screen (print or save as PDF from there)"});
   const QString default_name = QPrinterInfo::defaultPrinterName();
-  if (!default_name.isEmpty()) choices.push_back({default_name.toStdString(), false});
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) {
-    if (name != default_name) choices.push_back({name.toStdString(), false});
+  if (!default_name.isEmpty()) {
+    choices.push_back({Kind::kPrinter, default_name.toStdString(),
+                       default_name.toStdString() + " (default)"});
   }
-  choices.push_back({std::string(kPdfDeviceName), true});
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+    if (name != default_name) choices.push_back({Kind::kPrinter, name.toStdString(), name.toStdString()});
+  }
+  choices.push_back({Kind::kPdfFile, std::string(kPdfDeviceName), "PDF file"});
   return choices;
 }
 
@@ -188,13 +205,93 @@ CurrentPrinter CurrentPrinterFromQPrinter(const QPrinter& printer) {
 }
 
 bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current) {
-  QPrinter printer;
-  ConfigureQPrinter(*current, &printer);
-  QPrintDialog dialog(&printer, parent);
-  dialog.setWindowTitle(QObject::tr("Printer Setup"));
-  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  const std::vector<PrinterChoice> choices = PrinterChoices();
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+  auto* caption = new QLabel(QStringLiteral("&Print reports to:"), &dialog);
+  auto* list = new QListWidget(&dialog);
+  list->setObjectName(QStringLiteral("printers"));
+  list->setToolTip(QStringLiteral("Where Print sends every report"));
+  caption->setBuddy(list);
+  int selected = 0;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    list->addItem(QString::fromStdString(choices[i].label));
+    const bool same = choices[i].kind == current->kind() &&
+                      (choices[i].kind != CurrentPrinter::Kind::kPrinter ||
+                       choices[i].device_name == current->DeviceName());
+    if (same) selected = static_cast<int>(i);
+  }
+  list->setCurrentRow(selected);
+  auto* file_label = new QLabel(QStringLiteral("PDF &file:"), &dialog);
+  auto* file = new QLineEdit(&dialog);
+  file->setObjectName(QStringLiteral("pdfFile"));
+  file->setToolTip(QStringLiteral("The file each printed report is written to (it is replaced)"));
+  file->setText(QString::fromStdString(current->pdf_file().empty() ? DefaultPdfFileName()
+                                                                    : current->pdf_file()));
+  file_label->setBuddy(file);
+  auto* browse = new QPushButton(QStringLiteral("&Browse..."), &dialog);
+  browse->setToolTip(QStringLiteral("Choose the PDF file"));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  const auto is_pdf = [&choices, list] {
+    const int row = list->currentRow();
+    return row >= 0 && choices[static_cast<size_t>(row)].kind == CurrentPrinter::Kind::kPdfFile;
+  };
+  const auto update = [=] {
+    file->setEnabled(is_pdf());
+    browse->setEnabled(is_pdf());
+  };
+  update();
+  QObject::connect(list, &QListWidget::currentRowChanged, &dialog, update);
+  QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, [buttons] {
+    buttons->button(QDialogButtonBox::Ok)->click();
+  });
+  QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, file] {
+    FileRequest request;
+    request.parent = &dialog;
+    request.caption = QStringLiteral("PDF file");
+    request.filter = QStringLiteral("PDF files (*.pdf)");
+    request.file = file->text();
+    request.save = true;
+    const QString chosen = ChooseFile(request);
+    if (!chosen.isEmpty()) file->setText(chosen);
+  });
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file, is_pdf] {
+    if (is_pdf() && file->text().trimmed().isEmpty()) {
+      MsgBox("Name the PDF file the reports are written to.", "Printer Setup",
+             kMbOk | kMbIconExclamation);
+      file->setFocus();
+      return;
+    }
+    dialog.accept();
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* file_row = new QHBoxLayout;
+  file_row->addWidget(file_label);
+  file_row->addWidget(file, 1);
+  file_row->addWidget(browse);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(caption);
+  layout->addWidget(list, 1);
+  layout->addLayout(file_row);
+  layout->addWidget(buttons);
+  dialog.resize(480, 300);
+  list->setFocus();
   if (RunModal(dialog) != QDialog::Accepted) return false;
-  *current = CurrentPrinterFromQPrinter(printer);
+  const PrinterChoice& choice = choices[static_cast<size_t>(std::max(0, list->currentRow()))];
+  switch (choice.kind) {
+    case CurrentPrinter::Kind::kPreview:
+      current->SelectPreview();
+      break;
+    case CurrentPrinter::Kind::kPdfFile: {
+      QString name = file->text().trimmed();
+      if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) name += QStringLiteral(".pdf");
+      current->SelectPdfFile(name.toStdString());
+      break;
+    }
+    default:
+      current->SelectPrinter(choice.device_name);
+      break;
+  }
   return true;
 }
 

@@ -33,7 +33,7 @@ void DrawReportLine(QPainter& painter, int x, int y, std::string_view text);
 
 class QtPrinterDevice : public PrinterDevice {
  public:
-  // A device on an installed printer.
+  // A device on an installed printer, its page measured at the report page's resolution.
   static std::unique_ptr<QtPrinterDevice> ForPrinter(const QPrinterInfo& info);
   // A device that writes its document as a PDF file named file_name, on the report page
   // (ConfigureReportPage) that the preview shows.
@@ -70,12 +70,13 @@ std::string DefaultPdfFileName();
 
 // One entry of the printers a user can choose from.
 struct PrinterChoice {
-  std::string device_name;  // the printer's name, or kPdfDeviceName
-  bool is_pdf = false;
+  CurrentPrinter::Kind kind = CurrentPrinter::Kind::kPrinter;
+  std::string device_name;  // the printer's name, kPreviewDeviceName or kPdfDeviceName
+  std::string label;        // what the list shows: the name, "(default)" after the default
 };
 
-// The printers to choose from: the default printer first, the other installed printers, then the
-// PDF file. With no printer installed the PDF file is the first (and only) choice.
+// The printers to choose from: the preview on screen, the default printer, the other installed
+// printers, then the PDF file.
 std::vector<PrinterChoice> PrinterChoices();
 
 // Sets up printer for the current printer: the installed printer it names, or PDF output to its
@@ -86,8 +87,10 @@ void ConfigureQPrinter(const CurrentPrinter& current, QPrinter* printer);
 // PDF-file choice with its file name, anything else the printer of that name.
 CurrentPrinter CurrentPrinterFromQPrinter(const QPrinter& printer);
 
-// Printer setup: shows the system's print dialog over parent, set up for *current, and on OK
-// makes its choice the current printer. Returns true when the user confirmed.
+// Printer setup: shows the "Printer Setup" dialog over parent with the printer choices, the one
+// of *current selected, and a PDF file's name with a Browse button; on OK makes the selected
+// choice the current printer. A PDF file without a name is refused with a message. Returns true
+// when the user confirmed.
 bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current);
 
 // The device factory of the program's print job: the name of a PDF choice of *current (which

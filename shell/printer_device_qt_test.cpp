@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -165,15 +169,16 @@ TEST(CurrentPrinterTest, PdfChoiceRoundTripsThroughQPrinter) {
 
 TEST(CurrentPrinterTest, DefaultsFollowTheInstalledPrinters) {
   const std::vector<PrinterChoice> choices = PrinterChoices();
-  ASSERT_FALSE(choices.empty());
-  EXPECT_TRUE(choices.back().is_pdf);
+  ASSERT_GE(choices.size(), 2u);
+  EXPECT_EQ(choices.front().kind, CurrentPrinter::Kind::kPreview);
+  EXPECT_EQ(choices.back().kind, CurrentPrinter::Kind::kPdfFile);
   const CurrentPrinter start = DefaultCurrentPrinter();
   if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-    // No printer: the preview on screen is the printer at start, and setup offers the PDF
-    // file first.
+    // No printer: the preview on screen is the printer at start, and setup offers it and the
+    // PDF file.
     EXPECT_EQ(start.kind(), CurrentPrinter::Kind::kPreview);
     EXPECT_EQ(start.DeviceName(), kPreviewDeviceName);
-    EXPECT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices.size(), 2u);
     QPrinter printer;
     ConfigureQPrinter(start, &printer);
     EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
@@ -181,6 +186,68 @@ TEST(CurrentPrinterTest, DefaultsFollowTheInstalledPrinters) {
   } else {
     EXPECT_EQ(start.DeviceName(), QPrinterInfo::defaultPrinterName().toStdString());
   }
+}
+
+// Printer setup goes from the preview to a PDF file and back: the choice the user had is the one
+// selected, a PDF file needs a name, and Cancel changes nothing.
+TEST(CurrentPrinterTest, PrinterSetupChoosesPreviewOrPdfFile) {
+  ScriptedBoxes boxes;
+  boxes.answer = [](const ShownBox&) { return kIdOk; };
+  struct Step {
+    const char* name;
+    QString choose;      // the entry selected before OK ("" keeps the selection)
+    QString file;        // the PDF file's name typed
+    bool accept;
+    QString want_selected;  // the entry selected when the dialog opened
+    CurrentPrinter::Kind want_kind;
+    std::string want_file;
+  } const kSteps[] = {
+      {"preview at start, then a PDF file", "PDF file", "/tmp/r", true,
+       "Preview on screen (print or save as PDF from there)", CurrentPrinter::Kind::kPdfFile,
+       "/tmp/r.pdf"},
+      {"the PDF file kept on Cancel", "Preview on screen (print or save as PDF from there)", "",
+       false, "PDF file", CurrentPrinter::Kind::kPdfFile, "/tmp/r.pdf"},
+      {"back to the preview", "Preview on screen (print or save as PDF from there)", "", true,
+       "PDF file", CurrentPrinter::Kind::kPreview, ""},
+  };
+  CurrentPrinter current;
+  current.SelectPreview();
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    QString selected;
+    SetModalRunner([&](QDialog& dialog) {
+      auto* list = dialog.findChild<QListWidget*>("printers");
+      selected = list->currentItem()->text();
+      const QList<QListWidgetItem*> items = list->findItems(step.choose, Qt::MatchExactly);
+      if (!items.isEmpty()) list->setCurrentItem(items.front());
+      if (!step.file.isEmpty()) dialog.findChild<QLineEdit*>("pdfFile")->setText(step.file);
+      if (!step.accept) return static_cast<int>(QDialog::Rejected);
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      return dialog.result();
+    });
+    const bool confirmed = RunPrinterSetup(nullptr, &current);
+    SetModalRunner(nullptr);
+    EXPECT_EQ(confirmed, step.accept);
+    EXPECT_EQ(selected, step.want_selected);
+    EXPECT_EQ(current.kind(), step.want_kind);
+    EXPECT_EQ(current.pdf_file(), step.want_file);
+  }
+
+  // A PDF file without a name is not taken.
+  int opened = 0;
+  SetModalRunner([&](QDialog& dialog) {
+    ++opened;
+    auto* list = dialog.findChild<QListWidget*>("printers");
+    list->setCurrentRow(list->count() - 1);
+    dialog.findChild<QLineEdit*>("pdfFile")->setText("  ");
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    return dialog.result();
+  });
+  EXPECT_FALSE(RunPrinterSetup(nullptr, &current));
+  SetModalRunner(nullptr);
+  EXPECT_EQ(current.kind(), CurrentPrinter::Kind::kPreview);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Name the PDF file the reports are written to.");
 }
 
 // The preview lays a report out exactly as the PDF does: the same lines on the same pages, and
