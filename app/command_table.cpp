@@ -2,7 +2,7 @@
 #include "app/command_table.h"
 
 #include "app/main_window.h"
-#include "app/recipe_window_commands.h"
+#include "app/recipes_commands.h"
 #include "shell/command_ids.h"
 
 namespace diduv {
@@ -67,13 +67,13 @@ std::vector<CommandRow> BuildTable() {
           [](W& w, int) { Child(w, kChildRecipe); }).Key("Alt+N"),
       Row(kCmFormulateRecipe, kFile, "Formulate Recipe...",
           [](W& w, int) { Child(w, kChildFormulator); }),
-      Row(kCmGetRecipe, kFile, "&Get Recipe...\tF3", GetRecipeById).Key("F3"),
-      Row(kCmGetTemplate, kFile, "Get &Template...\tAlt-T").Key("Alt+T"),
+      Row(kCmGetRecipe, kFile, "&Get Recipe...\tF3", ServeGetRecipe).Key("F3"),
+      Row(kCmGetTemplate, kFile, "Get &Template...\tAlt-T", ServeGetTemplate).Key("Alt+T"),
       Row(kCmOpenFile, kFile, "&Open File...",
           [](W& w, int) { Child(w, kChildRecipeFromFile); }),
       Row(kCmSave, kFile, "&Save...\tF2").Key("F2").Grayed().NeedsChild(),
       Row(kCmSaveToFile, kFile, "Save to &File...").Grayed(),
-      Row(kCmDelete, kFile, "&Delete..."),
+      Row(kCmDelete, kFile, "&Delete...", ServeDeleteRecipe),
       Row(kCmOpenLog, kFile, "Open &Log...\tAlt-L").Key("Alt+L"),
       Row(kCmPrint, kFile, "&Print...\tAlt-P").Key("Alt+P").Grayed().NeedsChild(),
       Row(kCmPrinterSetup, kFile, "P&rinter setup...", [](W& w, int) { w.printerSetup(); }),
@@ -100,14 +100,14 @@ std::vector<CommandRow> BuildTable() {
       Row(kCmEditDelete, kEdit, "&Delete\bDel", kEditFocus),
       Row(kCmEditClear, kEdit, "C&lear All\bCtrl+Del", kEditFocus).Key("Ctrl+Del"),
       // Search
-      Row(kCmFilterRecipes, kSearch, "Filter &ZIVU Recipes"),
+      Row(kCmFilterRecipes, kSearch, "Filter &ZIVU Recipes", ServeFilterRecipes),
       Row(kCmFind, kSearch, "&Find...").NeedsChild(),
       Row(kCmFindNext, kSearch, "Find &Next\bF4").Key("F4").NeedsChild(),
       Row(kCmReplace, kSearch, "&Replace...").NeedsChild(),
       // Options
-      Row(kCmSortByCategory, kSortOrder, "by &Category", [](W& w, int) { w.sortOrder('C'); })
+      Row(kCmSortByCategory, kSortOrder, "by &Category", ServeSortOrder)
           .Checkable(true),
-      Row(kCmSortByName, kSortOrder, "by &Recipe Name", [](W& w, int) { w.sortOrder('N'); })
+      Row(kCmSortByName, kSortOrder, "by &Recipe Name", ServeSortOrder)
           .Checkable(),
       Row(kCmToolbarHorizontal, kToolbar, "&Horizontal ",
           [](W& w, int) { w.toolbarPosition(ToolbarPlacement::kHorizontal); })

@@ -248,7 +248,16 @@ bool ZivuMainWindow::HandleOwnCommand(int command) {
 void ZivuMainWindow::printerSetup() { RunPrinterSetup(this, &printer_); }
 
 void ZivuMainWindow::startCalculator() {
-  launcher_->Start(QString::fromLatin1(kCalculatorProgram), {});
+  const QString calculator = QString::fromLatin1(kCalculatorProgram);
+  if (launcher_->Start(calculator, {})) return;
+  // Otherwise the command would do nothing and say nothing.
+  const QStringList& looked_for = ProcessLauncher::DesktopCandidates(calculator);
+  const QString text =
+      QStringLiteral(
+          "No calculator program could be started.\n\nDiduV looks for these on the "
+          "PATH: %1.\n\nInstall one of them, for example: apt install %2")
+          .arg(looked_for.join(QStringLiteral(", ")), looked_for.value(0));
+  MsgBox(text.toStdString(), "Calculator", kMbOk | kMbIconInformation);
 }
 
 void ZivuMainWindow::startCalendar() { launcher_->Start(QString::fromLatin1(kCalendarProgram), {}); }

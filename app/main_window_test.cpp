@@ -18,6 +18,7 @@
 #include "database/settings.h"
 #include "app/application.h"
 #include "shell/command_ids.h"
+#include "shell/launcher.h"
 #include "app/owl_toolbar.h"
 #include "app/program_data.h"
 #include "shell/seams.h"
@@ -363,6 +364,22 @@ TEST_F(MainWindowTest, CommandsReachTheActiveChildFirst) {
   child->handled_commands.clear();
   w_->DispatchCommand(kCmCalculator);
   EXPECT_EQ(launcher_.started.back().program, "CALC.EXE");
+}
+
+TEST_F(MainWindowTest, ACalculatorThatCannotBeStartedIsToldWithTheProgramsLookedFor) {
+  Start();
+  launcher_.result = false;
+  w_->DispatchCommand(kCmCalculator);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].caption, "Calculator");
+  EXPECT_EQ(boxes_.shown[0].style, kMbOk | kMbIconInformation);
+  for (const QString& name : ProcessLauncher::DesktopCandidates("CALC.EXE")) {
+    EXPECT_NE(boxes_.shown[0].text.find(name.toStdString()), std::string::npos) << qPrintable(name);
+  }
+  // Started: nothing to tell.
+  launcher_.result = true;
+  w_->DispatchCommand(kCmCalculator);
+  EXPECT_EQ(boxes_.shown.size(), 1u);
 }
 
 TEST_F(MainWindowTest, AcceleratorKeysSendTheirCommandsUnlessTheItemIsGrayed) {

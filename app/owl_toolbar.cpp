@@ -3,11 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 #include <string>
 
+#include "app/command_table.h"
 #include "app/frame_layout.h"
 
 namespace diduv {
@@ -222,7 +225,39 @@ void OWLToolbar::paintEvent(QPaintEvent*) {
   for (const Tool& tool : tools_) paintTool(painter, tool);
 }
 
+int OWLToolbar::toolAt(const QPoint& widget_point) const {
+  const QPoint p = clientPoint(widget_point);
+  for (size_t i = 0; i < tools_.size(); ++i) {
+    if (!tools_[i].entry.separator() && tools_[i].rect.Contains(p.x(), p.y())) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+QString OWLToolbar::toolTip(int index) const {
+  if (index < 0 || index >= toolCount() || tools_[index].entry.separator()) return QString();
+  const CommandRow* row = FindCommandRow(tools_[index].entry.command);
+  return row == nullptr ? QString() : CommandToolTip(row->text);
+}
+
 bool OWLToolbar::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    // The button under the pointer names its command: the menu text without its key.
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int index = toolAt(help->pos());
+    const QString text = toolTip(index);
+    if (text.isEmpty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      const EdgeRect& r = tools_[index].rect;
+      const QPoint origin = widgetPoint(r.left, r.top);
+      QToolTip::showText(help->globalPos(), text, this,
+                         QRect(origin.x(), origin.y(), r.width() + 1, r.height() + 1));
+    }
+    return true;
+  }
   if (event->type() != kFrameLayoutEventType) return QWidget::event(event);
   auto* layout = static_cast<FrameLayoutEvent*>(event);
   const EdgeRect bar = PlaceToolbar(position_, layout->client(), width(), height(), layout->rest());
@@ -239,14 +274,10 @@ bool OWLToolbar::event(QEvent* event) {
 
 void OWLToolbar::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  const QPoint p = clientPoint(event->position().toPoint());
-  for (size_t i = 0; i < tools_.size(); ++i) {
-    Tool& tool = tools_[i];
-    if (tool.entry.separator() || !tool.rect.Contains(p.x(), p.y())) continue;
-    pressed_ = static_cast<int>(i);
-    if (tool.enabled) setDown(tool, true);
-    return;
-  }
+  const int index = toolAt(event->position().toPoint());
+  if (index < 0) return;
+  pressed_ = index;
+  if (tools_[index].enabled) setDown(tools_[index], true);
 }
 
 void OWLToolbar::mouseMoveEvent(QMouseEvent* event) {

@@ -1,9 +1,9 @@
 // OWLToolbar: the strip of bitmap buttons along the top, left or right edge of the main window's
 // client area. Its buttons come from a "ToolBarData" resource (toolbar_data.h) and their 20 x 20
 // bitmaps from the bitmap resources named by number; each button stands for a menu command and
-// posts that command to the main window when it is clicked. Buttons are grayed together with
-// their menu items (EnableTool); a grayed button shows its bitmap faded through the 8 x 8
-// "GrayingBitmap" checkerboard and sends nothing.
+// posts that command to the main window when it is clicked; hovering shows the command's menu
+// text as its tooltip. Buttons are grayed together with their menu items (EnableTool); a grayed
+// button shows its bitmap faded through the 8 x 8 "GrayingBitmap" checkerboard and sends nothing.
 //
 // The window has a one-pixel black border; tool rectangles are in client coordinates, which
 // start inside the border. Painting: the light gray face
@@ -48,6 +48,10 @@ class OWLToolbar : public QWidget {
   int toolCommand(int index) const { return tools_[index].entry.command; }
   // The index of the first button that sends command, or -1.
   int toolOf(int command) const;
+  // The button at a point in widget coordinates, or -1 (a separator or between buttons).
+  int toolAt(const QPoint& widget_point) const;
+  // The tooltip of tool index: its command's menu text without the key; "" for a separator.
+  QString toolTip(int index) const;
   bool toolEnabled(int command) const;
   bool toolDown(int command) const;
   // Where a point in client coordinates is, in widget coordinates (inside the border).

@@ -10,16 +10,19 @@
 #include <QString>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/command_line.h"
 #include "app/program_body.h"
 #include "app/program_data.h"
 #include "database/recipe_store.h"
 #include "printing/current_printer.h"
 #include "printing/print_job.h"
 #include "reports/recipe_report.h"
+#include "shell/message_box.h"
 #include "shell/print_preview.h"
 #include "storage/country.h"
 #include "storage/cp437.h"
@@ -246,14 +249,6 @@ std::optional<std::tm> ReadClock(std::string_view text) {
   return tm;
 }
 
-// The directory of the running program (QCoreApplication needs an instance to tell it).
-QString ProgramDirectoryPath() {
-  char path[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return QDir::currentPath();
-  return QFileInfo(QString::fromLocal8Bit(path, static_cast<qsizetype>(n))).absolutePath();
-}
-
 // True when dir holds the recipe table, in any letter case.
 bool HoldsRecipeTable(const QString& dir) {
   const QDir d(dir);
@@ -263,14 +258,12 @@ bool HoldsRecipeTable(const QString& dir) {
   return false;
 }
 
-// The engine's reports and the message boxes go to err while the command runs; the handlers of
-// before come back at its end.
+// The message boxes (the table engine's "Program halted." among them) go to err while the command
+// runs; the engine's error reporter and the message boxes of before come back at its end.
 class ConsoleReports {
  public:
   explicit ConsoleReports(std::ostream& err)
-      : reporter_(SetErrorReporter([&err](const ErrorReport& report) {
-          err << report.caption << " " << report.message << "\n";
-        })),
+      : reporter_(SetErrorReporter(nullptr)),
         boxes_(SetMsgBoxHandler([&err](const std::string& text, const std::string&, int style) {
           err << text << "\n";
           return DefaultButton(style);
@@ -347,15 +340,6 @@ std::string Plural(size_t n, const char* one, const char* many) {
 
 }  // namespace
 
-bool IsPrintCommand(const std::vector<std::string>& args) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    bool missing = false;
-    if (ValueOf(kDataDirOption, args, &i, &missing)) continue;
-    return args[i] == kCommand;
-  }
-  return false;
-}
-
 std::string PrintCommandHelp() {
   std::string help =
       "Reports without a window (for scripts and for checking layouts):\n";
@@ -372,7 +356,12 @@ std::string PrintCommandHelp() {
   return help;
 }
 
-int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+// Runs the command of args; without --data-dir the data directory is default_directory, or the
+// program's by its rule when that is empty.
+int RunPrint(const std::vector<std::string>& args, const QString& default_directory,
+             std::ostream& out, std::ostream& err) {
   std::string error;
   const std::optional<Request> request = Parse(args, &error);
   if (!request) {
@@ -391,13 +380,14 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
 
   ConsoleReports reports(err);
   OffscreenGui gui;
-  InitCountryAndCentury();
-  InitEngine();
-  SetCentury(true);
+  // A failure of the tables ends the command as it ends the program, its message on err.
+  InitProgramEngine();
   if (clock) SetClock([tm = *clock] { return tm; });
-  RaiseOpenFileLimit(35);
-  const QString data_directory = ComputeDataDirectory(
-      ProgramDirectoryPath(), QString::fromLocal8Bit(request->data_dir.c_str()));
+  QString data_directory = default_directory;
+  if (!request->data_dir.empty() || data_directory.isEmpty()) {
+    data_directory = ComputeDataDirectory(ProgramDirectory(),
+                                          QString::fromLocal8Bit(request->data_dir.c_str()));
+  }
   // A mistyped directory must not pass for an empty database, nor be given new tables.
   if (!HoldsRecipeTable(data_directory)) {
     err << "There are no recipe tables in " << data_directory.toStdString() << ".\n";
@@ -420,8 +410,8 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
   } else {
     err << message << "\n";
   }
-  CloseProgramTables();
-  UnlockProgramDataDirectory();
+  CloseDataDirectory();
+  SetHaltAction(nullptr);
 
   if (status == 0 && !request->text.empty() && !WriteTranscript(request->text, print->lines())) {
     err << "Cannot write " << request->text << ".\n";
@@ -444,6 +434,18 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
   SetClock(nullptr);
   out.flush();
   return status;
+}
+
+}  // namespace
+
+int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunPrint(args, QString(), out, err);
+}
+
+int RunPrintSubcommand(const SubcommandRun& run) {
+  std::vector<std::string> args = {kCommand};
+  for (const QString& argument : run.arguments) args.push_back(argument.toLocal8Bit().toStdString());
+  return RunPrint(args, run.data_directory, std::cout, std::cerr);
 }
 
 }  // namespace diduv

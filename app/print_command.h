@@ -29,16 +29,17 @@
 
 namespace diduv {
 
-// True when args (the arguments after the program's name) ask for a report: their first word
-// that is not the --data-dir option is "print".
-bool IsPrintCommand(const std::vector<std::string>& args);
-
-// The lines the program's --help adds about the print command.
+// The usage of the print command, told with a mistake in its command line.
 std::string PrintCommandHelp();
 
-// Runs the print command of args (as IsPrintCommand accepts them): what was written goes to out,
+// Runs the print command of args ("print", the report's name, its IDs and options): what was written goes to out,
 // failures to err. Returns the exit status. Leaves the tables closed and the data directory
 // unlocked.
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The "print" row of the program's subcommands: run's arguments after "print", its data
+// directory unless they name one with --data-dir; standard output and error.
+struct SubcommandRun;
+int RunPrintSubcommand(const SubcommandRun& run);
 
 }  // namespace diduv

@@ -258,10 +258,9 @@ TEST_F(PrintCommandTest, TheProgramPrintsWithoutADisplay) {
   QProcess program;
   program.setProcessEnvironment(env);
   program.start(QCoreApplication::applicationDirPath() + "/diduv",
-                {"print", "recipe", QString::number(pale_), "--pdf",
-                 QString::fromStdString(Out("p.pdf")), "--text",
-                 QString::fromStdString(Out("p.txt")), "--data-dir",
-                 QString::fromStdString(dir())});
+                {"--data-dir", QString::fromStdString(dir()), "print", "recipe",
+                 QString::number(pale_), "--pdf", QString::fromStdString(Out("p.pdf")), "--text",
+                 QString::fromStdString(Out("p.txt"))});
   ASSERT_TRUE(program.waitForFinished(60000));
   EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
   EXPECT_EQ(program.readAllStandardOutput().toStdString(),

@@ -4,20 +4,18 @@
 #include <sys/resource.h>
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <iostream>
-#include <vector>
 
 #include "app/application.h"
-#include "app/print_command.h"
-#include "shell/message_box.h"
+#include "app/command_line.h"
 #include "app/program_data.h"
 #include "app/termination.h"
+#include "shell/message_box.h"
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
@@ -28,6 +26,8 @@ namespace diduv {
 namespace {
 
 constexpr const char* kSeedFiles[] = {"ZYMSMALT.SDF", "ZYMSAHA.SDF"};
+// The table whose presence marks a directory that already holds a database.
+constexpr char kRecipeTable[] = "ZYMSRCP.DBF";
 
 QString WithSlash(QString dir) {
   if (!dir.endsWith('/')) dir += '/';
@@ -60,6 +60,11 @@ void HaltProgram(int code) {
 
 }  // namespace
 
+QString ProgramDirectory() {
+  if (QCoreApplication::instance() != nullptr) return QCoreApplication::applicationDirPath();
+  return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
+}
+
 bool DirectoryWritable(const QString& directory) {
   if (!QFileInfo(directory).isDir()) return false;
   QTemporaryFile probe(WithSlash(directory) + QStringLiteral(".diduv-probe-XXXXXX"));
@@ -68,8 +73,11 @@ bool DirectoryWritable(const QString& directory) {
 
 QString ComputeDataDirectory(const QString& program_directory, const QString& dir_override) {
   if (!dir_override.isEmpty()) return WithSlash(QDir(dir_override).absolutePath());
-  if (DirectoryWritable(program_directory))
+  const bool portable = !FindNoCase(program_directory, QLatin1String(kRecipeTable)).isEmpty() ||
+                        !FindNoCase(program_directory, QLatin1String(kPortableMarker)).isEmpty();
+  if (portable && DirectoryWritable(program_directory)) {
     return WithSlash(QDir(program_directory).absolutePath());
+  }
   return WithSlash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
@@ -80,13 +88,18 @@ bool PrepareDataDirectory(const QString& directory, const QString& program_direc
     *message = "The data directory " + directory.toStdString() + " cannot be created.";
     return false;
   }
-  if (QDir(directory).absolutePath() == QDir(program_directory).absolutePath()) return true;
   for (const char* name : kSeedFiles) {
-    const QString target = WithSlash(directory) + QLatin1String(name);
     if (!FindNoCase(directory, QLatin1String(name)).isEmpty()) continue;
-    const QString source = FindNoCase(program_directory, QLatin1String(name));
-    // A missing seed file leaves the list empty; the tables are still created.
-    if (!source.isEmpty()) QFile::copy(source, target);
+    QString source = FindNoCase(program_directory, QLatin1String(name));
+    if (source.isEmpty()) source = QStringLiteral(":/seeds/") + QLatin1String(name);
+    const QString target = WithSlash(directory) + QLatin1String(name);
+    // Without a seed file the list stays empty; the tables are still created.
+    if (QFile::copy(source, target)) {
+      // The copy is the user's file; a copy keeps its source's permissions, and the built-in
+      // files are read-only.
+      QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
   }
   return true;
 }
@@ -101,63 +114,68 @@ void RaiseOpenFileLimit(int count) {
   }
 }
 
+void InitProgramEngine() {
+  InitCountryAndCentury();
+  InstallHaltingErrorReporter();
+  SetHaltAction(HaltProgram);
+  InitEngine();
+  SetCentury(true);
+  RaiseOpenFileLimit(35);
+}
+
+bool OpenDataDirectory(const QString& data_directory, const QString& program_directory,
+                       std::string* message) {
+  if (!PrepareDataDirectory(data_directory, program_directory, message)) return false;
+  SetProgramDataDirectory(data_directory.toStdString());
+  return LockProgramDataDirectory(message);
+}
+
+void CloseDataDirectory() {
+  CloseProgramTables();
+  UnlockProgramDataDirectory();
+}
+
 int RunProgram(int argc, char** argv) {
-  // The reports of the command line run without a window, so before anything of the GUI is made.
-  if (const std::vector<std::string> args(argv + 1, argv + argc); IsPrintCommand(args)) {
-    return RunPrintCommand(args, std::cout, std::cerr);
+  QCoreApplication::setApplicationName(QStringLiteral("DiduV"));
+  QCoreApplication::setApplicationVersion(QLatin1String(kProgramVersion));
+
+  // Help, version and the subcommands: answered on the terminal, with no display needed.
+  QString data_dir_override;
+  if (const std::optional<int> status = RunCommandLine(argc, argv, &data_dir_override)) {
+    return *status;
   }
+
   QApplication qt_app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("DiduV"));
-  QApplication::setApplicationVersion(QStringLiteral("3.1"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.diduv.DiduV"));
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("DiduV - Brewer's database\n\n") +
-                                   QString::fromStdString(PrintCommandHelp()));
-  parser.addHelpOption();
-  parser.addVersionOption();
-  const QCommandLineOption data_dir_option(
-      QStringList{QStringLiteral("data-dir")},
-      QStringLiteral("Keep the tables and the settings in DIR instead of the program's "
-                     "directory or the user's data location."),
-      QStringLiteral("DIR"));
-  parser.addOption(data_dir_option);
-  parser.process(qt_app);
-
-  // A request to end that arrives before the main window exists is kept for it.
+  // A request to end that arrives before the main window exists is kept for it; a message box
+  // of the start is dismissed, so the program ends instead of waiting for an answer.
   bool termination_requested = false;
   InstallTerminationSignals(&qt_app, [&termination_requested] {
     if (running_application != nullptr && running_application->mainWindow() != nullptr) {
       running_application->mainWindow()->RequestTermination();
-    } else {
-      termination_requested = true;
+      return;
+    }
+    termination_requested = true;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      } else {
+        modal->close();
+      }
     }
   });
 
-  // The table engine, its error reporting and the message boxes.
-  InitCountryAndCentury();
+  // The table engine, its error reporting and the message boxes; the data directory.
   InstallQtMessageBoxes([]() -> QWidget* {
     return running_application != nullptr ? running_application->mainWindow() : nullptr;
   });
-  InstallHaltingErrorReporter();
-  SetHaltAction(HaltProgram);
-  InitEngine();
+  InitProgramEngine();
   InstallScreenSeams();
-  const QString program_directory = QCoreApplication::applicationDirPath();
-  const QString data_directory =
-      ComputeDataDirectory(program_directory, parser.value(data_dir_option));
-  SetCentury(true);
-
-  // Open files.
-  RaiseOpenFileLimit(35);
-
-  // The data directory.
+  const QString program_directory = ProgramDirectory();
+  const QString data_directory = ComputeDataDirectory(program_directory, data_dir_override);
   std::string message;
-  if (!PrepareDataDirectory(data_directory, program_directory, &message)) {
-    MsgBox(message, "DiduV", kMbOk | kMbIconStop);
-    return 1;
-  }
-  SetProgramDataDirectory(data_directory.toStdString());
-  if (!LockProgramDataDirectory(&message)) {
+  if (!OpenDataDirectory(data_directory, program_directory, &message)) {
     MsgBox(message, "DiduV", kMbOk | kMbIconStop);
     return 1;
   }
@@ -178,8 +196,7 @@ int RunProgram(int argc, char** argv) {
   }
 
   // The tables.
-  CloseProgramTables();
-  UnlockProgramDataDirectory();
+  CloseDataDirectory();
   RemoveScreenSeams();
   SetHaltAction(nullptr);
   SetErrorReporter(nullptr);

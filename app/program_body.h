@@ -1,16 +1,19 @@
 // The program body of diduv: the command line, the start order and the end order.
 //
-// Start, in this order:
+// The command line comes first (command_line.h): --help, --version and the subcommands are
+// answered without any application object, so they work without a display. Then, for the
+// program with its windows, in this order:
 //   1. the table engine's country settings and error reporting (a message box "Program halted."
 //      that ends the program through the end path), the message boxes, the engine's work areas;
 //      the data directory computed and four-digit years switched on;
 //   2. the number of files the program may hold open raised to at least 35;
-//   3. the data directory locked (a second copy on the same directory is refused) and, in the
-//      user's data location, seeded with the malt and style lists on the first start;
+//   3. the data directory created, seeded with the malt and style lists when it has none, and
+//      locked (a second copy on the same directory is refused);
 //   4. the application object: the main window, its setup and the About dialog, the message loop,
 //      then the application's end (settings written, lists disposed);
 //   5. every table closed and committed, the lock released; exit status 0.
-// SIGTERM, SIGINT and SIGHUP end the program through the same path as Exit.
+// SIGTERM, SIGINT and SIGHUP end the program through the same path as Exit, also while a message
+// box of the start (a second copy, a data directory that cannot be made) is shown.
 #pragma once
 
 #include <QString>
@@ -18,19 +21,40 @@
 
 namespace diduv {
 
-// The data directory: dir_override when given; else the program's directory when it is
-// writable (a portable install, the build tree); else the user's data location
-// (~/.local/share/DiduV/). Always with a trailing "/".
+inline constexpr char kProgramVersion[] = "3.1";
+
+// The file whose presence beside the program makes the program's directory the data directory.
+inline constexpr char kPortableMarker[] = "portable";
+
+// The directory of the program file (with or without an application object).
+QString ProgramDirectory();
+
+// The data directory: dir_override when given; else the program's directory when it is a
+// portable install (it already holds the recipe table ZYMSRCP.DBF, or a file named "portable"
+// lies beside the program) and writable; else the user's data location (~/.local/share/DiduV/).
+// A build tree or an installed program's directory is never chosen by itself. Always with a
+// trailing "/".
 QString ComputeDataDirectory(const QString& program_directory, const QString& dir_override);
 
 // True when a file can be created in directory.
 bool DirectoryWritable(const QString& directory);
 
-// Creates directory when needed and copies the seed files ZYMSMALT.SDF and ZYMSAHA.SDF from the
-// program's directory into it when they are not there yet. False, with *message, when the
-// directory cannot be created.
+// Creates directory when needed and gives it the seed files ZYMSMALT.SDF and ZYMSAHA.SDF when it
+// has none: those beside the program, else the ones compiled into it. Seed files already in the
+// directory are the user's and stay. False, with *message, when the directory cannot be created.
 bool PrepareDataDirectory(const QString& directory, const QString& program_directory,
                           std::string* message);
+
+// The table engine made ready as the program needs it, with or without windows: country settings,
+// the halting error reporter (its message box, or standard error when no message boxes are
+// installed), the work areas, four-digit years, the open-file limit.
+void InitProgramEngine();
+// Step 3 of the start: the data directory prepared, made the engine's, and locked. False, with
+// *message for the user, when it cannot be created or another copy holds it.
+bool OpenDataDirectory(const QString& data_directory, const QString& program_directory,
+                       std::string* message);
+// Every table closed and committed, the lock released.
+void CloseDataDirectory();
 
 // Raises the limit of open files to at least count (never lowers it).
 void RaiseOpenFileLimit(int count);

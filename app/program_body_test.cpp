@@ -5,26 +5,29 @@
 
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <csignal>
 #include <memory>
 
+#include "app/application.h"
+#include "app/program_data.h"
+#include "app/termination.h"
 #include "database/data_lock.h"
 #include "database/screen_seams.h"
 #include "database/settings.h"
-#include "app/application.h"
-#include "app/program_data.h"
-#include "testing/shell_kit.h"
 #include "shell/status_dialog.h"
-#include "app/termination.h"
 #include "storage/engine.h"
+#include "testing/shell_kit.h"
 
 extern char** environ;
 
@@ -42,33 +45,133 @@ QByteArray Read(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(DataDirectoryTest, OverrideThenProgramDirectoryThenUserLocation) {
-  TempDir program;
-  EXPECT_EQ(ComputeDataDirectory(program.path(), program.path() + "/../x/"),
-            QDir(program.path() + "/../x").absolutePath() + "/");
-  EXPECT_EQ(ComputeDataDirectory(program.path(), ""), program.path() + "/");
-  // A program directory that cannot be written (here: one that does not exist).
-  EXPECT_EQ(ComputeDataDirectory(program.path() + "/gone", ""),
-            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/");
-  EXPECT_TRUE(ComputeDataDirectory(program.path() + "/gone", "").endsWith("/DiduV/"));
+// ComputeDataDirectory for a user who cannot write program_directory: the directory made read-only
+// and, when the test runs as root (who writes anywhere), the rule evaluated in a child process
+// that has given root up.
+QString ComputeForReadOnly(const QString& program_directory) {
+  const std::string dir = program_directory.toStdString();
+  ::chmod(dir.c_str(), 0555);
+  QString result;
+  if (::geteuid() != 0) {
+    result = ComputeDataDirectory(program_directory, "");
+  } else {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+      const QByteArray chosen = ComputeDataDirectory(program_directory, "").toUtf8();
+      const bool written = ::write(fds[1], chosen.data(), chosen.size()) == chosen.size();
+      ::_exit(written ? 0 : 4);
+    }
+    ::close(fds[1]);
+    QByteArray bytes;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString::fromUtf8(bytes)
+                                                           : QStringLiteral("child failed");
+  }
+  ::chmod(dir.c_str(), 0755);
+  return result;
 }
 
-TEST(DataDirectoryTest, ANewDataDirectoryIsSeededFromTheProgramDirectory) {
-  TempDir program;
+TEST(DataDirectoryTest, PortableOnlyWithTheTablesOrTheMarkerElseTheUserLocation) {
+  enum Where { kProgram, kUser, kOverride };
+  struct Case {
+    const char* name;
+    std::vector<const char*> files;  // beside the program
+    bool read_only = false;
+    bool data_dir_given = false;
+    Where want;
+  };
+  const std::vector<Case> cases = {
+      {"an empty writable program directory", {}, false, false, kUser},
+      // The build tree and an installed program look like this: programs, seeds, help.
+      {"programs and seed files only", {"diduv", "ZYMSMALT.SDF", "DIDUV.HLP"}, false, false, kUser},
+      {"one holding the tables", {"ZYMSRCP.DBF", "ZYMSRCP.DBT"}, false, false, kProgram},
+      {"the tables in lower case", {"zymsrcp.dbf"}, false, false, kProgram},
+      {"the portable marker", {"portable"}, false, false, kProgram},
+      {"a read-only one with the marker", {"portable"}, true, false, kUser},
+      {"a read-only one with the tables", {"ZYMSRCP.DBF"}, true, false, kUser},
+      {"--data-dir over the tables", {"ZYMSRCP.DBF"}, false, true, kOverride},
+      {"--data-dir over nothing", {}, false, true, kOverride},
+  };
+  const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/";
+  ASSERT_TRUE(user.endsWith("/DiduV/")) << qPrintable(user);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir top;
+    ::chmod(top.path().toStdString().c_str(), 0755);  // others may look inside
+    const QString program = top.path() + "/bin";
+    ASSERT_TRUE(QDir().mkpath(program));
+    for (const char* file : c.files) Touch(program + "/" + file);
+    const QString override_dir = c.data_dir_given ? top.path() + "/../elsewhere/" : QString();
+    const QString chosen =
+        c.read_only ? ComputeForReadOnly(program) : ComputeDataDirectory(program, override_dir);
+    switch (c.want) {
+      case kProgram:
+        EXPECT_EQ(chosen, program + "/");
+        break;
+      case kUser:
+        EXPECT_EQ(chosen, user);
+        break;
+      case kOverride:
+        EXPECT_EQ(chosen, QDir(top.path() + "/../elsewhere").absolutePath() + "/");
+        break;
+    }
+  }
+  // A program directory that does not exist.
+  EXPECT_EQ(ComputeDataDirectory("/nonexistent/bin", ""), user);
+}
+
+TEST(DataDirectoryTest, ANewDataDirectoryGetsTheSeedsBesideTheProgramElseTheBuiltInOnes) {
+  const QByteArray built_in_malts = Read(":/seeds/ZYMSMALT.SDF");
+  const QByteArray built_in_styles = Read(":/seeds/ZYMSAHA.SDF");
+  ASSERT_GT(built_in_malts.size(), 1000);
+  ASSERT_GT(built_in_styles.size(), 1000);
+  struct Case {
+    const char* name;
+    QByteArray malts_beside, styles_beside;  // "" for none
+    QByteArray malts_in_data;                // the user's own, "" for none
+    bool portable = false;                   // the data directory is the program's
+    QByteArray want_malts, want_styles;
+  };
+  const std::vector<Case> cases = {
+      {"seeds beside the program win", "malts", "styles", "", false, "malts", "styles"},
+      {"nothing beside the program", "", "", "", false, built_in_malts, built_in_styles},
+      {"one beside, one built in", "", "styles", "", false, built_in_malts, "styles"},
+      {"the user's seed file stays", "malts", "", "my malts", false, "my malts", built_in_styles},
+      {"a portable directory without seeds", "", "", "", true, built_in_malts, built_in_styles},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir program;
+    TempDir home;
+    // The seed file beside the program is found whatever its letter case.
+    if (!c.malts_beside.isEmpty()) Touch(program.path() + "/ZYMSMALT.SDF", c.malts_beside);
+    if (!c.styles_beside.isEmpty()) Touch(program.path() + "/zymsaha.sdf", c.styles_beside);
+    const QString data = c.portable ? program.path() + "/" : home.path() + "/share/DiduV/";
+    if (!c.malts_in_data.isEmpty()) {
+      ASSERT_TRUE(QDir().mkpath(data));
+      Touch(data + "ZYMSMALT.SDF", c.malts_in_data);
+    }
+    std::string message;
+    ASSERT_TRUE(PrepareDataDirectory(data, program.path(), &message)) << message;
+    const QString styles =
+        QFile::exists(data + "ZYMSAHA.SDF") ? data + "ZYMSAHA.SDF" : data + "zymsaha.sdf";
+    EXPECT_EQ(Read(data + "ZYMSMALT.SDF"), c.want_malts);
+    EXPECT_EQ(Read(styles), c.want_styles);
+    // The copies are the user's files: they may be replaced or deleted.
+    EXPECT_TRUE(QFileInfo(data + "ZYMSMALT.SDF").isWritable());
+  }
   TempDir home;
-  Touch(program.path() + "/ZYMSMALT.SDF", "malts");
-  Touch(program.path() + "/zymsaha.sdf", "styles");
-  const QString data = home.path() + "/share/DiduV/";
-  std::string message;
-  ASSERT_TRUE(PrepareDataDirectory(data, program.path(), &message)) << message;
-  EXPECT_EQ(Read(data + "ZYMSMALT.SDF"), "malts");
-  EXPECT_EQ(Read(data + "ZYMSAHA.SDF"), "styles");
-  // Seed files already there are the user's: never replaced.
-  Touch(data + "ZYMSMALT.SDF", "my malts");
-  ASSERT_TRUE(PrepareDataDirectory(data, program.path(), &message));
-  EXPECT_EQ(Read(data + "ZYMSMALT.SDF"), "my malts");
   Touch(home.path() + "/file");
-  EXPECT_FALSE(PrepareDataDirectory(home.path() + "/file/sub", program.path(), &message));
+  std::string message;
+  EXPECT_FALSE(PrepareDataDirectory(home.path() + "/file/sub", home.path(), &message));
   EXPECT_NE(message.find("cannot be created"), std::string::npos);
 }
 
@@ -210,17 +313,82 @@ TEST(ProgramTest, SigtermEndsTheProgramThroughTheNormalPath) {
   // The lock went with the program.
   DataDirectoryLock lock;
   EXPECT_EQ(lock.Acquire(data.slash_path()), "");
+  // Nothing lies beside the program in the build tree: the built-in seeds filled the malt and
+  // style lists (the record count of a DBF is the 32-bit word at offset 4).
+  for (const char* table : {"/ZYMSMALT.DBF", "/ZYMSAHA.DBF"}) {
+    const QByteArray dbf = Read(data.path() + table);
+    ASSERT_GT(dbf.size(), 8) << table;
+    const uint32_t records = uint8_t(dbf[4]) | uint8_t(dbf[5]) << 8 | uint8_t(dbf[6]) << 16 |
+                             uint32_t(uint8_t(dbf[7])) << 24;
+    EXPECT_GT(records, 20u) << table;
+  }
 }
 
-TEST(ProgramTest, VersionAndHelp) {
-  QProcess program;
-  program.start(QCoreApplication::applicationDirPath() + "/diduv", {"--version"});
-  ASSERT_TRUE(program.waitForFinished());
-  EXPECT_EQ(program.exitCode(), 0);
-  EXPECT_TRUE(program.readAllStandardOutput().contains("3.1"));
-  program.start(QCoreApplication::applicationDirPath() + "/diduv", {"--help"});
-  ASSERT_TRUE(program.waitForFinished());
-  EXPECT_TRUE(program.readAllStandardOutput().contains("--data-dir"));
+// Waits up to 30 s for pid to end; kills it when it does not. The wait status, or -1.
+int WaitEnded(pid_t pid) {
+  int status = 0;
+  for (int i = 0; i < 3000; ++i) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+    ::usleep(10000);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -1;
+}
+
+TEST(ProgramTest, SigtermEndsTheProgramWhileAStartMessageIsShown) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  TempDir data;
+  Touch(data.path() + "/file");
+  DataDirectoryLock other;  // another copy of the program on the data directory
+  ASSERT_EQ(other.Acquire(data.slash_path()), "");
+  const std::vector<std::pair<const char*, QString>> cases = {
+      {"a second copy is refused", data.path()},
+      {"the data directory cannot be created", data.path() + "/file/sub"},
+  };
+  for (const auto& [name, data_dir] : cases) {
+    SCOPED_TRACE(name);
+    const pid_t pid = SpawnProgram({"--data-dir", data_dir});
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    const int status = WaitEnded(pid);
+    ASSERT_NE(status, -1) << "still waiting for an answer after SIGTERM";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+  }
+}
+
+TEST(ProgramTest, TheCommandLineIsAnsweredWithoutADisplay) {
+  // No display of any kind: a GUI application object would abort the program.
+  QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) bare.remove(name);
+  struct Case {
+    QStringList arguments;
+    int status;
+    const char* out;  // a text the standard output holds
+    const char* err;  // a text the standard error holds
+  };
+  const std::vector<Case> cases = {
+      {{"--version"}, 0, "DiduV 3.1", ""},
+      {{"-v"}, 0, "3.1", ""},
+      {{"--help"}, 0, "--data-dir DIR", ""},
+      {{"--data-dir", "/tmp", "-h"}, 0, "Usage: diduv", ""},
+      {{"-platform", "xcb", "--help"}, 0, "Usage: diduv", ""},
+      {{"--frobnicate"}, 2, "", "Unknown option 'frobnicate'"},
+      {{"brew"}, 2, "", "Unknown command 'brew'"},
+      {{"--data-dir"}, 2, "", "--data-dir"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qPrintable(c.arguments.join(' ')));
+    QProcess program;
+    program.setProcessEnvironment(bare);
+    program.start(QCoreApplication::applicationDirPath() + "/diduv", c.arguments);
+    ASSERT_TRUE(program.waitForFinished());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), c.status);
+    EXPECT_TRUE(program.readAllStandardOutput().contains(c.out));
+    EXPECT_TRUE(program.readAllStandardError().contains(c.err));
+  }
 }
 
 }  // namespace

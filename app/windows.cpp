@@ -2,6 +2,7 @@
 #include "app/windows.h"
 
 #include "app/main_window.h"
+#include "recipes/formulator_window.h"
 #include "recipes/recipe_window.h"
 
 namespace diduv {
@@ -17,6 +18,9 @@ void RegisterWindows(ZivuMainWindow& window) {
   });
   window.SetChildMaker(kChildTemplate, [](ShellServices& shell, int32_t recipe, int32_t) {
     return static_cast<QWidget*>(RecipeWindow::Open(shell, RecipeWindow::kOpenTemplate, recipe));
+  });
+  window.SetChildMaker(kChildFormulator, [](ShellServices& shell, int32_t recipe, int32_t) {
+    return static_cast<QWidget*>(FormulatorWindow::Open(shell, recipe));
   });
 }
 

@@ -25,6 +25,10 @@ bool IsMetricUnit(const std::string& unit) { return unit == "kg." || unit == "g.
 
 }  // namespace
 
+std::string MaltLineKey(const std::string& malt_line) {
+  return UpperText(TabField(malt_line, 3).substr(0, kMaltKeyLength));
+}
+
 double FormulationVolume(const FormulationInputs& inputs) {
   return VolumeToUsGallons(ValReal(inputs.volume_text), inputs.volume_unit);
 }
@@ -38,7 +42,7 @@ MaltTotals SumMalts(const std::vector<std::string>& malt_lines, double volume, d
     totals.metric = IsMetricUnit(unit);  // the last line decides how the total is shown
     totals.weight_lb += pounds;
     const std::optional<MaltInfo> malt =
-        lookup ? lookup(UpperText(TabField(line, 3).substr(0, kMaltKeyLength))) : std::nullopt;
+        lookup ? lookup(MaltLineKey(line)) : std::nullopt;
     if (!malt) continue;  // gone from the malt table: its weight counts, nothing else
     // Color in malt color units (degrees Lovibond x pounds per US gallon), shown as SRM.
     totals.color += malt->lovibond * pounds / volume;

@@ -29,6 +29,9 @@ struct MaltInfo {
 // the malt table's index). Returns nothing when the table does not hold it.
 using MaltLookup = std::function<std::optional<MaltInfo>(const std::string& key)>;
 
+// The key a malt line's malt is looked up by: UpperText of its name (field 3) cut to 25.
+std::string MaltLineKey(const std::string& malt_line);
+
 // The texts of the formulator's fields and lists that the figures depend on.
 struct FormulationInputs {
   std::string volume_text;      // batch volume, "5"

@@ -3,7 +3,7 @@
 # Builds every *.cpp of the calling folder except *_test.cpp, *_test_main.cpp, *test_util.cpp and
 # *_main.cpp into the static library <lib>, and every *_test.cpp (with the folder's
 # *_test_main.cpp and *test_util.cpp, when there are any) into the one test executable
-# <lib>_test, registered with CTest. Sources are found by glob so that a new file joins the build
+# <lib>_test, registered with CTest (when the tests are built: DIDUV_TESTS). Sources are found by glob so that a new file joins the build
 # without editing this list. DEPS names the folders below this one, and only those: the layer
 # check (scripts/check_layers.py) holds the includes to the same rule.
 #
@@ -47,7 +47,7 @@ function(diduv_folder)
     set_property(TARGET ${F_NAME} PROPERTY AUTOUIC OFF)
     set_property(TARGET ${F_NAME} PROPERTY AUTORCC OFF)
   endif()
-  if(test_sources)
+  if(test_sources AND diduv_build_tests)
     add_executable(${F_NAME}_test ${test_sources})
     target_link_libraries(${F_NAME}_test PRIVATE ${F_NAME} ${F_TEST_DEPS} testing GTest::gtest
                           GTest::gmock)

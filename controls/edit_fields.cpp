@@ -64,11 +64,11 @@ bool ValidatedEdit::mayClose() {
 }
 
 bool FieldsMayClose(QWidget* root) {
-  // ValidatedEdit has no meta-object of its own, so findChildren<ValidatedEdit*> would take every
-  // QLineEdit (the line edit of an editable combo box too): the fields are picked by their type.
+  // ValidatedEdit has no meta-object of its own, so findChildren<ValidatedEdit*> would also
+  // return every other QLineEdit (an editable combo box's, for one): keep the real fields only.
   QList<ValidatedEdit*> fields;
   for (QLineEdit* edit : root->findChildren<QLineEdit*>()) {
-    if (auto* field = dynamic_cast<ValidatedEdit*>(edit)) fields.push_back(field);
+    if (auto* field = dynamic_cast<ValidatedEdit*>(edit)) fields.append(field);
   }
   std::sort(fields.begin(), fields.end(), [](const ValidatedEdit* a, const ValidatedEdit* b) {
     return a->creationOrder() < b->creationOrder();

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <ctime>
 #include <memory>
@@ -92,6 +93,9 @@ TEST_F(EditFieldsTest, ConfirmStopsAtTheFirstRefusingFieldInCreationOrder) {
   auto* gravity = new NumberEdit(dialog_.get());
   gravity->setRules(3, 0, 1.999, false);
   auto* brewed = new DateEdit(dialog_.get());
+  // Line edits that are no validated fields take no part (an editable combo box has one).
+  (new QComboBox(dialog_.get()))->setEditable(true);
+  new QLineEdit(dialog_.get());
   gravity->setText("2.0");
   brewed->setText("02/30/1995");
   dialog_->show();

@@ -6,7 +6,8 @@ Run once from this folder (python3 make_shell_images.py); the files it writes ar
 repository, so the build needs no Python. Every picture is drawn below as rows of characters, one
 character a pixel, so a picture can be touched up by hand. The button bitmaps are 20 x 20 pixel,
 16-colour (4 bits a pixel) Windows bitmaps on the light gray of the button face; the icons are
-32 x 32 PNG files with a transparent background.
+32 x 32 PNG files with a transparent background. The program's icon (100) is also written in the
+sizes of the desktop's icon theme, desktop/icons/<size>x<size>/diduv.png, for the install.
 """
 import struct
 import zlib
@@ -524,25 +525,55 @@ def write_bmp4(path, rows):
     path.write_bytes(header + info + palette + pixels)
 
 
-def write_png_rgba(path, rows):
-    height = len(rows)
-    width = len(rows[0])
+def pixels_of(rows):
+    """RGBA pixels of a picture; '.' is transparent."""
+    return [[(0, 0, 0, 0) if ch == '.' else PALETTE[KEY[ch]] + (255,) for ch in r] for r in rows]
+
+
+def write_png_rgba(path, pixels):
+    height = len(pixels)
+    width = len(pixels[0])
     raw = bytearray()
-    for r in rows:
+    for r in pixels:
         raw.append(0)
-        for ch in r:
-            if ch == '.':
-                raw.extend((0, 0, 0, 0))
-            else:
-                raw.extend(PALETTE[KEY[ch]] + (255,))
+        for p in r:
+            raw.extend(p)
 
     def chunk(kind, data):
         return (struct.pack('>I', len(data)) + kind + data +
                 struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff))
 
     ihdr = struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)
+    path.parent.mkdir(parents=True, exist_ok=True)
     path.write_bytes(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', ihdr) +
                      chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
+
+
+def scaled(pixels, size):
+    """The picture at size x size: each pixel repeated up, then blocks averaged down (with
+    premultiplied alpha), so whole multiples stay crisp and the others are evenly blended."""
+    from math import gcd
+    n = len(pixels)
+    up = size // gcd(size, n)
+    down = n // gcd(size, n)
+    big = [[pixels[y // up][x // up] for x in range(n * up)] for y in range(n * up)]
+    out = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            block = [big[y * down + j][x * down + i] for j in range(down) for i in range(down)]
+            alpha = sum(p[3] for p in block)
+            if alpha == 0:
+                row.append((0, 0, 0, 0))
+                continue
+            rgb = tuple(round(sum(p[c] * p[3] for p in block) / alpha) for c in range(3))
+            row.append(rgb + (round(alpha / len(block)),))
+        out.append(row)
+    return out
+
+
+# The sizes of the program's icon in the desktop's icon theme (hicolor), made from icon 100.
+THEME_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 def main():
@@ -552,7 +583,11 @@ def main():
     grid = [''.join('g' if (x + y) % 2 == 0 else 'w' for x in range(8)) for y in range(8)]
     write_bmp4(HERE / 'bitmaps' / 'GrayingBitmap.bmp', grid)
     for number, art in ICONS.items():
-        write_png_rgba(HERE / 'icons' / f'{number}.png', rows_of(art, 32))
+        write_png_rgba(HERE / 'icons' / f'{number}.png', pixels_of(rows_of(art, 32)))
+    program_icon = pixels_of(rows_of(ICONS[100], 32))
+    for size in THEME_ICON_SIZES:
+        write_png_rgba(HERE / 'desktop' / 'icons' / f'{size}x{size}' / 'diduv.png',
+                       scaled(program_icon, size))
     blob = struct.pack('<H', len(TOOLBAR_1))
     for bitmap, command in TOOLBAR_1:
         blob += struct.pack('<HH', bitmap, command)

@@ -16,8 +16,8 @@ build=${DIDUV_BENCH_BUILD_DIR:-$top/build-release}
 sizes=${DIDUV_BENCH_SIZES:-"1000 100000 1000000"}
 
 "$top/scripts/deps.sh"
-# -O2: g++ 12 at -O3 raises a false -Wrestrict warning inside std::string concatenation, and
-# warnings are errors here.
+# -O2, the level the figures in bench/README.md were measured at (g++ 12 at -O3 also raises a
+# false -Wrestrict warning inside std::string concatenation).
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DDIDUV_BENCH=ON >/dev/null
 cmake --build "$build" --target storage_bench

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds DiduV and starts it. The data directory is the program's own directory in the build tree
-# (build/bin), a portable install; arguments go to the program (for example --data-dir DIR).
+# Builds the program alone (no tests, no benchmarks) with the packages it needs, and starts it.
+# Arguments go to the program (for example --data-dir DIR). Its data lives in
+# ~/.local/share/DiduV/, never in the build tree (README.md, "Where the data lives").
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${DIDUV_BUILD_DIR:-$top/build}
-"$top/scripts/build.sh"
+"$top/scripts/build.sh" --program
 exec "$build/bin/diduv" "$@"

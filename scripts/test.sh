@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds DiduV, checks the layers of its includes and runs every test with CTest; exits non-zero
-# when anything fails. Qt tests run on the offscreen platform (set where CTest registers them).
+# Builds everything (the program, every test, the benchmarks) with the packages they need, checks
+# the layers of the includes and runs every test with CTest; exits non-zero when anything fails.
+# Qt tests run on the offscreen platform (set where CTest registers them). Extra arguments go to
+# CMake's configure step; $DIDUV_JOBS limits the parallel jobs (all cores by default).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${DIDUV_BUILD_DIR:-$top/build}
-"$top/scripts/build.sh" "$@"
+jobs=${DIDUV_JOBS:-$(nproc)}
+"$top/scripts/build.sh" -DDIDUV_TESTS=ON "$@"
 # The layers: every include points down the house plan.
 python3 "$top/scripts/check_layers.py" "$top"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"

@@ -40,13 +40,16 @@ QString FindIn(const QString& dir_path) {
 
 }  // namespace
 
-QString FindHelpFile() {
-  QString path = FindIn(QCoreApplication::applicationDirPath());
+QString FindHelpFile() { return FindHelpFile(QCoreApplication::applicationDirPath()); }
+
+QString FindHelpFile(const QString& program_directory) {
+  QString path = FindIn(program_directory);
   if (!path.isEmpty()) return path;
   for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::AppDataLocation)) {
     path = FindIn(dir);
     if (!path.isEmpty()) return path;
   }
+  if (QFileInfo::exists(QLatin1String(kBuiltInHelpFile))) return QLatin1String(kBuiltInHelpFile);
   return QString();
 }
 
@@ -83,7 +86,9 @@ void HelpViewer::showAnchor(const QString& anchor) {
     browser_->setPlainText(QStringLiteral("The help file %1 was not found beside the program.")
                                .arg(QLatin1String(kHelpFileName)));
   } else {
-    QUrl url = QUrl::fromLocalFile(path);
+    // The built-in copy is a resource (":/help/..."), which the browser reads as a qrc: URL.
+    QUrl url =
+        path.startsWith(':') ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path);
     if (!anchor.isEmpty()) url.setFragment(anchor);
     browser_->setSource(url, QTextDocument::HtmlResource);
     if (!anchor.isEmpty()) browser_->scrollToAnchor(anchor);

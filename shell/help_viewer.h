@@ -1,8 +1,9 @@
-// The help viewer and the help file DIDUV.HLP. The help file lies beside the program and holds
-// HTML: an index and one topic for each help context 1 to 15, each topic starting at the anchor
-// "topic-<context>". The shell asks for help through the HelpService seam: at a context (Help on
-// Topic, the Help buttons of dialogs), at the index, the viewer's help on itself, and to close
-// the help file when the main window goes. HelpViewer is the real service, a window of its own.
+// The help viewer and the help file DIDUV.HLP. The program carries the help file built in; a
+// DIDUV.HLP beside the program is read instead. It holds HTML: an index and one topic for each
+// help context 1 to 15, each topic starting at the anchor "topic-<context>". The shell asks for
+// help through the HelpService seam: at a context (Help on Topic, the Help buttons of dialogs),
+// at the index, the viewer's help on itself, and to close the help file when the main window
+// goes. HelpViewer is the real service, a window of its own.
 #pragma once
 
 #include <QString>
@@ -24,9 +25,13 @@ class HelpService {
   virtual void CloseHelp() = 0;
 };
 
+// The copy of DIDUV.HLP compiled into the program.
+inline constexpr char kBuiltInHelpFile[] = ":/help/DIDUV.HLP";
+
 // The help file beside the program (found whatever its letter case), else in the program's
-// data locations; "" when there is none.
+// data locations, else the built-in copy; "" when there is none.
 QString FindHelpFile();
+QString FindHelpFile(const QString& program_directory);
 
 class HelpViewer : public QWidget, public HelpService {
  public:

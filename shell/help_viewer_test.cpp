@@ -8,6 +8,7 @@
 #include <QTextBrowser>
 
 #include "shell/services.h"
+#include "testing/shell_kit.h"
 
 namespace diduv {
 namespace {
@@ -23,6 +24,20 @@ TEST(HelpFileTest, EveryContextHasATopic) {
     EXPECT_TRUE(text.contains(QStringLiteral("<a name=\"topic-%1\">").arg(context))) << context;
     EXPECT_TRUE(text.contains(QStringLiteral("href=\"#topic-%1\"").arg(context))) << context;
   }
+}
+
+TEST(HelpFileTest, AFileBesideTheProgramWinsOverTheBuiltInCopy) {
+  TempDir program;
+  const QString beside = program.path();
+  // Nothing beside the program: the copy compiled in.
+  EXPECT_EQ(FindHelpFile(beside), kBuiltInHelpFile);
+  EXPECT_EQ(FindHelpFile(beside + "/gone"), kBuiltInHelpFile);
+  // A help file beside it, whatever its letter case.
+  QFile file(beside + "/diduv.hlp");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<html><body>mine</body></html>");
+  file.close();
+  EXPECT_EQ(FindHelpFile(beside), beside + "/diduv.hlp");
 }
 
 TEST(HelpViewerTest, OpensAtAContextAtTheIndexAndAtItsOwnHelp) {

@@ -36,12 +36,15 @@ bool StartEditor(Launcher& launcher, const std::string& editor, const QString& f
   return launcher.Start(DisplayText(editor), {file});
 }
 
+const QStringList& ProcessLauncher::DesktopCandidates(const QString& program) {
+  static const QStringList none;
+  if (Is(program, kCalculatorProgram)) return Calculators();
+  if (Is(program, kCalendarProgram)) return Calendars();
+  return none;
+}
+
 QString ProcessLauncher::FindDesktopProgram(const QString& program) {
-  const QStringList* candidates = nullptr;
-  if (Is(program, kCalculatorProgram)) candidates = &Calculators();
-  if (Is(program, kCalendarProgram)) candidates = &Calendars();
-  if (candidates == nullptr) return QString();
-  for (const QString& name : *candidates) {
+  for (const QString& name : DesktopCandidates(program)) {
     const QString path = QStandardPaths::findExecutable(name);
     if (!path.isEmpty()) return path;
   }

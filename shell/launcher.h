@@ -41,6 +41,8 @@ class ProcessLauncher : public Launcher {
 
   // The program on PATH that stands for CALC.EXE or CALENDAR.EXE, or "" when none is installed.
   static QString FindDesktopProgram(const QString& program);
+  // The programs looked for on PATH for CALC.EXE or CALENDAR.EXE, in the order tried.
+  static const QStringList& DesktopCandidates(const QString& program);
 
  private:
   void showCalendarWindow();

@@ -1,0 +1,374 @@
+// FormulatorWindow (see formulator_window.h).
+#include "recipes/formulator_window.h"
+
+#include <QFile>
+#include <QListWidget>
+
+#include "brewing/list_lines.h"
+#include "controls/edit_fields.h"
+#include "controls/program_text.h"
+#include "database/formulation_store.h"
+#include "database/lists.h"
+#include "database/recipe_store.h"
+#include "database/settings.h"
+#include "recipes/formulator_dialogs.h"
+#include "recipes/style_comparison.h"
+#include "reports/formulator_report.h"
+#include "shell/command_ids.h"
+#include "shell/seams.h"
+#include "shell/status_dialog.h"
+#include "storage/msgbox.h"
+#include "storage/text.h"
+#include "ui_formulator_window.h"
+
+namespace diduv {
+
+namespace {
+
+constexpr char kFormulatorCaption[] = "Recipe Formulator";
+constexpr char kUntitled[] = "(Untitled)";
+// The malt list keeps the list box's default tab stops (every 32 dialog units); the hop list has
+// its own at 25, 40 and 100, and one more for the boil time.
+const QList<int> kMaltStops = {32, 64};
+const QList<int> kHopStops = {25, 40, 100, 130};
+const QColor kMissingMaltColor(160, 0, 0);
+
+const std::vector<std::string> kVolumeUnits = {"gallons", "imp gal", "liters"};
+
+std::optional<MaltInfo> TableMalt(const std::string& key) {
+  const std::optional<MaltRecord> malt = FindReferenceMalt(key);
+  if (!malt) return std::nullopt;
+  return MaltInfo{malt->QTY_OG, malt->QTY_LOV, malt->SWT_MASH};
+}
+
+IbuPreferences ProgramIbuPreferences() {
+  return IbuPreferences{BoilVolume(), BoilVolumeUnit()};
+}
+
+std::string ComboText(const QComboBox& box) { return QStringToCp437(box.currentText()); }
+
+// Selects the first entry of box that begins with text (letter case ignored); an entry that is
+// not in the list is added, so a stored value is never lost by a save.
+void SelectBeginningWith(QComboBox* box, const std::string& text) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < box->count(); ++i) entries.push_back(QStringToCp437(box->itemText(i)));
+  int at = FirstLineBeginningWith(entries, text);
+  if (at < 0 && !text.empty()) {
+    box->addItem(Cp437ToQString(text));
+    at = box->count() - 1;
+  }
+  box->setCurrentIndex(at);
+}
+
+}  // namespace
+
+FormulatorWindow* FormulatorWindow::Open(ShellServices& shell, int32_t recipe_id) {
+  if (recipe_id != 0 && !RecipeExists(recipe_id)) return nullptr;
+  return new FormulatorWindow(shell, recipe_id);
+}
+
+FormulatorWindow::FormulatorWindow(ShellServices& shell, int32_t recipe_id, QWidget* parent)
+    : tDialogWindow(shell, parent), shell_(shell), ui_(std::make_unique<Ui::FormulatorWindow>()) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  ui_->setupUi(form());
+  FinishForm();
+  setScrollable(true);
+  setWindowIcon(QIcon(QStringLiteral(":/icons/102.png")));
+  setUpControls();
+  RecipeData stored;
+  if (recipe_id != 0 && LoadRecipe(recipe_id, &stored)) {
+    showStored(FormulationOf(stored));
+  } else {
+    showNew();
+  }
+}
+
+FormulatorWindow::~FormulatorWindow() = default;
+
+void FormulatorWindow::setUpControls() {
+  ui_->volume->setRules(1, 1.0, 99.0, true);
+  ui_->volume->setCapacity(4);
+  ui_->efficiency->setRules(0, 1, 100, true);
+  ui_->efficiency->setCapacity(3);
+
+  std::vector<std::string> styles;
+  for (const StyleRecord& style : ReferenceStyles()) styles.push_back(StyleListLine(style));
+  ui_->style->setLines(styles);
+  ui_->styleHeader->follow(ui_->style);
+  for (const std::string& unit : kVolumeUnits) ui_->unit->addItem(Cp437ToQString(unit));
+  for (const std::string& method : MethodList()) ui_->method->addItem(Cp437ToQString(method));
+
+  setControlHandler(111, [this] { pickMalts(); });
+  setControlHandler(112, [this] { unpick(Ingredient::kMalt); });
+  setControlHandler(113, [this] { step(Ingredient::kMalt, kQuantityStep); });
+  setControlHandler(114, [this] { step(Ingredient::kMalt, -kQuantityStep); });
+  setControlHandler(120, [this] { editMalt(); });
+  setControlHandler(116, [this] { pickHops(); });
+  setControlHandler(117, [this] { unpick(Ingredient::kHop); });
+  setControlHandler(118, [this] { step(Ingredient::kHop, kQuantityStep); });
+  setControlHandler(119, [this] { step(Ingredient::kHop, -kQuantityStep); });
+  setControlHandler(121, [this] { editHop(); });
+  setControlHandler(122, [this] { editNotes(); });
+  setControlHandler(kIdOk, [this] { save(); });
+  setControlHandler(kIdCancel, [this] { closeWithoutSaving(); });
+
+  setCommandHandler(kCmSave, [this] { save(); });
+  setCommandHandler(kCmSaveToFile, [this] { saveToFile(); });
+  setCommandHandler(kCmDelete, [this] { deleteRecipe(); });
+  setCommandHandler(kCmPrint, [this] { print(); });
+
+  connect(ui_->malts, &QListWidget::currentRowChanged, this,
+          [this](int row) { model_.malts.selected = row; });
+  connect(ui_->hops, &QListWidget::currentRowChanged, this,
+          [this](int row) { model_.hops.selected = row; });
+  connect(ui_->malts, &QListWidget::itemDoubleClicked, this, [this] { editMalt(); });
+  connect(ui_->hops, &QListWidget::itemDoubleClicked, this, [this] { editHop(); });
+  connect(ui_->volume, &QLineEdit::editingFinished, this, [this] { recalculateMalts(); });
+  connect(ui_->efficiency, &QLineEdit::editingFinished, this, [this] { recalculateMalts(); });
+  connect(ui_->unit, &QComboBox::currentIndexChanged, this, [this] { recalculateMalts(); });
+}
+
+void FormulatorWindow::showNew() {
+  model_ = Formulation{};
+  ui_->style->setCurrentIndex(ui_->style->count() > 0 ? 0 : -1);
+  SetEditText(*ui_->volume, model_.volume);
+  SetEditText(*ui_->efficiency, model_.efficiency);
+  ui_->unit->setCurrentIndex(0);
+  ui_->method->setCurrentIndex(ui_->method->count() > 1 ? 1 : ui_->method->count() - 1);
+  setCaption();
+  recalculateMalts();
+}
+
+void FormulatorWindow::showStored(const Formulation& stored) {
+  model_ = stored;
+  SetEditText(*ui_->name, model_.name);
+  // The stored category, unit and method select the first entry of their lists that begins with
+  // them; one the lists no longer hold is shown as it was stored.
+  SelectBeginningWith(ui_->style, model_.style_line);
+  SetEditText(*ui_->volume, model_.volume);
+  SetEditText(*ui_->efficiency, model_.efficiency);
+  {
+    const QSignalBlocker quiet(ui_->unit);
+    SelectBeginningWith(ui_->unit, model_.unit);
+  }
+  SelectBeginningWith(ui_->method, model_.method);
+  setCaption();
+  recalculateMalts();
+}
+
+Formulation FormulatorWindow::formulation() const {
+  Formulation f = model_;
+  f.name = EditText(*ui_->name);
+  f.style_line = ComboText(*ui_->style);
+  f.method = ComboText(*ui_->method);
+  f.volume = NumberText(*ui_->volume);
+  f.unit = ComboText(*ui_->unit);
+  f.efficiency = NumberText(*ui_->efficiency);
+  return f;
+}
+
+void FormulatorWindow::setCaption() {
+  const std::string name =
+      model_.recipe_id == 0 ? std::string(kUntitled) : TrimRight(model_.name);
+  setWindowTitle(QString::fromLatin1(kFormulatorCaption).left(40) + QStringLiteral(" - ") +
+                 Cp437ToQString(name.substr(0, 37)));
+}
+
+void FormulatorWindow::showMalts() {
+  const QSignalBlocker quiet(ui_->malts);
+  ShowTabbedLines(ui_->malts, model_.malts.lines, kMaltStops);
+  // A malt the malt table no longer holds adds its weight only; the line says why.
+  for (int row = 0; row < ui_->malts->count(); ++row) {
+    const std::string& line = model_.malts.lines[static_cast<size_t>(row)];
+    if (!TableMalt(MaltLineKey(line))) {
+      QListWidgetItem* item = ui_->malts->item(row);
+      item->setForeground(kMissingMaltColor);
+      item->setToolTip(QString::fromLatin1(kMaltNotInTableTip));
+    }
+  }
+  ui_->malts->setCurrentRow(model_.malts.selected);
+}
+
+void FormulatorWindow::showHops() {
+  const QSignalBlocker quiet(ui_->hops);
+  ShowTabbedLines(ui_->hops, model_.hops.lines, kHopStops);
+  ui_->hops->setCurrentRow(model_.hops.selected);
+}
+
+void FormulatorWindow::showFigures() {
+  ui_->totalMalt->setText(Cp437ToQString(model_.figures.total_malt));
+  ui_->color->setText(Cp437ToQString(model_.figures.color));
+  ui_->origGrav->setText(Cp437ToQString(model_.figures.orig_grav));
+  ui_->hopIbus->setText(Cp437ToQString(model_.figures.hop_ibus));
+}
+
+void FormulatorWindow::recalculateMalts() {
+  showMalts();
+  showHops();
+  RecalculateMalts(InputsOf(formulation()), TableMalt, ProgramIbuPreferences(),
+                   &model_.figures);
+  showFigures();
+}
+
+void FormulatorWindow::recalculateHops() {
+  showHops();
+  RecalculateHops(InputsOf(formulation()), ProgramIbuPreferences(), &model_.figures);
+  showFigures();
+}
+
+void FormulatorWindow::pickMalts() {
+  std::vector<std::string> lines;
+  for (const MaltRecord& malt : ReferenceMalts()) lines.push_back(MaltListLine(malt));
+  const auto picked = PickLines(shell_.MainWidget(), MaltSelectionSpec(), lines);
+  if (!picked) return;
+  PickMalts(*picked, &model_.malts);
+  recalculateMalts();
+}
+
+void FormulatorWindow::pickHops() {
+  const auto picked = PickLines(shell_.MainWidget(), HopSelectionSpec(), ReferenceHopLines());
+  if (!picked) return;
+  PickHops(*picked, &model_.hops);
+  recalculateHops();
+}
+
+void FormulatorWindow::unpick(Ingredient kind) {
+  if (kind == Ingredient::kMalt) {
+    UnpickLine(&model_.malts);
+    recalculateMalts();
+  } else {
+    UnpickLine(&model_.hops);
+    recalculateHops();
+  }
+}
+
+void FormulatorWindow::step(Ingredient kind, double step) {
+  if (kind == Ingredient::kMalt) {
+    StepQuantity(kind, step, &model_.malts);
+    recalculateMalts();
+  } else {
+    StepQuantity(kind, step, &model_.hops);
+    recalculateHops();
+  }
+}
+
+void FormulatorWindow::editMalt() {
+  const int row = model_.malts.selected;
+  if (row < 0 || row >= static_cast<int>(model_.malts.lines.size())) return;
+  std::string& line = model_.malts.lines[static_cast<size_t>(row)];
+  MaltDetails details = MaltDetailsOf(line);
+  if (!EditMaltDetails(shell_.MainWidget(), &details)) return;
+  line = MaltLineOf(details);
+  recalculateMalts();
+}
+
+void FormulatorWindow::editHop() {
+  const int row = model_.hops.selected;
+  if (row < 0 || row >= static_cast<int>(model_.hops.lines.size())) return;
+  HopDetails details = HopDetailsOf(model_.hops.lines[static_cast<size_t>(row)]);
+  if (!EditHopDetails(shell_.MainWidget(), &details)) return;
+  // The alpha acid typed here becomes the hop list's value for all later uses; an emptied field
+  // leaves the reference hop as it was.
+  if (!TrimRight(details.alpha).empty()) {
+    SetReferenceHopAlpha(TrimRight(details.name), ValReal(details.alpha));
+  }
+  model_.hops.lines[static_cast<size_t>(row)] = HopLineOf(details);
+  recalculateHops();
+}
+
+void FormulatorWindow::editNotes() {
+  if (!model_.notes) model_.notes.emplace();
+  std::string notes = *model_.notes;
+  if (EditFormulatorNotes(shell_.MainWidget(), shell_.EditTargets(), &notes)) {
+    model_.notes = std::move(notes);
+  }
+}
+
+void FormulatorWindow::save() {
+  Formulation f = formulation();
+  if (!ConfirmStyleComparison(shell_.MainWidget(), ui_->name, f)) return;
+  if (!FieldsMayClose(form())) return;
+  RecipeData recipe = FormulationRecipe(f);
+  const StoreOutcome outcome = StoreFormulation(&recipe);
+  if (outcome.status != StoreOutcome::Status::kStored) {
+    // A refused write has been reported by the engine; the other refusals are told here.
+    if (outcome.status != StoreOutcome::Status::kFailed) {
+      MsgBox(outcome.message, "Save Recipe", kMbOk | kMbIconExclamation);
+    }
+    return;
+  }
+  model_.recipe_id = outcome.id;
+  model_.name = f.name;
+  setCaption();
+}
+
+void FormulatorWindow::closeWithoutSaving() {
+  close_unchecked_ = true;
+  closeWindow();
+  close_unchecked_ = false;
+}
+
+bool FormulatorWindow::CanClose() { return close_unchecked_ || FieldsMayClose(form()); }
+
+void FormulatorWindow::deleteRecipe() {
+  if (MsgBox("Delete Recipe?", "Recipe Deletion", kMbYesNoCancel | kMbIconQuestion) != kIdYes) {
+    return;
+  }
+  if (model_.recipe_id == 0 || !DeleteStoredRecipe(model_.recipe_id)) return;
+  closeWithoutSaving();
+}
+
+void FormulatorWindow::saveToFile() {
+  FileRequest request;
+  request.parent = shell_.MainWidget();
+  request.caption = QStringLiteral("Save to File");
+  request.filter = QStringLiteral("Text files (*.txt);;All files (*)");
+  request.save = true;
+  const QString path = ChooseFile(request);
+  if (path.isEmpty()) return;
+  // A file for people: UTF-8, each line ended by CR LF.
+  QByteArray bytes;
+  for (const std::string& line : FormulationFileLines(formulation())) {
+    bytes += Cp437ToQString(line).toUtf8();
+    bytes += "\r\n";
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+      !file.flush()) {
+    MsgBox("Could not write " + path.toStdString() + ": " + file.errorString().toStdString(),
+           "Save to File", kMbOk | kMbIconExclamation);
+  }
+}
+
+void FormulatorWindow::print() {
+  FormulatorPrintOptions options;
+  if (!ChoosePrintOptions(shell_.MainWidget(), &options) || !options.any()) return;
+  const Formulation f = formulation();
+  if (print_status_ == nullptr) print_status_ = StatusDialog::OpenStatusDialog(this, false);
+  if (print_status_ != nullptr) {
+    print_status_->SetStatusTitle("Print Status");
+    print_status_->SetStatusLine1("Printing " + TrimRight(f.name));
+  }
+  PrintFormulatorReport(f, options, shell_.Printer().DeviceName());
+  if (print_status_ != nullptr) print_status_->HideStatusDialog();
+}
+
+bool FormulatorWindow::HandleCommand(int command) {
+  // Open Log carries the recipe of the window while it is not minimised; otherwise the main
+  // window opens the log without one.
+  if (command == kCmOpenLog) {
+    if (isMinimized() || window()->isMinimized() || model_.recipe_id == 0) return false;
+    openLog();
+    return true;
+  }
+  return tDialogWindow::HandleCommand(command);
+}
+
+void FormulatorWindow::openLog() { shell_.RequestChild(kChildLog, model_.recipe_id, 0); }
+
+void FormulatorWindow::windowActivated(bool active) {
+  for (int command : {kCmSave, kCmSaveToFile, kCmPrint}) shell_.EnableCommand(command, active);
+  shell_.SetHelpContext(active ? kHelpFormulator : kHelpMainWindow);
+}
+
+}  // namespace diduv

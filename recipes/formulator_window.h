@@ -1,0 +1,82 @@
+// FormulatorWindow: the recipe formulator, a document window built from form 118 "Recipe
+// Formulator". The brewer picks a style, a batch volume and an efficiency, picks malts and sugars
+// from the malt table and hops from the reference hops, changes quantities and boil times, and
+// sees the total malt, original gravity, color and bitterness recalculated at once. Save sets the
+// figures beside the style's ranges first and stores the recipe as a formulated recipe (type
+// "F") whose memo holds both lists and the notes; the window stays open. It also saves to a text
+// file, prints the recipe report, deletes the stored recipe and opens the recipe's log.
+//
+// The window is thin: its lists, figures and notes live in a Formulation (brewing/
+// formulation_model.h), every change is one call of the model, and its table work goes through
+// database/formulation_store.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "brewing/formulation_model.h"
+#include "shell/dialog_window.h"
+
+namespace Ui {
+class FormulatorWindow;
+}
+
+namespace diduv {
+
+class StatusDialog;
+
+class FormulatorWindow : public tDialogWindow {
+ public:
+  // A new formulation for recipe_id 0; otherwise the stored formulated recipe with that ID.
+  FormulatorWindow(ShellServices& shell, int32_t recipe_id, QWidget* parent = nullptr);
+  ~FormulatorWindow() override;
+
+  // The window for a child request: null when recipe_id names no stored recipe.
+  static FormulatorWindow* Open(ShellServices& shell, int32_t recipe_id);
+
+  int32_t recipeId() const { return model_.recipe_id; }
+  // The formulation as the window shows it now (its fields read).
+  Formulation formulation() const;
+
+  // Closing other than with the Close button asks the volume and efficiency fields first.
+  bool CanClose() override;
+  bool HandleCommand(int command) override;
+
+ protected:
+  void windowActivated(bool active) override;
+
+ private:
+  void setUpControls();
+  void showNew();
+  void showStored(const Formulation& stored);
+  void setCaption();
+  void showMalts();
+  void showHops();
+  void showFigures();
+  void recalculateMalts();
+  void recalculateHops();
+
+  void pickMalts();
+  void pickHops();
+  void unpick(Ingredient kind);
+  void step(Ingredient kind, double step);
+  void editMalt();
+  void editHop();
+  void editNotes();
+
+  void save();
+  void closeWithoutSaving();
+  void deleteRecipe();
+  void saveToFile();
+  void print();
+  void openLog();
+
+  ShellServices& shell_;
+  std::unique_ptr<Ui::FormulatorWindow> ui_;
+  // The lists, figures, notes and recipe ID; the fields' texts are read when needed.
+  Formulation model_;
+  bool close_unchecked_ = false;
+  StatusDialog* print_status_ = nullptr;
+};
+
+}  // namespace diduv

@@ -1,0 +1,309 @@
+// The formulator window driven offscreen on real seeded tables with the fake shell: malts and
+// hops picked through the selection dialogs, the figures moving, the style comparison cancelled
+// and confirmed, the formulated recipe saved, reopened and its log asked for.
+#include "recipes/formulator_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QFile>
+#include <QPlainTextEdit>
+
+#include "database/formulation_store.h"
+#include "database/records.h"
+#include "database/recipe_store.h"
+#include "shell/command_ids.h"
+#include "storage/country.h"
+#include "storage/engine.h"
+#include "testing/database_fixture.h"
+#include "testing/shell_kit.h"
+
+namespace diduv {
+namespace {
+
+class FormulatorWindowTest : public testing::DatabaseTest {
+ protected:
+  FormulatorWindowTest() {
+    CopySeedFiles();
+    Open();
+    AddHop(0, "Cascade", 0, 5.5);
+    AddHop(0, "Hallertau", 0, 4.0);
+    dialogs_.answer = [this](QDialog& dialog) { return Answer(dialog); };
+  }
+  ~FormulatorWindowTest() override { delete window_; }
+
+  FormulatorWindow* OpenWindow(int32_t id) {
+    delete window_;
+    window_ = new FormulatorWindow(shell_, id);
+    window_->show();
+    return window_;
+  }
+
+  QString Text(int id) const {
+    QWidget* control = window_->control(id);
+    if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+    if (auto* box = qobject_cast<QComboBox*>(control)) return box->currentText();
+    return {};
+  }
+  QStringList Lines(int id) const {
+    QStringList out;
+    auto* list = qobject_cast<QListWidget*>(window_->control(id));
+    for (int row = 0; row < list->count(); ++row) out.push_back(list->item(row)->text());
+    return out;
+  }
+  void Click(int id) { qobject_cast<QPushButton*>(window_->control(id))->click(); }
+
+  // The selection dialogs pick the lines of the names in pick_; the comparison
+  // answers comparison_answer_.
+  int Answer(QDialog& dialog) {
+    if (dialog.windowTitle() == "Style Comparison") {
+      for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        comparison_[label->property("controlId").toInt()] = label->text();
+      }
+      return comparison_answer_;
+    }
+    if (auto* list = dialog.findChild<QListWidget*>()) {
+      for (int row = 0; row < list->count(); ++row) {
+        for (const QString& name : pick_) {
+          if (list->item(row)->text().section('\t', 0, 0).trimmed() == name) {
+            list->item(row)->setSelected(true);
+          }
+        }
+      }
+    }
+    return QDialog::Accepted;
+  }
+
+  FakeShell shell_;
+  ScriptedBoxes boxes_;
+  ScriptedDialogs dialogs_;
+  QPointer<FormulatorWindow> window_;
+  QStringList pick_;
+  int comparison_answer_ = QDialog::Accepted;
+  std::map<int, QString> comparison_;
+};
+
+TEST_F(FormulatorWindowTest, PicksMaltsAndHopsComparesSavesAndReopens) {
+  OpenWindow(0);
+  EXPECT_EQ(window_->windowTitle(), "Recipe Formulator - (Untitled)");
+  EXPECT_EQ(Text(103), "5");
+  EXPECT_EQ(Text(107), "75");
+  EXPECT_EQ(Text(104), "gallons");
+  EXPECT_EQ(Text(108), "1.000");
+  EXPECT_EQ(Text(105), " 0.00 lbs.");
+
+  window_->ActivationChanged(true);
+  EXPECT_TRUE(shell_.menu_enabled[kCmSave]);
+  EXPECT_TRUE(shell_.menu_enabled[kCmSaveToFile]);
+  EXPECT_TRUE(shell_.menu_enabled[kCmPrint]);
+  EXPECT_EQ(shell_.help_context, kHelpFormulator);
+
+  // Pale 2-Row: mashed, 1.037 and 1.8 L; one pound in 5 gallons at 75 %.
+  pick_ = {"Pale 2-Row"};
+  Click(111);
+  ASSERT_EQ(Lines(110), QStringList{"  1.00\tlb.\tPale 2-Row               "});
+  EXPECT_EQ(Text(108), "1.006");  // 1 + 0.037 x 1 / 5 x 0.75 = 1.00555
+  EXPECT_EQ(Text(106), "  0.4");
+  // The same malt again is refused.
+  pick_ = {"Pale 2-Row"};
+  Click(111);
+  EXPECT_EQ(Lines(110).size(), 1);
+  Click(113);  // "+"
+  EXPECT_EQ(Lines(110)[0], "  1.25\tlb.\tPale 2-Row               ");
+
+  pick_ = {"Cascade", "Hallertau"};
+  Click(116);
+  const QStringList hops = Lines(115);
+  ASSERT_EQ(hops.size(), 2);
+  EXPECT_TRUE(hops[1].endsWith("\t 5.5%\t10 min")) << hops[1].toStdString();
+  EXPECT_TRUE(hops[0].endsWith("\t 4.0%\t60 min")) << hops[0].toStdString();
+  EXPECT_FALSE(Text(109).isEmpty());
+
+  // An empty name stops the save before the comparison.
+  Click(1);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text, "Field is required");
+  EXPECT_EQ(boxes_.shown[0].caption, "Data error");
+  EXPECT_TRUE(comparison_.empty());
+
+  QTest::keyClicks(window_->control(102), "Amber Dream");
+  // Cancel in the comparison writes nothing.
+  comparison_answer_ = QDialog::Rejected;
+  const std::string before = testing::DatabaseSnapshot();
+  Click(1);
+  EXPECT_EQ(comparison_[101], Text(101).section('\t', 0, 0).trimmed());
+  EXPECT_EQ(comparison_[103], Text(108));
+  EXPECT_EQ(testing::DatabaseSnapshot(), before);
+  EXPECT_EQ(window_->recipeId(), 0);
+
+  comparison_answer_ = QDialog::Accepted;
+  Click(1);
+  const int32_t id = window_->recipeId();
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(window_->windowTitle(), "Recipe Formulator - Amber Dream");
+  RecipeData stored;
+  ASSERT_TRUE(LoadRecipe(id, &stored));
+  EXPECT_EQ(stored.type, "F");
+  EXPECT_EQ(stored.age_weeks, 2);
+  EXPECT_EQ(stored.efficiency, 75);
+  const FormulationMemo memo = ReadFormulationMemo(stored.lines);
+  EXPECT_EQ(memo.malt_lines.size(), 1u);
+  EXPECT_EQ(memo.hop_lines.size(), 2u);
+
+  // Open Log carries the recipe.
+  EXPECT_TRUE(window_->HandleCommand(kCmOpenLog));
+  ASSERT_EQ(shell_.child_requests.size(), 1u);
+  EXPECT_EQ(shell_.child_requests[0].mode, kChildLog);
+  EXPECT_EQ(shell_.child_requests[0].parameter1, id);
+
+  const QStringList malts = Lines(110);
+  const QStringList hop_lines = Lines(115);
+  const QString gravity = Text(108);
+  OpenWindow(id);
+  EXPECT_EQ(window_->windowTitle(), "Recipe Formulator - Amber Dream");
+  EXPECT_EQ(Text(102), "Amber Dream");
+  EXPECT_EQ(Lines(110), malts);
+  EXPECT_EQ(Lines(115), hop_lines);
+  EXPECT_EQ(Text(108), gravity);
+  EXPECT_EQ(Text(103), " 5.0");
+}
+
+TEST_F(FormulatorWindowTest, EditingAHopChangesItsLineAndTheReferenceHop) {
+  OpenWindow(0);
+  pick_ = {"Cascade"};
+  Click(116);
+  dialogs_.answer = [](QDialog& dialog) {
+    qobject_cast<QLineEdit*>(FindControl(&dialog, 104))->setText("6.5");
+    qobject_cast<QLineEdit*>(FindControl(&dialog, 105))->setText("45");
+    return static_cast<int>(QDialog::Accepted);
+  };
+  Click(121);
+  EXPECT_EQ(Lines(115)[0], " 1.00\toz.\tCascade        \t 6.5%\t45 min");
+  const std::vector<std::string> reference = ReferenceHopLines();
+  EXPECT_NE(std::find(reference.begin(), reference.end(), "Cascade        \t 6.5"),
+            reference.end());
+}
+
+TEST_F(FormulatorWindowTest, TheCloseButtonClosesWithoutAskingTheFields) {
+  OpenWindow(0);
+  qobject_cast<QLineEdit*>(window_->control(103))->setText("");
+  // Closed by other means, the empty volume keeps the window open with its message.
+  EXPECT_FALSE(window_->CanClose());
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text, "Field is required");
+  Click(2);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window_.isNull());
+  EXPECT_EQ(boxes_.shown.size(), 1u);
+}
+
+TEST_F(FormulatorWindowTest, AVolumeTypedWithAPointReadsAsTypedInACommaCountry) {
+  SetCountryCode(49);
+  OpenWindow(0);
+  auto* volume = qobject_cast<QLineEdit*>(window_->control(103));
+  volume->setText("2.5");
+  pick_ = {"Pale 2-Row"};
+  Click(111);
+  // 1 + 0.037 x 1 / 2.5 x 0.75, not a batch of 25 gallons.
+  EXPECT_EQ(Text(108), "1,011");
+  EXPECT_EQ(Text(105), " 1,00 lbs.");
+  EXPECT_EQ(volume->text(), "2,5");
+  SetCountryCode(1);
+}
+
+TEST_F(FormulatorWindowTest, AStoredMaltGoneFromTheTableIsMarkedAndKept) {
+  RecipeData r;
+  r.name = "Old Ale";
+  r.category = "No Such Style";
+  r.method = "All Grain";
+  r.volume = 5;
+  r.unit = "gallons";
+  r.efficiency = 75;
+  r.lines = FormulationMemoLines(
+      {{"  1.00\tlb.\tPale 2-Row               ", "  2.00\tlb.\tGone Malt                "},
+       {},
+       std::nullopt});
+  ASSERT_EQ(StoreFormulation(&r).status, StoreOutcome::Status::kStored);
+  OpenWindow(r.id);
+  auto* malts = qobject_cast<QListWidget*>(window_->control(110));
+  EXPECT_TRUE(malts->item(0)->toolTip().isEmpty());
+  EXPECT_EQ(malts->item(1)->toolTip(), "not in the malt table");
+  // Its weight counts, its gravity does not: 1 lb of Pale 2-Row only.
+  EXPECT_EQ(Text(105), " 3.00 lbs.");
+  EXPECT_EQ(Text(108), "1.006");
+  // A style no longer in the table is shown as stored and kept by the next save.
+  EXPECT_EQ(Text(101), "No Such Style");
+  Click(1);
+  EXPECT_EQ(comparison_[102], "");  // no figures of another style
+  RecipeData back;
+  ASSERT_TRUE(LoadRecipe(r.id, &back));
+  EXPECT_EQ(back.category, "No Such Style");
+  EXPECT_EQ(ReadFormulationMemo(back.lines).malt_lines[1], "  2.00\tlb.\tGone Malt                ");
+}
+
+TEST_F(FormulatorWindowTest, NotesTooLongForAMemoAreRefusedNotCut) {
+  OpenWindow(0);
+  QTest::keyClicks(window_->control(102), "Long Notes");
+  QString notes;
+  for (int i = 0; i < 1100; ++i) notes += QStringLiteral("line %1\n").arg(i);
+  dialogs_.answer = [&notes](QDialog& dialog) {
+    dialog.findChild<QPlainTextEdit*>()->setPlainText(notes);
+    return static_cast<int>(QDialog::Accepted);
+  };
+  Click(122);
+  dialogs_.answer = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
+  const std::string before = testing::DatabaseSnapshot();
+  Click(1);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_NE(boxes_.shown[0].text.find("at most 1024 lines"), std::string::npos)
+      << boxes_.shown[0].text;
+  EXPECT_EQ(testing::DatabaseSnapshot(), before);
+  EXPECT_EQ(window_->recipeId(), 0);
+  EXPECT_EQ(window_->formulation().notes->size(), static_cast<size_t>(notes.size() + 1100));
+}
+
+TEST_F(FormulatorWindowTest, SaveToFileWritesUtf8LinesEndedByCrLf) {
+  OpenWindow(0);
+  // "Brau" with a-umlaut, CP437 132 in the tables, two bytes in UTF-8.
+  qobject_cast<QLineEdit*>(window_->control(102))->setText(QString::fromUtf8("Br\xc3\xa4u"));
+  TempDir dir;
+  ScriptedFiles files;
+  files.answers = {dir.path() + "/amber.txt"};
+  EXPECT_TRUE(window_->HandleCommand(kCmSaveToFile));
+  QFile file(files.answers[0]);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith(QByteArray(38, ' ') + "Br\xc3\xa4u\r\n\r\nStyle      : "))
+      << bytes.left(80).toStdString();
+  EXPECT_TRUE(bytes.endsWith("\r\nHops:\r\n")) << bytes.right(40).toStdString();
+  EXPECT_FALSE(bytes.contains("\n\n"));
+}
+
+TEST_F(FormulatorWindowTest, DeleteRemovesTheStoredRecipeAndClosesTheWindow) {
+  RecipeData r;
+  r.name = "Doomed";
+  r.lines = FormulationMemoLines({});
+  ASSERT_EQ(StoreFormulation(&r).status, StoreOutcome::Status::kStored);
+  OpenWindow(r.id);
+  boxes_.answer = [](const ShownBox&) { return kIdNo; };
+  EXPECT_TRUE(window_->HandleCommand(kCmDelete));
+  EXPECT_TRUE(RecipeExists(r.id));
+  boxes_.answer = [](const ShownBox&) { return kIdYes; };
+  window_->HandleCommand(kCmDelete);
+  ASSERT_EQ(boxes_.shown.size(), 2u);
+  EXPECT_EQ(boxes_.shown[1].text, "Delete Recipe?");
+  EXPECT_EQ(boxes_.shown[1].caption, "Recipe Deletion");
+  EXPECT_FALSE(RecipeExists(r.id));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window_.isNull());
+}
+
+}  // namespace
+}  // namespace diduv

@@ -1,0 +1,91 @@
+// The style comparison of the formulator's save (see style_comparison.h).
+#include "recipes/style_comparison.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/program_text.h"
+#include "database/formulation_store.h"
+#include "shell/dialog_window.h"
+#include "shell/seams.h"
+#include "storage/msgbox.h"
+#include "storage/text.h"
+
+namespace diduv {
+
+namespace {
+
+QLabel* Figure(const std::string& text, int id, QWidget* parent) {
+  auto* label = new QLabel(Cp437ToQString(text), parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setProperty(kControlIdProperty, id);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setFrameShape(QFrame::StyledPanel);
+  label->setFrameShadow(QFrame::Sunken);
+  label->setMinimumWidth(70);
+  return label;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+}  // namespace
+
+bool ShowStyleComparison(QWidget* parent, const StyleComparison& c) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QStringLiteral("Style Comparison"));
+  auto* grid = new QGridLayout(&dialog);
+  auto* style = new QLabel(Cp437ToQString(TrimRight(c.style_name)), &dialog);
+  style->setTextFormat(Qt::PlainText);
+  style->setProperty(kControlIdProperty, 101);
+  QFont bold = style->font();
+  bold.setBold(true);
+  style->setFont(bold);
+  grid->addWidget(style, 0, 0, 1, 4, Qt::AlignHCenter);
+  grid->addWidget(Caption(QStringLiteral("Minimum"), &dialog), 1, 1, Qt::AlignHCenter);
+  grid->addWidget(Caption(QStringLiteral("Yours"), &dialog), 1, 2, Qt::AlignHCenter);
+  grid->addWidget(Caption(QStringLiteral("Maximum"), &dialog), 1, 3, Qt::AlignHCenter);
+  const struct {
+    const char* label;
+    const std::string* figures;
+    int first_id;
+  } rows[] = {{"OG", c.og, 102}, {"Alc %", c.alcohol, 105}, {"IBUs", c.ibus, 108},
+              {"Color (srm)", c.color, 111}};
+  int row = 2;
+  for (const auto& r : rows) {
+    grid->addWidget(Caption(QString::fromLatin1(r.label), &dialog), row, 0);
+    for (int column = 0; column < 3; ++column) {
+      grid->addWidget(Figure(r.figures[column], r.first_id + column, &dialog), row, column + 1);
+    }
+    ++row;
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setProperty(kControlIdProperty, 1);
+  buttons->button(QDialogButtonBox::Ok)->setToolTip(QStringLiteral("Save the recipe"));
+  buttons->button(QDialogButtonBox::Cancel)->setProperty(kControlIdProperty, 2);
+  buttons->button(QDialogButtonBox::Cancel)->setToolTip(
+      QStringLiteral("Go back to the formulator without saving"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  grid->addWidget(buttons, row, 0, 1, 4);
+  return RunModal(dialog) == QDialog::Accepted;
+}
+
+bool ConfirmStyleComparison(QWidget* parent, QLineEdit* name_field, const Formulation& f) {
+  if (TrimRight(f.name.substr(0, 50)).empty()) {
+    MsgBox("Field is required", "Data error", kMbOk | kMbIconExclamation);
+    name_field->selectAll();
+    name_field->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  return ShowStyleComparison(parent, CompareWithStyle(f, FindStyle(StyleNameOf(f))));
+}
+
+}  // namespace diduv
