@@ -18,16 +18,26 @@
 #include <string>
 #include <vector>
 
+#include "brewing/formulation_model.h"
+#include "brewing/list_lines.h"
 #include "database/data_lock.h"
+#include "database/formulation_store.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/tables.h"
+#include "recipes/formulator_window.h"
+#include "shell/command_ids.h"
+#include "storage/country.h"
 #include "storage/cp437.h"
 #include "storage/text.h"
 #include "testing/database_fixture.h"
+#include "testing/recording_printer.h"
+#include "testing/shell_kit.h"
 
 namespace diduv {
 namespace {
+
+using testing::RecordingPrinter;
 
 constexpr char kNow[] = "03/14/2027 09:05";
 
@@ -74,7 +84,9 @@ class PrintCommandTest : public testing::DatabaseTest {
  protected:
   void SetUp() override {
     ::setenv("DIDUV_NOW", kNow, 1);
+    CopySeedFiles();
     Open();
+    AddHop(0, "Cascade", 0, 5.5);
     RecipeData pale;
     pale.name = "Pils\x84ner Pale";  // code page 437 a-umlaut
     pale.category = "Pale Ale";
@@ -246,6 +258,56 @@ TEST_F(PrintCommandTest, MistakesAndFailuresEndWithTheirStatus) {
   ASSERT_EQ(other_copy.Acquire(dir()), "");
   EXPECT_EQ(Run({"print", "recipe", "1", "--text", Out("x.txt")}), 1);
   EXPECT_NE(err_.str().find("already running"), std::string::npos) << err_.str();
+}
+
+// A formulated recipe prints as its formulator window prints it right after opening it: the
+// formulator's statistics with the figures recalculated, the malt and hop lists and the notes.
+TEST_F(PrintCommandTest, AFormulatedRecipePrintsAsItsWindowPrintsIt) {
+  Open();
+  const std::vector<MaltRecord> malts = ReferenceMalts();
+  const std::vector<StyleRecord> styles = ReferenceStyles();
+  ASSERT_GE(malts.size(), 2u);
+  ASSERT_GE(styles.size(), 3u);
+  Formulation f;
+  f.name = "Seeded Pale";
+  f.style_line = StyleListLine(styles[2]);
+  f.method = "All Grain";
+  PickMalts({MaltListLine(malts[0]), MaltListLine(malts[1])}, &f.malts);
+  PickHops(ReferenceHopLines(), &f.hops);
+  f.notes = "Mash at 152 F\r\nDry hop\tthree days";
+  RecipeData recipe = FormulationRecipe(f);
+  ASSERT_EQ(StoreFormulation(&recipe).status, StoreOutcome::Status::kStored);
+  Close();
+
+  ASSERT_EQ(Run({"print", "recipe", std::to_string(recipe.id), "--text", Out("f.txt")}), 0)
+      << err_.str();
+  const std::vector<std::string> printed = ReadLines(Out("f.txt"));
+
+  Open();
+  SetClock([] {
+    std::tm tm{};
+    tm.tm_year = 2027 - 1900;
+    tm.tm_mon = 2;
+    tm.tm_mday = 14;
+    tm.tm_hour = 9;
+    tm.tm_min = 5;
+    return tm;
+  });
+  FakeShell shell;
+  RecordingPrinter recorder;
+  ScriptedDialogs dialogs;  // the print options as they open: text and statistics
+  {
+    FormulatorWindow window(shell, recipe.id);
+    window.HandleCommand(kCmPrint);
+  }
+  std::vector<std::string> window_lines;
+  for (const std::string& line : recorder.Lines()) window_lines.push_back(Cp437ToUtf8(line));
+  EXPECT_EQ(printed, window_lines);
+  ASSERT_GE(printed.size(), 20u);
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "Malts/Sugars:"), printed.end());
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "Dry hop  three days"), printed.end());
+  EXPECT_EQ(printed[3].substr(0, 23), "   Category         :  ");
+  EXPECT_NE(printed[3].find(TrimRight(std::string(styles[2].NAM_STYLE))), std::string::npos) << printed[3];
 }
 
 // The program itself, as a script runs it on a machine without a display.
