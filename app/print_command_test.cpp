@@ -171,8 +171,8 @@ TEST_F(PrintCommandTest, TextOutputHoldsTheReportsLines) {
   }
 }
 
-// The PDF holds the text output's lines, and every page the report began itself begins a PDF page
-// (the PDF has more pages where the paper ends before the report's 55 lines).
+// The PDF holds the text output's lines on the report's own pages: the page has room for the
+// report's 55 lines, so no sheet ends before the report breaks its page.
 TEST_F(PrintCommandTest, PdfShowsTheTextOutputsLinesOnTheReportsPages) {
   ASSERT_EQ(Run({"print", "recipe", std::to_string(long_), "--pdf", Out("r.pdf"), "--text",
                  Out("r.txt")}),
@@ -205,7 +205,7 @@ TEST_F(PrintCommandTest, PdfShowsTheTextOutputsLinesOnTheReportsPages) {
         << page.front();
   }
   EXPECT_EQ(pdf_lines, text_lines);
-  EXPECT_GE(pdf.size(), report_pages.size());
+  EXPECT_EQ(pdf.size(), report_pages.size());
   EXPECT_EQ(out_.str(), std::to_string(pdf.size()) + " pages written to " + Out("r.pdf") + ".\n" +
                             std::to_string(text.size()) + " lines written to " + Out("r.txt") +
                             ".\n");

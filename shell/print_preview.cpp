@@ -55,7 +55,7 @@ void ConfigureReportPage(QPrinter* printer) {
 bool PaintPreviewPages(const PreviewPages& pages, QPrinter* printer) {
   QPainter painter;
   if (!painter.begin(printer)) return false;
-  painter.setFont(ReportFont());
+  painter.setFont(ReportFont(pages.font_points));
   const double scale = pages.resolution > 0
                            ? static_cast<double>(printer->resolution()) / pages.resolution
                            : 1.0;
@@ -94,13 +94,14 @@ int PreviewPrinterDevice::BeginDocument(std::string_view job_name) {
   pages_ = PreviewPages();
   pages_.job_name = std::string(job_name);
   pages_.resolution = page_->resolution();
+  pages_.font_points = ReportFontPoints(page_.get(), page_->height());
   pages_.pages.emplace_back();
   eject_pending_ = false;
   return 1;
 }
 
 int PreviewPrinterDevice::CharacterHeight() {
-  return page_ ? QFontMetrics(ReportFont(), page_.get()).height() : 0;
+  return page_ ? QFontMetrics(ReportFont(pages_.font_points), page_.get()).height() : 0;
 }
 
 int PreviewPrinterDevice::PrintableHeight() { return page_ ? page_->height() : 0; }

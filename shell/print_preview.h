@@ -34,6 +34,7 @@ struct PreviewPages {
   };
   std::string job_name;
   int resolution = 0;
+  double font_points = 10.0;  // the size of the report font on that page
   std::vector<std::vector<Line>> pages;
 };
 

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "controls/program_text.h"
+#include "printing/print_job.h"
 #include "shell/print_preview.h"
 #include "shell/seams.h"
 #include "storage/msgbox.h"
@@ -32,17 +33,31 @@ namespace diduv {
 namespace {
 
 // The reports align their columns with blanks, so the font must be fixed-pitch, as the
-// built-in face of a printer was. Ten points put 80 columns well within a page.
-constexpr double kPrinterFontPoints = 10.0;
+// built-in face of a printer was. DejaVu Sans Mono keeps its lines close for its size; without
+// it the system's fixed font serves.
+constexpr char kReportFamily[] = "DejaVu Sans Mono";
+constexpr double kLargestPoints = 10.0;
+constexpr double kSmallestPoints = 7.0;
+constexpr int kPagePositions = 66;
 
 }  // namespace
 
-QFont ReportFont() {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+QFont ReportFont(double points) {
+  static const bool has_family = QFontDatabase::families().contains(kReportFamily);
+  QFont font = has_family ? QFont(QString::fromLatin1(kReportFamily))
+                          : QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font.setStyleHint(QFont::Monospace);
   font.setFixedPitch(true);
-  font.setPointSizeF(kPrinterFontPoints);
+  font.setPointSizeF(points);
   return font;
+}
+
+double ReportFontPoints(QPaintDevice* device, int printable_height) {
+  for (double points = kLargestPoints; points > kSmallestPoints; points -= 0.5) {
+    const int line_height = LineHeightFor(QFontMetrics(ReportFont(points), device).height());
+    if (printable_height / line_height >= kPagePositions) return points;
+  }
+  return kSmallestPoints;
 }
 
 void DrawReportLine(QPainter& painter, int x, int y, std::string_view text) {
@@ -51,7 +66,7 @@ void DrawReportLine(QPainter& painter, int x, int y, std::string_view text) {
 }
 
 QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer)
-    : printer_(std::move(printer)), font_(ReportFont()) {}
+    : printer_(std::move(printer)) {}
 
 std::unique_ptr<QtPrinterDevice> QtPrinterDevice::ForPrinter(const QPrinterInfo& info) {
   auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -78,6 +93,7 @@ int QtPrinterDevice::BeginDocument(std::string_view job_name) {
     painter_.reset();
     return 0;
   }
+  font_ = ReportFont(ReportFontPoints(printer_.get(), printer_->height()));
   painter_->setFont(font_);
   eject_pending_ = false;
   failed_ = false;

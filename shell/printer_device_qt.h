@@ -19,14 +19,22 @@
 #include "printing/current_printer.h"
 #include "printing/printer_device.h"
 
+class QPaintDevice;
 class QPainter;
 class QPrinterInfo;
 class QWidget;
 
 namespace diduv {
 
-// The fixed-pitch font every report is printed in.
-QFont ReportFont();
+// The fixed-pitch font every report is printed in, at points (10 unless a page needs smaller).
+QFont ReportFont(double points = 10.0);
+// The size of the report font on a page whose printable area is printable_height units of device
+// high: the largest from 10 points down (in half points, 7 at the least) at which the page holds
+// 66 line positions, as fanfold paper at six lines to the inch did. The reports break their pages
+// after 55 counted lines; with the margins and the lines they do not count that fills such a
+// page, so the printing layer does not eject a page of its own in the middle of a report page
+// (a page without the report's header, and page numbers one behind the sheets).
+double ReportFontPoints(QPaintDevice* device, int printable_height);
 // Draws one line of a report (code page 437 text) with the top-left corner of its character cell
 // at (x, y) device units: what every device of this platform draws a line with.
 void DrawReportLine(QPainter& painter, int x, int y, std::string_view text);

@@ -5,6 +5,8 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetrics>
+#include <QPageSize>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QProcess>
@@ -152,6 +154,36 @@ TEST_F(QtPrinterDeviceTest, UnwritablePdfOrUnknownPrinterFailsWithTheMessage) {
   EXPECT_FALSE(job_.PrinterBegin(kJobRecipe, "No printer of this name"));
   EXPECT_EQ(messages_, (std::vector<std::string>{"Error: Printer Initialization failed",
                                                  "Error: Printer Initialization failed"}));
+}
+
+// Every paper a report page is laid out on holds 66 line positions, in the largest font that
+// allows (10 points on paper tall enough).
+TEST(ReportFontTest, EveryPaperHoldsTheReportsPage) {
+  struct Case {
+    QPageSize::PageSizeId paper;
+    double want_points_at_least;
+    double want_points_at_most;
+  } const kCases[] = {
+      {QPageSize::A4, 7.5, 8.0},
+      {QPageSize::Letter, 7.0, 7.5},
+      {QPageSize::Legal, 9.0, 10.0},
+      {QPageSize::A3, 10.0, 10.0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(QPageSize::name(c.paper).toStdString());
+    QPrinter page(QPrinter::HighResolution);
+    ConfigureReportPage(&page);
+    page.setPageSize(QPageSize(c.paper));
+    const double points = ReportFontPoints(&page, page.height());
+    EXPECT_GE(points, c.want_points_at_least);
+    EXPECT_LE(points, c.want_points_at_most);
+    const int line_height = LineHeightFor(QFontMetrics(ReportFont(points), &page).height());
+    EXPECT_GE(page.height() / line_height, 66);
+    if (points < 10.0) {
+      const int bigger = LineHeightFor(QFontMetrics(ReportFont(points + 0.5), &page).height());
+      EXPECT_LT(page.height() / bigger, 66);
+    }
+  }
 }
 
 TEST(CurrentPrinterTest, PdfChoiceRoundTripsThroughQPrinter) {
