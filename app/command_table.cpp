@@ -1,8 +1,11 @@
 // The one command table (see command_table.h).
 #include "app/command_table.h"
 
+#include "app/beerxml_commands.h"
+#include "app/log_commands.h"
 #include "app/main_window.h"
 #include "app/recipes_commands.h"
+#include "app/reference_commands.h"
 #include "shell/command_ids.h"
 
 namespace diduv {
@@ -74,7 +77,7 @@ std::vector<CommandRow> BuildTable() {
       Row(kCmSave, kFile, "&Save...\tF2").Key("F2").Grayed().NeedsChild(),
       Row(kCmSaveToFile, kFile, "Save to &File...").Grayed(),
       Row(kCmDelete, kFile, "&Delete...", ServeDeleteRecipe),
-      Row(kCmOpenLog, kFile, "Open &Log...\tAlt-L").Key("Alt+L"),
+      Row(kCmOpenLog, kFile, "Open &Log...\tAlt-L", ServeOpenLog).Key("Alt+L"),
       Row(kCmPrint, kFile, "&Print...\tAlt-P").Key("Alt+P").Grayed().NeedsChild(),
       Row(kCmPrinterSetup, kFile, "P&rinter setup...", [](W& w, int) { w.printerSetup(); }),
       Row(kCmExit, kFile, "E&xit\tAlt-X", [](W& w, int) { w.close(); })
@@ -121,13 +124,15 @@ std::vector<CommandRow> BuildTable() {
       Row(kCmPackDatabase, kOptions, "&Pack Database", [](W& w, int) { w.packDatabase(); }),
       Row(kCmExportZxf, kExport, "To &ZXF file..."),
       Row(kCmExportText, kExport, "To &text file..."),
+      Row(kCmExportBeerXml, kExport, "To &BeerXML file...", ServeBeerXmlExport),
       Row(kCmImportZxf, kOptions, "&Import ZXF file..."),
-      Row(kCmHopMaintenance, kOptions, "&Hop Maintenance...").SeparatorBefore(),
-      Row(kCmMaltMaintenance, kOptions, "&Malt Maintenance..."),
-      Row(kCmStyleMaintenance, kOptions, "&AHA Style Maintenance..."),
+      Row(kCmImportBeerXml, kOptions, "Import &BeerXML file...", ServeBeerXmlImport),
+      Row(kCmHopMaintenance, kOptions, "&Hop Maintenance...", ServeHopMaintenance).SeparatorBefore(),
+      Row(kCmMaltMaintenance, kOptions, "&Malt Maintenance...", ServeMaltMaintenance),
+      Row(kCmStyleMaintenance, kOptions, "&AHA Style Maintenance...", ServeStyleMaintenance),
       Row(kCmConfigureEditor, kOptions, "&Configure External Editor...",
           [](W& w, int) { w.configureEditor(); }),
-      Row(kCmIbuPreferences, kOptions, "Set &Hop IBU Preferences..."),
+      Row(kCmIbuPreferences, kOptions, "Set &Hop IBU Preferences...", ServeIbuPreferences),
       // Tools
       Row(kCmCalculator, kTools, "Calculator", [](W& w, int) { w.startCalculator(); }),
       Row(kCmCalendar, kTools, "Calendar", [](W& w, int) { w.startCalendar(); }),

@@ -12,15 +12,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <memory>
 
-#include "database/settings.h"
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "shell/command_ids.h"
-#include "app/program_data.h"
 #include "testing/shell_kit.h"
-#include "storage/engine.h"
-#include "storage/error_state.h"
 
 namespace diduv {
 namespace {
@@ -64,15 +59,12 @@ class SampleWindow : public tDialogWindow {
   std::vector<bool> activations;
 };
 
-class DialogWindowTest : public ::testing::Test {
+class DialogWindowTest : public MainWindowFixture {
  protected:
   void SetUp() override {
-    InitEngine();
-    ResetSettings();
-    SetProgramDataDirectory(data_.slash_path());
-    app_ = std::make_unique<ZivuApplication>(MainWindowDeps{&launcher_, &help_});
-    ASSERT_TRUE(app_->Start());
-    w_ = app_->mainWindow();
+    MainWindowFixture::SetUp();
+    StartProgram();
+    if (HasFatalFailure()) return;
     w_->SetChildMaker(kChildLog, [this](ShellServices& shell, int32_t, int32_t) {
       window_ = new SampleWindow(shell);
       return window_;
@@ -83,10 +75,7 @@ class DialogWindowTest : public ::testing::Test {
     QApplication::setActiveWindow(w_);
   }
   void TearDown() override {
-    w_->close();
-    app_.reset();
-    CloseProgramTables();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainWindowFixture::TearDown();
     for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_FALSE(widget->isVisible());
   }
 
@@ -95,12 +84,6 @@ class DialogWindowTest : public ::testing::Test {
     return window_;
   }
 
-  TempDir data_;
-  RecordingLauncher launcher_;
-  RecordingHelp help_;
-  ScriptedDialogs dialogs_;
-  std::unique_ptr<ZivuApplication> app_;
-  ZivuMainWindow* w_ = nullptr;
   SampleWindow* window_ = nullptr;
 };
 

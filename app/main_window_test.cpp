@@ -11,12 +11,11 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
-#include <memory>
 
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/settings.h"
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "shell/command_ids.h"
 #include "shell/launcher.h"
 #include "app/owl_toolbar.h"
@@ -25,22 +24,13 @@
 #include "testing/shell_kit.h"
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
-#include "storage/error_state.h"
 #include "storage/msgbox.h"
 
 namespace diduv {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    InitEngine();
-    ResetSettings();
-    SetProgramDataDirectory(data_.slash_path());
-    SetErrorReporter(
-        [](const ErrorReport& report) { ADD_FAILURE() << "engine error: " << report.message; });
-  }
-
   void WriteSettingsFile(const char* bytes) {
     QFile file(data_.path() + "/ZYMSHST.DAT");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -48,9 +38,8 @@ class MainWindowTest : public ::testing::Test {
   }
 
   void Start() {
-    app_ = std::make_unique<ZivuApplication>(MainWindowDeps{&launcher_, &help_});
-    ASSERT_TRUE(app_->Start());
-    w_ = app_->mainWindow();
+    StartProgram();
+    if (HasFatalFailure()) return;
     w_->SetClosedHook([this] { closed_ = true; });
     w_->SetChildMaker(kChildRecipe, [this](ShellServices& shell, int32_t p1, int32_t p2) {
       made_.push_back({kChildRecipe, p1, p2});
@@ -72,12 +61,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (w_ != nullptr) w_->close();
-    if (app_ != nullptr) app_->End();
-    app_.reset();
-    CloseProgramTables();
-    SetErrorReporter(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainWindowFixture::TearDown();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       EXPECT_FALSE(widget->isVisible())
           << widget->metaObject()->className() << " " << widget->windowTitle().toStdString();
@@ -97,13 +81,6 @@ class MainWindowTest : public ::testing::Test {
     int32_t p2;
   };
 
-  TempDir data_;
-  RecordingLauncher launcher_;
-  RecordingHelp help_;
-  ScriptedBoxes boxes_;
-  ScriptedDialogs dialogs_;
-  std::unique_ptr<ZivuApplication> app_;
-  ZivuMainWindow* w_ = nullptr;
   std::vector<Made> made_;
   std::vector<TestChild*> children_;
   bool closed_ = false;
@@ -194,7 +171,9 @@ TEST_F(MainWindowTest, StartsWithTheAboutDialogAndTheCommandsOfChildWindowsGraye
       "  > E&xport",
       "    110 To &ZXF file...",
       "    130 To &text file...",
+      "    138 To &BeerXML file...",
       "  111 &Import ZXF file...",
+      "  139 Import &BeerXML file...",
       "  -",
       "  131 &Hop Maintenance...",
       "  133 &Malt Maintenance...",
@@ -494,8 +473,8 @@ TEST_F(MainWindowTest, ChildRequestsAndMessage0401) {
   w_->OpenRecipeMessage(9, 8);  // another wParam keeps the mode
   EXPECT_EQ(made_.back().mode, kChildRecipe);
   EXPECT_EQ(made_.back().p1, 8);
-  // A mode with no window makes none.
-  EXPECT_EQ(w_->RequestChild(kChildLog, 1, 2), nullptr);
+  // A mode that names no window makes none.
+  EXPECT_EQ(w_->RequestChild(kChildFormulator + 1, 1, 2), nullptr);
 }
 
 TEST_F(MainWindowTest, HelpCommandsUseTheCurrentContext) {

@@ -18,15 +18,10 @@
 #include "app/command_line.h"
 #include "app/program_body.h"
 #include "app/program_data.h"
-#include "brewing/formulation.h"
 #include "brewing/formulation_model.h"
-#include "brewing/list_lines.h"
-#include "controls/field_rules.h"
-#include "database/formulation_store.h"
-#include "database/lists.h"
 #include "database/recipe_store.h"
-#include "database/settings.h"
 #include "printing/current_printer.h"
+#include "recipes/formulator_window.h"
 #include "printing/print_job.h"
 #include "reports/formulator_report.h"
 #include "reports/recipe_report.h"
@@ -90,35 +85,6 @@ std::optional<int32_t> IdOf(const std::string& text) {
   return id;
 }
 
-// The entry of entries that begins with text (letter case aside), or text itself when none does:
-// how the formulator's lists take a stored style, unit or method.
-std::string EntryBeginningWith(const std::vector<std::string>& entries, const std::string& text) {
-  const int at = FirstLineBeginningWith(entries, text);
-  return at >= 0 ? entries[static_cast<size_t>(at)] : text;
-}
-
-// A stored formulated recipe as the formulator window shows it when it opens the recipe: the
-// stored style, unit and method matched against the window's lists, the number fields in their
-// normal form, and the figures recalculated from the malt table and the IBU preferences.
-Formulation OpenedFormulation(const RecipeData& recipe) {
-  Formulation f = FormulationOf(recipe);
-  std::vector<std::string> styles;
-  for (const StyleRecord& style : ReferenceStyles()) styles.push_back(StyleListLine(style));
-  f.style_line = EntryBeginningWith(styles, f.style_line);
-  f.unit = EntryBeginningWith({"gallons", "imp gal", "liters"}, f.unit);
-  f.method = EntryBeginningWith(MethodList().items(), f.method);
-  f.volume = NormalizeFieldNumber(f.volume);
-  f.efficiency = NormalizeFieldNumber(f.efficiency);
-  const MaltLookup table_malt = [](const std::string& key) -> std::optional<MaltInfo> {
-    const std::optional<MaltRecord> malt = FindReferenceMalt(key);
-    if (!malt) return std::nullopt;
-    return MaltInfo{malt->QTY_OG, malt->QTY_LOV, malt->SWT_MASH};
-  };
-  RecalculateMalts(InputsOf(f), table_malt, IbuPreferences{BoilVolume(), BoilVolumeUnit()},
-                   &f.figures);
-  return f;
-}
-
 int PrintRecipe(const Request& request, std::string_view device, std::ostream& err) {
   const int32_t id = *IdOf(request.operands[0]);
   RecipeData recipe;
@@ -135,11 +101,7 @@ int PrintRecipe(const Request& request, std::string_view device, std::ostream& e
     return 1;
   }
   if (recipe.type == "F") {
-    FormulatorPrintOptions formulator;
-    formulator.text = options.text;
-    formulator.statistics = options.statistics;
-    formulator.log_entries = options.log_entries;
-    return PrintFormulatorReport(OpenedFormulation(recipe), formulator, device) ? 0 : 1;
+    return PrintFormulatorReport(device, OpenedFormulation(recipe), options) ? 0 : 1;
   }
   RecipeReport report = RecipeReportOf(recipe);
   if (options.log_entries) report.log_entries = LogEntriesOfRecipe(id);

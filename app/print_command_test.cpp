@@ -270,9 +270,13 @@ TEST_F(PrintCommandTest, AFormulatedRecipePrintsAsItsWindowPrintsIt) {
   ASSERT_GE(styles.size(), 3u);
   Formulation f;
   f.name = "Seeded Pale";
-  f.style_line = StyleListLine(styles[2]);
+  f.style_line = FormulatorStyleLines()[2];
   f.method = "All Grain";
-  PickMalts({MaltListLine(malts[0]), MaltListLine(malts[1])}, &f.malts);
+  std::vector<std::string> picked;
+  for (const MaltRecord& m : {malts[0], malts[1]}) {
+    picked.push_back(MaltListLine(m.NAM_MALT.str(), m.QTY_OG, m.QTY_LOV, m.SWT_MASH));
+  }
+  PickMalts(picked, &f.malts);
   PickHops(ReferenceHopLines(), &f.hops);
   f.notes = "Mash at 152 F\r\nDry hop\tthree days";
   RecipeData recipe = FormulationRecipe(f);

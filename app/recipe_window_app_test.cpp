@@ -10,56 +10,32 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <memory>
 
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "app/main_window.h"
-#include "app/program_data.h"
 #include "controls/clipboard_edit.h"
 #include "database/recipe_store.h"
-#include "database/settings.h"
 #include "recipes/recipe_window.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_window.h"
-#include "storage/engine.h"
-#include "storage/error_state.h"
 #include "storage/msgbox.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
 namespace {
 
-class RecipeWindowAppTest : public ::testing::Test {
+class RecipeWindowAppTest : public MainWindowFixture {
  protected:
   void SetUp() override {
-    InitEngine();
-    ResetSettings();
-    SetProgramDataDirectory(data_.slash_path());
-    SetErrorReporter(
-        [](const ErrorReport& report) { ADD_FAILURE() << "engine error: " << report.message; });
-    app_ = std::make_unique<ZivuApplication>(MainWindowDeps{&launcher_, &help_});
-    ASSERT_TRUE(app_->Start());
-    w_ = app_->mainWindow();
+    MainWindowFixture::SetUp();
+    StartProgram();
   }
   void TearDown() override {
     boxes_.answer = [](const ShownBox&) { return kIdNo; };
-    if (w_ != nullptr) w_->close();
-    if (app_ != nullptr) app_->End();
-    app_.reset();
-    CloseProgramTables();
-    SetErrorReporter(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainWindowFixture::TearDown();
   }
 
   RecipeWindow* Active() const { return dynamic_cast<RecipeWindow*>(w_->activeChild()); }
-
-  TempDir data_;
-  RecordingLauncher launcher_;
-  RecordingHelp help_;
-  ScriptedBoxes boxes_;
-  ScriptedDialogs dialogs_;
-  std::unique_ptr<ZivuApplication> app_;
-  ZivuMainWindow* w_ = nullptr;
 };
 
 TEST_F(RecipeWindowAppTest, NewRecipeSavedWithF2AndOpenedAgainById) {

@@ -7,34 +7,24 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <memory>
 
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "app/main_window.h"
-#include "app/program_data.h"
 #include "database/lists.h"
 #include "database/recipe_filter.h"
 #include "database/recipe_store.h"
-#include "database/settings.h"
 #include "shell/command_ids.h"
-#include "storage/engine.h"
-#include "storage/error_state.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
 namespace {
 
-class RecipesCommandsTest : public ::testing::Test {
+class RecipesCommandsTest : public MainWindowFixture {
  protected:
   void SetUp() override {
-    InitEngine();
-    ResetSettings();
-    SetProgramDataDirectory(data_.slash_path());
-    SetErrorReporter(
-        [](const ErrorReport& report) { ADD_FAILURE() << "engine error: " << report.message; });
-    app_ = std::make_unique<ZivuApplication>(MainWindowDeps{&launcher_, &help_});
-    ASSERT_TRUE(app_->Start());
-    w_ = app_->mainWindow();
+    MainWindowFixture::SetUp();
+    StartProgram();
+    if (HasFatalFailure()) return;
     for (const char* name : {"Amber", "Bitter"}) {
       RecipeData r;
       r.name = name;
@@ -47,22 +37,9 @@ class RecipesCommandsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (w_ != nullptr) w_->close();
-    if (app_ != nullptr) app_->End();
-    app_.reset();
-    CloseProgramTables();
-    SetErrorReporter(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainWindowFixture::TearDown();
     ResetWindowState();
   }
-
-  TempDir data_;
-  RecordingLauncher launcher_;
-  RecordingHelp help_;
-  ScriptedBoxes boxes_;
-  ScriptedDialogs dialogs_;
-  std::unique_ptr<ZivuApplication> app_;
-  ZivuMainWindow* w_ = nullptr;
 };
 
 TEST_F(RecipesCommandsTest, CommandsReachTheirDialogsUnlessAChildTakesThem) {

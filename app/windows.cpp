@@ -2,6 +2,7 @@
 #include "app/windows.h"
 
 #include "app/main_window.h"
+#include "log/log_window.h"
 #include "recipes/formulator_window.h"
 #include "recipes/recipe_window.h"
 
@@ -21,6 +22,9 @@ void RegisterWindows(ZivuMainWindow& window) {
   });
   window.SetChildMaker(kChildFormulator, [](ShellServices& shell, int32_t recipe, int32_t) {
     return static_cast<QWidget*>(FormulatorWindow::Open(shell, recipe));
+  });
+  window.SetChildMaker(kChildLog, [](ShellServices& shell, int32_t recipe, int32_t log) {
+    return static_cast<QWidget*>(new LogWindow(shell, log, recipe));
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include "brewing/units.h"
 #include "database/formulation_store.h"
+#include "storage/gravity.h"
 #include "storage/text.h"
 
 namespace diduv {

@@ -1,4 +1,4 @@
-// The list lines of the reference malts and styles (see list_lines.h).
+// The malt and style list lines (see list_lines.h).
 #include "brewing/list_lines.h"
 
 #include "storage/text.h"
@@ -7,23 +7,24 @@ namespace diduv {
 
 namespace {
 
-// The name fields of the malt and style tables hold 25 characters; a buffer read from the table
-// comes back padded to them, one filled by the program may not be.
-constexpr int kNameWidth = 25;
+// The name column: the name as the table's field holds it.
+std::string NameColumn(std::string_view name) {
+  return PadRight(name.substr(0, kListNameWidth), kListNameWidth);
+}
 
 }  // namespace
 
-std::string MaltListLine(const MaltRecord& malt) {
-  return PadRight(malt.NAM_MALT.str(), kNameWidth) + "\t" + StrReal(malt.QTY_OG, 5, 3) + "\t" +
-         StrReal(malt.QTY_LOV, 5, 1) + "\t" + std::string(1, LogicalChar(malt.SWT_MASH));
+std::string MaltListLine(std::string_view name, double gravity, double lovibond, bool mash) {
+  return NameColumn(name) + '\t' + StrReal(gravity, 5, 3) + '\t' + StrReal(lovibond, 5, 1) + '\t' +
+         LogicalChar(mash);
 }
 
-std::string StyleListLine(const StyleRecord& style) {
-  return PadRight(style.NAM_STYLE.str(), kNameWidth) + "\t" + StrReal(style.MIN_GRAV, 5, 3) + "-" +
-         StrReal(style.MAX_GRAV, 5, 3) + "\t" + StrReal(style.MIN_ALC, 4, 1) + "-" +
-         StrReal(style.MAX_ALC, 4, 1) + "\t" + StrInt(style.MIN_IBU, 3) + "-" +
-         TrimLeft(StrInt(style.MAX_IBU, 3)) + "\t" + StrReal(style.MIN_SRM, 5, 1) + "-" +
-         StrReal(style.MAX_SRM, 5, 1);
+std::string StyleListLine(std::string_view name, const StyleRanges& r) {
+  return NameColumn(name) + '\t' + StrReal(r.min_gravity, 5, 3) + '-' +
+         StrReal(r.max_gravity, 5, 3) + '\t' + StrReal(r.min_alcohol, 4, 1) + '-' +
+         StrReal(r.max_alcohol, 4, 1) + '\t' + StrInt(r.min_ibu, 3) + '-' +
+         TrimLeft(StrInt(r.max_ibu, 3)) + '\t' + StrReal(r.min_srm, 5, 1) + '-' +
+         StrReal(r.max_srm, 5, 1);
 }
 
 }  // namespace diduv

@@ -1,3 +1,5 @@
+// The malt and style list lines column by column, with the boundaries of their widths and a
+// country whose decimal separator is a comma.
 #include "brewing/list_lines.h"
 
 #include <gtest/gtest.h>
@@ -7,82 +9,58 @@
 namespace diduv {
 namespace {
 
-class ListLinesTest : public ::testing::Test {
- protected:
-  ~ListLinesTest() override { SetCountryCode(1); }
-};
-
-MaltRecord MaltOf(const std::string& name, double og, double lovibond, bool mash) {
-  MaltRecord m;
-  m.NAM_MALT = name;
-  m.QTY_OG = og;
-  m.QTY_LOV = lovibond;
-  m.SWT_MASH = mash;
-  return m;
-}
-
-StyleRecord StyleOf(const std::string& name, double min_og, double max_og, double min_alc,
-                    double max_alc, int32_t min_ibu, int32_t max_ibu, double min_srm,
-                    double max_srm) {
-  StyleRecord s;
-  s.NAM_STYLE = name;
-  s.MIN_GRAV = min_og;
-  s.MAX_GRAV = max_og;
-  s.MIN_ALC = min_alc;
-  s.MAX_ALC = max_alc;
-  s.MIN_IBU = min_ibu;
-  s.MAX_IBU = max_ibu;
-  s.MIN_SRM = min_srm;
-  s.MAX_SRM = max_srm;
-  return s;
-}
-
-TEST_F(ListLinesTest, MaltLinesPadTheNameAndWriteFixedColumns) {
+TEST(ListLinesTest, MaltLineHasTheNameAtFullWidthThenGravityColourAndMash) {
   struct Case {
     const char* name;
+    std::string malt;
+    double gravity;
+    double lovibond;
+    bool mash;
     int country;
-    MaltRecord malt;
     std::string want;
   } const kCases[] = {
-      {"mashed grain", 1, MaltOf("Pale 2-Row", 1.037, 1.8, true),
-       "Pale 2-Row               \t1.037\t  1.8\tY"},
-      {"sugar, not mashed", 1, MaltOf("Corn Sugar", 1.046, 0, false),
+      {"mashed grain", "Pale Malt", 1.036, 2, true, 1,
+       "Pale Malt                \t1.036\t  2.0\tY"},
+      {"sugar is not mashed", "Corn Sugar", 1.046, 0, false, 1,
        "Corn Sugar               \t1.046\t  0.0\tN"},
-      {"name of full width", 1, MaltOf("Chocolate Malt, English 1", 1.034, 350, true),
-       "Chocolate Malt, English 1\t1.034\t350.0\tY"},
-      {"buffer padded by the table", 1, MaltOf("Munich                   ", 1.035, 10, true),
-       "Munich                   \t1.035\t 10.0\tY"},
-      {"comma country", 49, MaltOf("Pale 2-Row", 1.037, 1.8, true),
-       "Pale 2-Row               \t1,037\t  1,8\tY"},
+      {"name held with its trailing blanks stays 25 wide", std::string("Crystal 60") +
+       std::string(15, ' '), 1.034, 60, true, 1, "Crystal 60               \t1.034\t 60.0\tY"},
+      {"name of 26 characters is cut to the field", std::string(26, 'M'), 1.0, 0, true, 1,
+       std::string(25, 'M') + "\t1.000\t  0.0\tY"},
+      {"colour that fills its width", "Black Patent", 1.025, 500.04, true, 1,
+       "Black Patent             \t1.025\t500.0\tY"},
+      {"comma country", "Pilsner", 1.037, 1.6, true, 49,
+       "Pilsner                  \t1,037\t  1,6\tY"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     SetCountryCode(c.country);
-    EXPECT_EQ(MaltListLine(c.malt), c.want);
+    EXPECT_EQ(MaltListLine(c.malt, c.gravity, c.lovibond, c.mash), c.want);
   }
+  SetCountryCode(1);
 }
 
-TEST_F(ListLinesTest, StyleLinesWriteTheFourRanges) {
+TEST(ListLinesTest, StyleLineWritesEachRangeAtItsWidths) {
   struct Case {
     const char* name;
+    StyleRanges ranges;
     int country;
-    StyleRecord style;
-    std::string want;
+    std::string want_after_name;
   } const kCases[] = {
-      {"ale", 1, StyleOf("English Pale Ale", 1.044, 1.056, 4.5, 5.5, 20, 40, 5.0, 14.0),
-       "English Pale Ale         \t1.044-1.056\t 4.5- 5.5\t 20-40\t  5.0- 14.0"},
-      // The upper IBU bound loses its leading blanks, the lower keeps three columns.
-      {"one-digit and three-digit IBU", 1,
-       StyleOf("Light Lager", 1.024, 1.040, 3.5, 4.4, 8, 100, 2.0, 4.0),
-       "Light Lager              \t1.024-1.040\t 3.5- 4.4\t  8-100\t  2.0-  4.0"},
-      {"comma country", 33, StyleOf("Stout", 1.038, 1.048, 3.8, 5.0, 30, 45, 35, 200),
-       "Stout                    \t1,038-1,048\t 3,8- 5,0\t 30-45\t 35,0-200,0"},
+      {"two-digit IBU range: blank, 20, hyphen, 30", {1.044, 1.056, 4.5, 5.5, 20, 30, 4, 11}, 1,
+       "1.044-1.056\t 4.5- 5.5\t 20-30\t  4.0- 11.0"},
+      {"one-digit minimum, three-digit maximum", {1.070, 1.100, 7, 12.5, 5, 100, 8, 500}, 1,
+       "1.070-1.100\t 7.0-12.5\t  5-100\t  8.0-500.0"},
+      {"empty record", {}, 1, "0.000-0.000\t 0.0- 0.0\t  0-0\t  0.0-  0.0"},
+      {"comma country", {1.044, 1.056, 4.5, 5.5, 20, 30, 4, 11}, 49,
+       "1,044-1,056\t 4,5- 5,5\t 20-30\t  4,0- 11,0"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     SetCountryCode(c.country);
-    EXPECT_EQ(StyleListLine(c.style), c.want);
+    EXPECT_EQ(StyleListLine("Pale Ale", c.ranges), "Pale Ale                 \t" + c.want_after_name);
   }
+  SetCountryCode(1);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
-// Unit conversions, alcohol content and estimated final gravity.
+// Unit conversions and estimated final gravity.
 #include "brewing/units.h"
-
-#include <cmath>
 
 #include "storage/text.h"
 
@@ -12,10 +10,6 @@ double VolumeToUsGallons(double quantity, std::string_view unit) {
   if (trimmed == kUnitImpGal) return quantity * kImpGalToUsGal;
   if (trimmed == kUnitLiters) return quantity * kLitersToUsGal;
   return quantity;
-}
-
-double AlcoholPercent(double starting_gravity, double ending_gravity) {
-  return RoundHalfAway((starting_gravity - ending_gravity) * 1290.0, 0) / 10.0;
 }
 
 double EstimatedFinalGravity(double original_gravity) {

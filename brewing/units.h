@@ -1,7 +1,7 @@
-// Unit conversions and the gravity-based figures every window, report and export shows: the
-// alcohol content of a batch from its starting and ending gravity and the estimated final gravity
-// of a formulated recipe. These conversion factors are the only ones the program uses, so a figure
-// computed in one window matches the same figure printed by a report.
+// Unit conversions and the estimated final gravity of a formulated recipe (the alcohol content of
+// a batch from its two gravities is AlcoholPercent in storage/gravity.h). These conversion factors
+// are the only ones the program uses, so a figure computed in one window matches the same figure
+// printed by a report.
 #pragma once
 
 #include <string_view>
@@ -27,13 +27,6 @@ inline constexpr std::string_view kUnitLiters = "liters";
 // are ignored, so the padded seven-character UOM_RCP field ("liters ") reads the same as the
 // dialog's "liters".
 double VolumeToUsGallons(double quantity, std::string_view unit);
-
-// Alcohol by volume in percent with one decimal: Round((sg - fg) x 1290) / 10, where Round goes to
-// the nearest whole number with halves away from zero. 1290 is the usual rule of thumb of 129
-// (percent per unit of gravity drop) scaled by ten so the rounding keeps one decimal. The
-// difference is cleaned of binary noise before rounding, so gravities typed with three decimals
-// round as they read on paper: 1.050 and 1.010 give 5.2, 1.060 and 1.010 give 6.5.
-double AlcoholPercent(double starting_gravity, double ending_gravity);
 
 // The final gravity a formulated recipe is expected to reach: 1 + (og - 1) x 0.25, that is an
 // apparent attenuation of 75 %, the figure assumed for an ordinary ale yeast.

@@ -160,6 +160,14 @@ int LogItemList::IndexOfId(int32_t id_log) const {
   return -1;
 }
 
+bool LogItemList::RemoveId(int32_t id_log) {
+  const int index = IndexOfId(id_log);
+  if (index < 0) return false;
+  items_.erase(items_.begin() + index);
+  keys_.erase(keys_.begin() + index);
+  return true;
+}
+
 // --- TastingItemList ---
 
 TastingItemList::TastingItemList(size_t capacity, size_t growth) : growth_(growth) {
@@ -170,6 +178,8 @@ void TastingItemList::Add(int32_t id_log, int32_t num_taste, std::string_view li
   ReserveFor(items_, growth_);
   items_.push_back(TastingItem{id_log, num_taste, std::string(line)});
 }
+
+void TastingItemList::RemoveAt(size_t index) { items_.erase(items_.begin() + index); }
 
 void TastingItemList::Clear() { items_.clear(); }
 

@@ -69,6 +69,9 @@ class LogItemList {
   void Reset(size_t capacity);
   // The position of the item with that ID, or -1.
   int IndexOfId(int32_t id_log) const;
+  // Removes the item with that ID (the ID tells entries of the same day and recipe apart);
+  // false when none is held.
+  bool RemoveId(int32_t id_log);
 
   size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
@@ -100,6 +103,8 @@ class TastingItemList {
   explicit TastingItemList(size_t capacity = 2, size_t growth = 2);
 
   void Add(int32_t id_log, int32_t num_taste, std::string_view line);
+  // Removes the item at index. REQUIRES: index < size().
+  void RemoveAt(size_t index);
   void Clear();
 
   size_t size() const { return items_.size(); }

@@ -9,6 +9,7 @@
 #include "database/records.h"
 #include "database/tables.h"
 #include "storage/engine.h"
+#include "storage/gravity.h"
 #include "storage/index.h"
 #include "storage/memo.h"
 #include "storage/text.h"
@@ -28,11 +29,6 @@ RecipeFilter& ActiveValue() {
 double Gravity(double value) { return RoundHalfAway(value, 3); }
 double Gravity(const std::string& text) { return Gravity(ValReal(text)); }
 double Alcohol(const std::string& text) { return RoundHalfAway(ValReal(text), 1); }
-
-// Alcohol by volume in percent, one decimal: Round((SG - FG) x 1290) / 10 with halves away from
-// zero, the figure the recipe window and the reports show for the same gravities (brewing's
-// AlcoholPercent; this layer sits below brewing and cannot call it).
-double AlcoholOf(double sg, double fg) { return RoundHalfAway((sg - fg) * 1290.0, 0) / 10.0; }
 
 // False when value lies outside [min, max]; a maximum of 0 or less sets no upper bound.
 bool Within(double value, double min, double max) {
@@ -159,7 +155,7 @@ bool RecipePassesFilter(const RecipeFilter& filter, const TextSearch& search) {
   const double alcohol_max = Alcohol(filter.alcohol_max);
   if (alcohol_min > 0 || alcohol_max > 0) {
     if (sg == 0 || fg == 0) return false;
-    if (!Within(AlcoholOf(sg, fg), alcohol_min, alcohol_max)) return false;
+    if (!Within(AlcoholPercent(sg, fg), alcohol_min, alcohol_max)) return false;
   }
   if (!filter.search_text.empty() && !MemoHoldsAnyWord(recipe.TXT_RCP, search)) return false;
   return true;

@@ -116,10 +116,11 @@ void ApplyLine(const std::string& raw, std::vector<std::string>* hop_names) {
       break;
     case 'B': {
       if (raw.size() < 4) break;
-      // The volume stands in characters 2 to 4; a negative, non-numeric or zero one (no boil to
-      // calculate with) is ignored together with its unit.
+      // The volume stands in characters 2 to 4; a negative or non-numeric one is ignored together
+      // with its unit. 0 is a volume like any other: the IBU calculation takes it to mean that
+      // the whole batch is boiled.
       const std::string volume = TrimLeft(TrimRight(std::string_view(line).substr(1, 3)));
-      if (!AllDigits(volume) || ValInt(volume) == 0) break;
+      if (!AllDigits(volume)) break;
       v.boil_volume = static_cast<uint16_t>(ValInt(volume));
       // Only a unit the IBU calculation knows; any other character (a NUL from a damaged file)
       // would be written back as a unit that no longer reads as itself.

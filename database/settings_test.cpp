@@ -80,7 +80,7 @@ TEST_F(SettingsParseTest, LinesOfEachCode) {
        'g'},
       {"B three digits", "B999l\r\n", 'C', 'H', "WRITE.EXE", 999, 'l'},
       {"B without unit", "B 12\r\n", 'C', 'H', "WRITE.EXE", 12, 'g'},
-      {"B zero", "B  0l\r\n", 'C', 'H', "WRITE.EXE", 5, 'g'},
+      {"B zero is a volume like any other", "B  0l\r\n", 'C', 'H', "WRITE.EXE", 0, 'l'},
       {"B with a letter that is no unit", "B 12x\r\n", 'C', 'H', "WRITE.EXE", 12, 'g'},
       {"B with a NUL for the unit", std::string("B999\0l\r\n", 8), 'C', 'H', "WRITE.EXE", 999, 'g'},
       {"B too short", "B5g\r\n", 'C', 'H', "WRITE.EXE", 5, 'g'},
@@ -190,6 +190,22 @@ TEST_F(SettingsFileTest, MissingFileStartsWithDefaultsAndIsWrittenAtTheEnd) {
   const std::string written = ReadBytes(SettingsPath());
   EXPECT_EQ(written.substr(0, 28), "S0\r\nTH\r\nEWRITE.EXE\r\nB  5g\r\nC");
   EXPECT_FALSE(testing::Exists(File("ZYMSHST.$$$")));
+}
+
+TEST_F(SettingsFileTest, BoilVolumesSurviveARestart) {
+  // 0 means the whole batch is boiled; it must not come back as the default 5 gallons.
+  struct Case {
+    uint16_t volume;
+    char unit;
+  } const kCases[] = {{0, 'g'}, {0, 'l'}, {3, 'g'}, {999, 'l'}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.volume) + c.unit);
+    SetBoilVolume(c.volume);
+    SetBoilVolumeUnit(c.unit);
+    Restart();
+    EXPECT_EQ(BoilVolume(), c.volume);
+    EXPECT_EQ(BoilVolumeUnit(), c.unit);
+  }
 }
 
 TEST_F(SettingsFileTest, WithoutDortmundExportEveryStyleNameBecomesACategory) {

@@ -1,7 +1,6 @@
 // The dialogs of the formulator window and their list drawing (see formulator_dialogs.h).
 #include "recipes/formulator_dialogs.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -338,33 +337,6 @@ bool EditFormulatorNotes(QWidget* parent, const EditCommandTargets& targets, std
   layout->addWidget(OkCancel(&dialog));
   if (RunModal(dialog) != QDialog::Accepted) return false;
   *notes = edit->programText();
-  return true;
-}
-
-bool ChoosePrintOptions(QWidget* parent, FormulatorPrintOptions* options) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle(QStringLiteral("Print Recipe"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* text = new QCheckBox(QStringLiteral("Print Recipe &Text"), &dialog);
-  auto* statistics = new QCheckBox(QStringLiteral("Print Recipe &Statistics"), &dialog);
-  auto* logs = new QCheckBox(QStringLiteral("Print &Log Entries"), &dialog);
-  SetId(text, 101);
-  SetId(statistics, 102);
-  SetId(logs, 103);
-  text->setChecked(options->text);
-  statistics->setChecked(options->statistics);
-  logs->setChecked(options->log_entries);
-  text->setToolTip(QStringLiteral("The malts, the hops and the notes"));
-  statistics->setToolTip(QStringLiteral("Style, method, gravity, alcohol, volume, color and bitterness"));
-  logs->setToolTip(QStringLiteral("The brewing log entries of a saved recipe"));
-  layout->addWidget(text);
-  layout->addWidget(statistics);
-  layout->addWidget(logs);
-  layout->addWidget(OkCancel(&dialog));
-  if (RunModal(dialog) != QDialog::Accepted) return false;
-  options->text = text->isChecked();
-  options->statistics = statistics->isChecked();
-  options->log_entries = logs->isChecked();
   return true;
 }
 

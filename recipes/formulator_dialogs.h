@@ -1,10 +1,10 @@
 // The dialogs of the formulator window and the list drawing they share: the malt and hop
 // selections (dialogs 119 and 120, several lines picked at once), the malt usage and hop details
-// (121, 122), the notes (123) and the print choices (103); the drawing of list lines whose TAB
-// separated columns stand at tab stops, and the style list (control 101 of the formulator) with
-// its column header. Each dialog is one function that builds it, runs it through the modal seam
-// (RunModal) and hands back what the user chose; nothing here touches a table. Texts from the
-// tables are shown as plain text.
+// (121, 122) and the notes (123); the drawing of list lines whose TAB separated columns stand at
+// tab stops, and the style list (control 101 of the formulator) with its column header. Each
+// dialog is one function that builds it, runs it through the modal seam (RunModal) and hands back
+// what the user chose; nothing here touches a table. Texts from the tables are shown as plain
+// text. (The "Print Recipe" dialog is the recipe window's too: print_options_dialog.h.)
 #pragma once
 
 #include <QComboBox>
@@ -16,7 +16,6 @@
 
 #include "brewing/formulation_model.h"
 #include "controls/clipboard_edit.h"
-#include "reports/formulator_report.h"
 
 class QListWidget;
 
@@ -117,8 +116,5 @@ bool EditHopDetails(QWidget* parent, HopDetails* details);
 // characters typed (a longer text read from a recipe is kept whole). True on OK with *notes the
 // edited text; Cancel keeps the old one.
 bool EditFormulatorNotes(QWidget* parent, const EditCommandTargets& targets, std::string* notes);
-
-// Dialog 103 "Print Recipe": the three choices. True on OK.
-bool ChoosePrintOptions(QWidget* parent, FormulatorPrintOptions* options);
 
 }  // namespace diduv

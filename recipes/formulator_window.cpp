@@ -6,12 +6,14 @@
 
 #include "brewing/list_lines.h"
 #include "controls/edit_fields.h"
+#include "controls/field_rules.h"
 #include "controls/program_text.h"
 #include "database/formulation_store.h"
 #include "database/lists.h"
 #include "database/recipe_store.h"
 #include "database/settings.h"
 #include "recipes/formulator_dialogs.h"
+#include "recipes/print_options_dialog.h"
 #include "recipes/style_comparison.h"
 #include "reports/formulator_report.h"
 #include "shell/command_ids.h"
@@ -27,6 +29,10 @@ namespace {
 
 constexpr char kFormulatorCaption[] = "Recipe Formulator";
 constexpr char kUntitled[] = "(Untitled)";
+constexpr PrintOptionTips kPrintTips = {
+    "The malts, the hops and the notes",
+    "Style, method, gravity, alcohol, volume, color and bitterness",
+    "The brewing log entries of a saved recipe"};
 // The malt list keeps the list box's default tab stops (every 32 dialog units); the hop list has
 // its own at 25, 40 and 100, and one more for the boil time.
 const QList<int> kMaltStops = {32, 64};
@@ -62,6 +68,32 @@ void SelectBeginningWith(QComboBox* box, const std::string& text) {
 
 }  // namespace
 
+std::vector<std::string> FormulatorStyleLines() {
+  std::vector<std::string> styles;
+  for (const StyleRecord& style : ReferenceStyles()) {
+    styles.push_back(StyleListLine(
+        style.NAM_STYLE.str(),
+        StyleRanges{style.MIN_GRAV, style.MAX_GRAV, style.MIN_ALC, style.MAX_ALC, style.MIN_IBU,
+                    style.MAX_IBU, style.MIN_SRM, style.MAX_SRM}));
+  }
+  return styles;
+}
+
+Formulation OpenedFormulation(const RecipeData& recipe) {
+  const auto beginning_with = [](const std::vector<std::string>& entries, const std::string& text) {
+    const int at = FirstLineBeginningWith(entries, text);
+    return at >= 0 ? entries[static_cast<size_t>(at)] : text;
+  };
+  Formulation f = FormulationOf(recipe);
+  f.style_line = beginning_with(FormulatorStyleLines(), f.style_line);
+  f.unit = beginning_with(kVolumeUnits, f.unit);
+  f.method = beginning_with(MethodList().items(), f.method);
+  f.volume = NormalizeFieldNumber(f.volume);
+  f.efficiency = NormalizeFieldNumber(f.efficiency);
+  RecalculateMalts(InputsOf(f), TableMalt, ProgramIbuPreferences(), &f.figures);
+  return f;
+}
+
 FormulatorWindow* FormulatorWindow::Open(ShellServices& shell, int32_t recipe_id) {
   if (recipe_id != 0 && !RecipeExists(recipe_id)) return nullptr;
   return new FormulatorWindow(shell, recipe_id);
@@ -91,9 +123,7 @@ void FormulatorWindow::setUpControls() {
   ui_->efficiency->setRules(0, 1, 100, true);
   ui_->efficiency->setCapacity(3);
 
-  std::vector<std::string> styles;
-  for (const StyleRecord& style : ReferenceStyles()) styles.push_back(StyleListLine(style));
-  ui_->style->setLines(styles);
+  ui_->style->setLines(FormulatorStyleLines());
   ui_->styleHeader->follow(ui_->style);
   for (const std::string& unit : kVolumeUnits) ui_->unit->addItem(Cp437ToQString(unit));
   for (const std::string& method : MethodList()) ui_->method->addItem(Cp437ToQString(method));
@@ -218,7 +248,10 @@ void FormulatorWindow::recalculateHops() {
 
 void FormulatorWindow::pickMalts() {
   std::vector<std::string> lines;
-  for (const MaltRecord& malt : ReferenceMalts()) lines.push_back(MaltListLine(malt));
+  for (const MaltRecord& malt : ReferenceMalts()) {
+    lines.push_back(
+        MaltListLine(malt.NAM_MALT.str(), malt.QTY_OG, malt.QTY_LOV, malt.SWT_MASH));
+  }
   const auto picked = PickLines(shell_.MainWidget(), MaltSelectionSpec(), lines);
   if (!picked) return;
   PickMalts(*picked, &model_.malts);
@@ -341,15 +374,11 @@ void FormulatorWindow::saveToFile() {
 }
 
 void FormulatorWindow::print() {
-  FormulatorPrintOptions options;
-  if (!ChoosePrintOptions(shell_.MainWidget(), &options) || !options.any()) return;
+  PrintOptions options;
+  if (!AskPrintOptions(shell_.MainWidget(), kPrintTips, &options) || !options.any()) return;
   const Formulation f = formulation();
-  if (print_status_ == nullptr) print_status_ = StatusDialog::OpenStatusDialog(this, false);
-  if (print_status_ != nullptr) {
-    print_status_->SetStatusTitle("Print Status");
-    print_status_->SetStatusLine1("Printing " + TrimRight(f.name));
-  }
-  PrintFormulatorReport(f, options, shell_.Printer().DeviceName());
+  PrintFormulatorReport(shell_.Printer().DeviceName(), f, options,
+                        [this, &f] { ShowPrintStatus(this, &print_status_, TrimRight(f.name)); });
   if (print_status_ != nullptr) print_status_->HideStatusDialog();
 }
 

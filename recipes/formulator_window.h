@@ -11,10 +11,14 @@
 // database/formulation_store.h.
 #pragma once
 
+#include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "brewing/formulation_model.h"
+#include "database/recipe_store.h"
 #include "shell/dialog_window.h"
 
 namespace Ui {
@@ -24,6 +28,15 @@ class FormulatorWindow;
 namespace diduv {
 
 class StatusDialog;
+
+// The formulator's list of styles: the list line of every style of the style table.
+std::vector<std::string> FormulatorStyleLines();
+
+// A stored formulated recipe as its formulator window shows it right after opening it: the stored
+// style, unit and method taken as the first entry of the window's lists they begin (as stored
+// when none does), the number fields in their normal form, the figures recalculated from the
+// malt table and the IBU preferences. What the command line prints for a formulated recipe.
+Formulation OpenedFormulation(const RecipeData& recipe);
 
 class FormulatorWindow : public tDialogWindow {
  public:
@@ -76,7 +89,7 @@ class FormulatorWindow : public tDialogWindow {
   // The lists, figures, notes and recipe ID; the fields' texts are read when needed.
   Formulation model_;
   bool close_unchecked_ = false;
-  StatusDialog* print_status_ = nullptr;
+  QPointer<StatusDialog> print_status_;
 };
 
 }  // namespace diduv

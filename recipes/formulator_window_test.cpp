@@ -1,10 +1,11 @@
 // The formulator window driven offscreen on real seeded tables with the fake shell: malts and
 // hops picked through the selection dialogs, the figures moving, the style comparison cancelled
-// and confirmed, the formulated recipe saved, reopened and its log asked for.
+// and confirmed, the formulated recipe saved, reopened and its log asked for, and printed.
 #include "recipes/formulator_window.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,9 +20,12 @@
 #include "database/records.h"
 #include "database/recipe_store.h"
 #include "shell/command_ids.h"
+#include "shell/dialog_window.h"
+#include "shell/status_dialog.h"
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "testing/database_fixture.h"
+#include "testing/recording_printer.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -303,6 +307,37 @@ TEST_F(FormulatorWindowTest, DeleteRemovesTheStoredRecipeAndClosesTheWindow) {
   EXPECT_FALSE(RecipeExists(r.id));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window_.isNull());
+}
+
+TEST_F(FormulatorWindowTest, PrintAsksTheOptionsAndShowsItsStatusOnlyOnceThePrinterAccepts) {
+  OpenWindow(0);
+  qobject_cast<QLineEdit*>(window_->control(102))->setText("Amber Dream");
+  int asked = 0;
+  dialogs_.answer = [&asked](QDialog& dialog) {
+    ++asked;
+    EXPECT_EQ(dialog.windowTitle(), "Print Recipe");
+    EXPECT_EQ(FindControl(&dialog, 101)->toolTip(), "The malts, the hops and the notes");
+    qobject_cast<QAbstractButton*>(FindControl(&dialog, 102))->setChecked(false);
+    return int(QDialog::Accepted);
+  };
+  {
+    // A printer that refuses the document: no status window comes up.
+    testing::RecordingPrinter refusing(RecordingDeviceSettings{.begin_status = 0});
+    window_->HandleCommand(kCmPrint);
+    EXPECT_EQ(boxes_.shown.size(), 1u);  // the print job's own message
+    EXPECT_EQ(window_->findChild<StatusDialog*>(), nullptr);
+  }
+  testing::RecordingPrinter printer;
+  window_->HandleCommand(kCmPrint);
+  EXPECT_EQ(asked, 2);
+  const std::vector<std::string> lines = printer.Lines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[3], "Malts/Sugars:");  // the statistics were left out
+  auto* status = window_->findChild<StatusDialog*>();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->windowTitle(), "Print Status");
+  EXPECT_EQ(status->line1(), "Printing Amber Dream");
+  EXPECT_FALSE(status->isVisible());
 }
 
 }  // namespace

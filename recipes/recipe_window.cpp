@@ -21,6 +21,7 @@
 #include "database/log_entries.h"
 #include "database/recipe_store.h"
 #include "database/settings.h"
+#include "recipes/print_options_dialog.h"
 #include "recipes/recipe_text.h"
 #include "reports/recipe_report.h"
 #include "shell/command_ids.h"
@@ -28,7 +29,6 @@
 #include "shell/seams.h"
 #include "shell/status_dialog.h"
 #include "storage/msgbox.h"
-#include "ui_print_recipe.h"
 #include "ui_recipe_details.h"
 
 namespace diduv {
@@ -37,6 +37,10 @@ namespace {
 
 constexpr char kUntitled[] = "(Untitled)";
 constexpr char kRecipeIcon[] = ":/icons/100.png";
+constexpr PrintOptionTips kPrintTips = {
+    "Print the text of the recipe as the window shows it",
+    "Print category, method, gravities, alcohol, volume and aging",
+    "Print every brewing log entry of the recipe with its notes"};
 // The commands a recipe window serves while it is active.
 constexpr int kWindowCommands[] = {kCmSave, kCmSaveToFile, kCmPrint,  kCmEditUndo,
                                    kCmFind, kCmFindNext,   kCmReplace};
@@ -92,21 +96,6 @@ bool AskRecipeDetails(QWidget* parent, RecipeDetails* details) {
   details->volume = EditText(*ui.volume);
   details->unit = QStringToCp437(ui.unit->currentText());
   details->age_weeks = EditText(*ui.age);
-  return true;
-}
-
-// Dialog 103: false on Cancel.
-bool AskPrintOptions(QWidget* parent, PrintOptions* options) {
-  QDialog dialog(parent);
-  Ui::PrintRecipeDialog ui;
-  ui.setupUi(&dialog);
-  ui.text->setChecked(options->text);
-  ui.statistics->setChecked(options->statistics);
-  ui.logEntries->setChecked(options->log_entries);
-  if (RunModal(dialog) != QDialog::Accepted) return false;
-  options->text = ui.text->isChecked();
-  options->statistics = ui.statistics->isChecked();
-  options->log_entries = ui.logEntries->isChecked();
   return true;
 }
 
@@ -398,7 +387,7 @@ void RecipeWindow::print() {
     return;
   }
   PrintOptions options;
-  if (!AskPrintOptions(shell_.MainWidget(), &options) || !options.any()) return;
+  if (!AskPrintOptions(shell_.MainWidget(), kPrintTips, &options) || !options.any()) return;
   RecipeData recipe;
   if (!LoadRecipe(recipe_id_, &recipe)) {
     MsgBox("This recipe is no longer in the database. Save it again before printing it.",
@@ -408,13 +397,8 @@ void RecipeWindow::print() {
   RecipeReport report = RecipeReportOf(recipe);
   report.lines = lines();
   if (options.log_entries) report.log_entries = LogEntriesOfRecipe(recipe_id_);
-  PrintRecipeReport(shell_.Printer().DeviceName(), report, options, [this, &recipe] {
-    if (print_status_ == nullptr) print_status_ = StatusDialog::OpenStatusDialog(this, false);
-    if (print_status_ == nullptr) return;
-    print_status_->SetCancelShown(false);
-    print_status_->SetStatusTitle("Print Status");
-    print_status_->SetStatusLine1("Printing " + recipe.name);
-  });
+  PrintRecipeReport(shell_.Printer().DeviceName(), report, options,
+                    [this, &recipe] { ShowPrintStatus(this, &print_status_, recipe.name); });
   if (print_status_ != nullptr) print_status_->HideStatusDialog();
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 #include "database/records.h"
 #include "storage/country.h"
@@ -48,12 +49,12 @@ class FormulatorReportTest : public testing::DatabaseTest {
   }
 
   // A page of the recording printer holds 43 lines unless it is made taller.
-  std::vector<std::string> Print(const Formulation& f, const FormulatorPrintOptions& options,
+  std::vector<std::string> Print(const Formulation& f, const PrintOptions& options,
                                  int printable_height = 1000) {
     RecordingDeviceSettings settings;
     settings.printable_height = printable_height;
     testing::RecordingPrinter printer(settings);
-    if (!PrintFormulatorReport(f, options, testing::kRecorderName)) return {"not printed"};
+    if (!PrintFormulatorReport(testing::kRecorderName, f, options)) return {"not printed"};
     return printer.Lines();
   }
 
@@ -113,6 +114,16 @@ TEST_F(FormulatorReportTest, TheChoicesSelectTheParts) {
 TEST_F(FormulatorReportTest, ALongMaltListContinuesOnASecondPage) {
   Formulation f = Amber();
   f.malts.lines.assign(60, "  1.00\tlb.\tPale 2-Row               ");
+  // A clock that moves on a minute at every reading: every page bears the time the print began.
+  SetClock([minute = std::make_shared<int>(5)] {
+    std::tm t{};
+    t.tm_year = 95;
+    t.tm_mon = 2;
+    t.tm_mday = 14;
+    t.tm_hour = 9;
+    t.tm_min = (*minute)++;
+    return t;
+  });
   const std::vector<std::string> lines = Print(f, {true, true, false}, 3000);
   const auto page_break = std::find(lines.begin(), lines.end(), "\f");
   ASSERT_NE(page_break, lines.end());
@@ -120,6 +131,7 @@ TEST_F(FormulatorReportTest, ALongMaltListContinuesOnASecondPage) {
   // 40th malt line.
   EXPECT_EQ(page_break - lines.begin(), 3 + 11 + 1 + 40);
   EXPECT_EQ(*(page_break + 1), header1(2));
+  EXPECT_EQ(*(page_break + 2), lines[1]);
 }
 
 TEST_F(FormulatorReportTest, AStoredRecipePrintsItsLogEntriesNewestFirst) {

@@ -1,9 +1,11 @@
 // The recipe report (see recipe_report.h).
 #include "reports/recipe_report.h"
 
-#include "brewing/units.h"
+#include <utility>
+
 #include "printing/print_job.h"
 #include "storage/dates.h"
+#include "storage/gravity.h"
 #include "storage/text.h"
 
 namespace diduv {
@@ -60,6 +62,24 @@ std::string RecipeReportNameLine(std::string_view name) {
   return TodayText() + " " + TimeText() + Spaces(3) + CenterText(PadRight(name, kNameWidth), 60);
 }
 
+ReportPages::HeaderWriter RecipeReportHeader(std::string name_line) {
+  return [name_line = std::move(name_line)](int page) {
+    PrinterWriteLine(RecipeReportTitleLine(page));
+    PrinterWriteLine(name_line);
+    PrinterWriteLine("");
+    return kHeaderLines;
+  };
+}
+
+bool BeginRecipeReport(std::string_view device, int tab_blanks,
+                       const std::function<void()>& started) {
+  if (!PrinterBegin(kJobRecipe, device)) return false;
+  PrinterSetMargins(3, 3, 10);
+  if (started) started();
+  PrinterSetTabText(Spaces(tab_blanks));
+  return true;
+}
+
 void PrintLogEntries(ReportPages& pages, const std::vector<LogEntryData>& entries) {
   if (entries.empty()) return;
   pages.KeepTogether(kEntryRoom);
@@ -90,17 +110,8 @@ void PrintLogEntries(ReportPages& pages, const std::vector<LogEntryData>& entrie
 bool PrintRecipeReport(std::string_view device, const RecipeReport& report,
                        const PrintOptions& options, const std::function<void()>& started) {
   if (!options.any()) return false;
-  if (!PrinterBegin(kJobRecipe, device)) return false;
-  PrinterSetMargins(3, 3, 10);
-  if (started) started();
-  PrinterSetTabText(Spaces(kRecipeTabBlanks));
-  const std::string name_line = RecipeReportNameLine(report.name);
-  ReportPages pages([&name_line](int page) {
-    PrinterWriteLine(RecipeReportTitleLine(page));
-    PrinterWriteLine(name_line);
-    PrinterWriteLine("");
-    return kHeaderLines;
-  });
+  if (!BeginRecipeReport(device, kRecipeTabBlanks, started)) return false;
+  ReportPages pages(RecipeReportHeader(RecipeReportNameLine(report.name)));
   pages.Header();
   if (options.statistics) PrintStatistics(pages, report);
   if (options.text) {

@@ -4,8 +4,10 @@
 // prints the header again on every page. Pure code over plain data: the window gathers the recipe
 // and its log entries and calls PrintRecipeReport.
 //
-// The formulator's report shares the first header line and the log entries section:
-// RecipeReportTitleLine and PrintLogEntries.
+// The formulator's report (formulator_report.h) has the same layout: it takes the same
+// PrintOptions, opens the printer with BeginRecipeReport, prints the same page header
+// (RecipeReportHeader with its own second line) and the same log entries section
+// (PrintLogEntries).
 #pragma once
 
 #include <cstdint>
@@ -20,9 +22,9 @@
 
 namespace diduv {
 
-// The check boxes of the "Print Recipe" dialog.
+// The check boxes of the "Print Recipe" dialog, for both variants of the report.
 struct PrintOptions {
-  bool text = true;          // "Print Recipe Text"
+  bool text = true;          // "Print Recipe Text": the recipe's text, or the malts, hops and notes
   bool statistics = true;    // "Print Recipe Statistics"
   bool log_entries = false;  // "Print Log Entries"
   bool any() const { return text || statistics || log_entries; }
@@ -52,6 +54,17 @@ inline constexpr int kRecipeTabBlanks = 8;
 // The first header line of page: the report's title and "Page: " with the page number in three
 // places.
 std::string RecipeReportTitleLine(int page);
+
+// The page header of both variants for page (already raised): the title line, name_line and an
+// empty line; the line counter is 4 after it.
+ReportPages::HeaderWriter RecipeReportHeader(std::string name_line);
+
+// Opens the printer named device for a recipe report of either variant: the document "PRecipe"
+// with margins (3, 3, 10); started runs once the printer has accepted it (the window shows its
+// print status then); then TABs print as tab_blanks blanks. False when the printer cannot be
+// opened (the print job has told the user), started not run.
+bool BeginRecipeReport(std::string_view device, int tab_blanks,
+                       const std::function<void()>& started);
 
 // The second header line of the recipe report: date and time, then the name as its 50-character
 // field holds it, centred in 60 places.

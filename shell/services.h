@@ -112,6 +112,9 @@ class ChildWindow {
   // Asked before the window closes (also by Close all and Exit, before anything is closed);
   // asks the user about unsaved changes. True when it may close.
   virtual bool CanClose() { return true; }
+  // The recipe a recipe or formulator window shows (ID_RCP, 0 for a recipe never saved), which
+  // Open Log starts from; 0 for every other window.
+  virtual int32_t RecipeNumber() const { return 0; }
 };
 
 // Saves the current help context, sets another while it lives, and restores the saved one: what

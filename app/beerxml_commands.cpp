@@ -1,0 +1,75 @@
+// The BeerXML commands (see beerxml_commands.h).
+#include "app/beerxml_commands.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "app/main_window.h"
+#include "controls/program_text.h"
+#include "interchange/beerxml_import.h"
+#include "shell/seams.h"
+#include "storage/msgbox.h"
+
+namespace diduv {
+
+namespace {
+
+const QString kFilter = QStringLiteral("BeerXML files (*.xml *.XML);;All files (*)");
+
+// The wait cursor while it lives.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The file's name for a message, in the tables' code page as the rest of the message.
+std::string NameOf(const QString& path) { return QStringToCp437(QFileInfo(path).fileName()); }
+
+}  // namespace
+
+void ServeBeerXmlImport(ZivuMainWindow& window, int) {
+  FileRequest request;
+  request.parent = &window;
+  request.caption = QStringLiteral("Import BeerXML file");
+  request.filter = kFilter;
+  const QString chosen = ChooseFile(request);
+  if (chosen.isEmpty()) return;
+  BeerXmlImportReport report;
+  {
+    WaitCursor wait;
+    report = ImportBeerXmlFile(chosen.toStdString());
+  }
+  std::string text = report.ok ? "" : NameOf(chosen) + ":\n";
+  for (const std::string& line : ImportSummary(report)) text += line + "\n";
+  MsgBox(text, report.ok ? "BeerXML Import" : "File error",
+         kMbOk | (report.ok ? kMbIconInformation : kMbIconExclamation));
+}
+
+void ServeBeerXmlExport(ZivuMainWindow& window, int) {
+  FileRequest request;
+  request.parent = &window;
+  request.caption = QStringLiteral("Export to BeerXML file");
+  request.filter = kFilter;
+  request.file = QStringLiteral("RECIPES.xml");
+  request.save = true;
+  QString chosen = ChooseFile(request);
+  if (chosen.isEmpty()) return;
+  if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".xml");
+  BeerXmlExportReport report;
+  {
+    WaitCursor wait;
+    report = ExportBeerXml(chosen.toStdString());
+  }
+  if (!report.ok) {
+    MsgBox(NameOf(chosen) + ": " + report.message, "File error", kMbOk | kMbIconExclamation);
+    return;
+  }
+  MsgBox("Exported " + std::to_string(report.count) + (report.count == 1 ? " recipe" : " recipes") +
+             " to " + NameOf(chosen) + ".",
+         "BeerXML Export", kMbOk | kMbIconInformation);
+}
+
+}  // namespace diduv

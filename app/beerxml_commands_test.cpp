@@ -1,0 +1,107 @@
+// The Options menu's BeerXML and reference-list commands reached through the main window: the
+// file asked for, the import and export run, the user told what happened; the maintenance
+// dialogs opened by their rows.
+#include "app/beerxml_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <fstream>
+#include <memory>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/program_data.h"
+#include "database/lists.h"
+#include "database/settings.h"
+#include "shell/command_ids.h"
+#include "storage/engine.h"
+#include "storage/error_state.h"
+#include "storage/msgbox.h"
+#include "testing/shell_kit.h"
+
+namespace diduv {
+namespace {
+
+class OptionsCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitEngine();
+    ResetSettings();
+    SetProgramDataDirectory(data_.slash_path());
+    SetErrorReporter(
+        [](const ErrorReport& report) { ADD_FAILURE() << "engine error: " << report.message; });
+    app_ = std::make_unique<ZivuApplication>(MainWindowDeps{&launcher_, &help_});
+    ASSERT_TRUE(app_->Start());
+    w_ = app_->mainWindow();
+    boxes_.shown.clear();
+    dialogs_.seen.clear();
+  }
+
+  void TearDown() override {
+    if (w_ != nullptr) w_->close();
+    if (app_ != nullptr) app_->End();
+    app_.reset();
+    CloseProgramTables();
+    SetErrorReporter(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  std::string Path(const char* name) const { return data_.slash_path() + name; }
+
+  TempDir data_;
+  RecordingLauncher launcher_;
+  RecordingHelp help_;
+  ScriptedBoxes boxes_;
+  ScriptedDialogs dialogs_;
+  ScriptedFiles files_;
+  std::unique_ptr<ZivuApplication> app_;
+  ZivuMainWindow* w_ = nullptr;
+};
+
+TEST_F(OptionsCommandsTest, BeerXmlFileIsImportedAndTheRecipeListExported) {
+  std::ofstream(Path("in.xml")) << "<RECIPE><NAME>Mild</NAME><BATCH_SIZE>19</BATCH_SIZE>"
+                                   "<HOPS><HOP><NAME>Fuggle</NAME><ALPHA>4.5</ALPHA>"
+                                   "<AMOUNT>0.03</AMOUNT><TIME>60</TIME></HOP></HOPS></RECIPE>";
+  std::ofstream(Path("notes.xml")) << "Mild, 19 liters";
+  files_.answers = {QString::fromStdString(Path("in.xml")), QString::fromStdString(Path("notes.xml")),
+                    QString::fromStdString(Path("out"))};
+
+  w_->DispatchCommand(kCmImportBeerXml);
+  ASSERT_EQ(files_.requests.size(), 1u);
+  EXPECT_FALSE(files_.requests[0].save);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].caption, "BeerXML Import");
+  EXPECT_EQ(boxes_.shown[0].text, "Imported 1 recipe:\n  Mild\nAdded to the hop list: Fuggle\n");
+  EXPECT_TRUE(HopNameList().Contains("Fuggle"));
+
+  w_->DispatchCommand(kCmImportBeerXml);
+  ASSERT_EQ(boxes_.shown.size(), 2u);
+  EXPECT_EQ(boxes_.shown[1].caption, "File error");
+  EXPECT_EQ(boxes_.shown[1].style, kMbOk | kMbIconExclamation);
+  EXPECT_EQ(boxes_.shown[1].text.rfind("notes.xml:\nThe file is not XML", 0), 0u)
+      << boxes_.shown[1].text;
+  EXPECT_NE(boxes_.shown[1].text.find("Nothing was imported."), std::string::npos);
+
+  w_->DispatchCommand(kCmExportBeerXml);
+  ASSERT_EQ(files_.requests.size(), 3u);
+  EXPECT_TRUE(files_.requests[2].save);
+  ASSERT_EQ(boxes_.shown.size(), 3u);
+  EXPECT_EQ(boxes_.shown[2].text, "Exported 1 recipe to out.xml.");
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("out.xml"))));
+}
+
+TEST_F(OptionsCommandsTest, MaintenanceRowsOpenTheirDialogs) {
+  for (int command : {kCmHopMaintenance, kCmMaltMaintenance, kCmStyleMaintenance}) {
+    w_->DispatchCommand(command);
+  }
+  ASSERT_EQ(dialogs_.seen.size(), 3u);
+  EXPECT_EQ(dialogs_.seen[0].title, "Hop Maintenance");
+  EXPECT_EQ(dialogs_.seen[1].title, "Malt/Sugar Maintenance");
+  EXPECT_EQ(dialogs_.seen[2].title, "Recipe Style Maintenance");
+  EXPECT_EQ(w_->HelpContext(), kHelpMainWindow);
+}
+
+}  // namespace
+}  // namespace diduv

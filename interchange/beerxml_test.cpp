@@ -1,0 +1,234 @@
+// Reading BeerXML leniently and writing it exactly: small files of our own making in the shapes
+// other programs write (letter case, missing wrappers, decimal commas, units, byte-order marks,
+// Latin-1), files that are refused with one message, hostile files, and the writer's document
+// holding every element BeerXML 1.0 requires.
+#include "interchange/beerxml.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace diduv {
+namespace {
+
+// One recipe with a fermentable and a hop, in the standard's letter case.
+std::string Standard(const std::string& head = "<?xml version=\"1.0\"?>") {
+  return head + R"(
+<RECIPES><RECIPE><NAME>Dry Stout</NAME><VERSION>1</VERSION><TYPE>All Grain</TYPE>
+<STYLE><NAME>Dry Stout</NAME><VERSION>1</VERSION><OG_MIN>1.038</OG_MIN></STYLE>
+<BATCH_SIZE>20.0</BATCH_SIZE><EFFICIENCY>72</EFFICIENCY><OG>1.042</OG>
+<FERMENTABLES><FERMENTABLE><NAME>Roasted Barley</NAME><VERSION>1</VERSION><TYPE>Grain</TYPE>
+<AMOUNT>0.4</AMOUNT><YIELD>55</YIELD><COLOR>300</COLOR></FERMENTABLE></FERMENTABLES>
+<HOPS><HOP><NAME>Fuggle</NAME><VERSION>1</VERSION><ALPHA>4.5</ALPHA><AMOUNT>0.05</AMOUNT>
+<USE>Boil</USE><TIME>60</TIME></HOP></HOPS>
+<NOTES>Mash thick.</NOTES></RECIPE></RECIPES>)";
+}
+
+TEST(BeerXmlReaderTest, ReadsWhatOtherProgramsWriteLeniently) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string want_name;
+    double want_batch;
+    double want_alpha;
+  };
+  const Case cases[] = {
+      {"standard file", Standard(), "Dry Stout", 20.0, 4.5},
+      {"element names in lower case",
+       "<recipes><recipe><name>Mild</name><batch_size>19</batch_size><hops><hop><name>Fuggle</name>"
+       "<alpha>4.2</alpha></hop></hops></recipe></recipes>",
+       "Mild", 19, 4.2},
+      {"no RECIPES wrapper and no VERSION",
+       "<RECIPE><NAME>Mild</NAME><BATCH_SIZE>19</BATCH_SIZE><HOPS><HOP><ALPHA>4</ALPHA></HOP>"
+       "</HOPS></RECIPE>",
+       "Mild", 19, 4},
+      {"decimal comma", "<RECIPES><RECIPE><NAME>Bock</NAME><BATCH_SIZE>20,5</BATCH_SIZE><HOPS><HOP>"
+                        "<ALPHA>4,5</ALPHA></HOP></HOPS></RECIPE></RECIPES>",
+       "Bock", 20.5, 4.5},
+      {"units written after the numbers",
+       "<RECIPES><RECIPE><NAME>Bock</NAME><BATCH_SIZE> 23 L</BATCH_SIZE><HOPS><HOP><ALPHA>6.1 %"
+       "</ALPHA></HOP></HOPS></RECIPE></RECIPES>",
+       "Bock", 23, 6.1},
+      {"unknown elements around and inside",
+       "<EXPORT><DATA><RECIPE><FOO><NAME>not this</NAME></FOO><NAME>Alt</NAME><BATCH_SIZE>10"
+       "</BATCH_SIZE><X-EXTRA>1</X-EXTRA><HOPS><HOP><ALPHA>5</ALPHA><COST>2</COST></HOP></HOPS>"
+       "</RECIPE></DATA></EXPORT>",
+       "Alt", 10, 5},
+      {"UTF-8 byte-order mark",
+       "\xEF\xBB\xBF<RECIPES><RECIPE><NAME>M\xC3\xA4rzen</NAME><BATCH_SIZE>20</BATCH_SIZE>"
+       "<HOPS><HOP><ALPHA>4</ALPHA></HOP></HOPS></RECIPE></RECIPES>",
+       "M\xC3\xA4rzen", 20, 4},
+      {"Latin-1 declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><RECIPES><RECIPE><NAME>"
+                              "M\xE4rzen</NAME><BATCH_SIZE>20</BATCH_SIZE><HOPS><HOP><ALPHA>4"
+                              "</ALPHA></HOP></HOPS></RECIPE></RECIPES>",
+       "M\xC3\xA4rzen", 20, 4},
+      {"Latin-1 bytes without a declaration",
+       "<RECIPES><RECIPE><NAME>M\xE4rzen</NAME><BATCH_SIZE>20</BATCH_SIZE><HOPS><HOP><ALPHA>4"
+       "</ALPHA></HOP></HOPS></RECIPE></RECIPES>",
+       "M\xC3\xA4rzen", 20, 4},
+      {"CDATA and entities in the name",
+       "<RECIPES><RECIPE><NAME><![CDATA[Fish & Chips]]> &amp; Co</NAME><BATCH_SIZE>20"
+       "</BATCH_SIZE><HOPS><HOP><ALPHA>4</ALPHA></HOP></HOPS></RECIPE></RECIPES>",
+       "Fish & Chips & Co", 20, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BeerXmlReadResult read = ReadBeerXml(c.file);
+    ASSERT_TRUE(read.ok) << read.message;
+    ASSERT_EQ(read.recipes.size(), 1u);
+    const BeerXmlRecipe& r = read.recipes[0];
+    EXPECT_EQ(r.name, c.want_name);
+    EXPECT_DOUBLE_EQ(r.batch_liters, c.want_batch);
+    ASSERT_EQ(r.hops.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.hops[0].alpha_percent, c.want_alpha);
+  }
+}
+
+TEST(BeerXmlReaderTest, StandardFileGivesEveryPart) {
+  const BeerXmlReadResult read = ReadBeerXml(Standard());
+  ASSERT_TRUE(read.ok);
+  const BeerXmlRecipe& r = read.recipes[0];
+  EXPECT_EQ(r.type, "All Grain");
+  EXPECT_EQ(r.style.name, "Dry Stout");
+  EXPECT_DOUBLE_EQ(r.style.og_min, 1.038);
+  EXPECT_FALSE(Given(r.style.og_max));
+  EXPECT_DOUBLE_EQ(r.efficiency_percent, 72);
+  EXPECT_DOUBLE_EQ(r.og, 1.042);
+  EXPECT_FALSE(Given(r.fg));
+  ASSERT_EQ(r.fermentables.size(), 1u);
+  EXPECT_EQ(r.fermentables[0].name, "Roasted Barley");
+  EXPECT_DOUBLE_EQ(r.fermentables[0].amount_kg, 0.4);
+  EXPECT_DOUBLE_EQ(r.fermentables[0].yield_percent, 55);
+  EXPECT_DOUBLE_EQ(r.fermentables[0].color_lovibond, 300);
+  EXPECT_EQ(r.hops[0].use, "Boil");
+  EXPECT_DOUBLE_EQ(r.hops[0].time_minutes, 60);
+  EXPECT_EQ(r.notes, "Mash thick.");
+}
+
+TEST(BeerXmlReaderTest, NumbersAreReadAsBrewersWriteThem) {
+  const std::map<std::string, double> cases = {
+      {"20", 20},         {" 20.5 ", 20.5},     {"20,5", 20.5},    {"1.234,5", 1234.5},
+      {"1,234.5", 1234.5}, {"5.5 %", 5.5},       {"60min", 60},     {"-3", -3},
+      {"+.5", 0.5},        {"1.2e-2", 0.012},    {"4E1 kg", 40},    {"7 ebc", 7},
+  };
+  for (const auto& [text, want] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_DOUBLE_EQ(ReadBeerXmlNumber(text), want);
+  }
+  for (const char* none : {"", "abc", "-", ".", "1e999", "-1e400", "kg 5"}) {
+    SCOPED_TRACE(none);
+    EXPECT_FALSE(Given(ReadBeerXmlNumber(none)));
+  }
+  EXPECT_FALSE(Given(ReadBeerXmlNumber(std::string(5000, '9'))));
+}
+
+TEST(BeerXmlReaderTest, FilesThatAreNoRecipesGiveOneMessage) {
+  std::string deep;
+  for (int i = 0; i < 10000; ++i) deep += "<A>";
+  deep += "<RECIPE><NAME>x</NAME></RECIPE>";
+  for (int i = 0; i < 10000; ++i) deep += "</A>";
+  const std::string laughs =
+      "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+      "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+      "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>"
+      "<RECIPES><RECIPE><NAME>&lol3;</NAME></RECIPE></RECIPES>";
+  std::string many = "<RECIPES>";
+  for (size_t i = 0; i < kMaxBeerXmlTags; ++i) many += "<a/>";
+  many += "</RECIPES>";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string message_begins;
+  };
+  const Case cases[] = {
+      {"empty file", "", "The file is not XML"},
+      {"plain text", "Pale Ale\r\n5 gallons\r\n", "The file is not XML"},
+      {"broken XML", "<RECIPES><RECIPE><NAME>x</RECIPE>", "The file is not XML"},
+      {"XML without a recipe", "<RECIPES><HOP><NAME>Saaz</NAME></HOP></RECIPES>",
+       "The file holds no BeerXML recipe"},
+      {"elements nested 10000 deep", deep, "The file nests its elements more than 64"},
+      {"entity bomb", laughs, "The file declares entities"},
+      {"too large", std::string(kMaxBeerXmlBytes + 1, ' '), "The file is larger than 32 MB"},
+      {"a million empty elements", many, "The file holds more than 1048576 tags"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BeerXmlReadResult read = ReadBeerXml(c.file);
+    EXPECT_FALSE(read.ok);
+    EXPECT_TRUE(read.recipes.empty());
+    EXPECT_EQ(read.message.rfind(c.message_begins, 0), 0u) << read.message;
+  }
+}
+
+TEST(BeerXmlReaderTest, UndeclaredEntitiesStayText) {
+  const BeerXmlReadResult read =
+      ReadBeerXml("<RECIPES><RECIPE><NAME>&lol9; &#72;op</NAME></RECIPE></RECIPES>");
+  ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_EQ(read.recipes[0].name, "&lol9; Hop");
+}
+
+// The elements BeerXML 1.0 requires of each record.
+const std::map<std::string, std::vector<std::string>>& Required() {
+  static const std::map<std::string, std::vector<std::string>> required = {
+      {"RECIPE", {"NAME", "VERSION", "TYPE", "STYLE", "BREWER", "BATCH_SIZE", "BOIL_SIZE",
+                  "BOIL_TIME", "EFFICIENCY", "HOPS", "FERMENTABLES", "MISCS", "YEASTS", "WATERS",
+                  "MASH"}},
+      {"STYLE", {"NAME", "CATEGORY", "VERSION", "CATEGORY_NUMBER", "STYLE_LETTER", "STYLE_GUIDE",
+                 "TYPE", "OG_MIN", "OG_MAX", "FG_MIN", "FG_MAX", "IBU_MIN", "IBU_MAX",
+                 "COLOR_MIN", "COLOR_MAX"}},
+      {"HOP", {"NAME", "VERSION", "ALPHA", "AMOUNT", "USE", "TIME"}},
+      {"FERMENTABLE", {"NAME", "VERSION", "TYPE", "AMOUNT", "YIELD", "COLOR"}},
+      {"YEAST", {"NAME", "VERSION", "TYPE", "FORM", "AMOUNT"}},
+      {"MISC", {"NAME", "VERSION", "TYPE", "USE", "TIME", "AMOUNT"}},
+      {"MASH", {"NAME", "VERSION", "GRAIN_TEMP", "MASH_STEPS"}},
+      {"MASH_STEP", {"NAME", "VERSION", "TYPE", "STEP_TIME", "STEP_TEMP"}},
+  };
+  return required;
+}
+
+TEST(BeerXmlWriterTest, DocumentHoldsEveryRequiredElementAndReadsBack) {
+  BeerXmlRecipe r = ReadBeerXml(Standard()).recipes[0];
+  r.name = "Fish & Chips <Stout> \x01";
+  r.yeasts.push_back(BeerXmlYeast{"Irish Ale", "Ale", "Liquid", "Lab", "1084", 0.125, false});
+  r.miscs.push_back(BeerXmlMisc{"Irish Moss", "Fining", "Boil", 15, 0.005, true});
+  r.mash_steps.push_back(BeerXmlMashStep{"Rest", "Infusion", 66, 60});
+  const std::string document = WriteBeerXml({r, r});
+  EXPECT_EQ(document.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(document.c_str()));
+  ASSERT_TRUE(doc.child("RECIPES"));
+  int records = 0;
+  for (pugi::xpath_node found : doc.select_nodes("//*")) {
+    const pugi::xml_node n = found.node();
+    const auto it = Required().find(n.name());
+    if (it == Required().end()) continue;
+    ++records;
+    SCOPED_TRACE(n.name());
+    for (const std::string& child : it->second) EXPECT_TRUE(n.child(child.c_str())) << child;
+    EXPECT_STREQ(n.child_value("VERSION"), "1");
+  }
+  EXPECT_EQ(records, 2 * 8);
+
+  const BeerXmlReadResult back = ReadBeerXml(document);
+  ASSERT_TRUE(back.ok) << back.message;
+  ASSERT_EQ(back.recipes.size(), 2u);
+  const BeerXmlRecipe& b = back.recipes[1];
+  EXPECT_EQ(b.name, "Fish & Chips <Stout>");  // the control character cannot stand in XML
+  EXPECT_DOUBLE_EQ(b.fermentables[0].amount_kg, 0.4);
+  EXPECT_DOUBLE_EQ(b.hops[0].amount_kg, 0.05);
+  EXPECT_DOUBLE_EQ(b.og, 1.042);
+  EXPECT_DOUBLE_EQ(b.miscs[0].amount, 0.005);
+  EXPECT_TRUE(b.miscs[0].amount_is_weight);
+  EXPECT_EQ(b.yeasts[0].product_id, "1084");
+  EXPECT_DOUBLE_EQ(b.mash_steps[0].temperature_c, 66);
+  EXPECT_EQ(b.notes, "Mash thick.");
+}
+
+}  // namespace
+}  // namespace diduv

@@ -1,0 +1,54 @@
+// The IBU preferences dialog (see ibu_preferences.h).
+#include "log/ibu_preferences.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controls/edit_fields.h"
+#include "database/settings.h"
+#include "log/dialog_buttons.h"
+#include "shell/dialog_window.h"
+#include "shell/seams.h"
+#include "shell/services.h"
+#include "storage/text.h"
+
+namespace diduv {
+
+bool RunIbuPreferences(ShellServices& shell, QWidget* parent) {
+  ScopedHelpContext help_context(shell, kHelpIbuPreferences);
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QStringLiteral("Hop IBU Preferences"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+
+  auto* volume = new NumberEdit(&dialog);
+  volume->setProperty(kControlIdProperty, 101);
+  volume->setCapacity(3);
+  volume->setRules(0, 0, 999, true);
+  volume->setToolTip(QStringLiteral(
+      "Wort in the kettle during the boil, 0 to 999; 0 means the whole batch is boiled"));
+  SetEditText(*volume, StrInt(BoilVolume(), 3));
+  auto* unit = new QComboBox(&dialog);
+  unit->setProperty(kControlIdProperty, 102);
+  unit->addItems({QStringLiteral("gallons"), QStringLiteral("liters")});
+  unit->setCurrentIndex(BoilVolumeUnit() == 'l' ? 1 : 0);
+  unit->setToolTip(QStringLiteral("The unit of the boil volume"));
+  form->addRow(QStringLiteral("&Boil Volume"), volume);
+  form->addRow(QStringLiteral("&Unit"), unit);
+
+  layout->addWidget(OkCancelHelpButtons(dialog, &shell));
+  volume->setFocus();
+  volume->selectAll();
+
+  if (RunModal(dialog) != QDialog::Accepted) return false;
+  SetBoilVolume(static_cast<uint16_t>(ValInt(EditText(*volume))));
+  SetBoilVolumeUnit(unit->currentIndex() == 1 ? 'l' : 'g');
+  return true;
+}
+
+}  // namespace diduv

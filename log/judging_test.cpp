@@ -1,0 +1,219 @@
+// Judging a batch, printing its labels and its log report from the log window, with a fake
+// frame, scripted dialogs and the recording printer: numbering and totals, the tasting list's
+// Delete, the notes, the printouts' texts as the dialogs hold them.
+#include "log/judging.h"
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "database/records.h"
+#include "database/tasting_store.h"
+#include "log/log_test_util.h"
+#include "shell/command_ids.h"
+#include "storage/msgbox.h"
+#include "storage/text.h"
+#include "testing/recording_printer.h"
+
+namespace diduv {
+namespace {
+
+constexpr int kFirstIds[kRatingCount] = {102, 107, 110, 118, 128, 133, 138, 143};
+
+QPushButton* Button(QDialog& dialog, int id) {
+  return qobject_cast<QPushButton*>(FindControl(&dialog, id));
+}
+
+// The ratings the judging dialog shows checked.
+std::vector<int> Checked(QDialog& dialog) {
+  std::vector<int> ratings;
+  for (size_t g = 0; g < kRatingCount; ++g) {
+    for (int v = 1; v <= kRatingTops[g]; ++v) {
+      auto* b = qobject_cast<QRadioButton*>(FindControl(&dialog, kFirstIds[g] + v - 1));
+      if (b->isChecked()) ratings.push_back(v);
+    }
+  }
+  return ratings;
+}
+
+QString Total(QDialog& dialog) { return qobject_cast<QLineEdit*>(FindControl(&dialog, 156))->text(); }
+
+class JudgingTest : public LogWindowTest {
+ protected:
+  JudgingTest() {
+    recipe_ = SaveRecipe();
+    AddLog(1, recipe_, "03/14/1994");
+    Select(kLogArea);
+  }
+  int32_t recipe_ = 0;
+  testing::RecordingPrinter printer_;
+};
+
+TEST_F(JudgingTest, FirstJudgingOpensAtOnceAndEveryFurtherOneIsNumberedOnFromTheList) {
+  // No tastings: the judging opens at once, every group at 1 and the total 8; the top of every
+  // scale makes 50. Stored without notes.
+  std::vector<int> shown;
+  QString total_at_start, total_at_top;
+  dialogs.answer = [&](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Recipe Judging");
+    shown = Checked(d);
+    total_at_start = Total(d);
+    for (size_t g = 0; g < kRatingCount; ++g) {
+      qobject_cast<QRadioButton*>(FindControl(&d, kFirstIds[g] + kRatingTops[g] - 1))->click();
+    }
+    total_at_top = Total(d);
+    qobject_cast<QLineEdit*>(FindControl(&d, 101))->setText("A. Judge");
+    qobject_cast<QLineEdit*>(FindControl(&d, 153))->setText("04/11/1994");
+    Button(d, kIdOk)->click();
+    return d.result();
+  };
+  JudgeLogEntry(shell, nullptr, 1);
+  EXPECT_EQ(shown, std::vector<int>(kRatingCount, 1));
+  EXPECT_EQ(total_at_start, "  8");
+  EXPECT_EQ(total_at_top, " 50");
+  TastingData first;
+  ASSERT_TRUE(LoadTasting(1, 1, &first));
+  EXPECT_EQ(first.judge, "A. Judge");
+  EXPECT_EQ(TotalScore(first), 50);
+  EXPECT_EQ(TastingNotes(1, 1), "");
+  EXPECT_EQ(shell.help_context, kHelpMainWindow);
+
+  // From the list, Add: a second judging with notes, printed and then accepted.
+  int help_while_judging = 0;
+  dialogs.answer = [&](QDialog& d) {
+    if (d.windowTitle() == "Recipe Tasting Notes") {
+      Button(d, 102)->click();
+      return d.result();
+    }
+    if (d.windowTitle() == "Tasting Notes") {
+      auto* edit = d.findChild<QPlainTextEdit*>();
+      edit->setPlainText("Malty\nClean finish");
+      return static_cast<int>(QDialog::Accepted);
+    }
+    help_while_judging = shell.help_context;
+    qobject_cast<QLineEdit*>(FindControl(&d, 153))->setText("04/11/1994");
+    Button(d, 154)->click();  // Notes
+    Button(d, 155)->click();  // Print
+    Button(d, kIdOk)->click();
+    return d.result();
+  };
+  boxes.answer = [](const ShownBox& box) { return box.text == "Print judging?" ? kIdYes : kIdOk; };
+  JudgeLogEntry(shell, nullptr, 1);
+  EXPECT_EQ(help_while_judging, kHelpJudging);
+  TastingData second;
+  ASSERT_TRUE(LoadTasting(1, 2, &second));
+  EXPECT_EQ(TotalScore(second), 8);
+  EXPECT_EQ(TastingNotes(1, 2), "Malty\r\nClean finish");
+  ASSERT_EQ(printer_.documents().size(), 1u);
+  const std::vector<std::string> lines = printer_.Lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"   Comments:", "Malty", "Clean finish"}));
+}
+
+TEST_F(JudgingTest, TastingListDeletesWithoutAQuestionAndClosesWhenEmpty) {
+  AddTasting(1, 1, "04/01/1994");
+  AddTasting(1, 2, "04/02/1994");
+  struct Case {
+    const char* name;
+    std::function<void(QDialog&)> press;
+    int32_t want_judged;  // the tasting the judging dialog opened with (-1: none opened)
+    int want_left;
+  } const kCases[] = {
+      {"Delete, then OK with no line selected does nothing; Cancel",
+       [](QDialog& d) {
+         Button(d, 105)->click();
+         Button(d, kIdOk)->click();
+         EXPECT_NE(d.result(), QDialog::Accepted);
+         Button(d, kIdCancel)->click();
+       },
+       -1, 1},
+      {"after a Delete another line chosen opens that tasting",
+       [](QDialog& d) {
+         auto* list = d.findChild<QTreeWidget*>();
+         list->topLevelItem(0)->setSelected(true);
+         Button(d, kIdOk)->click();
+       },
+       2, 1},
+      {"deleting the last closes the list without a judging",
+       [](QDialog& d) { Button(d, 105)->click(); }, -1, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    int32_t judged = -1;
+    dialogs.answer = [&](QDialog& d) {
+      if (d.windowTitle() == "Recipe Judging") {
+        judged = qobject_cast<QLineEdit*>(FindControl(&d, 153))->text() == "04/02/1994" ? 2 : 0;
+        return static_cast<int>(QDialog::Rejected);
+      }
+      c.press(d);
+      return d.result();
+    };
+    JudgeLogEntry(shell, nullptr, 1);
+    EXPECT_EQ(judged, c.want_judged);
+    BuildTastingList(1);
+    EXPECT_EQ(static_cast<int>(TastingList().size()), c.want_left);
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(JudgingTest, LabelsPrintTheEditedTextAsOftenAsAsked) {
+  LogWindow w(shell, 1, 0);
+  Type(w, 103, "1.050");
+  Type(w, 104, "1.012");
+  Type(w, 102, "03/28/1994");
+  w.save();
+  QString text, number;
+  dialogs.answer = [&](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Print Beer Labels");
+    auto* edit = d.findChild<QPlainTextEdit*>();
+    text = edit->toPlainText();
+    number = qobject_cast<QLineEdit*>(FindControl(&d, 102))->text();
+    edit->setPlainText(edit->toPlainText() + "\nA fifth line");
+    qobject_cast<QLineEdit*>(FindControl(&d, 102))->setText("2");
+    Button(d, kIdOk)->click();
+    return d.result();
+  };
+  EXPECT_TRUE(w.HandleCommand(kCmPrintLabels));
+  const std::vector<std::string> label = {
+      CenterText("Pale Ale", 33), CenterText("Bottled on 03/28/1994", 33),
+      CenterText("Batch 1   SG 1.050 FG 1.012", 33), CenterText("4.9% alc", 33)};
+  EXPECT_EQ(text.toStdString(), label[0] + "\n" + label[1] + "\n" + label[2] + "\n" + label[3]);
+  EXPECT_EQ(number, "48");
+  EXPECT_EQ(boxes.shown.back().text, "Only the first four lines fit a label");
+  std::vector<std::string> want;
+  for (int n = 0; n < 2; ++n) {
+    want.insert(want.end(), label.begin(), label.end());
+    want.insert(want.end(), {"", ""});
+  }
+  EXPECT_EQ(printer_.Lines(), want);
+  EXPECT_EQ(printer_.documents().back()->job_name, "PLabels");
+}
+
+TEST_F(JudgingTest, LogReportAsksToSaveFirstAndPrintsNothingOnNo) {
+  LogWindow w(shell, 1, 0);
+  Type(w, 104, "1.012");
+  boxes.answer = [](const ShownBox&) { return kIdNo; };
+  EXPECT_TRUE(w.HandleCommand(kCmPrint));
+  EXPECT_EQ(boxes.shown.back().text, "Save Pale Ale log entry?");
+  EXPECT_TRUE(printer_.documents().empty());
+
+  boxes.answer = [](const ShownBox& box) {
+    return box.text == "Save Pale Ale log entry?" || box.text == "Print log entry?" ? kIdYes
+                                                                                     : kIdOk;
+  };
+  w.HandleCommand(kCmPrint);
+  EXPECT_EQ(boxes.shown.back().text, "Print log entry?");
+  EXPECT_EQ(boxes.shown.back().caption, "Print Confirmation");
+  ASSERT_EQ(printer_.documents().size(), 1u);
+  EXPECT_EQ(printer_.documents().back()->job_name, "PLog");
+  EXPECT_EQ(printer_.Lines()[3], "   Date Started     : 03/14/1994");
+  EXPECT_EQ(printer_.Lines()[6], "   Ending Gravity   : 1.012");
+}
+
+}  // namespace
+}  // namespace diduv

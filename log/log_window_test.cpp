@@ -1,0 +1,422 @@
+// The log window and its dialogs on real tables with a fake frame: the bitterness of the
+// calculator's rows, the alpha acid self-fill, Open Log's three ways, the window's alcohol text,
+// its save and delete rules and its commands, and one drive of the real form from a saved recipe
+// through the calculator to the stored entry opened again.
+#include "log/log_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "brewing/units.h"
+#include "controls/edit_fields.h"
+#include "database/lists.h"
+#include "database/records.h"
+#include "database/recipe_store.h"
+#include "database/settings.h"
+#include "log/ibu_calculator.h"
+#include "log/ibu_preferences.h"
+#include "log/log_selection.h"
+#include "log/log_test_util.h"
+#include "shell/command_ids.h"
+#include "storage/msgbox.h"
+#include "testing/database_fixture.h"
+#include "testing/shell_kit.h"
+
+namespace diduv {
+namespace {
+
+HopRows OneRow(const char* quantity, const char* unit, const char* name, const char* alpha,
+               const char* minutes) {
+  HopRows rows;
+  rows[0] = HopRow{quantity, unit, name, alpha, minutes};
+  return rows;
+}
+
+TEST(IbuCalculationTest, RowsAddUpByTimeAmountVolumeAndGravity) {
+  const double five = 5.0;
+  // 1 oz of 5 % hops in 5 gallons at 1.050: 0.20 x 5 x 74.9 / 5 = 14.98 for 60 minutes.
+  struct Case {
+    const char* name;
+    HopRows rows;
+    double volume;
+    const char* gravity;
+    IbuPreferences preferences;
+    const char* want;
+  } const kCases[] = {
+      {"10 minutes add nothing", OneRow("1", "oz", "A", "5.0", "10"), five, "1.050", {}, "  0.0"},
+      {"11 minutes use 0.02", OneRow("1", "oz", "A", "5.0", "11"), five, "1.050", {}, "  1.5"},
+      {"24 minutes use 0.08", OneRow("10", "oz", "A", "5.0", "24"), five, "1.050", {}, " 59.9"},
+      {"25 minutes use 0.11", OneRow("10", "oz", "A", "5.0", "25"), five, "1.050", {}, " 82.4"},
+      {"28.35 g are 28.35 x 0.0353 oz", OneRow("28.35", "g", "A", "5.0", "60"), five, "1.050", {},
+       " 15.0"},
+      {"20 liters are 5.284 gallons", OneRow("1", "oz", "A", "5.0", "60"),
+       BatchVolume({true, 20, "liters", 0}), "1.040", {}, " 14.2"},
+      {"5 imp gal are 6.0045 gallons", OneRow("1", "oz", "A", "5.0", "60"),
+       BatchVolume({true, 5, "imp gal", 0}), "1.040", {}, " 12.5"},
+      {"recipe gone: 5 gallons", OneRow("1", "oz", "A", "5.0", "60"), BatchVolume({}), "1.040", {},
+       " 15.0"},
+      {"boil volume 3 gallons concentrates the wort", OneRow("1", "oz", "A", "5.0", "60"), five,
+       "1.050", {3, 'g'}, " 12.8"},
+      {"empty gravity counts as 1.042", OneRow("1", "oz", "A", "5.0", "60"), five, "", {3, 'g'},
+       " 13.6"},
+      {"boil volume 0: the whole batch is boiled", OneRow("1", "oz", "A", "5.0", "60"), five,
+       "1.050", {0, 'g'}, " 15.0"},
+      {"alpha 0 adds nothing", OneRow("1", "oz", "A", "0", "60"), five, "1.050", {}, "  0.0"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CalculateIbu(c.rows, c.volume, c.gravity, c.preferences).ibu_text, c.want);
+  }
+  EXPECT_DOUBLE_EQ(BatchVolume({true, 20, "liters", 0}), 20 * 0.2642);
+}
+
+TEST(IbuCalculationTest, OnlyCountedRowsOfferTheirNamesToTheHopList) {
+  DisposeLists();
+  HopNameList().Add("Cascade");
+  HopRows rows;
+  rows[0] = HopRow{"1", "oz", "Cascade", "5.0", "60"};   // known
+  rows[1] = HopRow{"1", "oz", "Saaz", "0", "60"};        // alpha 0: not counted
+  rows[2] = HopRow{"0", "oz", "Fuggle", "4.0", "60"};    // quantity 0: not counted
+  rows[3] = HopRow{"1", "g", "Hallertau", "4.0", "5"};  // counted, though 5 minutes add 0
+  rows[4] = HopRow{"1", "g", "Hallertau", "4.0", "60"};
+  EXPECT_EQ(CalculateIbu(rows, 5, "1.050", {}).new_names, std::vector<std::string>{"Hallertau"});
+  DisposeLists();
+}
+
+TEST(IbuCalculationTest, PrefilledRowsCountEvenWithoutAmount) {
+  HopRows rows;
+  rows[0] = HopRow{"1.00", "oz", "Cascade", "5.0", "60"};
+  rows[1] = HopRow{"28.35", "g", "Saaz", "5.0", "60"};
+  rows[2] = HopRow{"0", "oz", "Fuggle", "4.0", "60"};
+  EXPECT_EQ(PrefilledIbu(rows, 5, 1.050, {}), " 30.0");
+  EXPECT_EQ(PrefilledIbu(rows, 20 * kLitersToUsGal, 1.050, {}), " 28.0");
+  EXPECT_EQ(PrefilledIbu(HopRows(), 5, 1.050, {}), "  0.0");
+}
+
+TEST_F(LogWindowTest, OpenLogListsAddsOrTellsThatThereIsNothing) {
+  const int32_t recipe = SaveRecipe();
+  {
+    SCOPED_TRACE("no entries at all, no recipe");
+    OpenLog(shell, 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "No Log entries exist.");
+    EXPECT_EQ(boxes.shown[0].caption, "Open Log");
+    EXPECT_TRUE(shell.child_requests.empty());
+  }
+  {
+    SCOPED_TRACE("a recipe without entries opens a new one at once");
+    OpenLog(shell, recipe);
+    ASSERT_EQ(shell.child_requests.size(), 1u);
+    EXPECT_EQ(shell.child_requests[0].mode, kChildLog);
+    EXPECT_EQ(shell.child_requests[0].parameter1, recipe);
+    EXPECT_EQ(shell.child_requests[0].parameter2, 0);
+    EXPECT_TRUE(dialogs.seen.empty());
+  }
+  AddLog(7, recipe, "03/14/1994");
+  struct Case {
+    const char* name;
+    int32_t recipe;
+    const char* press;  // the button the brewer presses
+    bool add_enabled;
+    int32_t want_parameter1;
+    int32_t want_parameter2;
+  } const kCases[] = {
+      {"all entries: Add disabled, Edit opens the first", 0, "&Edit", false, 0, 7},
+      {"a recipe's entries: Add starts a new one", recipe, "&Add", true, recipe, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    shell.child_requests.clear();
+    bool add_enabled = false;
+    QStringList lines;
+    dialogs.answer = [&](QDialog& dialog) {
+      for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+        if (b->text() == "&Add") add_enabled = b->isEnabled();
+      }
+      auto* list = dialog.findChild<QTreeWidget*>();
+      for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        lines << list->topLevelItem(i)->text(0) + "|" + list->topLevelItem(i)->text(1);
+      }
+      for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+        if (b->text() == c.press) b->click();
+      }
+      return dialog.result();
+    };
+    OpenLog(shell, c.recipe);
+    ASSERT_FALSE(dialogs.seen.empty());
+    EXPECT_EQ(dialogs.seen.back().title, "Log Selection");
+    EXPECT_TRUE(dialogs.seen.back().labels.contains("Date                         Recipe Name"));
+    EXPECT_EQ(lines, QStringList{"03/14/1994|Pale Ale"});
+    EXPECT_EQ(add_enabled, c.add_enabled);
+    ASSERT_EQ(shell.child_requests.size(), 1u);
+    EXPECT_EQ(shell.child_requests[0].parameter1, c.want_parameter1);
+    EXPECT_EQ(shell.child_requests[0].parameter2, c.want_parameter2);
+  }
+}
+
+TEST_F(LogWindowTest, AlcoholFollowsTheGravitiesWhenTheyLoseTheFocus) {
+  LogWindow w(shell, 0, SaveRecipe());
+  struct Case {
+    const char* name;
+    const char* starting;
+    const char* finishing;
+    const char* want;
+  } const kCases[] = {
+      {"1.050 and 1.012", "1.050", "1.012", "Alcohol content 4.9%"},
+      {"finishing gravity 0", "1.050", "0", ""},
+      {"finishing gravity empty", "1.050", "", ""},
+      {"1.060 and 1.010", "1.060", "1.010", "Alcohol content 6.5%"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Type(w, 103, c.starting);
+    Type(w, 104, c.finishing);
+    emit Field(w, 104)->editingFinished();
+    EXPECT_EQ(Alcohol(w), c.want);
+  }
+}
+
+TEST_F(LogWindowTest, SaveAndDeleteRules) {
+  const int32_t recipe = SaveRecipe();
+  LogWindow w(shell, 0, recipe);
+  EXPECT_EQ(w.windowTitle(), "Log Entry-Pale Ale[*]");
+  const int32_t entries = LiveCount(kLogArea);
+  {
+    SCOPED_TRACE("nothing changed");
+    EXPECT_FALSE(w.save());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "No changes made");
+    EXPECT_EQ(boxes.shown[0].caption, "Log Confirmation");
+    EXPECT_EQ(LiveCount(kLogArea), entries);
+  }
+  {
+    SCOPED_TRACE("delete on a never-saved entry does nothing");
+    boxes.shown.clear();
+    w.deleteEntry();
+    EXPECT_TRUE(boxes.shown.empty());
+  }
+  {
+    SCOPED_TRACE("the start date is required");
+    Type(w, 103, "1.050");
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(boxes.shown.back().text, "Field is required");
+    EXPECT_EQ(LiveCount(kLogArea), entries);
+  }
+  {
+    SCOPED_TRACE("saved");
+    Type(w, 101, "03/14/1994");
+    EXPECT_TRUE(w.save());
+    EXPECT_EQ(boxes.shown.back().text, "Log Entry has been saved");
+    EXPECT_EQ(LiveCount(kLogArea), entries + 1);
+    EXPECT_FALSE(w.anyChanged());
+    EXPECT_FALSE(w.isWindowModified());
+  }
+  {
+    SCOPED_TRACE("closing with a change asks; No discards");
+    Type(w, 104, "1.010");
+    boxes.answer = [](const ShownBox&) { return kIdCancel; };
+    EXPECT_FALSE(w.CanClose());
+    EXPECT_EQ(boxes.shown.back().text, "Save Pale Ale log entry?");
+    EXPECT_EQ(boxes.shown.back().caption, "Save Confirmation");
+    boxes.answer = [](const ShownBox&) { return kIdNo; };
+    EXPECT_TRUE(w.CanClose());
+  }
+  {
+    SCOPED_TRACE("delete asks, then removes the entry");
+    const int32_t id = w.entryNumber();
+    boxes.answer = [](const ShownBox& box) { return box.text == "Delete Log Entry?" ? kIdYes : kIdOk; };
+    w.deleteEntry();
+    EXPECT_EQ(boxes.shown.back().caption, "Log Deletion");
+    LogEntryData gone;
+    EXPECT_FALSE(LoadLogEntry(id, &gone));
+  }
+}
+
+TEST_F(LogWindowTest, ActivationEnablesTheLogCommandsAndTheHelpContext) {
+  LogWindow w(shell, 0, SaveRecipe());
+  w.ActivationChanged(true);
+  EXPECT_EQ(shell.help_context, kHelpLogWindow);
+  for (int command : {kCmSave, kCmEditUndo, kCmHopIbuCalculator, kCmPrint}) {
+    EXPECT_TRUE(shell.menu_enabled[command] && shell.tool_enabled[command]) << command;
+  }
+  EXPECT_FALSE(shell.menu_enabled[kCmJudgeLog]);  // never saved
+  EXPECT_TRUE(shell.menu_enabled[kCmPrintLabels]);
+  EXPECT_FALSE(shell.menu_enabled[kCmFind]);
+  EXPECT_FALSE(shell.menu_enabled[kCmReplace]);
+  EXPECT_TRUE(shell.edit_menu_enabled);
+  w.ActivationChanged(false);
+  EXPECT_EQ(shell.help_context, kHelpMainWindow);
+  EXPECT_FALSE(shell.menu_enabled[kCmSave]);
+  EXPECT_FALSE(shell.menu_enabled[kCmPrintLabels]);
+  EXPECT_FALSE(shell.edit_menu_enabled);
+}
+
+TEST_F(LogWindowTest, ChosenHopNameFillsTheAlphaAcidTypedNameDoesNot) {
+  AddHop(0, "Cascade", 0, 5.5);
+  HopNameList().Add("Cascade");
+  struct Case {
+    const char* name;
+    bool chosen;
+    const char* alpha_before;
+    const char* want;
+  } const kCases[] = {
+      {"chosen, empty alpha", true, "", " 5.5"},
+      {"chosen, zero alpha", true, "0", " 5.5"},
+      {"chosen, alpha kept", true, "7.0", "7.0"},
+      {"typed", false, "", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    QString alpha_after;
+    dialogs.answer = [&](QDialog& dialog) {
+      auto* name = qobject_cast<QComboBox*>(FindControl(&dialog, 103));
+      auto* alpha = qobject_cast<QLineEdit*>(FindControl(&dialog, 104));
+      alpha->setText(c.alpha_before);
+      if (c.chosen) {
+        name->setCurrentIndex(name->findText("Cascade"));
+        emit name->activated(name->currentIndex());
+      } else {
+        QTest::keyClicks(name->lineEdit(), "Cascade");
+      }
+      QFocusEvent focus_in(QEvent::FocusIn, Qt::TabFocusReason);
+      QApplication::sendEvent(alpha, &focus_in);
+      alpha_after = alpha->text();
+      return static_cast<int>(QDialog::Rejected);
+    };
+    HopRows rows;
+    EXPECT_FALSE(RunHopIbuCalculator(shell, nullptr, &rows));
+    EXPECT_EQ(alpha_after, c.want);
+    EXPECT_EQ(rows, HopRows());  // Cancel leaves the rows
+  }
+  EXPECT_EQ(shell.help_context, kHelpMainWindow);
+}
+
+TEST_F(LogWindowTest, IbuPreferencesKeepAVolumeOfZero) {
+  dialogs.answer = [](QDialog& dialog) {
+    auto* volume = qobject_cast<QLineEdit*>(FindControl(&dialog, 101));
+    auto* unit = qobject_cast<QComboBox*>(FindControl(&dialog, 102));
+    EXPECT_EQ(volume->text(), "  5");
+    volume->setText("0");
+    unit->setCurrentIndex(1);
+    return static_cast<int>(QDialog::Accepted);
+  };
+  EXPECT_TRUE(RunIbuPreferences(shell, nullptr));
+  EXPECT_EQ(BoilVolume(), 0);
+  EXPECT_EQ(BoilVolumeUnit(), 'l');
+  EXPECT_EQ(dialogs.seen.back().title, "Hop IBU Preferences");
+}
+
+// A brewer opens the log for a saved recipe, enters the batch, lets the calculator work out the
+// bitterness, saves, and finds everything again in a new window.
+TEST_F(LogWindowTest, BatchEnteredCalculatedSavedAndOpenedAgain) {
+  const int32_t recipe = SaveRecipe("T");
+  auto* w = new LogWindow(shell, 0, recipe);
+  w->show();
+  w->ActivationChanged(true);
+  Type(*w, 101, "03/14/1994");
+  Type(*w, 102, "03/28/1994");
+  Type(*w, 103, "1.050");
+  Type(*w, 104, "1.012");
+  emit Field(*w, 104)->editingFinished();
+  EXPECT_EQ(Alcohol(*w), "Alcohol content 4.9%");
+  QTest::keyClicks(qobject_cast<QPlainTextEdit*>(w->control(107)), "Pitched at 68 F");
+
+  dialogs.answer = [](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Hop IBU Calculator");
+    const char* rows[][5] = {{"1", "oz", "Cascade", "5.0", "60"}, {"28.35", "g", "Saaz", "4.0", "15"}};
+    for (int r = 0; r < 2; ++r) {
+      const int base = 101 + 5 * r;
+      qobject_cast<QLineEdit*>(FindControl(&dialog, base))->setText(rows[r][0]);
+      auto* unit = qobject_cast<QComboBox*>(FindControl(&dialog, base + 1));
+      unit->setCurrentIndex(unit->findText(rows[r][1]));
+      qobject_cast<QComboBox*>(FindControl(&dialog, base + 2))->setEditText(rows[r][2]);
+      qobject_cast<QLineEdit*>(FindControl(&dialog, base + 3))->setText(rows[r][3]);
+      qobject_cast<QLineEdit*>(FindControl(&dialog, base + 4))->setText(rows[r][4]);
+    }
+    // OK checks the fields; the hop-name boxes' own line edits are no fields to check.
+    qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click();
+    return dialog.result();
+  };
+  EXPECT_TRUE(w->HandleCommand(kCmHopIbuCalculator));
+  // 1 oz for 60 minutes: 14.98; 28.35 g for 15 minutes: 0.02 x 1.0008 x 4 x 74.9 / 5 = 1.20.
+  EXPECT_EQ(Field(*w, 105)->text(), " 16.2");
+  EXPECT_TRUE(HopNameList().Contains("Saaz"));
+  EXPECT_EQ(shell.help_context, kHelpLogWindow);
+  EXPECT_TRUE(w->isWindowModified());
+
+  EXPECT_TRUE(w->HandleCommand(kCmSave));
+  EXPECT_EQ(boxes.shown.back().text, "Log Entry has been saved");
+  EXPECT_TRUE(shell.menu_enabled[kCmJudgeLog]);
+  const int32_t id = w->entryNumber();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(ReferenceHopAlpha("Saaz"), " 4.0");
+  w->closeWindow();
+
+  Close();
+  Open();
+  LogWindow again(shell, id, 0);
+  EXPECT_EQ(again.windowTitle(), "Log Entry-Pale Ale[*]");
+  EXPECT_EQ(Field(again, 101)->text(), "03/14/1994");
+  EXPECT_EQ(Field(again, 102)->text(), "03/28/1994");
+  EXPECT_EQ(Field(again, 103)->text(), "1.050");
+  EXPECT_EQ(Field(again, 104)->text(), "1.012");
+  EXPECT_EQ(Field(again, 105)->text(), " 16.2");
+  EXPECT_EQ(Alcohol(again), "Alcohol content 4.9%");
+  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(again.control(107))->toPlainText(), "Pitched at 68 F");
+  EXPECT_FALSE(again.anyChanged());
+  // The calculator shows the stored additions, longest boil first.
+  HopRows shown;
+  dialogs.answer = [&shown](QDialog& dialog) {
+    shown[0].name = qobject_cast<QComboBox*>(FindControl(&dialog, 103))->currentText().toStdString();
+    shown[1].name = qobject_cast<QComboBox*>(FindControl(&dialog, 108))->currentText().toStdString();
+    shown[1].quantity = qobject_cast<QLineEdit*>(FindControl(&dialog, 106))->text().toStdString();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  again.hopIbuCalculator();
+  EXPECT_EQ(shown[0].name, "Cascade");
+  EXPECT_EQ(shown[1].name, "Saaz");
+  EXPECT_EQ(shown[1].quantity, " 28.35");
+}
+
+TEST_F(LogWindowTest, FormulatedRecipePrefillsANewEntryWhoseSaveKeepsTheHops) {
+  const int32_t recipe =
+      SaveRecipe("F", {"Pale Ale", "//HOPS", " 1.00\toz.\tCascade\t 5.0%\t60 min",
+                       "28.35\tg.\tSaaz\t 5.0%\t60 min", "//NOTES"});
+  LogWindow w(shell, 0, recipe);
+  EXPECT_EQ(Field(w, 105)->text(), " 30.0");  // 14.98 + 14.98 x 28.35 x 0.0353
+  EXPECT_EQ(w.hopRows()[1], (HopRow{"28.35", "g", "Saaz", "5.0", "60"}));
+  Type(w, 101, "03/14/1994");
+  ASSERT_TRUE(w.save());
+  const HopRows stored = StoredHopRows(w.entryNumber());
+  EXPECT_EQ(stored[0].name, "Cascade");
+  EXPECT_EQ(stored[1].name, "Saaz");
+  EXPECT_EQ(ReferenceHopAlpha("Saaz"), " 5.0");
+}
+
+TEST_F(LogWindowTest, RecipeButtonAsksTheFrameForTheRightWindow) {
+  struct Case {
+    const char* type;
+    uint16_t want_wparam;
+  } const kCases[] = {{"T", 0}, {"F", 1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.type);
+    const int32_t recipe = SaveRecipe(c.type, {"text"});
+    LogWindow w(shell, 0, recipe);
+    shell.recipe_messages.clear();
+    qobject_cast<QPushButton*>(w.control(108))->click();
+    ASSERT_EQ(shell.recipe_messages.size(), 1u);
+    EXPECT_EQ(shell.recipe_messages[0].first, c.want_wparam);
+    EXPECT_EQ(shell.recipe_messages[0].second, recipe);
+  }
+}
+
+}  // namespace
+}  // namespace diduv

@@ -1,0 +1,243 @@
+// The maintenance dialogs driven offscreen on real tables: a malt added, corrected and deleted
+// through the real forms, the "already exists!" messages with their captions, a style range the
+// wrong way round refused, Edit and Delete on an empty list, and the hop names handed back to
+// HopNameList.
+#include "reference/reference_maintenance.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <deque>
+#include <functional>
+
+#include "controls/edit_fields.h"
+#include "database/lists.h"
+#include "database/records.h"
+#include "database/reference_store.h"
+#include "shell/dialog_window.h"
+#include "storage/msgbox.h"
+#include "testing/database_fixture.h"
+#include "testing/shell_kit.h"
+
+namespace diduv {
+namespace {
+
+using Step = std::function<int(QDialog&)>;
+
+class ReferenceMaintenanceTest : public testing::DatabaseTest {
+ protected:
+  ReferenceMaintenanceTest() {
+    CopySeedFiles();
+    Open();
+    AddHop(0, "Cascade", 0, 5.5);
+    dialogs_.answer = [this](QDialog& dialog) {
+      if (steps_.empty()) {
+        ADD_FAILURE() << "unexpected dialog " << dialog.windowTitle().toStdString();
+        return static_cast<int>(QDialog::Rejected);
+      }
+      Step step = std::move(steps_.front());
+      steps_.pop_front();
+      return step(dialog);
+    };
+    boxes_.answer = [](const ShownBox&) { return kIdYes; };
+  }
+
+  // The dialogs the test answers, in the order they open.
+  void Then(Step step) { steps_.push_back(std::move(step)); }
+
+  static void Click(QDialog& dialog, int id) {
+    auto* button = qobject_cast<QPushButton*>(FindControl(&dialog, id));
+    ASSERT_NE(button, nullptr) << id;
+    button->click();
+  }
+  static void Type(QDialog& dialog, int id, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(FindControl(&dialog, id));
+    ASSERT_NE(edit, nullptr) << id;
+    edit->setText(text);
+  }
+  static QString Text(QDialog& dialog, int id) {
+    auto* edit = qobject_cast<QLineEdit*>(FindControl(&dialog, id));
+    return edit == nullptr ? QString() : edit->text();
+  }
+  // Presses OK of a details dialog; its result says whether it closed.
+  static int Ok(QDialog& dialog) {
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    return dialog.result();
+  }
+  static QTreeWidget* List(QDialog& dialog) {
+    return qobject_cast<QTreeWidget*>(FindControl(&dialog, 101));
+  }
+  static QString Current(QDialog& dialog) {
+    const QTreeWidgetItem* item = List(dialog)->currentItem();
+    return item == nullptr ? QString() : item->text(0).trimmed();
+  }
+
+  FakeShell shell_;
+  ScriptedDialogs dialogs_;
+  ScriptedBoxes boxes_;
+  std::deque<Step> steps_;
+};
+
+TEST_F(ReferenceMaintenanceTest, MaltIsAddedCorrectedAndDeletedThroughTheForms) {
+  const size_t malts = ListMalts().size();
+  Then([&](QDialog& list) {
+    EXPECT_EQ(list.windowTitle(), "Malt/Sugar Maintenance");
+    EXPECT_EQ(shell_.help_context, kHelpMaltMaintenance);
+    EXPECT_EQ(List(list)->topLevelItemCount(), static_cast<int>(malts));
+    EXPECT_EQ(List(list)->indexOfTopLevelItem(List(list)->currentItem()), 0);
+    EXPECT_EQ(List(list)->headerItem()->text(1), "OG");
+    Click(list, 102);  // Add
+    EXPECT_EQ(Current(list), "Spelt Malt");
+    EXPECT_EQ(List(list)->currentItem()->text(1), "1.036");
+    Click(list, 103);  // Edit
+    const auto malt = FindMalt("spelt malt");
+    EXPECT_TRUE(malt.has_value());
+    if (malt) {
+      EXPECT_EQ(malt->name.substr(0, 10), "SPELT malt");
+      EXPECT_DOUBLE_EQ(malt->gravity, 1.036);
+      EXPECT_DOUBLE_EQ(malt->lovibond, 3.5);
+      EXPECT_FALSE(malt->mash);
+    }
+    EXPECT_EQ(Current(list), "SPELT malt");
+    EXPECT_EQ(List(list)->currentItem()->text(3), "N");
+    Click(list, 104);  // Delete
+    EXPECT_EQ(List(list)->topLevelItemCount(), static_cast<int>(malts));
+    return static_cast<int>(QDialog::Accepted);
+  });
+  Then([&](QDialog& details) {
+    EXPECT_EQ(details.windowTitle(), "Malt/Sugar Details");
+    EXPECT_TRUE(details.findChild<QCheckBox*>()->isChecked());  // "Mash" for a new malt
+    Type(details, 101, "Spelt Malt");
+    Type(details, 102, "1.036");
+    Type(details, 103, "2.5");
+    return Ok(details);
+  });
+  Then([&](QDialog& details) {
+    EXPECT_EQ(Text(details, 101), "Spelt Malt");
+    EXPECT_EQ(Text(details, 102), "1.036");
+    EXPECT_EQ(Text(details, 103), "  2.5");
+    EXPECT_TRUE(FindMalt("Spelt Malt").has_value());
+    Type(details, 101, "SPELT malt");  // only the letter case: no existence check
+    Type(details, 103, "3.5");
+    details.findChild<QCheckBox*>()->setChecked(false);
+    return Ok(details);
+  });
+  MaltMaintenance(shell_);
+
+  EXPECT_TRUE(steps_.empty());
+  EXPECT_EQ(shell_.help_context, kHelpMainWindow);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text, "Delete SPELT malt?");
+  EXPECT_EQ(boxes_.shown[0].caption, "Delete Confirmation");
+  EXPECT_EQ(boxes_.shown[0].style, kMbYesNoCancel | kMbIconQuestion);
+  EXPECT_FALSE(FindMalt("Spelt Malt").has_value());
+  EXPECT_EQ(DeletedCount(kMaltArea), 1);
+  EXPECT_EQ(ListMalts().size(), malts);
+}
+
+TEST_F(ReferenceMaintenanceTest, AddingAnExistingNameTellsItUnderTheListsCaption) {
+  struct Case {
+    const char* name;
+    std::function<void(ShellServices&)> dialog;
+    int area;
+    QString typed;
+    std::string text;
+    std::string caption;
+  };
+  const Case cases[] = {
+      {"hop", HopMaintenance, kHopArea, "Cascade", "Cascade already exists!", "Hop Addition"},
+      {"malt in other case", MaltMaintenance, kMaltArea, "pale ale MALT",
+       "pale ale MALT already exists!", "Malt Addition"},
+      {"style in other case", StyleMaintenance, kStyleArea, "blonde ale",
+       "blonde ale already exists!", "AHA Style Addition"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes_.shown.clear();
+    const int32_t before = LiveCount(c.area);
+    Then([&](QDialog& list) {
+      Click(list, 102);
+      return static_cast<int>(QDialog::Accepted);
+    });
+    Then([&](QDialog& details) {
+      details.findChild<RequiredEdit*>()->setText(c.typed);
+      return Ok(details);
+    });
+    c.dialog(shell_);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text, c.text);
+    EXPECT_EQ(boxes_.shown[0].caption, c.caption);
+    EXPECT_EQ(boxes_.shown[0].style, kMbOk | kMbIconInformation);
+    EXPECT_EQ(LiveCount(c.area), before);
+  }
+}
+
+TEST_F(ReferenceMaintenanceTest, StyleRangeTheWrongWayRoundIsRefusedOnOk) {
+  Then([&](QDialog& list) {
+    Click(list, 102);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  Then([&](QDialog& details) {
+    Type(details, 101, "Grodziskie");
+    Type(details, 106, "40");
+    Type(details, 107, "30");
+    EXPECT_EQ(Ok(details), QDialog::Rejected);  // still open
+    EXPECT_EQ(static_cast<QLineEdit*>(FindControl(&details, 106))->selectedText(), "40");
+    details.reject();
+    return details.result();
+  });
+  const int32_t before = LiveCount(kStyleArea);
+  StyleMaintenance(shell_);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text, "Hop IBUs: Minimum is above Maximum");
+  EXPECT_EQ(boxes_.shown[0].caption, "Data error");
+  EXPECT_EQ(LiveCount(kStyleArea), before);
+}
+
+TEST_F(ReferenceMaintenanceTest, HopListGoesBackToHopNameListAndEmptyListsIgnoreEditAndDelete) {
+  // HopNameList starts empty here: Edit and Delete find no line and do nothing.
+  Then([&](QDialog& list) {
+    EXPECT_EQ(list.windowTitle(), "Hop Maintenance");
+    EXPECT_FALSE(FindControl(&list, kHelpButtonId)->isVisibleTo(&list));
+    Click(list, 103);
+    Click(list, 104);
+    Click(list, 102);
+    EXPECT_EQ(Current(list), "Fuggle");
+    return static_cast<int>(QDialog::Accepted);
+  });
+  Then([&](QDialog& details) {
+    EXPECT_EQ(details.windowTitle(), "Hop Details");
+    Type(details, 102, "Fuggle");
+    Type(details, 103, "4.5");
+    return Ok(details);
+  });
+  HopMaintenance(shell_);
+  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_EQ(HopNameList().items(), std::vector<std::string>{"Fuggle"});
+  ASSERT_TRUE(FindReferenceHop("Fuggle").has_value());
+  EXPECT_DOUBLE_EQ(FindReferenceHop("Fuggle")->alpha, 4.5);
+}
+
+TEST_F(ReferenceMaintenanceTest, HopShownWithItsTrailingBlanksSavesUnchanged) {
+  HopNameList().Add("Cascade");
+  Then([&](QDialog& list) {
+    Click(list, 103);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  Then([&](QDialog& details) {
+    EXPECT_EQ(Text(details, 102), "Cascade        ");
+    EXPECT_EQ(Text(details, 103), " 5.5");
+    return Ok(details);
+  });
+  HopMaintenance(shell_);
+  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_EQ(FindReferenceHop("Cascade")->name, "Cascade        ");
+  EXPECT_EQ(HopNameList().items(), std::vector<std::string>{"Cascade"});
+}
+
+}  // namespace
+}  // namespace diduv
