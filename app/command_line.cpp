@@ -18,7 +18,9 @@ namespace {
 //   {"export", "FILE", "Write every recipe to the exchange file FILE.", &RunExportCommand},
 const std::vector<Subcommand> kSubcommands = {
     {"print",
-     "recipe ID [--no-text] [--no-statistics] [--log-entries] [--pdf FILE.pdf] [--text FILE.txt]",
+     "recipe ID [--no-text] [--no-statistics] [--log-entries] | log ID |\n"
+     "        judging LOGID TASTING [--notes] | labels LOGID [--count N]\n"
+     "        with --pdf FILE.pdf and/or --text FILE.txt",
      "Print a report as a PDF file and/or as its lines in a text file.", &RunPrintSubcommand},
 };
 

@@ -23,7 +23,11 @@
 #include "printing/current_printer.h"
 #include "recipes/formulator_window.h"
 #include "printing/print_job.h"
+#include "database/tasting_store.h"
 #include "reports/formulator_report.h"
+#include "reports/judging_report.h"
+#include "reports/label_sheet.h"
+#include "reports/log_report.h"
 #include "reports/recipe_report.h"
 #include "shell/message_box.h"
 #include "shell/print_preview.h"
@@ -108,9 +112,67 @@ int PrintRecipe(const Request& request, std::string_view device, std::ostream& e
   return PrintRecipeReport(device, report, options) ? 0 : 1;
 }
 
+// The date and time the brewing log's reports print in their headers.
+std::string PrintedAt() { return TodayText() + " " + TimeText(); }
+
+// The records of log entry id for the log's printouts; false, with the reason on err, when there
+// is no such entry.
+bool LoadEntry(int32_t id, LogPrintRecords* records, std::ostream& err) {
+  *records = LoadLogPrintRecords(id, 0);
+  if (records->log_found) return true;
+  err << "There is no log entry with the ID " << id << ".\n";
+  return false;
+}
+
+int PrintLog(const Request& request, std::string_view device, std::ostream& err) {
+  LogPrintRecords records;
+  if (!LoadEntry(*IdOf(request.operands[0]), &records, err)) return 1;
+  return PrintLogReport(records, PrintedAt(), device) ? 0 : 1;
+}
+
+// A stored tasting printed as the judging dialog opened on it prints it: its judge, date and
+// ratings (a rating off its scale shows as 1, as the dialog checks it), the total as the dialog
+// shows it, and with --notes the stored notes, as if the Notes button had been used.
+int PrintJudging(const Request& request, std::string_view device, std::ostream& err) {
+  const int32_t id_log = *IdOf(request.operands[0]);
+  const int32_t n = *IdOf(request.operands[1]);
+  LogPrintRecords records;
+  if (!LoadEntry(id_log, &records, err)) return 1;
+  TastingData tasting;
+  if (!LoadTasting(id_log, n, &tasting)) {
+    err << "Log entry " << id_log << " has no tasting " << n << ".\n";
+    return 1;
+  }
+  for (size_t g = 0; g < kRatingCount; ++g) {
+    if (tasting.ratings[g] < 1 || tasting.ratings[g] > kRatingTops[g]) tasting.ratings[g] = 1;
+  }
+  JudgingReportData judging;
+  judging.judged_by = tasting.judge;
+  judging.judged_on = tasting.date.substr(0, 10);
+  judging.tasting = tasting;
+  judging.total_text = StrInt(TotalScore(tasting), 3);
+  judging.has_notes = request.Has("--notes");
+  if (judging.has_notes) judging.notes = TastingNotes(id_log, n);
+  return PrintJudgingReport(judging, records, PrintedAt(), device) ? 0 : 1;
+}
+
+// The labels of a log entry as the label dialog proposes them: its default text and, unless
+// --count says otherwise, the proposed number.
+int PrintLabels(const Request& request, std::string_view device, std::ostream& err) {
+  LogPrintRecords records;
+  if (!LoadEntry(*IdOf(request.operands[0]), &records, err)) return 1;
+  const int count = request.count ? std::stoi(*request.count)
+                                  : ProposeLabels(records.batch_quantity, records.batch_unit).count;
+  const SplitLabel label = SplitLabelText(LabelText(DefaultLabelLines(records)));
+  return PrintLabelSheet(label.lines, count, device) ? 0 : 1;
+}
+
 const std::vector<ReportKind>& ReportKinds() {
   static const std::vector<ReportKind> kinds = {
       {"recipe", "ID", 1, {"--no-text", "--no-statistics", "--log-entries"}, false, PrintRecipe},
+      {"log", "ID", 1, {}, false, PrintLog},
+      {"judging", "LOGID TASTING", 2, {"--notes"}, false, PrintJudging},
+      {"labels", "LOGID", 1, {}, true, PrintLabels},
   };
   return kinds;
 }
@@ -212,6 +274,14 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
   for (const std::string& operand : request.operands) {
     if (!IdOf(operand)) {
       *error = operand + " is not an ID (a whole number from 1).";
+      return std::nullopt;
+    }
+  }
+  if (request.count) {
+    const std::string& text = *request.count;
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) {
+      *error = "--count must be a number of labels from 0 to " + std::to_string(kMaxLabels) +
+               ", not " + text + ".";
       return std::nullopt;
     }
   }

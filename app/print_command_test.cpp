@@ -22,6 +22,8 @@
 #include "brewing/list_lines.h"
 #include "database/data_lock.h"
 #include "database/formulation_store.h"
+#include "database/log_store.h"
+#include "database/tasting_store.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/tables.h"
@@ -104,7 +106,24 @@ class PrintCommandTest : public testing::DatabaseTest {
     for (int i = 1; i <= 60; ++i) long_text.lines.push_back("Note " + std::to_string(i));
     ASSERT_EQ(StoreRecipe(&long_text).status, StoreOutcome::Status::kStored);
     long_ = long_text.id;
-    AddLog(7, pale_, "03/01/2027");
+    LogEntryData entry;
+    entry.id_rcp = pale_;
+    entry.date_started = "03/01/2027";
+    entry.date_bottled = "03/15/2027";
+    entry.starting_gravity = "1.050";
+    entry.finishing_gravity = "1.012";
+    entry.hop_ibus = "32.5";
+    entry.notes = "Pitched at 68 F\r\nDry hopped\tthree days";
+    ASSERT_EQ(StoreLogEntry(&entry, nullptr, true).status, LogStoreOutcome::Status::kStored);
+    batch_ = entry.id_log;
+    TastingData tasting;
+    tasting.id_log = batch_;
+    tasting.judge = "Ann";
+    tasting.date = "03/29/2027";
+    tasting.ratings = {3, 2, 6, 8, 4, 3, 4, 8};
+    const std::string notes = "Clean and bright\r\nA dry, bitter finish";
+    ASSERT_TRUE(StoreTasting(&tasting, &notes));
+    tasting_ = tasting.num_taste;
     Close();
   }
   void TearDown() override { ::unsetenv("DIDUV_NOW"); }
@@ -121,6 +140,8 @@ class PrintCommandTest : public testing::DatabaseTest {
 
   int32_t pale_ = 0;
   int32_t long_ = 0;
+  int32_t batch_ = 0;    // a log entry of pale_, bottled 03/15/2027, with notes
+  int32_t tasting_ = 0;  // its tasting of 03/29/2027, with notes
   std::ostringstream out_;
   std::ostringstream err_;
 };
@@ -147,8 +168,10 @@ TEST_F(PrintCommandTest, TextOutputHoldsTheReportsLines) {
   const std::string header = Header(1, "Pils\x84ner Pale");
   const std::string entry =
       Replicate('=', 33) + " Log Entries " + Replicate('=', 33) +
-      "\n   Date Started     : 03/01/2027\n   Date Bottled     :   /  /    \n"
-      "   Starting Gravity : 0.000\n   Ending Gravity   : 0.000\n\n" +
+      "\n   Date Started     : 03/01/2027\n   Date Bottled     : 03/15/2027\n"
+      "   Starting Gravity : 1.050\n   Ending Gravity   : 1.012\n"
+      "   Alcohol content  : 4.9%\n   Hop IBUs         : 32.50\n\n"
+      "Pitched at 68 F\nDry hopped        three days\n" +
       Replicate('=', 79) + "\n\n";
   struct Case {
     const char* name;
@@ -258,6 +281,84 @@ TEST_F(PrintCommandTest, MistakesAndFailuresEndWithTheirStatus) {
   ASSERT_EQ(other_copy.Acquire(dir()), "");
   EXPECT_EQ(Run({"print", "recipe", "1", "--text", Out("x.txt")}), 1);
   EXPECT_NE(err_.str().find("already running"), std::string::npos) << err_.str();
+}
+
+// The brewing log's printouts: the PDF holds the text output's lines; the log and the judging show
+// the stored entry and tasting (the comments only with --notes); the labels repeat the proposed
+// or the given number of times, running over the sheets without a form feed in the text, since
+// those page ends are the paper's, not the report's.
+TEST_F(PrintCommandTest, LogJudgingAndLabelsAsPdfAndText) {
+  const std::string log = std::to_string(batch_);
+  const std::string n = std::to_string(tasting_);
+  const std::string bottled = "Bottled on 03/15/2027";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> want_lines;    // squeezed lines the text must hold
+    std::vector<std::string> unwanted;      // squeezed lines it must not hold
+    size_t want_label_count;                // lines holding bottled (labels only)
+    int want_pdf_pages;
+  } const kCases[] = {
+      {"log", {"print", "log", log},
+       {"ZIVU Log Report Page: 1", "Date Bottled : 03/15/2027", "Alcohol content : 5%",
+        "Hop IBUs : 32.5", "Pitched at 68 F", "Dry hopped three days"},
+       {}, 0, 1},
+      {"judging", {"print", "judging", log, n},
+       {"ZIVU Judging Report Page: 1", "Judged by : Ann", "Judged on : 03/29/2027",
+        "Age when tasted : 14 days", "Total : 38"},
+       {"Comments:", "Clean and bright"}, 0, 1},
+      {"judging with its notes", {"print", "judging", log, n, "--notes"},
+       {"Comments:", "Clean and bright", "A dry, bitter finish"}, {}, 0, 1},
+      {"labels as proposed", {"print", "labels", log}, {"Pilsäner Pale", "4.9% alc"}, {"\f"}, 48, 0},
+      {"three labels", {"print", "labels", log, "--count", "3"}, {"Batch " + log + " SG 1.050 FG 1.012"},
+       {}, 3, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--pdf", Out("r.pdf"), "--text", Out("r.txt")});
+    ASSERT_EQ(Run(args), 0) << err_.str();
+    std::vector<std::string> text;
+    size_t labels = 0;
+    for (const std::string& line : ReadLines(Out("r.txt"))) {
+      if (Squeezed(line) == bottled) ++labels;
+      if (!Squeezed(line).empty()) text.push_back(line == "\f" ? line : Squeezed(line));
+    }
+    for (const std::string& want : c.want_lines) {
+      EXPECT_NE(std::find(text.begin(), text.end(), want), text.end()) << want;
+    }
+    for (const std::string& unwanted : c.unwanted) {
+      EXPECT_EQ(std::find(text.begin(), text.end(), unwanted), text.end()) << unwanted;
+    }
+    EXPECT_EQ(labels, c.want_label_count);
+    const std::vector<std::vector<std::string>> pdf = PdfPages(Out("r.pdf"));
+    std::vector<std::string> pdf_lines;
+    for (const std::vector<std::string>& page : pdf) {
+      pdf_lines.insert(pdf_lines.end(), page.begin(), page.end());
+    }
+    EXPECT_EQ(pdf_lines, text);
+    if (c.want_pdf_pages > 0) {
+      EXPECT_EQ(static_cast<int>(pdf.size()), c.want_pdf_pages);
+    } else {
+      EXPECT_GE(pdf.size(), 4u) << "48 labels of six lines run over several sheets";
+    }
+  }
+  struct Refusal {
+    std::vector<std::string> args;
+    int want_status;
+    const char* want_message;
+  } const kRefusals[] = {
+      {{"print", "log", "99", "--text", "x.txt"}, 1, "There is no log entry with the ID 99."},
+      {{"print", "judging", log, "9", "--text", "x.txt"}, 1, "has no tasting 9."},
+      {{"print", "judging", log, "--text", "x.txt"}, 2, "needs LOGID TASTING"},
+      {{"print", "labels", log, "--count", "100", "--text", "x.txt"}, 2, "from 0 to 99"},
+      {{"print", "log", log, "--notes", "--text", "x.txt"}, 2, "Unknown option --notes"},
+  };
+  for (const Refusal& r : kRefusals) {
+    SCOPED_TRACE(r.want_message);
+    EXPECT_EQ(Run(r.args), r.want_status);
+    EXPECT_NE(err_.str().find(r.want_message), std::string::npos) << err_.str();
+  }
 }
 
 // A formulated recipe prints as its formulator window prints it right after opening it: the

@@ -80,11 +80,11 @@ bool BeginRecipeReport(std::string_view device, int tab_blanks,
   return true;
 }
 
-void PrintLogEntries(ReportPages& pages, const std::vector<LogEntryData>& entries) {
+void PrintLogEntries(ReportPages& pages, const std::vector<RecipeLogEntry>& entries) {
   if (entries.empty()) return;
   pages.KeepTogether(kEntryRoom);
   pages.Write(Replicate('=', 33) + " Log Entries " + Replicate('=', 33));
-  for (const LogEntryData& e : entries) {
+  for (const RecipeLogEntry& e : entries) {
     pages.KeepTogether(kEntryRoom);
     pages.Write("   Date Started     : " + e.started);
     pages.Write("   Date Bottled     : " + e.bottled);
