@@ -1,6 +1,10 @@
 // The command line of diduv (see command_line.h).
 #include "app/command_line.h"
 
+#include <iostream>
+
+#include "app/exchange_command.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -14,9 +18,22 @@ namespace diduv {
 
 namespace {
 
-// One row a subcommand, in the order --help lists them, for example
-//   {"export", "FILE", "Write every recipe to the exchange file FILE.", &RunExportCommand},
+// The exchange commands: their arguments with the data directory already chosen.
+int RunExchangeSubcommand(const char* name, const SubcommandRun& run) {
+  // The directory the program's rules chose comes first, so a --data-dir among the command's own
+  // arguments still wins.
+  std::vector<std::string> args{name, "--data-dir", run.data_directory.toLocal8Bit().toStdString()};
+  for (const QString& argument : run.arguments) args.push_back(argument.toLocal8Bit().toStdString());
+  return RunExchangeCommand(args, std::cout, std::cerr);
+}
+
+// One row a subcommand, in the order --help lists them.
 const std::vector<Subcommand> kSubcommands = {
+    {"export", "[--text | --beerxml] FILE",
+     "Write the recipes to FILE: a ZXF exchange file, a text file, or BeerXML.",
+     [](const SubcommandRun& run) { return RunExchangeSubcommand("export", run); }},
+    {"import", "FILE", "Add the recipes of a ZXF exchange file, or of FILE.xml in BeerXML.",
+     [](const SubcommandRun& run) { return RunExchangeSubcommand("import", run); }},
     {"print",
      "recipe ID [--no-text] [--no-statistics] [--log-entries] | log ID |\n"
      "        judging LOGID TASTING [--notes] | labels LOGID [--count N]\n"

@@ -2,6 +2,7 @@
 #include "app/command_table.h"
 
 #include "app/beerxml_commands.h"
+#include "app/exchange_commands_app.h"
 #include "app/log_commands.h"
 #include "app/main_window.h"
 #include "app/recipes_commands.h"
@@ -122,12 +123,13 @@ std::vector<CommandRow> BuildTable() {
           [](W& w, int) { w.toolbarPosition(ToolbarPlacement::kRight); })
           .Checkable(),
       Row(kCmPackDatabase, kOptions, "&Pack Database", [](W& w, int) { w.packDatabase(); }),
-      Row(kCmExportZxf, kExport, "To &ZXF file..."),
-      Row(kCmExportText, kExport, "To &text file..."),
+      Row(kCmExportZxf, kExport, "To &ZXF file...", ServeExchangeCommand),
+      Row(kCmExportText, kExport, "To &text file...", ServeExchangeCommand),
       Row(kCmExportBeerXml, kExport, "To &BeerXML file...", ServeBeerXmlExport),
-      Row(kCmImportZxf, kOptions, "&Import ZXF file..."),
+      Row(kCmImportZxf, kOptions, "&Import ZXF file...", ServeExchangeCommand),
       Row(kCmImportBeerXml, kOptions, "Import &BeerXML file...", ServeBeerXmlImport),
-      Row(kCmHopMaintenance, kOptions, "&Hop Maintenance...", ServeHopMaintenance).SeparatorBefore(),
+      Row(kCmHopMaintenance, kOptions, "&Hop Maintenance...", ServeHopMaintenance)
+          .SeparatorBefore(),
       Row(kCmMaltMaintenance, kOptions, "&Malt Maintenance...", ServeMaltMaintenance),
       Row(kCmStyleMaintenance, kOptions, "&AHA Style Maintenance...", ServeStyleMaintenance),
       Row(kCmConfigureEditor, kOptions, "&Configure External Editor...",

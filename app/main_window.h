@@ -116,6 +116,7 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
   }
   QWidget* CreateChild() override;
   QWidget* OpenRecipeMessage(uint16_t wparam, int32_t lparam) override;
+  void RunCommand(int command) override { DispatchCommand(command); }
   StatusDialog* MainStatusDialog(bool cancel_shown) override;
   const CurrentPrinter& Printer() const override { return printer_; }
   QWidget* MainWidget() override { return this; }

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <iostream>
+#include <vector>
 
 #include "app/application.h"
 #include "app/command_line.h"

@@ -1,10 +1,11 @@
-// Finding recipes by a selection list line (see recipe_lookup.h).
+// Finding stored recipes by list line, name key and template prefix (see recipe_lookup.h).
 #include "database/recipe_lookup.h"
 
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/tables.h"
 #include "storage/engine.h"
+#include "storage/error_state.h"
 #include "storage/index.h"
 #include "storage/text.h"
 
@@ -14,7 +15,20 @@ namespace {
 
 constexpr std::string_view kTemplatePrefix = "Template";
 
+constexpr size_t kNameKeyLength = 25;
+
+// Positions area 1 on the first visible record whose name key is key (RCPNAM controlling); false
+// at end of file when there is none.
+bool FindNameKey(const std::string& key) {
+  Select(kRecipeArea);
+  SET_ORDER_TO(kRecipeNameIndex.order);
+  FIND(key);
+  return Found() && !dEOF();
+}
+
 }  // namespace
+
+
 
 std::string RecipeNameOfLine(std::string_view line) {
   line = line.substr(0, kRecipeLineLength);
@@ -63,6 +77,45 @@ std::vector<std::string> TemplateLines() {
   SET_ORDER_TO(kRecipeIdIndex.order);
   GoTop();
   return templates.items();
+}
+
+
+
+std::string NameKeyOf(std::string_view name) {
+  std::string key(name.substr(0, kNameKeyLength));
+  key.resize(kNameKeyLength, ' ');
+  return key;
+}
+
+bool RecipeNameKeyStored(std::string_view name) {
+  const std::string key = NameKeyOf(name);
+  // The placeholder record (ID 0, blank name) shares the key of a blank name; it is no recipe.
+  for (bool on = FindNameKey(key); on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key; SKIP(1)) {
+    if (Recipe().ID_RCP != 0) return true;
+  }
+  return false;
+}
+
+std::vector<RecipeData> RecipeLineWalk::RecipesOf(std::string_view line) {
+  // The name is what follows the line's last TAB (category, TAB, name when sorted by category).
+  const size_t tab = line.rfind('\t');
+  const std::string_view name = tab == std::string_view::npos ? line : line.substr(tab + 1);
+  const std::string key = NameKeyOf(name);
+  Select(kRecipeArea);
+  SET_ORDER_TO(kRecipeNameIndex.order);
+  // The record the last walk stopped on is the first of its key in RCPNAM order: every record
+  // of a smaller key came before it. When it has this line's key, no search is needed.
+  bool on = stopped_at_ != 0 && !dEOF() && RecNo() == stopped_at_ && RecipeNameKey() == key;
+  if (!on) on = FindNameKey(key);
+  std::vector<RecipeData> recipes;
+  for (; on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key; SKIP(1)) {
+    if (Recipe().ID_RCP != 0 && RecipeLine() == line) {
+      recipes.emplace_back();
+      LoadCurrentRecipe(&recipes.back());
+    }
+  }
+  stopped_at_ = (on && !dEOF() && ErrorCode() == 0) ? RecNo() : 0;
+  return recipes;
 }
 
 }  // namespace diduv

@@ -53,6 +53,11 @@ std::vector<std::string> ReadMemoLines(MemoBlock& field) {
 
 bool LoadRecipe(int32_t id, RecipeData* recipe) {
   if (!FindRecipe(id)) return false;
+  LoadCurrentRecipe(recipe);
+  return true;
+}
+
+void LoadCurrentRecipe(RecipeData* recipe) {
   RecipeRecord& b = Recipe();
   RecipeData r;
   r.id = b.ID_RCP;
@@ -68,7 +73,6 @@ bool LoadRecipe(int32_t id, RecipeData* recipe) {
   r.efficiency = b.QTY_EFF;
   r.lines = ReadMemoLines(b.TXT_RCP);
   *recipe = std::move(r);
-  return true;
 }
 
 bool RecipeExists(int32_t id) { return FindRecipe(id); }

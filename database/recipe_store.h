@@ -44,6 +44,11 @@ bool LoadRecipe(int32_t id, RecipeData* recipe);
 // memo); the memo file of the current work area is read.
 std::vector<std::string> ReadMemoLines(MemoBlock& field);
 
+// Loads the recipe the buffer of work area 1 holds (the current record) into *recipe, its text
+// included, without moving the record pointer: for a walk that has found its recipes already.
+// REQUIRES: work area 1 is current and positioned on a recipe.
+void LoadCurrentRecipe(RecipeData* recipe);
+
 // Whether a recipe with ID id is in the table (not the placeholder, not marked deleted).
 bool RecipeExists(int32_t id);
 

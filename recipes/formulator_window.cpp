@@ -382,19 +382,6 @@ void FormulatorWindow::print() {
   if (print_status_ != nullptr) print_status_->HideStatusDialog();
 }
 
-bool FormulatorWindow::HandleCommand(int command) {
-  // Open Log carries the recipe of the window while it is not minimised; otherwise the main
-  // window opens the log without one.
-  if (command == kCmOpenLog) {
-    if (isMinimized() || window()->isMinimized() || model_.recipe_id == 0) return false;
-    openLog();
-    return true;
-  }
-  return tDialogWindow::HandleCommand(command);
-}
-
-void FormulatorWindow::openLog() { shell_.RequestChild(kChildLog, model_.recipe_id, 0); }
-
 void FormulatorWindow::windowActivated(bool active) {
   for (int command : {kCmSave, kCmSaveToFile, kCmPrint}) shell_.EnableCommand(command, active);
   shell_.SetHelpContext(active ? kHelpFormulator : kHelpMainWindow);

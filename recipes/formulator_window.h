@@ -53,7 +53,8 @@ class FormulatorWindow : public tDialogWindow {
 
   // Closing other than with the Close button asks the volume and efficiency fields first.
   bool CanClose() override;
-  bool HandleCommand(int command) override;
+  // The stored formulation this window shows (0 until it is saved): Open Log starts from it.
+  int32_t RecipeNumber() const override { return model_.recipe_id; }
 
  protected:
   void windowActivated(bool active) override;
@@ -82,7 +83,6 @@ class FormulatorWindow : public tDialogWindow {
   void deleteRecipe();
   void saveToFile();
   void print();
-  void openLog();
 
   ShellServices& shell_;
   std::unique_ptr<Ui::FormulatorWindow> ui_;

@@ -161,11 +161,9 @@ TEST_F(FormulatorWindowTest, PicksMaltsAndHopsComparesSavesAndReopens) {
   EXPECT_EQ(memo.malt_lines.size(), 1u);
   EXPECT_EQ(memo.hop_lines.size(), 2u);
 
-  // Open Log carries the recipe.
-  EXPECT_TRUE(window_->HandleCommand(kCmOpenLog));
-  ASSERT_EQ(shell_.child_requests.size(), 1u);
-  EXPECT_EQ(shell_.child_requests[0].mode, kChildLog);
-  EXPECT_EQ(shell_.child_requests[0].parameter1, id);
+  // Open Log is the main window's, starting from the window's recipe.
+  EXPECT_FALSE(window_->HandleCommand(kCmOpenLog));
+  EXPECT_EQ(window_->RecipeNumber(), id);
 
   const QStringList malts = Lines(110);
   const QStringList hop_lines = Lines(115);

@@ -129,9 +129,9 @@ RecipeWindow::RecipeWindow(ShellServices& shell, int open_mode, int32_t recipe_i
       "The recipe text. Save (F2) stores it with its details; right-click opens its brewing log"));
   editor_->setCommandTargets(shell_.EditTargets());
   editor_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(editor_, &QWidget::customContextMenuRequested, this, [this] {
-    if (!minimised()) openLog();
-  });
+  // A right click asks the main window for Open Log, which takes this window's recipe.
+  connect(editor_, &QWidget::customContextMenuRequested, this,
+          [this] { shell_.RunCommand(kCmOpenLog); });
   connect(editor_->document(), &QTextDocument::modificationChanged, this,
           &QWidget::setWindowModified);
   auto* layout = new QVBoxLayout(this);
@@ -267,11 +267,6 @@ bool RecipeWindow::HandleCommand(int command) {
     case kCmPrint:
       print();
       return true;
-    case kCmOpenLog:
-      // A minimised window carries no recipe: the main window serves the command.
-      if (minimised()) return false;
-      openLog();
-      return true;
     case kCmFind:
       find();
       return true;
@@ -402,7 +397,6 @@ void RecipeWindow::print() {
   if (print_status_ != nullptr) print_status_->HideStatusDialog();
 }
 
-void RecipeWindow::openLog() { shell_.RequestChild(kChildLog, recipe_id_, 0); }
 
 void RecipeWindow::find() {
   SearchRequest request = last_search_;

@@ -48,13 +48,14 @@ class RecipeWindow : public QWidget, public ChildWindow {
   void ActivationChanged(bool active) override;
   bool HandleCommand(int command) override;
   bool CanClose() override;
+  // The stored recipe this window shows (0 until it is saved): Open Log starts from it.
+  int32_t RecipeNumber() const override { return recipe_id_; }
 
   // The commands. save() is true when the recipe was stored.
   bool save();
   void saveToFile();
   void deleteRecipe();
   void print();
-  void openLog();
   void find();
   void replace();
   void findNext();

@@ -475,12 +475,11 @@ TEST_F(RecipeWindowTest, ActivationEnablesItsCommandsAndRightClickOpensTheLog) {
   EXPECT_FALSE(shell_.edit_menu_enabled);
   EXPECT_EQ(shell_.help_context, kHelpMainWindow);
 
+  // A right click asks the main window for Open Log, which starts from the window's recipe.
   emit w->editor()->customContextMenuRequested(QPoint(5, 5));
-  ASSERT_EQ(shell_.child_requests.size(), 1u);
-  EXPECT_EQ(shell_.child_requests[0].mode, kChildLog);
-  EXPECT_EQ(shell_.child_requests[0].parameter1, id);
-  EXPECT_TRUE(w->HandleCommand(kCmOpenLog));
-  EXPECT_EQ(shell_.child_requests.size(), 2u);
+  EXPECT_EQ(shell_.run_commands, std::vector<int>{kCmOpenLog});
+  EXPECT_FALSE(w->HandleCommand(kCmOpenLog));
+  EXPECT_EQ(w->RecipeNumber(), id);
 }
 
 TEST_F(RecipeWindowTest, FindFindNextAndReplace) {

@@ -81,6 +81,11 @@ class ShellServices {
     SetChildParameters(parameter1, parameter2);
     return CreateChild();
   }
+  // Runs command as the menu would: the active child window first, then the main window. A
+  // window sends a command it leaves to the main window so (a right click in the recipe text
+  // asks for Open Log, which the main window serves with the window's RecipeNumber).
+  virtual void RunCommand(int command) = 0;
+
   // Message 0x0401: wparam 0 sets child mode 0, 1 sets mode 4 (other values keep the mode);
   // lparam becomes parameter 1; then a child is created.
   virtual QWidget* OpenRecipeMessage(uint16_t wparam, int32_t lparam) = 0;

@@ -164,6 +164,8 @@ class FakeShell : public ShellServices {
   }
   QWidget* CreateChild() override;
   QWidget* OpenRecipeMessage(uint16_t wparam, int32_t lparam) override;
+  // Recorded only: the fake has no main window to serve them.
+  void RunCommand(int command) override { run_commands.push_back(command); }
   StatusDialog* MainStatusDialog(bool cancel_shown) override;
   const CurrentPrinter& Printer() const override { return printer; }
   QWidget* MainWidget() override { return main_widget_.get(); }
@@ -176,6 +178,7 @@ class FakeShell : public ShellServices {
   std::vector<int32_t> help_shown;
   std::vector<ChildRequest> child_requests;
   std::vector<std::pair<uint16_t, int32_t>> recipe_messages;
+  std::vector<int> run_commands;
   std::map<uint8_t, std::function<QWidget*(ShellServices&, int32_t, int32_t)>> child_makers;
   std::vector<QPointer<QWidget>> children;  // made by child_makers, deleted with the shell
   CurrentPrinter printer;

@@ -4,7 +4,7 @@
 Each seed is a valid file of its format, as small as still shows its features: tables with and
 without memo fields and a dBase II table, memo files with one- and many-block memos and soft
 returns, an index of the fuzz harness's 12-record table, SDF files with both line ends and a
-final Ctrl-Z, and settings files with every line code. Run it from anywhere; it writes beside
+final Ctrl-Z, settings files with every line code, and ZXF exchange files with regular and odd lines. Run it from anywhere; it writes beside
 itself.
 """
 import os
@@ -142,8 +142,21 @@ def settings_seeds():
     put("settings", "lf_only.dat", b"S1\nTL\nE/usr/bin/editor  \nB999l\nCStout\x00\n\x1aCAfter\n")
 
 
+def zxf_seeds():
+    two = ("DPale Ale,Ale,5.0,4,Extract,1.050,1.012,T,gallons,75\r\nMPale Ale\r\nM//MALT\r\n"
+           "M6 lb light extract\r\nM//HOPS\r\nM1 oz Cascade\r\nM//NOTES\r\nM\r\n"
+           "DStout,Stout,5.0,6,Extract,1.060,1.018,F,liters,70\r\n")
+    put("zxf", "two_recipes.zxf", two.encode())
+    # LF only, an empty first line, short and long recipe lines, a line of no kind, a duplicate
+    # name, a text line of 255 characters, code page 437 letters and a final Ctrl-Z.
+    odd = (b"\nMstray\nDM\x84rzen,,x,,\nM" + b"y" * 255 + b"\nXnote\nDOnly name\n"
+           b"DM\x84rzen\nDLong,A,1,2,B,3,4,T,imp gal,5,6,7\nMlast\x1a")
+    put("zxf", "odd_lines.zxf", odd)
+
+
 dbf_seeds()
 dbt_seeds()
 ind_seed()
 sdf_seeds()
 settings_seeds()
+zxf_seeds()

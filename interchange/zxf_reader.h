@@ -1,0 +1,97 @@
+// Reading ZXF exchange files (the format is described in zxf_writer.h) and importing their
+// recipes into the recipe table.
+//
+// Reading rules, which every copy of the program shares:
+//   - lines end with CR LF; LF alone, CR alone and a last line without an end read the same; a
+//     Ctrl-Z (0x1A) ends the file;
+//   - a line beginning with "D" starts a recipe, one beginning with "M" adds a line to the text
+//     of the recipe being read; every other line, and a text line before any recipe, carries
+//     nothing;
+//   - a recipe line is read up to 255 characters; its fields are the texts between commas (a
+//     missing field is empty, anything after a tenth comma is ignored, only the last field
+//     present loses its trailing blanks); texts are cut to their field widths, numbers read with
+//     the point whatever the country (a text that is no number reads as 0), an empty type reads
+//     as "T" and an empty unit as "gallons";
+//   - a text line is read whole: a line longer than a memo line holds is stored as several
+//     memo lines, broken at blanks, so no character of a peer's text is lost.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "database/recipe_store.h"
+#include "interchange/zxf_progress.h"
+#include "storage/file_system.h"
+#include "storage/status.h"
+
+namespace diduv {
+
+// The longest recipe line read; the rest of a longer one is not read.
+inline constexpr size_t kZxfLineLength = 255;
+
+// The recipe a recipe line describes (line with its leading "D"), with ID 0 and no text.
+RecipeData ParseRecipeLine(std::string_view line);
+
+// A reader of the recipes of a ZXF file, one at a time.
+class ZxfReader {
+ public:
+  // Reads the bytes given.
+  explicit ZxfReader(std::string bytes);
+  // Reads file through its File (nothing is read yet).
+  explicit ZxfReader(std::unique_ptr<File> file);
+  ZxfReader(const ZxfReader&) = delete;
+  ZxfReader& operator=(const ZxfReader&) = delete;
+
+  // Reads the first line: true when it is empty or a recipe line, as a ZXF file's first line is.
+  // False also when the read failed (status()). REQUIRES: nothing read yet.
+  bool FirstLineIsZxf();
+  // The next recipe with its text; false at the end of the file or when a read failed
+  // (status() tells which).
+  bool NextRecipe(RecipeData* recipe);
+  // OK, or the failure of the last read.
+  const Status& status() const { return status_; }
+
+ private:
+  // The next line without its end; false at the end of the file or on a failed read.
+  bool NextLine(std::string* line);
+  // More bytes into buffer_; false when none came.
+  bool Fill();
+
+  std::unique_ptr<File> file_;
+  uint64_t offset_ = 0;       // of the file's next unread byte
+  std::string buffer_;        // bytes read, not yet taken as lines
+  size_t pos_ = 0;            // start of the next line in buffer_
+  bool end_ = false;          // no more bytes (end of file, Ctrl-Z or a failed read)
+  bool have_line_ = false;    // line_ holds a line read but not yet used
+  std::string line_;
+  Status status_;
+};
+
+struct ImportResult {
+  enum class Status {
+    kDone,        // the whole file read
+    kCannotOpen,  // the file could not be opened or read at its start; nothing imported
+    kNotZxf,      // its first line is no recipe line; nothing imported
+    kFailed,      // a read of the file or a write of the tables failed; the recipes stored
+                  // before it stay, each whole
+    kCancelled,   // stopped by the caller; the recipes stored so far stay
+  };
+  Status status = Status::kDone;
+  int imported = 0;
+  int skipped = 0;
+  // For the user when not kDone, in plain words.
+  std::string message;
+};
+
+// Imports the recipes of the ZXF file path, in file order, each with a new ID after the highest
+// stored one. A recipe whose name key (its first 25 characters, case as written) is already
+// stored, one earlier in the same file included, is skipped whatever its other fields; so is a
+// recipe without a name or with a text too long for a memo. Each recipe is stored whole or not at
+// all. RecipeList (when built), CategoryList and MethodList take the new recipes. progress hears
+// every recipe imported or skipped. Automatic flushing of the tables is off while it runs; at its
+// end the recipe table is committed and the switches are as before.
+ImportResult ZxfImport(const std::string& path, const ExchangeProgress& progress = nullptr);
+
+}  // namespace diduv

@@ -1,0 +1,182 @@
+// Writing ZXF files and text exports (see zxf_writer.h).
+#include "interchange/zxf_writer.h"
+
+#include <memory>
+#include <string_view>
+
+#include "database/lists.h"
+#include "database/recipe_lookup.h"
+#include "database/records.h"
+#include "interchange/text_export.h"
+#include "interchange/zxf_internal.h"
+#include "storage/cp437.h"
+#include "storage/engine.h"
+#include "storage/error_state.h"
+#include "storage/text.h"
+
+namespace diduv {
+
+namespace {
+
+constexpr size_t kFlushSize = 1 << 16;
+
+// A text field of the recipe line: trailing blanks dropped, a comma written as ";" (it would
+// split the line at the reader).
+std::string LineField(std::string_view text, bool* had_comma) {
+  std::string field = TrimRight(text);
+  for (char& c : field) {
+    if (c == ',') {
+      c = ';';
+      *had_comma = true;
+    }
+  }
+  return field;
+}
+
+// Lines into a file, CR LF after each, in large writes.
+class LineWriter {
+ public:
+  explicit LineWriter(std::unique_ptr<File> file) : file_(std::move(file)) {}
+
+  void Line(std::string_view line) {
+    buffer_.append(line);
+    buffer_.append("\r\n");
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
+  // Writes what is held and makes the file durable; the first failure is kept.
+  void Finish() {
+    Flush();
+    if (status_.ok()) status_ = file_->Sync();
+    file_.reset();
+  }
+  const Status& status() const { return status_; }
+
+ private:
+  void Flush() {
+    if (status_.ok() && !buffer_.empty()) {
+      status_ = file_->Write(offset_, buffer_);
+      offset_ += buffer_.size();
+    }
+    buffer_.clear();
+  }
+
+  std::unique_ptr<File> file_;
+  uint64_t offset_ = 0;
+  std::string buffer_;
+  Status status_;
+};
+
+std::string Plural(int n, const char* one, const char* many) {
+  return std::to_string(n) + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::vector<std::string> ZxfRecipeLines(const RecipeData& r, bool* had_comma) {
+  bool comma = false;
+  std::string line = "D";
+  line += LineField(r.name, &comma) + ",";
+  line += LineField(r.category, &comma) + ",";
+  line += FixedPoint(r.volume, 1) + ",";
+  line += StrInt(r.age_weeks) + ",";
+  line += LineField(r.method, &comma) + ",";
+  line += FixedPoint(r.sg, 3) + ",";
+  line += FixedPoint(r.fg, 3) + ",";
+  // The type and the unit come from fixed choices; a comma is guarded against all the same.
+  line += LineField(r.type, &comma) + ",";
+  line += LineField(r.unit, &comma) + ",";
+  line += StrInt(r.efficiency);
+  std::vector<std::string> lines;
+  lines.reserve(r.lines.size() + 1);
+  lines.push_back(std::move(line));
+  // Every line of the memo is a line of the text (the memo keeps no phantom empty line after a
+  // final line break), so an empty last line goes out too and the text arrives as it was.
+  for (const std::string& text_line : r.lines) lines.push_back("M" + text_line);
+  if (had_comma != nullptr) *had_comma = comma;
+  return lines;
+}
+
+bool ExportFileName(const std::string& chosen, ExportFormat format, std::string* name) {
+  const size_t slash = chosen.rfind('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  // File names on this platform are UTF-8: only the ASCII letters change, a code page 437
+  // upper-casing would turn the bytes of an accented letter into another one.
+  std::string file = chosen.substr(start);
+  for (char& c : file) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  *name = chosen.substr(0, start) + file;
+  return format != ExportFormat::kZxf || file.find(".ZXF") != std::string::npos;
+}
+
+std::string CommaNotice(int with_commas) {
+  if (with_commas <= 0) return "";
+  return Plural(with_commas, " recipe had", " recipes had") +
+         " commas in a name, category or method; " +
+         (with_commas == 1 ? "it was" : "they were") + " written as ;";
+}
+
+ExportResult ZxfExport(const std::string& path, ExportFormat format,
+                       const ExchangeProgress& progress) {
+  ExportResult result;
+  FileSystem* fs = EngineFileSystem();
+  std::unique_ptr<File> file;
+  if (Status created = fs->Open(path, OpenMode::kCreate, &file); !created.ok()) {
+    result.status = ExportResult::Status::kCannotCreate;
+    result.message = "Invalid filename entered.";
+    result.reason = zxf_internal::ReasonOf(created, path);
+    return result;
+  }
+  LineWriter out(std::move(file));
+  zxf_internal::FlushingOff flushing_off;
+  if (RecipeList().empty()) BuildRecipeList();
+  // The list stays as it is while the run reads the tables.
+  const std::vector<std::string> list = RecipeList().items();
+  RecipeLineWalk walk;
+  for (const std::string& item : list) {
+    ClearError();
+    std::vector<RecipeData> recipes = walk.RecipesOf(item);
+    if (ErrorCode() != 0) {
+      result.status = ExportResult::Status::kFailed;
+      result.message = "The recipe " + item.substr(item.rfind('\t') + 1) + " could not be read: " +
+                       ErrorMessage(ErrorCode(), ErrorText());
+      break;
+    }
+    for (const RecipeData& recipe : recipes) {
+      if (format == ExportFormat::kZxf) {
+        bool had_comma = false;
+        for (const std::string& line : ZxfRecipeLines(recipe, &had_comma)) out.Line(line);
+        if (had_comma) ++result.with_commas;
+      } else {
+        for (const std::string& line : TextExportBlock(recipe)) out.Line(Cp437ToUtf8(line));
+      }
+      ++result.written;
+      if (!out.status().ok()) break;
+      ExchangeStep step;
+      step.kind = ExchangeStep::Kind::kWritten;
+      step.name = recipe.name;
+      step.line = recipe.name;
+      if (progress && !progress(step)) {
+        result.status = ExportResult::Status::kCancelled;
+        result.message = "Export cancelled; no file was written.";
+        break;
+      }
+    }
+    if (result.status != ExportResult::Status::kDone || !out.status().ok()) break;
+  }
+  out.Finish();
+  if (result.status == ExportResult::Status::kDone && !out.status().ok()) {
+    result.status = ExportResult::Status::kFailed;
+    result.message = "Cannot write " + path + ": " + zxf_internal::ReasonOf(out.status(), path);
+  }
+  Select(kRecipeArea);
+  GoTop();
+  if (result.status != ExportResult::Status::kDone) {
+    // Half a file would pass for a whole one at the peer's (or in a backup).
+    (void)fs->Delete(path);
+    result.with_commas = 0;
+  }
+  return result;
+}
+
+}  // namespace diduv

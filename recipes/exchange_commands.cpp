@@ -1,0 +1,136 @@
+// The exchange commands (see exchange_commands.h).
+#include "recipes/exchange_commands.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <string>
+
+#include "interchange/zxf_reader.h"
+#include "interchange/zxf_writer.h"
+#include "shell/seams.h"
+#include "shell/services.h"
+#include "shell/status_dialog.h"
+#include "storage/msgbox.h"
+
+namespace diduv {
+
+namespace {
+
+constexpr char kFileError[] = "File error";
+constexpr int kExclamation = kMbOk | kMbIconExclamation;
+
+// The status window of one run: shown with its title and first line at the first recipe (a file
+// refused at once shows no window), the recipe on its second line, hidden at the end; the wait
+// cursor for the whole run.
+class RunStatus {
+ public:
+  RunStatus(ShellServices& shell, std::string title, std::string line1)
+      : shell_(shell), title_(std::move(title)), line1_(std::move(line1)) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~RunStatus() {
+    if (dialog_ != nullptr) dialog_->HideStatusDialog();
+    QApplication::restoreOverrideCursor();
+  }
+  RunStatus(const RunStatus&) = delete;
+  RunStatus& operator=(const RunStatus&) = delete;
+
+  // The progress of interchange/: false once the user pressed Cancel.
+  bool Step(const ExchangeStep& step) {
+    if (!shown_) {
+      shown_ = true;
+      dialog_ = shell_.MainStatusDialog(true);
+      if (dialog_ != nullptr) {
+        dialog_->SetStatusTitle(title_);
+        dialog_->SetStatusLine1(line1_);
+      }
+    }
+    if (dialog_ == nullptr) return true;
+    dialog_->SetStatusLine2(step.line);
+    return dialog_->StatusContinue();
+  }
+
+ private:
+  ShellServices& shell_;
+  std::string title_;
+  std::string line1_;
+  bool shown_ = false;
+  QPointer<StatusDialog> dialog_;
+};
+
+QString Chosen(ShellServices& shell, const QString& caption, const QString& filter, bool save) {
+  FileRequest request;
+  request.parent = shell.MainWidget();
+  request.caption = caption;
+  request.filter = filter;
+  request.save = save;
+  return ChooseFile(request);
+}
+
+void Export(ShellServices& shell, ExportFormat format) {
+  const bool zxf = format == ExportFormat::kZxf;
+  const QString chosen =
+      Chosen(shell, zxf ? QStringLiteral("Export to ZXF file") : QStringLiteral("Export to text file"),
+             zxf ? QStringLiteral("ZXF files (*.ZXF *.zxf)") : QStringLiteral("Text files (*.TXT *.txt)"),
+             true);
+  if (chosen.isEmpty()) return;
+  std::string path;
+  if (!ExportFileName(QFile::encodeName(chosen).toStdString(), format, &path)) {
+    MsgBox("Filename must end with .ZXF", kFileError, kExclamation);
+    return;
+  }
+  ExportResult result;
+  {
+    RunStatus status(shell, "DIDUV Export", "Exporting...");
+    result = ZxfExport(path, format, [&status](const ExchangeStep& step) {
+      return status.Step(step);
+    });
+  }
+  switch (result.status) {
+    case ExportResult::Status::kDone:
+      if (result.with_commas > 0) {
+        MsgBox(CommaNotice(result.with_commas), "DIDUV Export", kMbOk | kMbIconInformation);
+      }
+      break;
+    case ExportResult::Status::kCancelled:
+      MsgBox(result.message, "DIDUV Export", kMbOk | kMbIconInformation);
+      break;
+    case ExportResult::Status::kCannotCreate:
+    case ExportResult::Status::kFailed:
+      MsgBox(result.message, kFileError, kExclamation);
+      break;
+  }
+}
+
+}  // namespace
+
+void ExportRecipesToZxf(ShellServices& shell) { Export(shell, ExportFormat::kZxf); }
+
+void ExportRecipesToText(ShellServices& shell) { Export(shell, ExportFormat::kText); }
+
+void ImportZxfRecipes(ShellServices& shell) {
+  const QString chosen = Chosen(shell, QStringLiteral("Import ZXF file"),
+                                QStringLiteral("ZXF files (*.ZXF *.zxf)"), false);
+  if (chosen.isEmpty()) return;
+  ImportResult result;
+  {
+    RunStatus status(shell, "DIDUV Import", "Importing...");
+    result = ZxfImport(QFile::encodeName(chosen).toStdString(),
+                       [&status](const ExchangeStep& step) { return status.Step(step); });
+  }
+  switch (result.status) {
+    case ImportResult::Status::kDone:
+      break;
+    case ImportResult::Status::kCancelled:
+      MsgBox(result.message, "DIDUV Import", kMbOk | kMbIconInformation);
+      break;
+    case ImportResult::Status::kCannotOpen:
+    case ImportResult::Status::kNotZxf:
+    case ImportResult::Status::kFailed:
+      MsgBox(result.message, kFileError, kExclamation);
+      break;
+  }
+}
+
+}  // namespace diduv
