@@ -238,8 +238,7 @@ class BrewingDayTest : public testing::DatabaseTest {
       qobject_cast<QLineEdit*>(FindControl(&dialog, 153))->setText(j.date);
       for (size_t g = 0; g < kRatingCount; ++g) {
         constexpr int kFirstIds[kRatingCount] = {102, 107, 110, 118, 128, 133, 138, 143};
-        qobject_cast<QRadioButton*>(FindControl(&dialog, kFirstIds[g] + j.ratings[g] - 1))
-            ->click();
+        qobject_cast<QRadioButton*>(FindControl(&dialog, kFirstIds[g] + j.ratings[g] - 1))->click();
       }
       notes_ = j.notes;
       qobject_cast<QPushButton*>(FindControl(&dialog, 154))->click();  // Notes
@@ -352,12 +351,14 @@ TEST_F(BrewingDayTest, FormulateLogJudgePrintExchangeAndFindItAgain) {
   const std::vector<std::string> log_lines =
       Printed([this] { w_->DispatchCommand(kCmPrint); }, "log.pdf");
   const std::vector<std::string> log_text = SqueezedLines(log_lines);
-  EXPECT_NE(std::find(log_text.begin(), log_text.end(), "Hop IBUs : " + log_ibus.trimmed().toStdString()),
-            log_text.end());
+  EXPECT_NE(
+      std::find(log_text.begin(), log_text.end(), "Hop IBUs : " + log_ibus.trimmed().toStdString()),
+      log_text.end());
   const std::vector<std::string> label_lines =
       Printed([this] { w_->DispatchCommand(kCmPrintLabels); }, "labels.pdf");
-  EXPECT_EQ(std::count(label_lines.begin(), label_lines.end(), CenterText("Bottled on 06/12/2027", 33)),
-            48);
+  EXPECT_EQ(
+      std::count(label_lines.begin(), label_lines.end(), CenterText("Bottled on 06/12/2027", 33)),
+      48);
 
   // The recipes exported to a ZXF file.
   const std::string zxf = File("DAY.ZXF");
@@ -412,8 +413,7 @@ TEST_F(BrewingDayTest, FormulateLogJudgePrintExchangeAndFindItAgain) {
   EXPECT_EQ(Text(108), gravity);
   EXPECT_EQ(Text(109), ibus);
   EXPECT_EQ(Lines(110), malts);
-  EXPECT_EQ(Utf8(Printed([this] { w_->DispatchCommand(kCmPrint); }, "again.pdf")),
-            scripted_recipe);
+  EXPECT_EQ(Utf8(Printed([this] { w_->DispatchCommand(kCmPrint); }, "again.pdf")), scripted_recipe);
   LogEntryData entry;
   ASSERT_TRUE(LoadLogEntry(log_id, &entry));
   EXPECT_EQ(entry.id_rcp, recipe_id);

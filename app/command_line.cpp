@@ -1,16 +1,14 @@
 // The command line of diduv (see command_line.h).
 #include "app/command_line.h"
 
-#include <iostream>
-
-#include "app/exchange_command.h"
-
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <iostream>
 #include <vector>
 
+#include "app/exchange_command.h"
 #include "app/print_command.h"
 #include "app/program_body.h"
 
@@ -23,7 +21,8 @@ int RunExchangeSubcommand(const char* name, const SubcommandRun& run) {
   // The directory the program's rules chose comes first, so a --data-dir among the command's own
   // arguments still wins.
   std::vector<std::string> args{name, "--data-dir", run.data_directory.toLocal8Bit().toStdString()};
-  for (const QString& argument : run.arguments) args.push_back(argument.toLocal8Bit().toStdString());
+  for (const QString& argument : run.arguments)
+    args.push_back(argument.toLocal8Bit().toStdString());
   return RunExchangeCommand(args, std::cout, std::cerr);
 }
 
@@ -206,6 +205,35 @@ std::optional<int> RunCommandLine(int argc, char** argv, QString* data_dir,
     }
   }
   return 2;
+}
+
+std::optional<std::string> OptionValueAt(std::string_view option,
+                                         const std::vector<std::string>& args, size_t* i,
+                                         bool* missing) {
+  const std::string& arg = args[*i];
+  const std::string prefix = std::string(option) + "=";
+  if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
+  if (arg != option) return std::nullopt;
+  if (*i + 1 >= args.size()) {
+    *missing = true;
+    return std::string();
+  }
+  ++*i;
+  return args[*i];
+}
+
+ConsoleReports::ConsoleReports(std::ostream& err)
+    : reporter_(SetErrorReporter([&err](const ErrorReport& report) {
+        err << report.caption << " " << report.message << "\n";
+      })),
+      boxes_(SetMsgBoxHandler([&err](const std::string& text, const std::string&, int style) {
+        err << text << "\n";
+        return DefaultButton(style);
+      })) {}
+
+ConsoleReports::~ConsoleReports() {
+  SetErrorReporter(reporter_);
+  SetMsgBoxHandler(boxes_);
 }
 
 }  // namespace diduv

@@ -1,17 +1,14 @@
 // The reports on the command line (see print_command.h).
 #include "app/print_command.h"
 
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -20,10 +17,10 @@
 #include "app/program_data.h"
 #include "brewing/formulation_model.h"
 #include "database/recipe_store.h"
-#include "printing/current_printer.h"
-#include "recipes/formulator_window.h"
-#include "printing/print_job.h"
 #include "database/tasting_store.h"
+#include "printing/current_printer.h"
+#include "printing/print_job.h"
+#include "recipes/formulator_window.h"
 #include "reports/formulator_report.h"
 #include "reports/judging_report.h"
 #include "reports/label_sheet.h"
@@ -34,9 +31,6 @@
 #include "storage/country.h"
 #include "storage/cp437.h"
 #include "storage/dates.h"
-#include "storage/engine.h"
-#include "storage/error_state.h"
-#include "storage/msgbox.h"
 #include "storage/text.h"
 
 namespace diduv {
@@ -54,7 +48,7 @@ struct Request {
   std::string pdf;
   std::string text;
   std::string data_dir;
-  std::vector<std::string> flags;  // the report's own switches, as given ("--no-text")
+  std::vector<std::string> flags;    // the report's own switches, as given ("--no-text")
   std::optional<std::string> count;  // --count N
   bool Has(std::string_view flag) const {
     for (const std::string& f : flags) {
@@ -71,10 +65,10 @@ using ReportRunner = int (*)(const Request& request, std::string_view device, st
 // One report the command prints.
 struct ReportKind {
   const char* name;
-  const char* operands;                // for the usage text: "ID"
+  const char* operands;  // for the usage text: "ID"
   int operand_count;
-  std::vector<std::string> switches;   // its own options without a value
-  bool takes_count;                    // --count N
+  std::vector<std::string> switches;  // its own options without a value
+  bool takes_count;                   // --count N
   ReportRunner run;
 };
 
@@ -184,22 +178,6 @@ const ReportKind* KindNamed(const std::string& name) {
   return nullptr;
 }
 
-// The value of an option that takes one ("--pdf FILE" or "--pdf=FILE") at args[*i], moving *i
-// past it; nothing when args[*i] is not that option. *missing is set when the value is missing.
-std::optional<std::string> ValueOf(std::string_view option, const std::vector<std::string>& args,
-                                   size_t* i, bool* missing) {
-  const std::string& arg = args[*i];
-  const std::string prefix = std::string(option) + "=";
-  if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
-  if (arg != option) return std::nullopt;
-  if (*i + 1 >= args.size()) {
-    *missing = true;
-    return std::string();
-  }
-  ++*i;
-  return args[*i];
-}
-
 std::optional<Request> Parse(const std::vector<std::string>& args, std::string* error) {
   Request request;
   bool command_seen = false;
@@ -208,10 +186,10 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
     const std::string& arg = args[i];
     bool missing = false;
     bool matched = false;
-    for (auto [option, target] : {std::pair{kDataDirOption, &request.data_dir},
-                                  std::pair{"--pdf", &request.pdf},
-                                  std::pair{"--text", &request.text}}) {
-      if (std::optional<std::string> value = ValueOf(option, args, &i, &missing)) {
+    for (auto [option, target] :
+         {std::pair{kDataDirOption, &request.data_dir}, std::pair{"--pdf", &request.pdf},
+          std::pair{"--text", &request.text}}) {
+      if (std::optional<std::string> value = OptionValueAt(option, args, &i, &missing)) {
         if (missing || value->empty()) {
           *error = std::string(option) + " needs " +
                    (option == std::string_view(kDataDirOption) ? "a directory." : "a file name.");
@@ -224,7 +202,7 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
     }
     if (matched) continue;
     if (kind != nullptr && kind->takes_count) {
-      if (std::optional<std::string> value = ValueOf("--count", args, &i, &missing)) {
+      if (std::optional<std::string> value = OptionValueAt("--count", args, &i, &missing)) {
         if (missing) {
           *error = "--count needs a number of labels.";
           return std::nullopt;
@@ -279,7 +257,8 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
   }
   if (request.count) {
     const std::string& text = *request.count;
-    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) {
+    if (text.empty() || text.size() > 2 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
       *error = "--count must be a number of labels from 0 to " + std::to_string(kMaxLabels) +
                ", not " + text + ".";
       return std::nullopt;
@@ -295,8 +274,7 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
 // DIDUV_NOW="MM/DD/CCYY HH:MM" as the clock's reading; nothing when text is not of that form or
 // names no real date and time.
 std::optional<std::tm> ReadClock(std::string_view text) {
-  if (text.size() != 16 || text[2] != '/' || text[5] != '/' || text[10] != ' ' ||
-      text[13] != ':') {
+  if (text.size() != 16 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':') {
     return std::nullopt;
   }
   const auto number = [text](size_t at, size_t length) -> int {
@@ -334,28 +312,6 @@ bool HoldsRecipeTable(const QString& dir) {
   return false;
 }
 
-// The message boxes (the table engine's "Program halted." among them) go to err while the command
-// runs; the engine's error reporter and the message boxes of before come back at its end.
-class ConsoleReports {
- public:
-  explicit ConsoleReports(std::ostream& err)
-      : reporter_(SetErrorReporter(nullptr)),
-        boxes_(SetMsgBoxHandler([&err](const std::string& text, const std::string&, int style) {
-          err << text << "\n";
-          return DefaultButton(style);
-        })) {}
-  ~ConsoleReports() {
-    SetErrorReporter(reporter_);
-    SetMsgBoxHandler(boxes_);
-  }
-  ConsoleReports(const ConsoleReports&) = delete;
-  ConsoleReports& operator=(const ConsoleReports&) = delete;
-
- private:
-  ErrorReporter reporter_;
-  MsgBoxHandler boxes_;
-};
-
 // A GUI application object on the offscreen platform for the fonts and the PDF writer, made when
 // the process has none yet (the command runs before any other is made); never a window.
 class OffscreenGui {
@@ -380,13 +336,11 @@ class OffscreenGui {
 class CapturedPrint {
  public:
   CapturedPrint() {
-    ProgramPrintJob().SetDeviceFactory(
-        [this](std::string_view) -> std::unique_ptr<PrinterDevice> {
-          return std::make_unique<PreviewPrinterDevice>(
-              [this](const PreviewPages& pages) { pages_ = pages; });
-        });
-    ProgramPrintJob().SetTranscript(
-        [this](std::string_view line) { lines_.emplace_back(line); });
+    ProgramPrintJob().SetDeviceFactory([this](std::string_view) -> std::unique_ptr<PrinterDevice> {
+      return std::make_unique<PreviewPrinterDevice>(
+          [this](const PreviewPages& pages) { pages_ = pages; });
+    });
+    ProgramPrintJob().SetTranscript([this](std::string_view line) { lines_.emplace_back(line); });
   }
   ~CapturedPrint() {
     ProgramPrintJob().SetTranscript(nullptr);
@@ -417,8 +371,7 @@ std::string Plural(size_t n, const char* one, const char* many) {
 }  // namespace
 
 std::string PrintCommandHelp() {
-  std::string help =
-      "Reports without a window (for scripts and for checking layouts):\n";
+  std::string help = "Reports without a window (for scripts and for checking layouts):\n";
   for (const ReportKind& kind : ReportKinds()) {
     std::string line = "  diduv print " + std::string(kind.name) + " " + kind.operands;
     for (const std::string& s : kind.switches) line += " [" + s + "]";
@@ -456,13 +409,14 @@ int RunPrint(const std::vector<std::string>& args, const QString& default_direct
 
   ConsoleReports reports(err);
   OffscreenGui gui;
-  // A failure of the tables ends the command as it ends the program, its message on err.
+  // A failure of the tables ends the command as it ends the program, its message on err (the
+  // halting reporter's message box goes there).
   InitProgramEngine();
   if (clock) SetClock([tm = *clock] { return tm; });
   QString data_directory = default_directory;
   if (!request->data_dir.empty() || data_directory.isEmpty()) {
-    data_directory = ComputeDataDirectory(ProgramDirectory(),
-                                          QString::fromLocal8Bit(request->data_dir.c_str()));
+    data_directory =
+        ComputeDataDirectory(ProgramDirectory(), QString::fromLocal8Bit(request->data_dir.c_str()));
   }
   // A mistyped directory must not pass for an empty database, nor be given new tables.
   if (!HoldsRecipeTable(data_directory)) {
@@ -520,7 +474,8 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
 
 int RunPrintSubcommand(const SubcommandRun& run) {
   std::vector<std::string> args = {kCommand};
-  for (const QString& argument : run.arguments) args.push_back(argument.toLocal8Bit().toStdString());
+  for (const QString& argument : run.arguments)
+    args.push_back(argument.toLocal8Bit().toStdString());
   return RunPrint(args, run.data_directory, std::cout, std::cerr);
 }
 

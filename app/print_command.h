@@ -32,9 +32,9 @@ namespace diduv {
 // The usage of the print command, told with a mistake in its command line.
 std::string PrintCommandHelp();
 
-// Runs the print command of args ("print", the report's name, its IDs and options): what was written goes to out,
-// failures to err. Returns the exit status. Leaves the tables closed and the data directory
-// unlocked.
+// Runs the print command of args ("print", the report's name, its IDs and options): what was
+// written goes to out, failures to err. Returns the exit status. Leaves the tables closed and the
+// data directory unlocked.
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The "print" row of the program's subcommands: run's arguments after "print", its data

@@ -23,10 +23,10 @@
 #include "database/data_lock.h"
 #include "database/formulation_store.h"
 #include "database/log_store.h"
-#include "database/tasting_store.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/tables.h"
+#include "database/tasting_store.h"
 #include "recipes/formulator_window.h"
 #include "shell/command_ids.h"
 #include "storage/country.h"
@@ -149,8 +149,8 @@ class PrintCommandTest : public testing::DatabaseTest {
 // The page header at kNow, in UTF-8, for the recipe named cp437_name.
 std::string Header(int page, const std::string& cp437_name) {
   return Spaces(27) + "ZIVU Recipe Report" + Spaces(24) + "Page:   " + std::to_string(page) +
-         "\n03/14/2027  9: 5: 0" + Spaces(3) + Spaces(5) +
-         Cp437ToUtf8(PadRight(cp437_name, 50)) + "\n\n";
+         "\n03/14/2027  9: 5: 0" + Spaces(3) + Spaces(5) + Cp437ToUtf8(PadRight(cp437_name, 50)) +
+         "\n\n";
 }
 
 TEST_F(PrintCommandTest, TextOutputHoldsTheReportsLines) {
@@ -166,13 +166,12 @@ TEST_F(PrintCommandTest, TextOutputHoldsTheReportsLines) {
   // TABs as eight blanks; the name in UTF-8.
   const std::string text = "Malts:\n        8 lb pale malt\n\nBoil 60 minutes.\n";
   const std::string header = Header(1, "Pils\x84ner Pale");
-  const std::string entry =
-      Replicate('=', 33) + " Log Entries " + Replicate('=', 33) +
-      "\n   Date Started     : 03/01/2027\n   Date Bottled     : 03/15/2027\n"
-      "   Starting Gravity : 1.050\n   Ending Gravity   : 1.012\n"
-      "   Alcohol content  : 4.9%\n   Hop IBUs         : 32.50\n\n"
-      "Pitched at 68 F\nDry hopped        three days\n" +
-      Replicate('=', 79) + "\n\n";
+  const std::string entry = Replicate('=', 33) + " Log Entries " + Replicate('=', 33) +
+                            "\n   Date Started     : 03/01/2027\n   Date Bottled     : 03/15/2027\n"
+                            "   Starting Gravity : 1.050\n   Ending Gravity   : 1.012\n"
+                            "   Alcohol content  : 4.9%\n   Hop IBUs         : 32.50\n\n"
+                            "Pitched at 68 F\nDry hopped        three days\n" +
+                            Replicate('=', 79) + "\n\n";
   struct Case {
     const char* name;
     std::vector<std::string> options;
@@ -246,20 +245,37 @@ TEST_F(PrintCommandTest, MistakesAndFailuresEndWithTheirStatus) {
       {"no output", {"print", "recipe", "1"}, kNow, 2, "Name the output"},
       {"no report", {"print", "--pdf", "x.pdf"}, kNow, 2, "Name the report"},
       {"unknown report", {"print", "menu", "1", "--pdf", "x.pdf"}, kNow, 2, "no report menu"},
-      {"unknown option", {"print", "recipe", "1", "--notes", "--pdf", "x.pdf"}, kNow, 2,
+      {"unknown option",
+       {"print", "recipe", "1", "--notes", "--pdf", "x.pdf"},
+       kNow,
+       2,
        "Unknown option --notes for print recipe"},
       {"not an ID", {"print", "recipe", "0", "--pdf", "x.pdf"}, kNow, 2, "0 is not an ID"},
       {"two IDs", {"print", "recipe", "1", "2", "--pdf", "x.pdf"}, kNow, 2, "needs ID"},
-      {"a clock not of the form", {"print", "recipe", "1", "--pdf", "x.pdf"}, "2027-03-14 09:05",
-       2, "DIDUV_NOW must be"},
-      {"a day that does not exist", {"print", "recipe", "1", "--pdf", "x.pdf"},
-       "02/29/2027 09:05", 2, "DIDUV_NOW must be"},
-      {"no such recipe", {"print", "recipe", "99", "--text", "x.txt"}, kNow, 1,
+      {"a clock not of the form",
+       {"print", "recipe", "1", "--pdf", "x.pdf"},
+       "2027-03-14 09:05",
+       2,
+       "DIDUV_NOW must be"},
+      {"a day that does not exist",
+       {"print", "recipe", "1", "--pdf", "x.pdf"},
+       "02/29/2027 09:05",
+       2,
+       "DIDUV_NOW must be"},
+      {"no such recipe",
+       {"print", "recipe", "99", "--text", "x.txt"},
+       kNow,
+       1,
        "There is no recipe with the ID 99."},
-      {"nothing asked for", {"print", "recipe", "1", "--text", "x.txt", "--no-text",
-                             "--no-statistics"}, kNow, 1, "leave nothing to print"},
+      {"nothing asked for",
+       {"print", "recipe", "1", "--text", "x.txt", "--no-text", "--no-statistics"},
+       kNow,
+       1,
+       "leave nothing to print"},
       {"a file that cannot be written",
-       {"print", "recipe", "1", "--pdf", "/no/such/folder/x.pdf"}, kNow, 1,
+       {"print", "recipe", "1", "--pdf", "/no/such/folder/x.pdf"},
+       kNow,
+       1,
        "Cannot write /no/such/folder/x.pdf."},
   };
   for (const Case& c : kCases) {
@@ -272,10 +288,10 @@ TEST_F(PrintCommandTest, MistakesAndFailuresEndWithTheirStatus) {
 
   ::setenv("DIDUV_NOW", kNow, 1);
   std::ostringstream out, err;
-  EXPECT_EQ(RunPrintCommand({"print", "recipe", "1", "--text", Out("x.txt"), "--data-dir",
-                             File("empty")},
-                            out, err),
-            1);
+  EXPECT_EQ(
+      RunPrintCommand({"print", "recipe", "1", "--text", Out("x.txt"), "--data-dir", File("empty")},
+                      out, err),
+      1);
   EXPECT_NE(err.str().find("There are no recipe tables in"), std::string::npos) << err.str();
 
   ASSERT_EQ(other_copy.Acquire(dir()), "");
@@ -294,24 +310,43 @@ TEST_F(PrintCommandTest, LogJudgingAndLabelsAsPdfAndText) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    std::vector<std::string> want_lines;    // squeezed lines the text must hold
-    std::vector<std::string> unwanted;      // squeezed lines it must not hold
-    size_t want_label_count;                // lines holding bottled (labels only)
+    std::vector<std::string> want_lines;  // squeezed lines the text must hold
+    std::vector<std::string> unwanted;    // squeezed lines it must not hold
+    size_t want_label_count;              // lines holding bottled (labels only)
     int want_pdf_pages;
   } const kCases[] = {
-      {"log", {"print", "log", log},
+      {"log",
+       {"print", "log", log},
        {"ZIVU Log Report Page: 1", "Date Bottled : 03/15/2027", "Alcohol content : 5%",
         "Hop IBUs : 32.5", "Pitched at 68 F", "Dry hopped three days"},
-       {}, 0, 1},
-      {"judging", {"print", "judging", log, n},
+       {},
+       0,
+       1},
+      {"judging",
+       {"print", "judging", log, n},
        {"ZIVU Judging Report Page: 1", "Judged by : Ann", "Judged on : 03/29/2027",
         "Age when tasted : 14 days", "Total : 38"},
-       {"Comments:", "Clean and bright"}, 0, 1},
-      {"judging with its notes", {"print", "judging", log, n, "--notes"},
-       {"Comments:", "Clean and bright", "A dry, bitter finish"}, {}, 0, 1},
-      {"labels as proposed", {"print", "labels", log}, {"Pilsäner Pale", "4.9% alc"}, {"\f"}, 48, 0},
-      {"three labels", {"print", "labels", log, "--count", "3"}, {"Batch " + log + " SG 1.050 FG 1.012"},
-       {}, 3, 1},
+       {"Comments:", "Clean and bright"},
+       0,
+       1},
+      {"judging with its notes",
+       {"print", "judging", log, n, "--notes"},
+       {"Comments:", "Clean and bright", "A dry, bitter finish"},
+       {},
+       0,
+       1},
+      {"labels as proposed",
+       {"print", "labels", log},
+       {"Pilsäner Pale", "4.9% alc"},
+       {"\f"},
+       48,
+       0},
+      {"three labels",
+       {"print", "labels", log, "--count", "3"},
+       {"Batch " + log + " SG 1.050 FG 1.012"},
+       {},
+       3,
+       1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -412,7 +447,8 @@ TEST_F(PrintCommandTest, AFormulatedRecipePrintsAsItsWindowPrintsIt) {
   EXPECT_NE(std::find(printed.begin(), printed.end(), "Malts/Sugars:"), printed.end());
   EXPECT_NE(std::find(printed.begin(), printed.end(), "Dry hop  three days"), printed.end());
   EXPECT_EQ(printed[3].substr(0, 23), "   Category         :  ");
-  EXPECT_NE(printed[3].find(TrimRight(std::string(styles[2].NAM_STYLE))), std::string::npos) << printed[3];
+  EXPECT_NE(printed[3].find(TrimRight(std::string(styles[2].NAM_STYLE))), std::string::npos)
+      << printed[3];
 }
 
 // The program itself, as a script runs it on a machine without a display.
@@ -431,8 +467,7 @@ TEST_F(PrintCommandTest, TheProgramPrintsWithoutADisplay) {
   ASSERT_TRUE(program.waitForFinished(60000));
   EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
   EXPECT_EQ(program.readAllStandardOutput().toStdString(),
-            "1 page written to " + Out("p.pdf") + ".\n15 lines written to " + Out("p.txt") +
-                ".\n");
+            "1 page written to " + Out("p.pdf") + ".\n15 lines written to " + Out("p.txt") + ".\n");
   const std::vector<std::vector<std::string>> pdf = PdfPages(Out("p.pdf"));
   ASSERT_EQ(pdf.size(), 1u);
   std::vector<std::string> text;

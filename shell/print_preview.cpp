@@ -56,9 +56,8 @@ bool PaintPreviewPages(const PreviewPages& pages, QPrinter* printer) {
   QPainter painter;
   if (!painter.begin(printer)) return false;
   painter.setFont(ReportFont(pages.font_points));
-  const double scale = pages.resolution > 0
-                           ? static_cast<double>(printer->resolution()) / pages.resolution
-                           : 1.0;
+  const double scale =
+      pages.resolution > 0 ? static_cast<double>(printer->resolution()) / pages.resolution : 1.0;
   bool first = true;
   for (const std::vector<PreviewPages::Line>& page : pages.pages) {
     if (!first && !printer->newPage()) {
@@ -161,8 +160,8 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, Curr
     button->setToolTip(names.isEmpty() ? tip : tip + QStringLiteral(" (%1)").arg(names.join(", ")));
     return button;
   };
-  previous_ = tool(QStringLiteral("<"), QStringLiteral("Previous page"),
-                   {QKeySequence(Qt::Key_PageUp)});
+  previous_ =
+      tool(QStringLiteral("<"), QStringLiteral("Previous page"), {QKeySequence(Qt::Key_PageUp)});
   next_ = tool(QStringLiteral(">"), QStringLiteral("Next page"), {QKeySequence(Qt::Key_PageDown)});
   QToolButton* first =
       tool(QStringLiteral("|<"), QStringLiteral("First page"), {QKeySequence(Qt::Key_Home)});
@@ -226,7 +225,8 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, Curr
 
   // A page as tall as the screen allows, beside the window it previews.
   QSize size(780, 960);
-  if (const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
+  if (const QScreen* screen =
+          parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
     const QRect room = screen->availableGeometry();
     size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 9 / 10));
   }
@@ -286,10 +286,10 @@ void PrintPreviewDialog::saveAs() {
   request.parent = this;
   request.caption = QStringLiteral("Save as PDF");
   request.filter = QStringLiteral("PDF files (*.pdf)");
-  request.file = QString::fromStdString(
-      current_printer_.kind() == CurrentPrinter::Kind::kPdfFile && !current_printer_.pdf_file().empty()
-          ? current_printer_.pdf_file()
-          : DefaultPdfFileName());
+  request.file = QString::fromStdString(current_printer_.kind() == CurrentPrinter::Kind::kPdfFile &&
+                                                !current_printer_.pdf_file().empty()
+                                            ? current_printer_.pdf_file()
+                                            : DefaultPdfFileName());
   request.save = true;
   QString file = ChooseFile(request);
   if (file.isEmpty()) return;

@@ -3,23 +3,23 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <algorithm>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "controls/program_text.h"
@@ -175,11 +175,12 @@ std::vector<PrinterChoice> PrinterChoices() {
                      "Preview on screen (print or save as PDF from there)"});
   const QString default_name = QPrinterInfo::defaultPrinterName();
   if (!default_name.isEmpty()) {
-    choices.push_back({Kind::kPrinter, default_name.toStdString(),
-                       default_name.toStdString() + " (default)"});
+    choices.push_back(
+        {Kind::kPrinter, default_name.toStdString(), default_name.toStdString() + " (default)"});
   }
   for (const QString& name : QPrinterInfo::availablePrinterNames()) {
-    if (name != default_name) choices.push_back({Kind::kPrinter, name.toStdString(), name.toStdString()});
+    if (name != default_name)
+      choices.push_back({Kind::kPrinter, name.toStdString(), name.toStdString()});
   }
   choices.push_back({Kind::kPdfFile, std::string(kPdfDeviceName), "PDF file"});
   return choices;
@@ -232,9 +233,9 @@ bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current) {
   int selected = 0;
   for (size_t i = 0; i < choices.size(); ++i) {
     list->addItem(QString::fromStdString(choices[i].label));
-    const bool same = choices[i].kind == current->kind() &&
-                      (choices[i].kind != CurrentPrinter::Kind::kPrinter ||
-                       choices[i].device_name == current->DeviceName());
+    const bool same =
+        choices[i].kind == current->kind() && (choices[i].kind != CurrentPrinter::Kind::kPrinter ||
+                                               choices[i].device_name == current->DeviceName());
     if (same) selected = static_cast<int>(i);
   }
   list->setCurrentRow(selected);
@@ -243,7 +244,7 @@ bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current) {
   file->setObjectName(QStringLiteral("pdfFile"));
   file->setToolTip(QStringLiteral("The file each printed report is written to (it is replaced)"));
   file->setText(QString::fromStdString(current->pdf_file().empty() ? DefaultPdfFileName()
-                                                                    : current->pdf_file()));
+                                                                   : current->pdf_file()));
   file_label->setBuddy(file);
   auto* browse = new QPushButton(QStringLiteral("&Browse..."), &dialog);
   browse->setToolTip(QStringLiteral("Choose the PDF file"));
@@ -258,9 +259,8 @@ bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current) {
   };
   update();
   QObject::connect(list, &QListWidget::currentRowChanged, &dialog, update);
-  QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, [buttons] {
-    buttons->button(QDialogButtonBox::Ok)->click();
-  });
+  QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog,
+                   [buttons] { buttons->button(QDialogButtonBox::Ok)->click(); });
   QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, file] {
     FileRequest request;
     request.parent = &dialog;
@@ -300,7 +300,8 @@ bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current) {
       break;
     case CurrentPrinter::Kind::kPdfFile: {
       QString name = file->text().trimmed();
-      if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) name += QStringLiteral(".pdf");
+      if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        name += QStringLiteral(".pdf");
       current->SelectPdfFile(name.toStdString());
       break;
     }

@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QFontMetrics>
 #include <QPageSize>
 #include <QPrinterInfo>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -227,8 +227,8 @@ TEST(CurrentPrinterTest, PrinterSetupChoosesPreviewOrPdfFile) {
   boxes.answer = [](const ShownBox&) { return kIdOk; };
   struct Step {
     const char* name;
-    QString choose;      // the entry selected before OK ("" keeps the selection)
-    QString file;        // the PDF file's name typed
+    QString choose;  // the entry selected before OK ("" keeps the selection)
+    QString file;    // the PDF file's name typed
     bool accept;
     QString want_selected;  // the entry selected when the dialog opened
     CurrentPrinter::Kind want_kind;
@@ -351,8 +351,8 @@ TEST_F(QtPrinterDeviceTest, PreviewKeysTurnPagesAndSaveThePdf) {
     Qt::KeyboardModifiers modifiers;
     int want_page;
   } const kSteps[] = {
-      {Qt::Key_PageUp, Qt::NoModifier, 1},   {Qt::Key_PageDown, Qt::NoModifier, 2},
-      {Qt::Key_End, Qt::NoModifier, 3},      {Qt::Key_PageDown, Qt::NoModifier, 3},
+      {Qt::Key_PageUp, Qt::NoModifier, 1}, {Qt::Key_PageDown, Qt::NoModifier, 2},
+      {Qt::Key_End, Qt::NoModifier, 3},    {Qt::Key_PageDown, Qt::NoModifier, 3},
       {Qt::Key_Home, Qt::NoModifier, 1},
   };
   for (const Step& step : kSteps) {
