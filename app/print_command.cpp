@@ -413,6 +413,13 @@ int RunPrint(const std::vector<std::string>& args, const QString& default_direct
   // halting reporter's message box goes there).
   InitProgramEngine();
   if (clock) SetClock([tm = *clock] { return tm; });
+  // The program's end path and clock are this command's only while it runs.
+  struct Restore {
+    ~Restore() {
+      SetHaltAction(nullptr);
+      SetClock(nullptr);
+    }
+  } restore;
   QString data_directory = default_directory;
   if (!request->data_dir.empty() || data_directory.isEmpty()) {
     data_directory =
@@ -441,7 +448,6 @@ int RunPrint(const std::vector<std::string>& args, const QString& default_direct
     err << message << "\n";
   }
   CloseDataDirectory();
-  SetHaltAction(nullptr);
 
   if (status == 0 && !request->text.empty() && !WriteTranscript(request->text, print->lines())) {
     err << "Cannot write " << request->text << ".\n";
@@ -460,8 +466,6 @@ int RunPrint(const std::vector<std::string>& args, const QString& default_direct
           << ".\n";
     }
   }
-  print.reset();
-  SetClock(nullptr);
   out.flush();
   return status;
 }

@@ -288,9 +288,18 @@ bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current) {
   auto* layout = new QVBoxLayout(&dialog);
   layout->addWidget(caption);
   layout->addWidget(list, 1);
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    auto* none = new QLabel(
+        QStringLiteral("No printer is installed. The preview shows every report; save it as a "
+                       "PDF file from there, or print it once a printer is set up."),
+        &dialog);
+    none->setTextFormat(Qt::PlainText);
+    none->setWordWrap(true);
+    layout->addWidget(none);
+  }
   layout->addLayout(file_row);
   layout->addWidget(buttons);
-  dialog.resize(480, 300);
+  dialog.resize(480, 320);
   list->setFocus();
   if (RunModal(dialog) != QDialog::Accepted) return false;
   const PrinterChoice& choice = choices[static_cast<size_t>(std::max(0, list->currentRow()))];
