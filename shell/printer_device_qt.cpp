@@ -211,16 +211,6 @@ void ConfigureQPrinter(const CurrentPrinter& current, QPrinter* printer) {
   }
 }
 
-CurrentPrinter CurrentPrinterFromQPrinter(const QPrinter& printer) {
-  CurrentPrinter current;
-  if (printer.outputFormat() == QPrinter::PdfFormat) {
-    current.SelectPdfFile(printer.outputFileName().toStdString());
-  } else {
-    current.SelectPrinter(printer.printerName().toStdString());
-  }
-  return current;
-}
-
 bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current) {
   const std::vector<PrinterChoice> choices = PrinterChoices();
   QDialog dialog(parent);

@@ -91,9 +91,6 @@ std::vector<PrinterChoice> PrinterChoices();
 // file. With nothing chosen, the default printer, or PDF output to DefaultPdfFileName() when no
 // printer is installed.
 void ConfigureQPrinter(const CurrentPrinter& current, QPrinter* printer);
-// The choice a QPrinter stands for after the printer-setup dialog: PDF output becomes the
-// PDF-file choice with its file name, anything else the printer of that name.
-CurrentPrinter CurrentPrinterFromQPrinter(const QPrinter& printer);
 
 // Printer setup: shows the "Printer Setup" dialog over parent with the printer choices, the one
 // of *current selected, and a PDF file's name with a Browse button; on OK makes the selected

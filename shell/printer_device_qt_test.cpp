@@ -186,17 +186,13 @@ TEST(ReportFontTest, EveryPaperHoldsTheReportsPage) {
   }
 }
 
-TEST(CurrentPrinterTest, PdfChoiceRoundTripsThroughQPrinter) {
+TEST(CurrentPrinterTest, PdfChoiceSetsUpQPrinterForItsFile) {
   CurrentPrinter current;
   current.SelectPdfFile("/tmp/labels.pdf");
   QPrinter printer;
   ConfigureQPrinter(current, &printer);
   EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
   EXPECT_EQ(printer.outputFileName(), "/tmp/labels.pdf");
-  const CurrentPrinter back = CurrentPrinterFromQPrinter(printer);
-  EXPECT_EQ(back.kind(), CurrentPrinter::Kind::kPdfFile);
-  EXPECT_EQ(back.DeviceName(), kPdfDeviceName);
-  EXPECT_EQ(back.pdf_file(), "/tmp/labels.pdf");
 }
 
 TEST(CurrentPrinterTest, DefaultsFollowTheInstalledPrinters) {
