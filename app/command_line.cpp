@@ -1,16 +1,15 @@
 // The command line of diduv (see command_line.h).
 #include "app/command_line.h"
 
-#include <iostream>
-
-#include "app/exchange_command.h"
-
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <iostream>
 #include <vector>
 
+#include "app/exchange_command.h"
+#include "app/print_command.h"
 #include "app/program_body.h"
 
 namespace diduv {
@@ -22,7 +21,8 @@ int RunExchangeSubcommand(const char* name, const SubcommandRun& run) {
   // The directory the program's rules chose comes first, so a --data-dir among the command's own
   // arguments still wins.
   std::vector<std::string> args{name, "--data-dir", run.data_directory.toLocal8Bit().toStdString()};
-  for (const QString& argument : run.arguments) args.push_back(argument.toLocal8Bit().toStdString());
+  for (const QString& argument : run.arguments)
+    args.push_back(argument.toLocal8Bit().toStdString());
   return RunExchangeCommand(args, std::cout, std::cerr);
 }
 
@@ -33,6 +33,11 @@ const std::vector<Subcommand> kSubcommands = {
      [](const SubcommandRun& run) { return RunExchangeSubcommand("export", run); }},
     {"import", "FILE", "Add the recipes of a ZXF exchange file, or of FILE.xml in BeerXML.",
      [](const SubcommandRun& run) { return RunExchangeSubcommand("import", run); }},
+    {"print",
+     "recipe ID [--no-text] [--no-statistics] [--log-entries] | log ID |\n"
+     "        judging LOGID TASTING [--notes] | labels LOGID [--count N]\n"
+     "        with --pdf FILE.pdf and/or --text FILE.txt",
+     "Print a report as a PDF file and/or as its lines in a text file.", &RunPrintSubcommand},
 };
 
 // Qt's own options of the windowed program, read by its application object: those followed by a
@@ -200,6 +205,35 @@ std::optional<int> RunCommandLine(int argc, char** argv, QString* data_dir,
     }
   }
   return 2;
+}
+
+std::optional<std::string> OptionValueAt(std::string_view option,
+                                         const std::vector<std::string>& args, size_t* i,
+                                         bool* missing) {
+  const std::string& arg = args[*i];
+  const std::string prefix = std::string(option) + "=";
+  if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
+  if (arg != option) return std::nullopt;
+  if (*i + 1 >= args.size()) {
+    *missing = true;
+    return std::string();
+  }
+  ++*i;
+  return args[*i];
+}
+
+ConsoleReports::ConsoleReports(std::ostream& err)
+    : reporter_(SetErrorReporter([&err](const ErrorReport& report) {
+        err << report.caption << " " << report.message << "\n";
+      })),
+      boxes_(SetMsgBoxHandler([&err](const std::string& text, const std::string&, int style) {
+        err << text << "\n";
+        return DefaultButton(style);
+      })) {}
+
+ConsoleReports::~ConsoleReports() {
+  SetErrorReporter(reporter_);
+  SetMsgBoxHandler(boxes_);
 }
 
 }  // namespace diduv

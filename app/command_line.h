@@ -22,8 +22,14 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/error_state.h"
+#include "storage/msgbox.h"
 
 namespace diduv {
 
@@ -67,5 +73,27 @@ std::string CommandLineHelp(std::span<const Subcommand> subcommands);
 // is the program's table unless a test gives its own.
 std::optional<int> RunCommandLine(int argc, char** argv, QString* data_dir,
                                   std::span<const Subcommand> subcommands = Subcommands());
+
+// For the subcommands' own arguments: the value of an option that takes one ("--pdf FILE" or
+// "--pdf=FILE") at args[*i], moving *i past it; nothing when args[*i] is not that option.
+// *missing is set when the value is missing.
+std::optional<std::string> OptionValueAt(std::string_view option,
+                                         const std::vector<std::string>& args, size_t* i,
+                                         bool* missing);
+
+// While it lives, the table engine's error reports and the message boxes go to err as plain
+// lines (a message box answers with its default button); the handlers of before come back at
+// its end. What a subcommand tells goes to the terminal, never to a window.
+class ConsoleReports {
+ public:
+  explicit ConsoleReports(std::ostream& err);
+  ~ConsoleReports();
+  ConsoleReports(const ConsoleReports&) = delete;
+  ConsoleReports& operator=(const ConsoleReports&) = delete;
+
+ private:
+  ErrorReporter reporter_;
+  MsgBoxHandler boxes_;
+};
 
 }  // namespace diduv

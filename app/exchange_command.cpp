@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 
+#include "app/command_line.h"
 #include "app/program_body.h"
 #include "app/program_data.h"
 #include "interchange/beerxml_import.h"
@@ -34,22 +35,6 @@ struct Request {
   std::string data_dir;
 };
 
-// The value of "--data-dir DIR" or "--data-dir=DIR" at args[*i] (moving *i past it), or nothing
-// when args[*i] is not the option. A missing value leaves *missing set.
-std::optional<std::string> DataDirAt(const std::vector<std::string>& args, size_t* i,
-                                     bool* missing) {
-  const std::string& arg = args[*i];
-  const std::string prefix = std::string(kDataDirOption) + "=";
-  if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
-  if (arg != kDataDirOption) return std::nullopt;
-  if (*i + 1 >= args.size()) {
-    *missing = true;
-    return std::string();
-  }
-  ++*i;
-  return args[*i];
-}
-
 // The request of args, or nothing with *error for the user.
 std::optional<Request> Parse(const std::vector<std::string>& args, std::string* error) {
   Request request;
@@ -58,7 +43,7 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
     const std::string& arg = args[i];
     bool missing = false;
     if (!options_end) {
-      if (std::optional<std::string> dir = DataDirAt(args, &i, &missing)) {
+      if (std::optional<std::string> dir = OptionValueAt(kDataDirOption, args, &i, &missing)) {
         if (missing || dir->empty()) {
           *error = "--data-dir needs a directory.";
           return std::nullopt;
@@ -172,36 +157,12 @@ int Import(const Request& request, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-// The engine's reports and the message boxes go to err while a command runs; the handlers of
-// before come back at its end.
-class ConsoleReports {
- public:
-  explicit ConsoleReports(std::ostream& err)
-      : reporter_(SetErrorReporter([&err](const ErrorReport& report) {
-          err << report.caption << " " << report.message << "\n";
-        })),
-        boxes_(SetMsgBoxHandler([&err](const std::string& text, const std::string&, int style) {
-          err << text << "\n";
-          return DefaultButton(style);
-        })) {}
-  ~ConsoleReports() {
-    SetErrorReporter(reporter_);
-    SetMsgBoxHandler(boxes_);
-  }
-  ConsoleReports(const ConsoleReports&) = delete;
-  ConsoleReports& operator=(const ConsoleReports&) = delete;
-
- private:
-  ErrorReporter reporter_;
-  MsgBoxHandler boxes_;
-};
-
 }  // namespace
 
 bool IsExchangeCommand(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     bool missing = false;
-    if (DataDirAt(args, &i, &missing)) continue;
+    if (OptionValueAt(kDataDirOption, args, &i, &missing)) continue;
     return args[i] == "export" || args[i] == "import";
   }
   return false;

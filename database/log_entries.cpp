@@ -10,8 +10,8 @@
 
 namespace diduv {
 
-std::vector<LogEntryData> LogEntriesOfRecipe(int32_t recipe) {
-  std::vector<LogEntryData> entries;
+std::vector<RecipeLogEntry> LogEntriesOfRecipe(int32_t recipe) {
+  std::vector<RecipeLogEntry> entries;
   if (recipe <= 0 || recipe > kMaxRecordId) return entries;
   Select(kLogArea);
   GoTop();
@@ -20,7 +20,7 @@ std::vector<LogEntryData> LogEntriesOfRecipe(int32_t recipe) {
   if (!Found()) return entries;
   while (!dEOF() && LogEntry().ID_RCP == recipe) {
     LogRecord& log = LogEntry();
-    LogEntryData entry;
+    RecipeLogEntry entry;
     entry.id = log.ID_LOG;
     entry.started = log.DTE_ST.str();
     entry.bottled = log.DTE_END.str();

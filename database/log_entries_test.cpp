@@ -47,7 +47,7 @@ TEST_F(LogEntriesTest, EntriesOfOneRecipeNewestFirstWithTheirNotes) {
   AddEntry(4, 1, "03/01/1995", 0, {});
   ASSERT_EQ(DeleteLog(4), 0);
 
-  const std::vector<LogEntryData> entries = LogEntriesOfRecipe(1);
+  const std::vector<RecipeLogEntry> entries = LogEntriesOfRecipe(1);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].id, 3);
   EXPECT_EQ(entries[0].started, "04/01/1995");

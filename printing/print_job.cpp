@@ -40,11 +40,7 @@ bool PrintJob::PrinterBegin(std::string_view job_name, std::string_view device_n
     return false;
   }
 
-  // A line is one and a half characters high, less the few units the device's character cell
-  // already leaves as its own spacing.
-  const int character_height = device_->CharacterHeight();
-  line_height_ = character_height + character_height / 2 - 7;
-  if (line_height_ <= 0) line_height_ = kFallbackLineHeight;
+  line_height_ = LineHeightFor(device_->CharacterHeight());
   lines_per_page_ = device_->PrintableHeight() / line_height_;
   if (lines_per_page_ < minimum_lines_) lines_per_page_ = minimum_lines_;
   current_line_ = top_margin_;
@@ -101,6 +97,11 @@ void PrintJob::PrinterEnd() {
   device_->Release();
   device_.reset();
   printing_ = false;
+}
+
+int LineHeightFor(int character_height) {
+  const int height = character_height + character_height / 2 - 7;
+  return height > 0 ? height : kFallbackLineHeight;
 }
 
 PrintJob& ProgramPrintJob() {

@@ -120,6 +120,11 @@ class PrintJob {
   std::string tab_text_;
 };
 
+// The distance between lines for a font whose character cell is character_height device units
+// high: one and a half characters, less the few units the cell already leaves as its own
+// spacing; 10 when that leaves no room.
+int LineHeightFor(int character_height);
+
 // The program's one print job.
 PrintJob& ProgramPrintJob();
 

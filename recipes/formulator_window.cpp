@@ -6,6 +6,7 @@
 
 #include "brewing/list_lines.h"
 #include "controls/edit_fields.h"
+#include "controls/field_rules.h"
 #include "controls/program_text.h"
 #include "database/formulation_store.h"
 #include "database/lists.h"
@@ -68,6 +69,31 @@ void SelectBeginningWith(QComboBox* box, const std::string& text) {
 
 }  // namespace
 
+std::vector<std::string> FormulatorStyleLines() {
+  std::vector<std::string> styles;
+  for (const StyleEntry& s : ReferenceStyles()) {
+    styles.push_back(StyleListLine(
+        s.name, StyleRanges{s.min_gravity, s.max_gravity, s.min_alcohol, s.max_alcohol, s.min_ibu,
+                            s.max_ibu, s.min_srm, s.max_srm}));
+  }
+  return styles;
+}
+
+Formulation OpenedFormulation(const RecipeData& recipe) {
+  const auto beginning_with = [](const std::vector<std::string>& entries, const std::string& text) {
+    const int at = FirstLineBeginningWith(entries, text);
+    return at >= 0 ? entries[static_cast<size_t>(at)] : text;
+  };
+  Formulation f = FormulationOf(recipe);
+  f.style_line = beginning_with(FormulatorStyleLines(), f.style_line);
+  f.unit = beginning_with(kVolumeUnits, f.unit);
+  f.method = beginning_with(MethodList().items(), f.method);
+  f.volume = NormalizeFieldNumber(f.volume);
+  f.efficiency = NormalizeFieldNumber(f.efficiency);
+  RecalculateMalts(InputsOf(f), TableMalt, ProgramIbuPreferences(), &f.figures);
+  return f;
+}
+
 FormulatorWindow* FormulatorWindow::Open(ShellServices& shell, int32_t recipe_id) {
   if (recipe_id != 0 && !RecipeExists(recipe_id)) return nullptr;
   return new FormulatorWindow(shell, recipe_id);
@@ -97,13 +123,7 @@ void FormulatorWindow::setUpControls() {
   ui_->efficiency->setRules(0, 1, 100, true);
   ui_->efficiency->setCapacity(3);
 
-  std::vector<std::string> styles;
-  for (const StyleEntry& s : ReferenceStyles()) {
-    styles.push_back(StyleListLine(
-        s.name, StyleRanges{s.min_gravity, s.max_gravity, s.min_alcohol, s.max_alcohol, s.min_ibu,
-                            s.max_ibu, s.min_srm, s.max_srm}));
-  }
-  ui_->style->setLines(styles);
+  ui_->style->setLines(FormulatorStyleLines());
   ui_->styleHeader->follow(ui_->style);
   for (const std::string& unit : kVolumeUnits) ui_->unit->addItem(Cp437ToQString(unit));
   for (const std::string& method : MethodList()) ui_->method->addItem(Cp437ToQString(method));

@@ -14,8 +14,11 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "brewing/formulation_model.h"
+#include "database/recipe_store.h"
 #include "shell/dialog_window.h"
 
 namespace Ui {
@@ -25,6 +28,15 @@ class FormulatorWindow;
 namespace diduv {
 
 class StatusDialog;
+
+// The formulator's list of styles: the list line of every style of the style table.
+std::vector<std::string> FormulatorStyleLines();
+
+// A stored formulated recipe as its formulator window shows it right after opening it: the stored
+// style, unit and method taken as the first entry of the window's lists they begin (as stored
+// when none does), the number fields in their normal form, the figures recalculated from the
+// malt table and the IBU preferences. What the command line prints for a formulated recipe.
+Formulation OpenedFormulation(const RecipeData& recipe);
 
 class FormulatorWindow : public tDialogWindow {
  public:

@@ -389,15 +389,7 @@ void RecipeWindow::print() {
            "Print Recipe", kMbOk | kMbIconExclamation);
     return;
   }
-  RecipeReport report;
-  report.name = recipe.name;
-  report.category = recipe.category;
-  report.method = recipe.method;
-  report.sg = recipe.sg;
-  report.fg = recipe.fg;
-  report.volume = recipe.volume;
-  report.unit = recipe.unit;
-  report.age_weeks = recipe.age_weeks;
+  RecipeReport report = RecipeReportOf(recipe);
   report.lines = lines();
   if (options.log_entries) report.log_entries = LogEntriesOfRecipe(recipe_id_);
   PrintRecipeReport(shell_.Printer().DeviceName(), report, options,

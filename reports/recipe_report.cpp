@@ -40,6 +40,20 @@ void PrintStatistics(ReportPages& pages, const RecipeReport& r) {
 
 }  // namespace
 
+RecipeReport RecipeReportOf(const RecipeData& recipe) {
+  RecipeReport report;
+  report.name = recipe.name;
+  report.category = recipe.category;
+  report.method = recipe.method;
+  report.sg = recipe.sg;
+  report.fg = recipe.fg;
+  report.volume = recipe.volume;
+  report.unit = recipe.unit;
+  report.age_weeks = recipe.age_weeks;
+  report.lines = recipe.lines;
+  return report;
+}
+
 std::string RecipeReportTitleLine(int page) {
   return Spaces(27) + "ZIVU Recipe Report" + Spaces(24) + "Page: " + StrInt(page, 3);
 }
@@ -66,11 +80,11 @@ bool BeginRecipeReport(std::string_view device, int tab_blanks,
   return true;
 }
 
-void PrintLogEntries(ReportPages& pages, const std::vector<LogEntryData>& entries) {
+void PrintLogEntries(ReportPages& pages, const std::vector<RecipeLogEntry>& entries) {
   if (entries.empty()) return;
   pages.KeepTogether(kEntryRoom);
   pages.Write(Replicate('=', 33) + " Log Entries " + Replicate('=', 33));
-  for (const LogEntryData& e : entries) {
+  for (const RecipeLogEntry& e : entries) {
     pages.KeepTogether(kEntryRoom);
     pages.Write("   Date Started     : " + e.started);
     pages.Write("   Date Bottled     : " + e.bottled);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "database/log_entries.h"
+#include "database/recipe_store.h"
 #include "reports/report_pages.h"
 
 namespace diduv {
@@ -40,8 +41,12 @@ struct RecipeReport {
   std::string unit;                       // UOM_RCP
   int32_t age_weeks = 0;                  // TME_AGE_WK
   std::vector<std::string> lines;         // the text as the window's editor holds it now
-  std::vector<LogEntryData> log_entries;  // newest first; printed only when there are any
+  std::vector<RecipeLogEntry> log_entries;  // newest first; printed only when there are any
 };
+
+// The report of a stored recipe: its fields and its stored text (the window replaces the lines with
+// its editor's), without log entries.
+RecipeReport RecipeReportOf(const RecipeData& recipe);
 
 // The TAB of a printed recipe text line stands for this many blanks.
 inline constexpr int kRecipeTabBlanks = 8;
@@ -68,7 +73,7 @@ std::string RecipeReportNameLine(std::string_view name);
 // Prints the log entries section on pages: nothing without entries; otherwise the banner and each
 // entry with its figures and notes, breaking the page (eject and header) before the banner or an
 // entry when fewer than 8 lines are left, and after any notes line that fills the page.
-void PrintLogEntries(ReportPages& pages, const std::vector<LogEntryData>& entries);
+void PrintLogEntries(ReportPages& pages, const std::vector<RecipeLogEntry>& entries);
 
 // Prints report on the printer named device as the document "PRecipe" with margins (3, 3, 10) and
 // TABs as 8 blanks: the header, then the statistics, the text and the log entries as options asks.

@@ -122,14 +122,14 @@ TEST_F(RecipeReportTest, LongTextBreaksToPageTwoWithANewHeader) {
 
 TEST_F(RecipeReportTest, LogEntriesWithTheirFiguresAndNotes) {
   RecipeReport report = Pale();
-  LogEntryData newer;
+  RecipeLogEntry newer;
   newer.started = "04/01/1995";
   newer.bottled = "04/15/1995";
   newer.sg = 1.050;
   newer.fg = 1.010;
   newer.ibu = 12.5;
   newer.notes = {"fermented cool", "clear"};
-  LogEntryData older;
+  RecipeLogEntry older;
   older.started = "01/02/1995";
   older.bottled = "  /  /    ";
   older.sg = 1.048;
@@ -172,7 +172,7 @@ TEST_F(RecipeReportTest, LogEntriesWithTheirFiguresAndNotes) {
 TEST_F(RecipeReportTest, EntryThatWouldNotFitStartsANewPage) {
   RecipeReport report = Pale();
   report.lines.assign(40, "x");  // counter 12 + 40 = 52: an entry needs 8 more
-  LogEntryData entry;
+  RecipeLogEntry entry;
   entry.started = "04/01/1995";
   report.log_entries = {entry};
   PrintOptions options;

@@ -13,7 +13,7 @@ set -euo pipefail
 set_name=${1:-test}
 run_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins libpugixml-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins libpugixml-dev fonts-dejavu-core
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev

@@ -1,7 +1,9 @@
 // The preview on screen (see print_preview.h).
 #include "shell/print_preview.h"
 
+#include <QAbstractScrollArea>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -13,8 +15,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "controls/program_text.h"
 #include "shell/printer_device_qt.h"
@@ -25,9 +31,6 @@ namespace diduv {
 
 namespace {
 
-// A report page is laid out as on a 300-dots-per-inch printer, so the left offset and the line
-// spacing, which are counted in device units, keep the proportions reports were made for.
-constexpr int kReportResolution = 300;
 // A printer cannot print to the very edge of the paper; a page keeps the quarter inch a laser
 // printer leaves unprinted, which is where the line positions count from.
 constexpr double kUnprintableMm = 6.35;
@@ -52,10 +55,9 @@ void ConfigureReportPage(QPrinter* printer) {
 bool PaintPreviewPages(const PreviewPages& pages, QPrinter* printer) {
   QPainter painter;
   if (!painter.begin(printer)) return false;
-  painter.setFont(ReportFont());
-  const double scale = pages.resolution > 0
-                           ? static_cast<double>(printer->resolution()) / pages.resolution
-                           : 1.0;
+  painter.setFont(ReportFont(pages.font_points));
+  const double scale =
+      pages.resolution > 0 ? static_cast<double>(printer->resolution()) / pages.resolution : 1.0;
   bool first = true;
   for (const std::vector<PreviewPages::Line>& page : pages.pages) {
     if (!first && !printer->newPage()) {
@@ -91,13 +93,14 @@ int PreviewPrinterDevice::BeginDocument(std::string_view job_name) {
   pages_ = PreviewPages();
   pages_.job_name = std::string(job_name);
   pages_.resolution = page_->resolution();
+  pages_.font_points = ReportFontPoints(page_.get(), page_->height());
   pages_.pages.emplace_back();
   eject_pending_ = false;
   return 1;
 }
 
 int PreviewPrinterDevice::CharacterHeight() {
-  return page_ ? QFontMetrics(ReportFont(), page_.get()).height() : 0;
+  return page_ ? QFontMetrics(ReportFont(pages_.font_points), page_.get()).height() : 0;
 }
 
 int PreviewPrinterDevice::PrintableHeight() { return page_ ? page_->height() : 0; }
@@ -123,53 +126,89 @@ void PreviewPrinterDevice::EndDocument() {
   if (present_) present_(pages_);
 }
 
-PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent)
-    : QDialog(parent), pages_(std::move(pages)), printer_(std::make_unique<QPrinter>()) {
+PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, CurrentPrinter printer)
+    : QDialog(parent),
+      pages_(std::move(pages)),
+      current_printer_(std::move(printer)),
+      printer_(std::make_unique<QPrinter>()) {
   setWindowTitle(QStringLiteral("Print Preview"));
   ConfigureReportPage(printer_.get());
   view_ = new QPrintPreviewWidget(printer_.get(), this);
+  view_->setToolTip(QString());
   connect(view_, &QPrintPreviewWidget::paintRequested, this,
           [this](QPrinter* printer) { PaintPreviewPages(pages_, printer); });
   connect(view_, &QPrintPreviewWidget::previewChanged, this, &PrintPreviewDialog::updatePageLabel);
+  // Scrolling through the pages moves the current page; the label follows it.
+  if (auto* area = view_->findChild<QAbstractScrollArea*>()) {
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &PrintPreviewDialog::updatePageLabel);
+  }
 
-  auto tool = [this](const QString& text, const QString& tip, const QKeySequence& key) {
+  // A button of the tool row: its text, a tooltip naming its keys, and the keys themselves.
+  auto tool = [this](const QString& text, const QString& tip,
+                     std::initializer_list<QKeySequence> keys) {
     auto* button = new QToolButton(this);
     button->setText(text);
-    button->setToolTip(tip + (key.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(key.toString(QKeySequence::NativeText))));
-    if (!key.isEmpty()) button->setShortcut(key);
+    button->setAutoRaise(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    QStringList names;
+    for (const QKeySequence& key : keys) {
+      names << key.toString(QKeySequence::NativeText);
+      auto* shortcut = new QShortcut(key, this);
+      connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+    }
+    button->setToolTip(names.isEmpty() ? tip : tip + QStringLiteral(" (%1)").arg(names.join(", ")));
     return button;
   };
-  QToolButton* previous = tool(QStringLiteral("<"), QStringLiteral("Previous page"),
-                               QKeySequence(Qt::Key_PageUp));
-  QToolButton* next = tool(QStringLiteral(">"), QStringLiteral("Next page"),
-                           QKeySequence(Qt::Key_PageDown));
-  QToolButton* zoom_in = tool(QStringLiteral("+"), QStringLiteral("Zoom in"), QKeySequence::ZoomIn);
+  previous_ =
+      tool(QStringLiteral("<"), QStringLiteral("Previous page"), {QKeySequence(Qt::Key_PageUp)});
+  next_ = tool(QStringLiteral(">"), QStringLiteral("Next page"), {QKeySequence(Qt::Key_PageDown)});
+  QToolButton* first =
+      tool(QStringLiteral("|<"), QStringLiteral("First page"), {QKeySequence(Qt::Key_Home)});
+  QToolButton* last =
+      tool(QStringLiteral(">|"), QStringLiteral("Last page"), {QKeySequence(Qt::Key_End)});
+  QToolButton* zoom_in =
+      tool(QStringLiteral("+"), QStringLiteral("Zoom in"),
+           {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   QToolButton* zoom_out =
-      tool(QStringLiteral("-"), QStringLiteral("Zoom out"), QKeySequence::ZoomOut);
-  QToolButton* fit = tool(QStringLiteral("Fit"), QStringLiteral("Whole page"), QKeySequence());
+      tool(QStringLiteral("-"), QStringLiteral("Zoom out"), {QKeySequence(QKeySequence::ZoomOut)});
+  QToolButton* fit_width = tool(QStringLiteral("Width"), QStringLiteral("Fit the page's width"),
+                                {QKeySequence(Qt::CTRL | Qt::Key_1)});
+  QToolButton* fit_page = tool(QStringLiteral("Page"), QStringLiteral("Show the whole page"),
+                               {QKeySequence(Qt::CTRL | Qt::Key_0)});
   page_label_ = new QLabel(this);
   page_label_->setTextFormat(Qt::PlainText);
+  page_label_->setMinimumWidth(page_label_->fontMetrics().horizontalAdvance("Page 888 of 888"));
   auto* print_button = new QPushButton(QStringLiteral("&Print..."), this);
-  print_button->setToolTip(QStringLiteral("Print these pages on a printer"));
-  auto* pdf_button = new QPushButton(QStringLiteral("Save as &PDF..."), this);
-  pdf_button->setToolTip(QStringLiteral("Save these pages as a PDF file"));
+  print_button->setToolTip(QStringLiteral("Print these pages on a printer (Ctrl+P)"));
+  new QShortcut(QKeySequence::Print, print_button, [print_button] { print_button->click(); });
+  auto* pdf_button = new QPushButton(QStringLiteral("&Save as PDF..."), this);
+  pdf_button->setToolTip(QStringLiteral("Save these pages as a PDF file (Ctrl+S)"));
+  new QShortcut(QKeySequence::Save, pdf_button, [pdf_button] { pdf_button->click(); });
   auto* close_button = new QPushButton(QStringLiteral("Close"), this);
+  close_button->setToolTip(QStringLiteral("Close the preview (Esc)"));
   close_button->setDefault(true);
+  status_label_ = new QLabel(this);
+  status_label_->setTextFormat(Qt::PlainText);
 
-  connect(previous, &QToolButton::clicked, this,
-          [this] { view_->setCurrentPage(view_->currentPage() - 1); updatePageLabel(); });
-  connect(next, &QToolButton::clicked, this,
-          [this] { view_->setCurrentPage(view_->currentPage() + 1); updatePageLabel(); });
+  connect(previous_, &QToolButton::clicked, this, [this] { showPage(view_->currentPage() - 1); });
+  connect(next_, &QToolButton::clicked, this, [this] { showPage(view_->currentPage() + 1); });
+  connect(first, &QToolButton::clicked, this, [this] { showPage(1); });
+  connect(last, &QToolButton::clicked, this, [this] { showPage(pageCount()); });
   connect(zoom_in, &QToolButton::clicked, view_, [this] { view_->zoomIn(); });
   connect(zoom_out, &QToolButton::clicked, view_, [this] { view_->zoomOut(); });
-  connect(fit, &QToolButton::clicked, view_, &QPrintPreviewWidget::fitInView);
+  connect(fit_width, &QToolButton::clicked, view_, &QPrintPreviewWidget::fitToWidth);
+  connect(fit_page, &QToolButton::clicked, view_, &QPrintPreviewWidget::fitInView);
   connect(print_button, &QPushButton::clicked, this, &PrintPreviewDialog::print);
   connect(pdf_button, &QPushButton::clicked, this, &PrintPreviewDialog::saveAs);
   connect(close_button, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* bar = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{previous, next, page_label_, zoom_out, zoom_in,
-                                                     fit}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{first, previous_, page_label_, next_, last}) {
+    bar->addWidget(w);
+  }
+  bar->addSpacing(12);
+  for (QWidget* w : std::initializer_list<QWidget*>{zoom_out, zoom_in, fit_width, fit_page}) {
     bar->addWidget(w);
   }
   bar->addStretch();
@@ -179,8 +218,22 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
   layout->addWidget(view_, 1);
-  resize(760, 900);
+  layout->addWidget(status_label_);
+  setTabOrder(view_, print_button);
+  setTabOrder(print_button, pdf_button);
+  setTabOrder(pdf_button, close_button);
+
+  // A page as tall as the screen allows, beside the window it previews.
+  QSize size(780, 960);
+  if (const QScreen* screen =
+          parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
+    const QRect room = screen->availableGeometry();
+    size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 9 / 10));
+  }
+  resize(size);
+  view_->setFocus();
   view_->updatePreview();
+  view_->fitToWidth();
   updatePageLabel();
 }
 
@@ -188,27 +241,44 @@ PrintPreviewDialog::~PrintPreviewDialog() = default;
 
 int PrintPreviewDialog::pageCount() const { return static_cast<int>(pages_.pages.size()); }
 
+int PrintPreviewDialog::currentPage() const { return std::max(1, view_->currentPage()); }
+
+QString PrintPreviewDialog::statusText() const { return status_label_->text(); }
+
+void PrintPreviewDialog::showPage(int page) {
+  view_->setCurrentPage(std::clamp(page, 1, std::max(1, pageCount())));
+  updatePageLabel();
+}
+
 void PrintPreviewDialog::updatePageLabel() {
-  page_label_->setText(QStringLiteral("Page %1 of %2")
-                           .arg(std::max(1, view_->currentPage()))
-                           .arg(pageCount()));
+  const int page = currentPage();
+  page_label_->setText(QStringLiteral("Page %1 of %2").arg(page).arg(pageCount()));
+  previous_->setEnabled(page > 1);
+  next_->setEnabled(page < pageCount());
 }
 
 void PrintPreviewDialog::print() {
   QPrinter printer(QPrinter::HighResolution);
-  ConfigureQPrinter(CurrentPrinter(), &printer);
+  ConfigureQPrinter(current_printer_, &printer);
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(QStringLiteral("Print"));
   if (RunModal(dialog) != QDialog::Accepted) return;
   if (!PaintPreviewPages(pages_, &printer)) {
     MsgBox("The printer could not be opened.", "Print", kMbOk | kMbIconExclamation);
+    return;
   }
+  status_label_->setText(printer.outputFormat() == QPrinter::PdfFormat
+                             ? QStringLiteral("Saved as %1").arg(printer.outputFileName())
+                             : QStringLiteral("Sent to %1").arg(printer.printerName()));
 }
 
 bool PrintPreviewDialog::savePdf(const QString& file_name) {
-  if (SavePreviewPdf(pages_, file_name)) return true;
-  MsgBox("Cannot write " + file_name.toStdString(), "Save as PDF", kMbOk | kMbIconExclamation);
-  return false;
+  if (!SavePreviewPdf(pages_, file_name)) {
+    MsgBox("Cannot write " + file_name.toStdString(), "Save as PDF", kMbOk | kMbIconExclamation);
+    return false;
+  }
+  status_label_->setText(QStringLiteral("Saved as %1").arg(file_name));
+  return true;
 }
 
 void PrintPreviewDialog::saveAs() {
@@ -216,7 +286,10 @@ void PrintPreviewDialog::saveAs() {
   request.parent = this;
   request.caption = QStringLiteral("Save as PDF");
   request.filter = QStringLiteral("PDF files (*.pdf)");
-  request.file = QString::fromStdString(DefaultPdfFileName());
+  request.file = QString::fromStdString(current_printer_.kind() == CurrentPrinter::Kind::kPdfFile &&
+                                                !current_printer_.pdf_file().empty()
+                                            ? current_printer_.pdf_file()
+                                            : DefaultPdfFileName());
   request.save = true;
   QString file = ChooseFile(request);
   if (file.isEmpty()) return;
@@ -224,8 +297,8 @@ void PrintPreviewDialog::saveAs() {
   savePdf(file);
 }
 
-void ShowPrintPreview(const PreviewPages& pages, QWidget* parent) {
-  PrintPreviewDialog dialog(pages, parent);
+void ShowPrintPreview(const PreviewPages& pages, QWidget* parent, const CurrentPrinter& printer) {
+  PrintPreviewDialog dialog(pages, parent, printer);
   RunModal(dialog);
 }
 

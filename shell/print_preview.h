@@ -14,11 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "printing/current_printer.h"
 #include "printing/printer_device.h"
 
 class QPrinter;
 class QPrintPreviewWidget;
 class QLabel;
+class QToolButton;
 
 namespace diduv {
 
@@ -32,8 +34,14 @@ struct PreviewPages {
   };
   std::string job_name;
   int resolution = 0;
+  double font_points = 10.0;  // the size of the report font on that page
   std::vector<std::vector<Line>> pages;
 };
+
+// Every report page is laid out as on a 300-dots-per-inch printer, so the left offset and the line
+// spacing, which are counted in device units, keep the proportions reports were made for, and a
+// page holds the same lines on the preview, in a PDF file and on paper.
+inline constexpr int kReportResolution = 300;
 
 // Sets printer up as the page every report is laid out on: the installed default printer's page
 // size and margins, else A4 (Letter where the locale measures in inches) with the quarter-inch
@@ -70,17 +78,25 @@ class PreviewPrinterDevice : public PrinterDevice {
   bool eject_pending_ = false;
 };
 
-// The preview window: the pages, zoom in and out, fit to the window, previous and next page,
-// "Print..." (the system's print dialog, then the pages on the chosen printer) and
-// "Save as PDF..." (a file chooser, then the PDF).
+// The preview window: the pages, zoom in and out, fit to the width or the whole page, first,
+// previous, next and last page (Home, Page Up, Page Down, End), "Print..." (Ctrl+P: the system's
+// print dialog set up for the current printer, then the pages on the chosen printer) and
+// "Save as PDF..." (Ctrl+S: a file chooser, then the PDF). Esc closes it. A line under the pages
+// tells where the last print or PDF went.
 class PrintPreviewDialog : public QDialog {
  public:
-  PrintPreviewDialog(PreviewPages pages, QWidget* parent);
+  PrintPreviewDialog(PreviewPages pages, QWidget* parent, CurrentPrinter printer = {});
   ~PrintPreviewDialog() override;
 
   int pageCount() const;
+  // The page in view, from 1.
+  int currentPage() const;
+  // Shows page (from 1; kept within the document).
+  void showPage(int page);
   // Saves the pages as file_name and tells the user when that failed. True when written.
   bool savePdf(const QString& file_name);
+  // The line under the pages ("Saved as ...").
+  QString statusText() const;
 
  private:
   void print();
@@ -88,12 +104,18 @@ class PrintPreviewDialog : public QDialog {
   void updatePageLabel();
 
   PreviewPages pages_;
+  CurrentPrinter current_printer_;
   std::unique_ptr<QPrinter> printer_;
   QPrintPreviewWidget* view_ = nullptr;
   QLabel* page_label_ = nullptr;
+  QLabel* status_label_ = nullptr;
+  QToolButton* previous_ = nullptr;
+  QToolButton* next_ = nullptr;
 };
 
-// Shows the preview of pages over parent (through the modal-dialog seam).
-void ShowPrintPreview(const PreviewPages& pages, QWidget* parent);
+// Shows the preview of pages over parent (through the modal-dialog seam); its Print button
+// starts from printer.
+void ShowPrintPreview(const PreviewPages& pages, QWidget* parent,
+                      const CurrentPrinter& printer = {});
 
 }  // namespace diduv

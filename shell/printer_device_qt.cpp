@@ -2,38 +2,62 @@
 #include "shell/printer_device_qt.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
+#include <QPointer>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "controls/program_text.h"
+#include "printing/print_job.h"
 #include "shell/print_preview.h"
 #include "shell/seams.h"
+#include "storage/msgbox.h"
 
 namespace diduv {
 
 namespace {
 
 // The reports align their columns with blanks, so the font must be fixed-pitch, as the
-// built-in face of a printer was. Ten points put 80 columns well within a page.
-constexpr double kPrinterFontPoints = 10.0;
+// built-in face of a printer was. DejaVu Sans Mono keeps its lines close for its size; without
+// it the system's fixed font serves.
+constexpr char kReportFamily[] = "DejaVu Sans Mono";
+constexpr double kLargestPoints = 10.0;
+constexpr double kSmallestPoints = 7.0;
+constexpr int kPagePositions = 66;
 
 }  // namespace
 
-QFont ReportFont() {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+QFont ReportFont(double points) {
+  static const bool has_family = QFontDatabase::families().contains(kReportFamily);
+  QFont font = has_family ? QFont(QString::fromLatin1(kReportFamily))
+                          : QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font.setStyleHint(QFont::Monospace);
   font.setFixedPitch(true);
-  font.setPointSizeF(kPrinterFontPoints);
+  font.setPointSizeF(points);
   return font;
+}
+
+double ReportFontPoints(QPaintDevice* device, int printable_height) {
+  for (double points = kLargestPoints; points > kSmallestPoints; points -= 0.5) {
+    const int line_height = LineHeightFor(QFontMetrics(ReportFont(points), device).height());
+    if (printable_height / line_height >= kPagePositions) return points;
+  }
+  return kSmallestPoints;
 }
 
 void DrawReportLine(QPainter& painter, int x, int y, std::string_view text) {
@@ -42,10 +66,13 @@ void DrawReportLine(QPainter& painter, int x, int y, std::string_view text) {
 }
 
 QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer)
-    : printer_(std::move(printer)), font_(ReportFont()) {}
+    : printer_(std::move(printer)) {}
 
 std::unique_ptr<QtPrinterDevice> QtPrinterDevice::ForPrinter(const QPrinterInfo& info) {
   auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  // The printer's paper, measured in the units of the report page, so that its lines per page are
+  // those of the preview and the PDF.
+  printer->setResolution(kReportResolution);
   return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer)));
 }
 
@@ -66,6 +93,7 @@ int QtPrinterDevice::BeginDocument(std::string_view job_name) {
     painter_.reset();
     return 0;
   }
+  font_ = ReportFont(ReportFontPoints(printer_.get(), printer_->height()));
   painter_->setFont(font_);
   eject_pending_ = false;
   failed_ = false;
@@ -136,18 +164,25 @@ CurrentPrinter DefaultCurrentPrinter() {
 
 std::string DefaultPdfFileName() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty()) folder = QDir::homePath();
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   return QDir(folder).filePath(QStringLiteral("DiduV.pdf")).toStdString();
 }
 
 std::vector<PrinterChoice> PrinterChoices() {
+  using Kind = CurrentPrinter::Kind;
   std::vector<PrinterChoice> choices;
+  choices.push_back({Kind::kPreview, std::string(kPreviewDeviceName),
+                     "Preview on screen (print or save as PDF from there)"});
   const QString default_name = QPrinterInfo::defaultPrinterName();
-  if (!default_name.isEmpty()) choices.push_back({default_name.toStdString(), false});
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) {
-    if (name != default_name) choices.push_back({name.toStdString(), false});
+  if (!default_name.isEmpty()) {
+    choices.push_back(
+        {Kind::kPrinter, default_name.toStdString(), default_name.toStdString() + " (default)"});
   }
-  choices.push_back({std::string(kPdfDeviceName), true});
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+    if (name != default_name)
+      choices.push_back({Kind::kPrinter, name.toStdString(), name.toStdString()});
+  }
+  choices.push_back({Kind::kPdfFile, std::string(kPdfDeviceName), "PDF file"});
   return choices;
 }
 
@@ -176,24 +211,103 @@ void ConfigureQPrinter(const CurrentPrinter& current, QPrinter* printer) {
   }
 }
 
-CurrentPrinter CurrentPrinterFromQPrinter(const QPrinter& printer) {
-  CurrentPrinter current;
-  if (printer.outputFormat() == QPrinter::PdfFormat) {
-    current.SelectPdfFile(printer.outputFileName().toStdString());
-  } else {
-    current.SelectPrinter(printer.printerName().toStdString());
-  }
-  return current;
-}
-
 bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current) {
-  QPrinter printer;
-  ConfigureQPrinter(*current, &printer);
-  QPrintDialog dialog(&printer, parent);
-  dialog.setWindowTitle(QObject::tr("Printer Setup"));
-  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  const std::vector<PrinterChoice> choices = PrinterChoices();
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+  auto* caption = new QLabel(QStringLiteral("&Print reports to:"), &dialog);
+  auto* list = new QListWidget(&dialog);
+  list->setObjectName(QStringLiteral("printers"));
+  list->setToolTip(QStringLiteral("Where Print sends every report"));
+  caption->setBuddy(list);
+  int selected = 0;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    list->addItem(QString::fromStdString(choices[i].label));
+    const bool same =
+        choices[i].kind == current->kind() && (choices[i].kind != CurrentPrinter::Kind::kPrinter ||
+                                               choices[i].device_name == current->DeviceName());
+    if (same) selected = static_cast<int>(i);
+  }
+  list->setCurrentRow(selected);
+  auto* file_label = new QLabel(QStringLiteral("PDF &file:"), &dialog);
+  auto* file = new QLineEdit(&dialog);
+  file->setObjectName(QStringLiteral("pdfFile"));
+  file->setToolTip(QStringLiteral("The file each printed report is written to (it is replaced)"));
+  file->setText(QString::fromStdString(current->pdf_file().empty() ? DefaultPdfFileName()
+                                                                   : current->pdf_file()));
+  file_label->setBuddy(file);
+  auto* browse = new QPushButton(QStringLiteral("&Browse..."), &dialog);
+  browse->setToolTip(QStringLiteral("Choose the PDF file"));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  const auto is_pdf = [&choices, list] {
+    const int row = list->currentRow();
+    return row >= 0 && choices[static_cast<size_t>(row)].kind == CurrentPrinter::Kind::kPdfFile;
+  };
+  const auto update = [=] {
+    file->setEnabled(is_pdf());
+    browse->setEnabled(is_pdf());
+  };
+  update();
+  QObject::connect(list, &QListWidget::currentRowChanged, &dialog, update);
+  QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog,
+                   [buttons] { buttons->button(QDialogButtonBox::Ok)->click(); });
+  QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, file] {
+    FileRequest request;
+    request.parent = &dialog;
+    request.caption = QStringLiteral("PDF file");
+    request.filter = QStringLiteral("PDF files (*.pdf)");
+    request.file = file->text();
+    request.save = true;
+    const QString chosen = ChooseFile(request);
+    if (!chosen.isEmpty()) file->setText(chosen);
+  });
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file, is_pdf] {
+    if (is_pdf() && file->text().trimmed().isEmpty()) {
+      MsgBox("Name the PDF file the reports are written to.", "Printer Setup",
+             kMbOk | kMbIconExclamation);
+      file->setFocus();
+      return;
+    }
+    dialog.accept();
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* file_row = new QHBoxLayout;
+  file_row->addWidget(file_label);
+  file_row->addWidget(file, 1);
+  file_row->addWidget(browse);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(caption);
+  layout->addWidget(list, 1);
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    auto* none = new QLabel(
+        QStringLiteral("No printer is installed. The preview shows every report; save it as a "
+                       "PDF file from there, or print it once a printer is set up."),
+        &dialog);
+    none->setTextFormat(Qt::PlainText);
+    none->setWordWrap(true);
+    layout->addWidget(none);
+  }
+  layout->addLayout(file_row);
+  layout->addWidget(buttons);
+  dialog.resize(480, 320);
+  list->setFocus();
   if (RunModal(dialog) != QDialog::Accepted) return false;
-  *current = CurrentPrinterFromQPrinter(printer);
+  const PrinterChoice& choice = choices[static_cast<size_t>(std::max(0, list->currentRow()))];
+  switch (choice.kind) {
+    case CurrentPrinter::Kind::kPreview:
+      current->SelectPreview();
+      break;
+    case CurrentPrinter::Kind::kPdfFile: {
+      QString name = file->text().trimmed();
+      if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        name += QStringLiteral(".pdf");
+      current->SelectPdfFile(name.toStdString());
+      break;
+    }
+    default:
+      current->SelectPrinter(choice.device_name);
+      break;
+  }
   return true;
 }
 
@@ -206,8 +320,15 @@ PrinterDeviceFactory QtPrinterDeviceFactory(const CurrentPrinter* current) {
       return QtPrinterDevice::ForPdfFile(QString::fromStdString(file));
     }
     if (device_name == kPreviewDeviceName) {
-      return std::make_unique<PreviewPrinterDevice>(
-          [](const PreviewPages& pages) { ShowPrintPreview(pages, QApplication::activeWindow()); });
+      return std::make_unique<PreviewPrinterDevice>([current](const PreviewPages& pages) {
+        // The preview opens when the print command has ended and hidden its print status, over
+        // the window that printed.
+        QPointer<QWidget> parent = QApplication::activeWindow();
+        const CurrentPrinter printer = current != nullptr ? *current : CurrentPrinter();
+        QMetaObject::invokeMethod(
+            qApp, [pages, parent, printer] { ShowPrintPreview(pages, parent.data(), printer); },
+            Qt::QueuedConnection);
+      });
     }
     if (device_name.empty()) return nullptr;
     const QPrinterInfo info =

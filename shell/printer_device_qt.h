@@ -19,21 +19,29 @@
 #include "printing/current_printer.h"
 #include "printing/printer_device.h"
 
+class QPaintDevice;
 class QPainter;
 class QPrinterInfo;
 class QWidget;
 
 namespace diduv {
 
-// The fixed-pitch font every report is printed in.
-QFont ReportFont();
+// The fixed-pitch font every report is printed in, at points (10 unless a page needs smaller).
+QFont ReportFont(double points = 10.0);
+// The size of the report font on a page whose printable area is printable_height units of device
+// high: the largest from 10 points down (in half points, 7 at the least) at which the page holds
+// 66 line positions, as fanfold paper at six lines to the inch did. The reports break their pages
+// after 55 counted lines; with the margins and the lines they do not count that fills such a
+// page, so the printing layer does not eject a page of its own in the middle of a report page
+// (a page without the report's header, and page numbers one behind the sheets).
+double ReportFontPoints(QPaintDevice* device, int printable_height);
 // Draws one line of a report (code page 437 text) with the top-left corner of its character cell
 // at (x, y) device units: what every device of this platform draws a line with.
 void DrawReportLine(QPainter& painter, int x, int y, std::string_view text);
 
 class QtPrinterDevice : public PrinterDevice {
  public:
-  // A device on an installed printer.
+  // A device on an installed printer, its page measured at the report page's resolution.
   static std::unique_ptr<QtPrinterDevice> ForPrinter(const QPrinterInfo& info);
   // A device that writes its document as a PDF file named file_name, on the report page
   // (ConfigureReportPage) that the preview shows.
@@ -64,34 +72,36 @@ class QtPrinterDevice : public PrinterDevice {
 // none is installed.
 CurrentPrinter DefaultCurrentPrinter();
 
-// The file a PDF choice proposes when none was given: DiduV.pdf in the user's documents folder.
+// The file a PDF choice proposes when none was given: DiduV.pdf in the user's documents folder
+// (the home folder when there is none).
 std::string DefaultPdfFileName();
 
 // One entry of the printers a user can choose from.
 struct PrinterChoice {
-  std::string device_name;  // the printer's name, or kPdfDeviceName
-  bool is_pdf = false;
+  CurrentPrinter::Kind kind = CurrentPrinter::Kind::kPrinter;
+  std::string device_name;  // the printer's name, kPreviewDeviceName or kPdfDeviceName
+  std::string label;        // what the list shows: the name, "(default)" after the default
 };
 
-// The printers to choose from: the default printer first, the other installed printers, then the
-// PDF file. With no printer installed the PDF file is the first (and only) choice.
+// The printers to choose from: the preview on screen, the default printer, the other installed
+// printers, then the PDF file.
 std::vector<PrinterChoice> PrinterChoices();
 
 // Sets up printer for the current printer: the installed printer it names, or PDF output to its
 // file. With nothing chosen, the default printer, or PDF output to DefaultPdfFileName() when no
 // printer is installed.
 void ConfigureQPrinter(const CurrentPrinter& current, QPrinter* printer);
-// The choice a QPrinter stands for after the printer-setup dialog: PDF output becomes the
-// PDF-file choice with its file name, anything else the printer of that name.
-CurrentPrinter CurrentPrinterFromQPrinter(const QPrinter& printer);
 
-// Printer setup: shows the system's print dialog over parent, set up for *current, and on OK
-// makes its choice the current printer. Returns true when the user confirmed.
+// Printer setup: shows the "Printer Setup" dialog over parent with the printer choices, the one
+// of *current selected, and a PDF file's name with a Browse button; on OK makes the selected
+// choice the current printer. A PDF file without a name is refused with a message. Returns true
+// when the user confirmed.
 bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current);
 
 // The device factory of the program's print job: the name of a PDF choice of *current (which
 // must outlive the factory) opens its PDF file, the preview's name the preview on screen (shown
-// over the active window at the end of the document), any other name the installed printer of
+// over the active window once the print command has returned to the event loop, its Print button
+// starting from *current), any other name the installed printer of
 // that name; an unknown name gives no device.
 PrinterDeviceFactory QtPrinterDeviceFactory(const CurrentPrinter* current);
 

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPageSize>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -14,6 +21,7 @@
 #include "shell/print_preview.h"
 #include "shell/seams.h"
 #include "storage/msgbox.h"
+#include "testing/shell_kit.h"
 
 namespace diduv {
 namespace {
@@ -148,30 +156,57 @@ TEST_F(QtPrinterDeviceTest, UnwritablePdfOrUnknownPrinterFailsWithTheMessage) {
                                                  "Error: Printer Initialization failed"}));
 }
 
-TEST(CurrentPrinterTest, PdfChoiceRoundTripsThroughQPrinter) {
+// Every paper a report page is laid out on holds 66 line positions, in the largest font that
+// allows (10 points on paper tall enough).
+TEST(ReportFontTest, EveryPaperHoldsTheReportsPage) {
+  struct Case {
+    QPageSize::PageSizeId paper;
+    double want_points_at_least;
+    double want_points_at_most;
+  } const kCases[] = {
+      {QPageSize::A4, 7.5, 8.0},
+      {QPageSize::Letter, 7.0, 7.5},
+      {QPageSize::Legal, 9.0, 10.0},
+      {QPageSize::A3, 10.0, 10.0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(QPageSize::name(c.paper).toStdString());
+    QPrinter page(QPrinter::HighResolution);
+    ConfigureReportPage(&page);
+    page.setPageSize(QPageSize(c.paper));
+    const double points = ReportFontPoints(&page, page.height());
+    EXPECT_GE(points, c.want_points_at_least);
+    EXPECT_LE(points, c.want_points_at_most);
+    const int line_height = LineHeightFor(QFontMetrics(ReportFont(points), &page).height());
+    EXPECT_GE(page.height() / line_height, 66);
+    if (points < 10.0) {
+      const int bigger = LineHeightFor(QFontMetrics(ReportFont(points + 0.5), &page).height());
+      EXPECT_LT(page.height() / bigger, 66);
+    }
+  }
+}
+
+TEST(CurrentPrinterTest, PdfChoiceSetsUpQPrinterForItsFile) {
   CurrentPrinter current;
   current.SelectPdfFile("/tmp/labels.pdf");
   QPrinter printer;
   ConfigureQPrinter(current, &printer);
   EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
   EXPECT_EQ(printer.outputFileName(), "/tmp/labels.pdf");
-  const CurrentPrinter back = CurrentPrinterFromQPrinter(printer);
-  EXPECT_EQ(back.kind(), CurrentPrinter::Kind::kPdfFile);
-  EXPECT_EQ(back.DeviceName(), kPdfDeviceName);
-  EXPECT_EQ(back.pdf_file(), "/tmp/labels.pdf");
 }
 
 TEST(CurrentPrinterTest, DefaultsFollowTheInstalledPrinters) {
   const std::vector<PrinterChoice> choices = PrinterChoices();
-  ASSERT_FALSE(choices.empty());
-  EXPECT_TRUE(choices.back().is_pdf);
+  ASSERT_GE(choices.size(), 2u);
+  EXPECT_EQ(choices.front().kind, CurrentPrinter::Kind::kPreview);
+  EXPECT_EQ(choices.back().kind, CurrentPrinter::Kind::kPdfFile);
   const CurrentPrinter start = DefaultCurrentPrinter();
   if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-    // No printer: the preview on screen is the printer at start, and setup offers the PDF
-    // file first.
+    // No printer: the preview on screen is the printer at start, and setup offers it and the
+    // PDF file.
     EXPECT_EQ(start.kind(), CurrentPrinter::Kind::kPreview);
     EXPECT_EQ(start.DeviceName(), kPreviewDeviceName);
-    EXPECT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices.size(), 2u);
     QPrinter printer;
     ConfigureQPrinter(start, &printer);
     EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
@@ -179,6 +214,68 @@ TEST(CurrentPrinterTest, DefaultsFollowTheInstalledPrinters) {
   } else {
     EXPECT_EQ(start.DeviceName(), QPrinterInfo::defaultPrinterName().toStdString());
   }
+}
+
+// Printer setup goes from the preview to a PDF file and back: the choice the user had is the one
+// selected, a PDF file needs a name, and Cancel changes nothing.
+TEST(CurrentPrinterTest, PrinterSetupChoosesPreviewOrPdfFile) {
+  ScriptedBoxes boxes;
+  boxes.answer = [](const ShownBox&) { return kIdOk; };
+  struct Step {
+    const char* name;
+    QString choose;  // the entry selected before OK ("" keeps the selection)
+    QString file;    // the PDF file's name typed
+    bool accept;
+    QString want_selected;  // the entry selected when the dialog opened
+    CurrentPrinter::Kind want_kind;
+    std::string want_file;
+  } const kSteps[] = {
+      {"preview at start, then a PDF file", "PDF file", "/tmp/r", true,
+       "Preview on screen (print or save as PDF from there)", CurrentPrinter::Kind::kPdfFile,
+       "/tmp/r.pdf"},
+      {"the PDF file kept on Cancel", "Preview on screen (print or save as PDF from there)", "",
+       false, "PDF file", CurrentPrinter::Kind::kPdfFile, "/tmp/r.pdf"},
+      {"back to the preview", "Preview on screen (print or save as PDF from there)", "", true,
+       "PDF file", CurrentPrinter::Kind::kPreview, ""},
+  };
+  CurrentPrinter current;
+  current.SelectPreview();
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    QString selected;
+    SetModalRunner([&](QDialog& dialog) {
+      auto* list = dialog.findChild<QListWidget*>("printers");
+      selected = list->currentItem()->text();
+      const QList<QListWidgetItem*> items = list->findItems(step.choose, Qt::MatchExactly);
+      if (!items.isEmpty()) list->setCurrentItem(items.front());
+      if (!step.file.isEmpty()) dialog.findChild<QLineEdit*>("pdfFile")->setText(step.file);
+      if (!step.accept) return static_cast<int>(QDialog::Rejected);
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      return dialog.result();
+    });
+    const bool confirmed = RunPrinterSetup(nullptr, &current);
+    SetModalRunner(nullptr);
+    EXPECT_EQ(confirmed, step.accept);
+    EXPECT_EQ(selected, step.want_selected);
+    EXPECT_EQ(current.kind(), step.want_kind);
+    EXPECT_EQ(current.pdf_file(), step.want_file);
+  }
+
+  // A PDF file without a name is not taken.
+  int opened = 0;
+  SetModalRunner([&](QDialog& dialog) {
+    ++opened;
+    auto* list = dialog.findChild<QListWidget*>("printers");
+    list->setCurrentRow(list->count() - 1);
+    dialog.findChild<QLineEdit*>("pdfFile")->setText("  ");
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    return dialog.result();
+  });
+  EXPECT_FALSE(RunPrinterSetup(nullptr, &current));
+  SetModalRunner(nullptr);
+  EXPECT_EQ(current.kind(), CurrentPrinter::Kind::kPreview);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Name the PDF file the reports are written to.");
 }
 
 // The preview lays a report out exactly as the PDF does: the same lines on the same pages, and
@@ -214,8 +311,9 @@ TEST_F(QtPrinterDeviceTest, PreviewShowsThePagesThePdfPrints) {
   EXPECT_EQ(PdfPages(saved), PdfPages(Pdf()));
 }
 
-// With the preview as the current printer, the program's factory shows the preview window.
-TEST_F(QtPrinterDeviceTest, ThePreviewChoiceOpensThePreviewWindow) {
+// With the preview as the current printer, the program's factory shows the preview window once
+// the print command is over (its print status hidden), not in the middle of PrinterEnd.
+TEST_F(QtPrinterDeviceTest, ThePreviewChoiceOpensThePreviewWindowAfterThePrintCommand) {
   QStringList titles;
   SetModalRunner([&titles](QDialog& dialog) {
     titles.push_back(dialog.windowTitle());
@@ -227,9 +325,44 @@ TEST_F(QtPrinterDeviceTest, ThePreviewChoiceOpensThePreviewWindow) {
   ASSERT_TRUE(job_.PrinterBegin(kJobLog, preview.DeviceName()));
   job_.PrinterWriteLine("Pale Ale");
   job_.PrinterEnd();
+  EXPECT_TRUE(titles.isEmpty());
+  QCoreApplication::sendPostedEvents();
   SetModalRunner(nullptr);
   EXPECT_EQ(titles, QStringList{"Print Preview"});
   EXPECT_TRUE(messages_.empty());
+}
+
+// The preview is used from the keyboard: pages by Page Down, End, Home and Page Up, never past
+// the ends; Ctrl+S saves the PDF where the chooser says and the window tells where it went.
+TEST_F(QtPrinterDeviceTest, PreviewKeysTurnPagesAndSaveThePdf) {
+  PreviewPages pages;
+  pages.job_name = "PRecipe";
+  pages.resolution = 300;
+  for (int p = 1; p <= 3; ++p) pages.pages.push_back({{30, 120, "Page line " + std::to_string(p)}});
+  PrintPreviewDialog dialog(pages, nullptr);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  struct Step {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int want_page;
+  } const kSteps[] = {
+      {Qt::Key_PageUp, Qt::NoModifier, 1}, {Qt::Key_PageDown, Qt::NoModifier, 2},
+      {Qt::Key_End, Qt::NoModifier, 3},    {Qt::Key_PageDown, Qt::NoModifier, 3},
+      {Qt::Key_Home, Qt::NoModifier, 1},
+  };
+  for (const Step& step : kSteps) {
+    QTest::keyClick(&dialog, static_cast<Qt::Key>(step.key), step.modifiers);
+    EXPECT_EQ(dialog.currentPage(), step.want_page) << step.key;
+  }
+  ScriptedFiles files;
+  files.answers = {dir_.filePath("kept")};
+  QTest::keyClick(&dialog, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(files.requests.size(), 1u);
+  EXPECT_TRUE(files.requests[0].save);
+  EXPECT_EQ(dialog.statusText(), "Saved as " + dir_.filePath("kept.pdf"));
+  EXPECT_EQ(PdfPageCount(dir_.filePath("kept.pdf")), 3);
+  EXPECT_TRUE(PdfPages(dir_.filePath("kept.pdf"))[2].contains("Page line 3"));
 }
 
 }  // namespace

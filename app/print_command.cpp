@@ -1,0 +1,486 @@
+// The reports on the command line (see print_command.h).
+#include "app/print_command.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QString>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/command_line.h"
+#include "app/program_body.h"
+#include "app/program_data.h"
+#include "brewing/formulation_model.h"
+#include "database/recipe_store.h"
+#include "database/tasting_store.h"
+#include "printing/current_printer.h"
+#include "printing/print_job.h"
+#include "recipes/formulator_window.h"
+#include "reports/formulator_report.h"
+#include "reports/judging_report.h"
+#include "reports/label_sheet.h"
+#include "reports/log_report.h"
+#include "reports/recipe_report.h"
+#include "shell/message_box.h"
+#include "shell/print_preview.h"
+#include "storage/country.h"
+#include "storage/cp437.h"
+#include "storage/dates.h"
+#include "storage/text.h"
+
+namespace diduv {
+
+namespace {
+
+constexpr char kCommand[] = "print";
+constexpr char kDataDirOption[] = "--data-dir";
+constexpr char kClockVariable[] = "DIDUV_NOW";
+
+// What a command line asks for.
+struct Request {
+  std::string report;                 // "recipe", "log", "judging", "labels"
+  std::vector<std::string> operands;  // the IDs after the report's name
+  std::string pdf;
+  std::string text;
+  std::string data_dir;
+  std::vector<std::string> flags;    // the report's own switches, as given ("--no-text")
+  std::optional<std::string> count;  // --count N
+  bool Has(std::string_view flag) const {
+    for (const std::string& f : flags) {
+      if (f == flag) return true;
+    }
+    return false;
+  }
+};
+
+// Prints the report a request names through the program's print job, on the printer named
+// device. Returns 0 when it was printed, else 1 with the reason told on err.
+using ReportRunner = int (*)(const Request& request, std::string_view device, std::ostream& err);
+
+// One report the command prints.
+struct ReportKind {
+  const char* name;
+  const char* operands;  // for the usage text: "ID"
+  int operand_count;
+  std::vector<std::string> switches;  // its own options without a value
+  bool takes_count;                   // --count N
+  ReportRunner run;
+};
+
+// A recipe ID, a log ID or a tasting number as the command line gives it: a whole number from 1.
+std::optional<int32_t> IdOf(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  const int32_t id = static_cast<int32_t>(std::stol(text));
+  if (id < 1) return std::nullopt;
+  return id;
+}
+
+int PrintRecipe(const Request& request, std::string_view device, std::ostream& err) {
+  const int32_t id = *IdOf(request.operands[0]);
+  RecipeData recipe;
+  if (!LoadRecipe(id, &recipe)) {
+    err << "There is no recipe with the ID " << id << ".\n";
+    return 1;
+  }
+  PrintOptions options;
+  options.text = !request.Has("--no-text");
+  options.statistics = !request.Has("--no-statistics");
+  options.log_entries = request.Has("--log-entries");
+  if (!options.any()) {
+    err << "--no-text and --no-statistics leave nothing to print; add --log-entries.\n";
+    return 1;
+  }
+  if (recipe.type == "F") {
+    return PrintFormulatorReport(device, OpenedFormulation(recipe), options) ? 0 : 1;
+  }
+  RecipeReport report = RecipeReportOf(recipe);
+  if (options.log_entries) report.log_entries = LogEntriesOfRecipe(id);
+  return PrintRecipeReport(device, report, options) ? 0 : 1;
+}
+
+// The date and time the brewing log's reports print in their headers.
+std::string PrintedAt() { return TodayText() + " " + TimeText(); }
+
+// The records of log entry id for the log's printouts; false, with the reason on err, when there
+// is no such entry.
+bool LoadEntry(int32_t id, LogPrintRecords* records, std::ostream& err) {
+  *records = LoadLogPrintRecords(id, 0);
+  if (records->log_found) return true;
+  err << "There is no log entry with the ID " << id << ".\n";
+  return false;
+}
+
+int PrintLog(const Request& request, std::string_view device, std::ostream& err) {
+  LogPrintRecords records;
+  if (!LoadEntry(*IdOf(request.operands[0]), &records, err)) return 1;
+  return PrintLogReport(records, PrintedAt(), device) ? 0 : 1;
+}
+
+// A stored tasting printed as the judging dialog opened on it prints it: its judge, date and
+// ratings (a rating off its scale shows as 1, as the dialog checks it), the total as the dialog
+// shows it, and with --notes the stored notes, as if the Notes button had been used.
+int PrintJudging(const Request& request, std::string_view device, std::ostream& err) {
+  const int32_t id_log = *IdOf(request.operands[0]);
+  const int32_t n = *IdOf(request.operands[1]);
+  LogPrintRecords records;
+  if (!LoadEntry(id_log, &records, err)) return 1;
+  TastingData tasting;
+  if (!LoadTasting(id_log, n, &tasting)) {
+    err << "Log entry " << id_log << " has no tasting " << n << ".\n";
+    return 1;
+  }
+  for (size_t g = 0; g < kRatingCount; ++g) {
+    if (tasting.ratings[g] < 1 || tasting.ratings[g] > kRatingTops[g]) tasting.ratings[g] = 1;
+  }
+  JudgingReportData judging;
+  judging.judged_by = tasting.judge;
+  judging.judged_on = tasting.date.substr(0, 10);
+  judging.tasting = tasting;
+  judging.total_text = StrInt(TotalScore(tasting), 3);
+  judging.has_notes = request.Has("--notes");
+  if (judging.has_notes) judging.notes = TastingNotes(id_log, n);
+  return PrintJudgingReport(judging, records, PrintedAt(), device) ? 0 : 1;
+}
+
+// The labels of a log entry as the label dialog proposes them: its default text and, unless
+// --count says otherwise, the proposed number.
+int PrintLabels(const Request& request, std::string_view device, std::ostream& err) {
+  LogPrintRecords records;
+  if (!LoadEntry(*IdOf(request.operands[0]), &records, err)) return 1;
+  const int count = request.count ? std::stoi(*request.count)
+                                  : ProposeLabels(records.batch_quantity, records.batch_unit).count;
+  const SplitLabel label = SplitLabelText(LabelText(DefaultLabelLines(records)));
+  return PrintLabelSheet(label.lines, count, device) ? 0 : 1;
+}
+
+const std::vector<ReportKind>& ReportKinds() {
+  static const std::vector<ReportKind> kinds = {
+      {"recipe", "ID", 1, {"--no-text", "--no-statistics", "--log-entries"}, false, PrintRecipe},
+      {"log", "ID", 1, {}, false, PrintLog},
+      {"judging", "LOGID TASTING", 2, {"--notes"}, false, PrintJudging},
+      {"labels", "LOGID", 1, {}, true, PrintLabels},
+  };
+  return kinds;
+}
+
+const ReportKind* KindNamed(const std::string& name) {
+  for (const ReportKind& kind : ReportKinds()) {
+    if (name == kind.name) return &kind;
+  }
+  return nullptr;
+}
+
+std::optional<Request> Parse(const std::vector<std::string>& args, std::string* error) {
+  Request request;
+  bool command_seen = false;
+  const ReportKind* kind = nullptr;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    bool missing = false;
+    bool matched = false;
+    for (auto [option, target] :
+         {std::pair{kDataDirOption, &request.data_dir}, std::pair{"--pdf", &request.pdf},
+          std::pair{"--text", &request.text}}) {
+      if (std::optional<std::string> value = OptionValueAt(option, args, &i, &missing)) {
+        if (missing || value->empty()) {
+          *error = std::string(option) + " needs " +
+                   (option == std::string_view(kDataDirOption) ? "a directory." : "a file name.");
+          return std::nullopt;
+        }
+        *target = *value;
+        matched = true;
+        break;
+      }
+    }
+    if (matched) continue;
+    if (kind != nullptr && kind->takes_count) {
+      if (std::optional<std::string> value = OptionValueAt("--count", args, &i, &missing)) {
+        if (missing) {
+          *error = "--count needs a number of labels.";
+          return std::nullopt;
+        }
+        request.count = *value;
+        continue;
+      }
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      if (kind != nullptr) {
+        bool known = false;
+        for (const std::string& s : kind->switches) known = known || s == arg;
+        if (known) {
+          request.flags.push_back(arg);
+          continue;
+        }
+      }
+      *error = "Unknown option " + arg +
+               (kind != nullptr ? " for print " + std::string(kind->name) + "." : ".");
+      return std::nullopt;
+    }
+    if (!command_seen) {
+      command_seen = arg == kCommand;
+      if (!command_seen) {
+        *error = "Unknown command " + arg + ".";
+        return std::nullopt;
+      }
+    } else if (kind == nullptr) {
+      kind = KindNamed(arg);
+      if (kind == nullptr) {
+        *error = "There is no report " + arg + " to print.";
+        return std::nullopt;
+      }
+      request.report = arg;
+    } else {
+      request.operands.push_back(arg);
+    }
+  }
+  if (kind == nullptr) {
+    *error = "Name the report to print.";
+    return std::nullopt;
+  }
+  if (static_cast<int>(request.operands.size()) != kind->operand_count) {
+    *error = "print " + std::string(kind->name) + " needs " + kind->operands + ".";
+    return std::nullopt;
+  }
+  for (const std::string& operand : request.operands) {
+    if (!IdOf(operand)) {
+      *error = operand + " is not an ID (a whole number from 1).";
+      return std::nullopt;
+    }
+  }
+  if (request.count) {
+    const std::string& text = *request.count;
+    if (text.empty() || text.size() > 2 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+      *error = "--count must be a number of labels from 0 to " + std::to_string(kMaxLabels) +
+               ", not " + text + ".";
+      return std::nullopt;
+    }
+  }
+  if (request.pdf.empty() && request.text.empty()) {
+    *error = "Name the output: --pdf FILE.pdf, --text FILE.txt or both.";
+    return std::nullopt;
+  }
+  return request;
+}
+
+// DIDUV_NOW="MM/DD/CCYY HH:MM" as the clock's reading; nothing when text is not of that form or
+// names no real date and time.
+std::optional<std::tm> ReadClock(std::string_view text) {
+  if (text.size() != 16 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':') {
+    return std::nullopt;
+  }
+  const auto number = [text](size_t at, size_t length) -> int {
+    int n = 0;
+    for (size_t k = at; k < at + length; ++k) {
+      if (text[k] < '0' || text[k] > '9') return -1;
+      n = n * 10 + (text[k] - '0');
+    }
+    return n;
+  };
+  const int month = number(0, 2), day = number(3, 2), year = number(6, 4);
+  const int hour = number(11, 2), minute = number(14, 2);
+  constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || year < 1 || day < 1 || day > kDays[month - 1] ||
+      (month == 2 && day == 29 && !IsLeapYear(year)) || hour < 0 || hour > 23 || minute < 0 ||
+      minute > 59) {
+    return std::nullopt;
+  }
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_wday = (JulianDay(year, month, day) + 1) % 7;
+  return tm;
+}
+
+// True when dir holds the recipe table, in any letter case.
+bool HoldsRecipeTable(const QString& dir) {
+  const QDir d(dir);
+  for (const QString& entry : d.entryList(QDir::Files)) {
+    if (entry.compare(QStringLiteral("ZYMSRCP.DBF"), Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+// A GUI application object on the offscreen platform for the fonts and the PDF writer, made when
+// the process has none yet (the command runs before any other is made); never a window.
+class OffscreenGui {
+ public:
+  OffscreenGui() {
+    if (QCoreApplication::instance() != nullptr) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    QCoreApplication::setApplicationName(QStringLiteral("DiduV"));
+  }
+
+ private:
+  int argc_ = 1;
+  char name_[6] = "diduv";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QGuiApplication> app_;
+};
+
+// While it lives, the program's print job lays out every document on the report page of the
+// preview and keeps its pages and its transcript: the lines the report wrote and "\f" for each
+// page it asked for.
+class CapturedPrint {
+ public:
+  CapturedPrint() {
+    ProgramPrintJob().SetDeviceFactory([this](std::string_view) -> std::unique_ptr<PrinterDevice> {
+      return std::make_unique<PreviewPrinterDevice>(
+          [this](const PreviewPages& pages) { pages_ = pages; });
+    });
+    ProgramPrintJob().SetTranscript([this](std::string_view line) { lines_.emplace_back(line); });
+  }
+  ~CapturedPrint() {
+    ProgramPrintJob().SetTranscript(nullptr);
+    ProgramPrintJob().SetDeviceFactory(nullptr);
+  }
+  CapturedPrint(const CapturedPrint&) = delete;
+  CapturedPrint& operator=(const CapturedPrint&) = delete;
+
+  const PreviewPages& pages() const { return pages_; }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  PreviewPages pages_;
+  std::vector<std::string> lines_;
+};
+
+bool WriteTranscript(const std::string& file, const std::vector<std::string>& lines) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (const std::string& line : lines) out << Cp437ToUtf8(line) << '\n';
+  out.close();
+  return static_cast<bool>(out);
+}
+
+std::string Plural(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string PrintCommandHelp() {
+  std::string help = "Reports without a window (for scripts and for checking layouts):\n";
+  for (const ReportKind& kind : ReportKinds()) {
+    std::string line = "  diduv print " + std::string(kind.name) + " " + kind.operands;
+    for (const std::string& s : kind.switches) line += " [" + s + "]";
+    if (kind.takes_count) line += " [--count N]";
+    help += line + "\n";
+  }
+  help +=
+      "Each writes --pdf FILE.pdf and/or --text FILE.txt (the report's lines, a form feed line\n"
+      "for each new page) and takes --data-dir DIR. DIDUV_NOW=\"MM/DD/CCYY HH:MM\" fixes the\n"
+      "date and time in the page headers.";
+  return help;
+}
+
+namespace {
+
+// Runs the command of args; without --data-dir the data directory is default_directory, or the
+// program's by its rule when that is empty.
+int RunPrint(const std::vector<std::string>& args, const QString& default_directory,
+             std::ostream& out, std::ostream& err) {
+  std::string error;
+  const std::optional<Request> request = Parse(args, &error);
+  if (!request) {
+    err << "diduv: " << error << "\n" << PrintCommandHelp() << "\n";
+    return 2;
+  }
+  std::optional<std::tm> clock;
+  if (const char* now = std::getenv(kClockVariable); now != nullptr && *now != '\0') {
+    clock = ReadClock(now);
+    if (!clock) {
+      err << "diduv: " << kClockVariable << " must be a date and time as MM/DD/CCYY HH:MM, not \""
+          << now << "\".\n";
+      return 2;
+    }
+  }
+
+  ConsoleReports reports(err);
+  OffscreenGui gui;
+  // A failure of the tables ends the command as it ends the program, its message on err (the
+  // halting reporter's message box goes there).
+  InitProgramEngine();
+  if (clock) SetClock([tm = *clock] { return tm; });
+  // The program's end path and clock are this command's only while it runs.
+  struct Restore {
+    ~Restore() {
+      SetHaltAction(nullptr);
+      SetClock(nullptr);
+    }
+  } restore;
+  QString data_directory = default_directory;
+  if (!request->data_dir.empty() || data_directory.isEmpty()) {
+    data_directory =
+        ComputeDataDirectory(ProgramDirectory(), QString::fromLocal8Bit(request->data_dir.c_str()));
+  }
+  // A mistyped directory must not pass for an empty database, nor be given new tables.
+  if (!HoldsRecipeTable(data_directory)) {
+    err << "There are no recipe tables in " << data_directory.toStdString() << ".\n";
+    return 1;
+  }
+  SetProgramDataDirectory(data_directory.toStdString());
+  std::string message;
+  if (!LockProgramDataDirectory(&message)) {
+    err << message << "\n";
+    return 1;
+  }
+  int status = 1;
+  std::optional<CapturedPrint> print;
+  if (OpenProgramTables(&message)) {
+    CreateProgramLists();
+    ReadProgramSettings();
+    print.emplace();
+    status = KindNamed(request->report)->run(*request, kPreviewDeviceName, err);
+    DisposeProgramLists();
+  } else {
+    err << message << "\n";
+  }
+  CloseDataDirectory();
+
+  if (status == 0 && !request->text.empty() && !WriteTranscript(request->text, print->lines())) {
+    err << "Cannot write " << request->text << ".\n";
+    status = 1;
+  }
+  if (status == 0 && !request->pdf.empty() &&
+      !SavePreviewPdf(print->pages(), QString::fromLocal8Bit(request->pdf.c_str()))) {
+    err << "Cannot write " << request->pdf << ".\n";
+    status = 1;
+  }
+  if (status == 0) {
+    const std::string pages = Plural(print->pages().pages.size(), " page", " pages");
+    if (!request->pdf.empty()) out << pages << " written to " << request->pdf << ".\n";
+    if (!request->text.empty()) {
+      out << Plural(print->lines().size(), " line", " lines") << " written to " << request->text
+          << ".\n";
+    }
+  }
+  out.flush();
+  return status;
+}
+
+}  // namespace
+
+int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunPrint(args, QString(), out, err);
+}
+
+int RunPrintSubcommand(const SubcommandRun& run) {
+  std::vector<std::string> args = {kCommand};
+  for (const QString& argument : run.arguments)
+    args.push_back(argument.toLocal8Bit().toStdString());
+  return RunPrint(args, run.data_directory, std::cout, std::cerr);
+}
+
+}  // namespace diduv
