@@ -28,7 +28,7 @@ WORKLOADS = {
     "w9a_list_category": "9 BuildRecipeList by category",
     "w9b_list_name": "9 BuildRecipeList by name",
 }
-# The ratio ours / SQLite each workload must not exceed from TARGET_FROM records up (issue 20);
+# The ratio ours / SQLite each workload must not exceed from TARGET_FROM records up;
 # a workload without one is only reported.
 TARGETS = {
     "w1_bulk_append": 1.0,
