@@ -12,6 +12,7 @@
 #include "bench/side.h"
 #include "database/lists.h"
 #include "database/open_database.h"
+#include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/settings.h"
 #include "database/tables.h"
@@ -99,28 +100,14 @@ std::string CreateTable(const std::string& dir, int id_width) {
   return CloseTable();
 }
 
-// What a recipe window's save does: the buffer cleared and filled, the text written through a
-// memo stream, the record appended.
+// What saving a new recipe does once its ID is chosen (the program's own AppendRecipeRecord):
+// the buffer cleared and filled, the text written through a memo stream, the record appended.
+// The benchmark numbers the recipes itself, with IDs wider than the program's five digits at a
+// million records.
 void AppendRecipe(const RecipeData& r) {
-  ClearRecord();
-  RecipeRecord& b = Recipe();
-  b.ID_RCP = r.id;
-  b.CDE_TYPE = r.type;
-  b.NAM_RCP = r.name;
-  b.CAT_RCP = r.category;
-  b.QTY_RCP = r.volume;
-  b.UOM_RCP = r.unit;
-  b.TME_AGE_WK = r.age_weeks;
-  b.TXT_METHOD = r.method;
-  b.AVG_SG = r.sg;
-  b.AVG_FG = r.fg;
-  b.QTY_EFF = r.efficiency;
-  MemoStream text;
-  AssignMemo(text, b.TXT_RCP);
-  text.Rewrite();
-  for (const std::string& line : r.lines) text.WriteLine(line);
-  if (text.Close() != 0 && FirstError().empty()) FirstError() = "memo stream not closed";
-  Append();
+  if (!AppendRecipeRecord(r.id, r, r.lines) && FirstError().empty()) {
+    FirstError() = "recipe not appended: " + ErrorText();
+  }
 }
 
 // Appends the recipes first .. last - 1 to the open table; returns the seconds spent appending

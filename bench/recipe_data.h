@@ -10,23 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "database/recipe_store.h"
+
 namespace diduv::bench {
 
-// One row of the recipe table, with its text as lines.
-struct RecipeData {
-  int32_t id = 0;
-  std::string type;      // "T" or "F"
-  std::string name;      // 10..50 characters, no trailing blanks
-  std::string category;  // at most 25 characters
-  double volume = 0;     // batch volume, one decimal
-  std::string unit;      // "gallons"
-  int32_t age_weeks = 0;
-  std::string method;  // at most 15 characters
-  double sg = 0;       // three decimals
-  double fg = 0;       // three decimals
-  int32_t efficiency = 0;
-  std::vector<std::string> lines;  // 5..60 lines of at most 70 characters
-
+// One row of the recipe table, with its text as lines: the program's recipe (the type "T" or
+// "F", names of 10 to 50 characters without trailing blanks, categories of at most 25, methods of
+// at most 15, the unit "gallons", gravities with three decimals, 5 to 60 text lines of at most 70
+// characters).
+struct RecipeData : ::diduv::RecipeData {
   // The text as a memo file holds it: every line followed by CR LF.
   std::string Text() const;
 };

@@ -87,6 +87,32 @@ std::vector<std::string> MemoLinesOf(const std::vector<std::string>& text) {
   return lines;
 }
 
+namespace {
+
+// Writes lines as the memo of the recipe buffer's TXT_RCP. False when the memo could not be
+// written (the engine has reported why).
+bool WriteRecipeText(const std::vector<std::string>& lines) {
+  MemoStream text;
+  AssignMemo(text, Recipe().TXT_RCP);
+  text.Rewrite();
+  for (const std::string& line : lines) text.WriteLine(line);
+  return text.Close() == 0;
+}
+
+}  // namespace
+
+bool AppendRecipeRecord(int32_t id, const RecipeData& recipe,
+                        const std::vector<std::string>& lines) {
+  Select(kRecipeArea);
+  ClearRecord();
+  Recipe().ID_RCP = id;
+  FillBuffer(recipe);
+  ClearError();
+  if (!WriteRecipeText(lines)) return false;
+  Append();
+  return ErrorCode() == 0;
+}
+
 StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options) {
   StoreOutcome outcome;
   const std::vector<std::string> lines = MemoLinesOf(recipe->lines);
@@ -113,30 +139,21 @@ StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options) {
       return outcome;
     }
     outcome.stored_as_new = recipe->id != 0;
-    Select(kRecipeArea);
-    ClearRecord();
-    Recipe().ID_RCP = id;
   }
-  FillBuffer(*recipe);
 
-  ClearError();
-  if (!stored || options.write_text) {
-    MemoStream text;
-    AssignMemo(text, Recipe().TXT_RCP);
-    text.Rewrite();
-    for (const std::string& line : lines) text.WriteLine(line);
-    if (text.Close() != 0) {
-      outcome.status = StoreOutcome::Status::kFailed;
-      outcome.message = ErrorText();
-      return outcome;
-    }
-  }
+  bool written;
   if (stored) {
-    Replace();
+    FillBuffer(*recipe);
+    ClearError();
+    written = !options.write_text || WriteRecipeText(lines);
+    if (written) {
+      Replace();
+      written = ErrorCode() == 0;
+    }
   } else {
-    Append();
+    written = AppendRecipeRecord(id, *recipe, lines);
   }
-  if (ErrorCode() != 0) {
+  if (!written) {
     outcome.status = StoreOutcome::Status::kFailed;
     outcome.message = ErrorText();
     return outcome;

@@ -90,6 +90,15 @@ struct StoreOutcome {
 // The lists change only on kStored.
 StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options = {});
 
+// Appends recipe as a new record with ID id from a blank record (every field not set here is
+// blank), lines written as its memo through a memo stream: the write StoreRecipe makes for a new
+// recipe once its ID is chosen, without the ID check and the lists, for bulk loaders that number
+// their recipes themselves. False when the engine refused a write (it has reported why).
+// REQUIRES: the recipe table is open in work area 1; lines are memo lines (MemoLinesOf), at most
+// 1024 of them.
+bool AppendRecipeRecord(int32_t id, const RecipeData& recipe,
+                        const std::vector<std::string>& lines);
+
 // Deletes the recipe with ID id, with its log entries and their hop additions and tastings, and
 // removes its line from RecipeList. False when no such recipe is in the table.
 bool DeleteStoredRecipe(int32_t id);
