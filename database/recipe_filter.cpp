@@ -37,6 +37,17 @@ bool Within(double value, double min, double max) {
   return true;
 }
 
+// UpperText of text however long it is. UpperText cuts its result at 255 characters, so the text
+// goes through it in pieces short enough to come back whole even when every letter is a sharp s
+// (two letters in country 49); the mapping is letter by letter, so the pieces join up.
+std::string UpperWhole(std::string_view text) {
+  constexpr size_t kPiece = kMaxText / 2;
+  std::string upper;
+  upper.reserve(text.size());
+  for (size_t at = 0; at < text.size(); at += kPiece) upper += UpperText(text.substr(at, kPiece));
+  return upper;
+}
+
 bool HasLogEntry(int32_t recipe) {
   Select(kLogArea);
   SET_ORDER_TO(kLogRecipeIndex.order);
@@ -49,8 +60,13 @@ bool HasLogEntry(int32_t recipe) {
 }  // namespace
 
 std::vector<std::string> SearchWords(std::string_view search_text) {
-  const TextSearch upper_case({});
   std::vector<std::string> words;
+  auto add = [&words](std::string_view line) {
+    if (line.empty()) return;
+    std::string word = UpperWhole(line);
+    if (std::find(words.begin(), words.end(), word) == words.end())
+      words.push_back(std::move(word));
+  };
   size_t start = 0;
   while (start <= search_text.size()) {
     size_t end = search_text.find('\n', start);
@@ -60,86 +76,16 @@ std::vector<std::string> SearchWords(std::string_view search_text) {
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     size_t cr;
     while ((cr = line.find('\r')) != std::string_view::npos) {
-      if (cr > 0) {
-        std::string word = upper_case.Upper(line.substr(0, cr));
-        if (std::find(words.begin(), words.end(), word) == words.end())
-          words.push_back(std::move(word));
-      }
+      add(line.substr(0, cr));
       line.remove_prefix(cr + 1);
     }
-    if (!line.empty()) {
-      std::string word = upper_case.Upper(line);
-      if (std::find(words.begin(), words.end(), word) == words.end())
-        words.push_back(std::move(word));
-    }
+    add(line);
     start = end + 1;
   }
   return words;
 }
 
-TextSearch::TextSearch(std::vector<std::string> upper_words) : words_(std::move(upper_words)) {
-  // UpperText's mapping, letter by letter, for the country in force now; one letter (the German
-  // sharp s) may become two.
-  for (int c = 0; c < 256; ++c) {
-    const std::string upper = UpperText(std::string(1, static_cast<char>(c)));
-    if (upper.size() == 1) {
-      upper_[static_cast<size_t>(c)] = upper[0];
-    } else {
-      upper_[static_cast<size_t>(c)] = static_cast<char>(c);
-      expanding_ = static_cast<unsigned char>(c);
-      expansion_ = upper;
-    }
-  }
-}
-
-void TextSearch::UpperInto(std::string_view text, std::string* out) const {
-  out->resize(text.size());
-  size_t n = 0;
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (expanding_ != 0 && c == expanding_) {
-      out->resize(out->size() + expansion_.size() - 1);
-      for (char e : expansion_) (*out)[n++] = e;
-    } else {
-      (*out)[n++] = upper_[c];
-    }
-  }
-}
-
-std::string TextSearch::Upper(std::string_view text) const {
-  std::string out;
-  UpperInto(text, &out);
-  return out;
-}
-
-bool TextSearch::MatchesLine(std::string_view line) const {
-  UpperInto(line, &line_);
-  const std::string_view upper(line_);
-  for (const std::string& word : words_) {
-    if (upper.find(word) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
-// The one place the filter reads recipe texts: a faster memo search of the storage layer can
-// take over here without the filter changing.
-bool MemoHoldsAnyWord(MemoBlock& field, const TextSearch& search) {
-  if (search.empty() || field == 0) return false;
-  MemoStream text;
-  AssignMemo(text, field);
-  if (!text.Reset()) return false;
-  bool found = false;
-  for (const std::string& line : text.lines()) {
-    if (search.MatchesLine(line)) {
-      found = true;
-      break;
-    }
-  }
-  text.Close();
-  return found;
-}
-
-bool RecipePassesFilter(const RecipeFilter& filter, const TextSearch& search) {
+bool RecipePassesFilter(const RecipeFilter& filter, const std::vector<std::string>& words) {
   RecipeRecord& recipe = Recipe();
   if (recipe.ID_RCP == 0) return false;
   if (filter.logged_only && !HasLogEntry(recipe.ID_RCP)) return false;
@@ -157,13 +103,13 @@ bool RecipePassesFilter(const RecipeFilter& filter, const TextSearch& search) {
     if (sg == 0 || fg == 0) return false;
     if (!Within(AlcoholPercent(sg, fg), alcohol_min, alcohol_max)) return false;
   }
-  if (!filter.search_text.empty() && !MemoHoldsAnyWord(recipe.TXT_RCP, search)) return false;
+  if (!filter.search_text.empty() && !MemoHoldsAnyWord(recipe.TXT_RCP, words)) return false;
   return true;
 }
 
 bool RunRecipeFilter(const RecipeFilter& filter, const FilterProgress& progress) {
   auto criteria = std::make_shared<const RecipeFilter>(filter);
-  auto search = std::make_shared<const TextSearch>(SearchWords(filter.search_text));
+  auto search = std::make_shared<const std::vector<std::string>>(SearchWords(filter.search_text));
   bool cancelled = false;
   Select(kRecipeArea);
   SetRecipeFilter([criteria, search, &progress, &cancelled] {
@@ -186,8 +132,7 @@ bool RunRecipeFilter(const RecipeFilter& filter, const FilterProgress& progress)
   }
   // The test stays in force without the progress, which belongs to this run only.
   ActiveValue() = filter;
-  SetRecipeFilter(
-      [criteria, search] { return RecipePassesFilter(*criteria, *search); });
+  SetRecipeFilter([criteria, search] { return RecipePassesFilter(*criteria, *search); });
   Select(kRecipeArea);
   return true;
 }
