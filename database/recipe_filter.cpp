@@ -37,6 +37,13 @@ bool Within(double value, double min, double max) {
   return true;
 }
 
+// Within for a stored gravity, compared on its three decimals. Rounding keeps the sign, so
+// without bounds (no minimum above 0, no maximum) a gravity of 0 or more passes unrounded.
+bool GravityWithin(double stored, double min, double max) {
+  if (min <= 0 && max <= 0 && stored >= 0) return true;
+  return Within(Gravity(stored), min, max);
+}
+
 // UpperText of text however long it is. UpperText cuts its result at 255 characters, so the text
 // goes through it in pieces short enough to come back whole even when every letter is a sharp s
 // (two letters in country 49); the mapping is letter by letter, so the pieces join up.
@@ -46,6 +53,12 @@ std::string UpperWhole(std::string_view text) {
   upper.reserve(text.size());
   for (size_t at = 0; at < text.size(); at += kPiece) upper += UpperText(text.substr(at, kPiece));
   return upper;
+}
+
+// Every recipe field RecipeTest::Passes and the run's progress read: the only ones converted
+// while the filter builds the list.
+std::vector<std::string> FieldsRead() {
+  return {"ID_RCP", "NAM_RCP", "CAT_RCP", "TXT_METHOD", "AVG_SG", "AVG_FG", "TXT_RCP"};
 }
 
 bool HasLogEntry(int32_t recipe) {
@@ -85,45 +98,54 @@ std::vector<std::string> SearchWords(std::string_view search_text) {
   return words;
 }
 
-bool RecipePassesFilter(const RecipeFilter& filter, const std::vector<std::string>& words) {
+RecipeTest::RecipeTest(const RecipeFilter& filter)
+    : logged_only_(filter.logged_only),
+      category_(TrimRight(filter.category)),
+      method_(TrimRight(filter.method)),
+      sg_min_(Gravity(filter.sg_min)),
+      sg_max_(Gravity(filter.sg_max)),
+      fg_min_(Gravity(filter.fg_min)),
+      fg_max_(Gravity(filter.fg_max)),
+      alcohol_min_(Alcohol(filter.alcohol_min)),
+      alcohol_max_(Alcohol(filter.alcohol_max)),
+      search_(!filter.search_text.empty()),
+      words_(SearchWords(filter.search_text)) {}
+
+bool RecipeTest::Passes() const {
   RecipeRecord& recipe = Recipe();
   if (recipe.ID_RCP == 0) return false;
-  if (filter.logged_only && !HasLogEntry(recipe.ID_RCP)) return false;
-  const std::string category = TrimRight(filter.category);
-  if (!category.empty() && category != TrimTrailing(recipe.CAT_RCP)) return false;
-  const std::string method = TrimRight(filter.method);
-  if (!method.empty() && method != TrimTrailing(recipe.TXT_METHOD)) return false;
-  const double sg = Gravity(recipe.AVG_SG);
-  const double fg = Gravity(recipe.AVG_FG);
-  if (!Within(sg, Gravity(filter.sg_min), Gravity(filter.sg_max))) return false;
-  if (!Within(fg, Gravity(filter.fg_min), Gravity(filter.fg_max))) return false;
-  const double alcohol_min = Alcohol(filter.alcohol_min);
-  const double alcohol_max = Alcohol(filter.alcohol_max);
-  if (alcohol_min > 0 || alcohol_max > 0) {
+  if (logged_only_ && !HasLogEntry(recipe.ID_RCP)) return false;
+  if (!category_.empty() && category_ != TrimTrailing(recipe.CAT_RCP)) return false;
+  if (!method_.empty() && method_ != TrimTrailing(recipe.TXT_METHOD)) return false;
+  if (!GravityWithin(recipe.AVG_SG, sg_min_, sg_max_)) return false;
+  if (!GravityWithin(recipe.AVG_FG, fg_min_, fg_max_)) return false;
+  if (alcohol_min_ > 0 || alcohol_max_ > 0) {
+    const double sg = Gravity(recipe.AVG_SG);
+    const double fg = Gravity(recipe.AVG_FG);
     if (sg == 0 || fg == 0) return false;
-    if (!Within(AlcoholPercent(sg, fg), alcohol_min, alcohol_max)) return false;
+    if (!Within(AlcoholPercent(sg, fg), alcohol_min_, alcohol_max_)) return false;
   }
-  if (!filter.search_text.empty() && !MemoHoldsAnyWord(recipe.TXT_RCP, words)) return false;
+  if (search_ && !MemoHoldsAnyWord(recipe.TXT_RCP, words_)) return false;
   return true;
 }
 
 bool RunRecipeFilter(const RecipeFilter& filter, const FilterProgress& progress) {
-  auto criteria = std::make_shared<const RecipeFilter>(filter);
-  auto search = std::make_shared<const std::vector<std::string>>(SearchWords(filter.search_text));
+  auto test = std::make_shared<const RecipeTest>(filter);
   bool cancelled = false;
   Select(kRecipeArea);
-  SetRecipeFilter([criteria, search, &progress, &cancelled] {
+  auto test_with_progress = [test, &progress, &cancelled] {
     // Once cancelled, the next record ends the SKIP at once: a filter that rejected it would
     // make the engine read on through the whole table looking for one that passes.
     if (cancelled) return true;
     const bool go_on = !progress || progress(TrimTrailing(Recipe().NAM_RCP));
-    const bool passes = RecipePassesFilter(*criteria, *search);
+    const bool passes = test->Passes();
     if (!go_on) {
       cancelled = true;
       SetContinueFlag(false);  // BuildRecipeList stops after this record
     }
     return passes;
-  });
+  };
+  SetRecipeFilter(test_with_progress, FieldsRead());
   RecipeList().Clear();
   BuildRecipeList();
   if (cancelled) {
@@ -132,7 +154,7 @@ bool RunRecipeFilter(const RecipeFilter& filter, const FilterProgress& progress)
   }
   // The test stays in force without the progress, which belongs to this run only.
   ActiveValue() = filter;
-  SetRecipeFilter([criteria, search] { return RecipePassesFilter(*criteria, *search); });
+  SetRecipeFilter([test] { return test->Passes(); }, FieldsRead());
   Select(kRecipeArea);
   return true;
 }

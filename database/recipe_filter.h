@@ -45,14 +45,30 @@ inline constexpr size_t kSearchTextCapacity = 16255;
 // to an earlier one is dropped. In the order of the text.
 std::vector<std::string> SearchWords(std::string_view search_text);
 
-// Whether the recipe in the recipe buffer meets filter, checked in this order: not the
-// placeholder, logged (a FIND in RCPLID), category, method, starting gravity, ending gravity,
-// alcohol, then the search words in its text (MemoHoldsAnyWord of storage/memo.h: a recipe text
-// that cannot be read passes not, the engine has reported why). words are
-// SearchWords(filter.search_text).
-// REQUIRES: work area 1 current, the recipe table open; the log table open in area 2 when
-// filter.logged_only. Leaves work area 1 current; may change area 2's controlling index.
-bool RecipePassesFilter(const RecipeFilter& filter, const std::vector<std::string>& words);
+// The record test of a filter run: the criteria of a filter read once (the bounds as numbers,
+// the texts trimmed, the search words made with the country in force), then applied to one
+// recipe after another.
+class RecipeTest {
+ public:
+  explicit RecipeTest(const RecipeFilter& filter);
+
+  // Whether the recipe in the recipe buffer meets the filter, checked in this order: not the
+  // placeholder, logged (a FIND in RCPLID), category, method, starting gravity, ending gravity,
+  // alcohol, then the search words in its text (MemoHoldsAnyWord of storage/memo.h; a text that
+  // cannot be read fails, the engine has reported why).
+  // REQUIRES: work area 1 current, the recipe table open; the log table open in area 2 when the
+  // filter asks for logged recipes only. Leaves work area 1 current; may change area 2's
+  // controlling index.
+  bool Passes() const;
+
+ private:
+  bool logged_only_;
+  std::string category_, method_;             // without trailing blanks
+  double sg_min_, sg_max_, fg_min_, fg_max_;  // rounded to three decimals
+  double alcohol_min_, alcohol_max_;          // to one
+  bool search_;                               // the search text is not empty
+  std::vector<std::string> words_;            // its SearchWords
+};
 
 // Told the trimmed name of every recipe the run looks at, before it is tested; returns false to
 // cancel the run (the caller's Cancel button).
