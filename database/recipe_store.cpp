@@ -1,6 +1,8 @@
 // Loading and storing one recipe (see recipe_store.h).
 #include "database/recipe_store.h"
 
+#include <algorithm>
+
 #include "database/lists.h"
 #include "database/log_records_internal.h"
 #include "database/records.h"
@@ -89,7 +91,13 @@ std::vector<std::string> MemoLinesOf(const std::vector<std::string>& text) {
 
 StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options) {
   StoreOutcome outcome;
-  const std::vector<std::string> lines = MemoLinesOf(recipe->lines);
+  // The text as it is when no line needs breaking, as nearly every text.
+  const bool fits = std::none_of(recipe->lines.begin(), recipe->lines.end(), [](const auto& line) {
+    return line.size() > static_cast<size_t>(kMemoMaxLineLength);
+  });
+  std::vector<std::string> broken;
+  if (!fits) broken = MemoLinesOf(recipe->lines);
+  const std::vector<std::string>& lines = fits ? recipe->lines : broken;
   if (lines.size() > static_cast<size_t>(kMemoMaxLines)) {
     outcome.status = StoreOutcome::Status::kTooManyLines;
     outcome.message = "The text has " + std::to_string(lines.size()) +
@@ -107,7 +115,8 @@ StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options) {
   if (stored) {
     old_line = RecipeLine();
   } else {
-    id = NewRecipeId(&outcome.message);
+    const bool hinted = options.next_id > 0 && options.next_id <= kMaxRecordId;
+    id = hinted ? options.next_id : NewRecipeId(&outcome.message);
     if (id == 0) {
       outcome.status = StoreOutcome::Status::kNoIds;
       return outcome;
