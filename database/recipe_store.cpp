@@ -36,10 +36,8 @@ void FillBuffer(const RecipeData& r) {
 std::vector<std::string> ReadMemoLines(MemoBlock& field) {
   MemoStream stream;
   AssignMemo(stream, field);
-  std::vector<std::string> lines;
-  if (!stream.Reset()) return lines;
-  std::string line;
-  while (stream.ReadLine(&line)) lines.push_back(line);
+  if (!stream.Reset()) return {};
+  std::vector<std::string> lines = stream.TakeLines();
   stream.Close();
   return lines;
 }
