@@ -1,6 +1,6 @@
 // The recipe filter benchmark: the brewer's Filter command with one search word, run by the
 // program's own filter (RunRecipeFilter: BuildRecipeList through the record test, every recipe
-// text read through a memo stream and searched in any letter case) beside SQLite's
+// text searched in any letter case by MemoHoldsAnyWord) beside SQLite's
 // LIKE '%word%' over the same texts, in the same run and on the same recipes as storage_bench
 // (names, categories and texts of 5 to 60 lines made up by recipe_data.h). Both sides build the
 // selection list (category, TAB, name; one line per distinct line, in byte order) and must agree

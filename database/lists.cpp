@@ -50,6 +50,12 @@ RecordPredicate& RecipeFilterValue() {
   return filter;
 }
 
+// The recipe fields the recipe filter reads; empty: the whole record.
+std::vector<std::string>& RecipeFilterFields() {
+  static std::vector<std::string> fields;
+  return fields;
+}
+
 // The name of the recipe the recipe buffer holds after a FIND, "" when it found none.
 std::string FoundRecipeName() { return Found() ? TrimTrailing(Recipe().NAM_RCP) : std::string(); }
 
@@ -247,7 +253,10 @@ void SetContinueFlag(bool go_on) { ContinueValue() = go_on; }
 
 bool ContinueFlag() { return ContinueValue(); }
 
-void SetRecipeFilter(RecordPredicate filter) { RecipeFilterValue() = std::move(filter); }
+void SetRecipeFilter(RecordPredicate filter, std::vector<std::string> fields) {
+  RecipeFilterValue() = std::move(filter);
+  RecipeFilterFields() = RecipeFilterValue() ? std::move(fields) : std::vector<std::string>();
+}
 
 bool FilterActive() { return static_cast<bool>(RecipeFilterValue()); }
 
@@ -263,10 +272,16 @@ void BuildRecipeList() {
     Set_Filter_To([] { return Recipe().ID_RCP != 0; });
   }
   SET_ORDER_TO(kRecipeIdIndex.order);
-  // Without the user's filter only the fields of the line (and the placeholder's ID) are read
-  // from each record; the user's filter may read any.
-  const bool limited = !FilterActive();
-  if (limited) ConvertOnlyFields({"ID_RCP", "NAM_RCP", "CAT_RCP"});
+  // Only the fields of the line (and the placeholder's ID) are read from each record, and those
+  // the user's filter reads; a filter that names none may read any.
+  const bool limited = !FilterActive() || !RecipeFilterFields().empty();
+  if (limited) {
+    std::vector<std::string> fields = {"ID_RCP", "NAM_RCP", "CAT_RCP"};
+    if (FilterActive()) {
+      fields.insert(fields.end(), RecipeFilterFields().begin(), RecipeFilterFields().end());
+    }
+    ConvertOnlyFields(fields);
+  }
   GoTop();
   // The lines are collected and sorted once: inserting each in its place would move half the
   // list for every recipe.

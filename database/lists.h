@@ -149,15 +149,17 @@ bool ContinueFlag();
 
 // The recipe filter's hook. While a filter is set, FilterActive() is true and BuildRecipeList
 // lists only the recipes the filter accepts (the placeholder record never). The filter reads the
-// recipe buffer, which holds the candidate record. None resets the filter.
-void SetRecipeFilter(RecordPredicate filter);
+// recipe buffer, which holds the candidate record: the whole record when fields is empty,
+// otherwise only the named recipe fields and those of the recipe line (ID_RCP, NAM_RCP,
+// CAT_RCP) are converted (ConvertOnlyFields). None resets the filter.
+void SetRecipeFilter(RecordPredicate filter, std::vector<std::string> fields = {});
 bool FilterActive();
 
 // Empties RecipeList and fills it with the line of every recipe (the placeholder record and
 // records marked deleted excepted), through the recipe filter while one is set, until the
 // continue flag is cleared. Shows the hourglass meanwhile. Leaves work area 1 current with RCPID
-// controlling and no record filter. Without the recipe filter the records are converted only as
-// far as the lines need (ConvertOnlyFields); the buffer holds the whole record again afterwards.
+// controlling and no record filter. The records are converted only as far as the lines and the
+// recipe filter need (ConvertOnlyFields); the buffer holds the whole record again afterwards.
 // The log and tasting builders below do the same in their own areas.
 void BuildRecipeList();
 

@@ -37,6 +37,30 @@ bool Within(double value, double min, double max) {
   return true;
 }
 
+// Within for a stored gravity, compared on its three decimals. Rounding keeps the sign, so
+// without bounds (no minimum above 0, no maximum) a gravity of 0 or more passes unrounded.
+bool GravityWithin(double stored, double min, double max) {
+  if (min <= 0 && max <= 0 && stored >= 0) return true;
+  return Within(Gravity(stored), min, max);
+}
+
+// UpperText of text however long it is. UpperText cuts its result at 255 characters, so the text
+// goes through it in pieces short enough to come back whole even when every letter is a sharp s
+// (two letters in country 49); the mapping is letter by letter, so the pieces join up.
+std::string UpperWhole(std::string_view text) {
+  constexpr size_t kPiece = kMaxText / 2;
+  std::string upper;
+  upper.reserve(text.size());
+  for (size_t at = 0; at < text.size(); at += kPiece) upper += UpperText(text.substr(at, kPiece));
+  return upper;
+}
+
+// Every recipe field RecipeTest::Passes and the run's progress read: the only ones converted
+// while the filter builds the list.
+std::vector<std::string> FieldsRead() {
+  return {"ID_RCP", "NAM_RCP", "CAT_RCP", "TXT_METHOD", "AVG_SG", "AVG_FG", "TXT_RCP"};
+}
+
 bool HasLogEntry(int32_t recipe) {
   Select(kLogArea);
   SET_ORDER_TO(kLogRecipeIndex.order);
@@ -49,8 +73,13 @@ bool HasLogEntry(int32_t recipe) {
 }  // namespace
 
 std::vector<std::string> SearchWords(std::string_view search_text) {
-  const TextSearch upper_case({});
   std::vector<std::string> words;
+  auto add = [&words](std::string_view line) {
+    if (line.empty()) return;
+    std::string word = UpperWhole(line);
+    if (std::find(words.begin(), words.end(), word) == words.end())
+      words.push_back(std::move(word));
+  };
   size_t start = 0;
   while (start <= search_text.size()) {
     size_t end = search_text.find('\n', start);
@@ -60,124 +89,63 @@ std::vector<std::string> SearchWords(std::string_view search_text) {
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     size_t cr;
     while ((cr = line.find('\r')) != std::string_view::npos) {
-      if (cr > 0) {
-        std::string word = upper_case.Upper(line.substr(0, cr));
-        if (std::find(words.begin(), words.end(), word) == words.end())
-          words.push_back(std::move(word));
-      }
+      add(line.substr(0, cr));
       line.remove_prefix(cr + 1);
     }
-    if (!line.empty()) {
-      std::string word = upper_case.Upper(line);
-      if (std::find(words.begin(), words.end(), word) == words.end())
-        words.push_back(std::move(word));
-    }
+    add(line);
     start = end + 1;
   }
   return words;
 }
 
-TextSearch::TextSearch(std::vector<std::string> upper_words) : words_(std::move(upper_words)) {
-  // UpperText's mapping, letter by letter, for the country in force now; one letter (the German
-  // sharp s) may become two.
-  for (int c = 0; c < 256; ++c) {
-    const std::string upper = UpperText(std::string(1, static_cast<char>(c)));
-    if (upper.size() == 1) {
-      upper_[static_cast<size_t>(c)] = upper[0];
-    } else {
-      upper_[static_cast<size_t>(c)] = static_cast<char>(c);
-      expanding_ = static_cast<unsigned char>(c);
-      expansion_ = upper;
-    }
-  }
-}
+RecipeTest::RecipeTest(const RecipeFilter& filter)
+    : logged_only_(filter.logged_only),
+      category_(TrimRight(filter.category)),
+      method_(TrimRight(filter.method)),
+      sg_min_(Gravity(filter.sg_min)),
+      sg_max_(Gravity(filter.sg_max)),
+      fg_min_(Gravity(filter.fg_min)),
+      fg_max_(Gravity(filter.fg_max)),
+      alcohol_min_(Alcohol(filter.alcohol_min)),
+      alcohol_max_(Alcohol(filter.alcohol_max)),
+      search_(!filter.search_text.empty()),
+      words_(SearchWords(filter.search_text)) {}
 
-void TextSearch::UpperInto(std::string_view text, std::string* out) const {
-  out->resize(text.size());
-  size_t n = 0;
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (expanding_ != 0 && c == expanding_) {
-      out->resize(out->size() + expansion_.size() - 1);
-      for (char e : expansion_) (*out)[n++] = e;
-    } else {
-      (*out)[n++] = upper_[c];
-    }
-  }
-}
-
-std::string TextSearch::Upper(std::string_view text) const {
-  std::string out;
-  UpperInto(text, &out);
-  return out;
-}
-
-bool TextSearch::MatchesLine(std::string_view line) const {
-  UpperInto(line, &line_);
-  const std::string_view upper(line_);
-  for (const std::string& word : words_) {
-    if (upper.find(word) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
-// The one place the filter reads recipe texts: a faster memo search of the storage layer can
-// take over here without the filter changing.
-bool MemoHoldsAnyWord(MemoBlock& field, const TextSearch& search) {
-  if (search.empty() || field == 0) return false;
-  MemoStream text;
-  AssignMemo(text, field);
-  if (!text.Reset()) return false;
-  bool found = false;
-  for (const std::string& line : text.lines()) {
-    if (search.MatchesLine(line)) {
-      found = true;
-      break;
-    }
-  }
-  text.Close();
-  return found;
-}
-
-bool RecipePassesFilter(const RecipeFilter& filter, const TextSearch& search) {
+bool RecipeTest::Passes() const {
   RecipeRecord& recipe = Recipe();
   if (recipe.ID_RCP == 0) return false;
-  if (filter.logged_only && !HasLogEntry(recipe.ID_RCP)) return false;
-  const std::string category = TrimRight(filter.category);
-  if (!category.empty() && category != TrimTrailing(recipe.CAT_RCP)) return false;
-  const std::string method = TrimRight(filter.method);
-  if (!method.empty() && method != TrimTrailing(recipe.TXT_METHOD)) return false;
-  const double sg = Gravity(recipe.AVG_SG);
-  const double fg = Gravity(recipe.AVG_FG);
-  if (!Within(sg, Gravity(filter.sg_min), Gravity(filter.sg_max))) return false;
-  if (!Within(fg, Gravity(filter.fg_min), Gravity(filter.fg_max))) return false;
-  const double alcohol_min = Alcohol(filter.alcohol_min);
-  const double alcohol_max = Alcohol(filter.alcohol_max);
-  if (alcohol_min > 0 || alcohol_max > 0) {
+  if (logged_only_ && !HasLogEntry(recipe.ID_RCP)) return false;
+  if (!category_.empty() && category_ != TrimTrailing(recipe.CAT_RCP)) return false;
+  if (!method_.empty() && method_ != TrimTrailing(recipe.TXT_METHOD)) return false;
+  if (!GravityWithin(recipe.AVG_SG, sg_min_, sg_max_)) return false;
+  if (!GravityWithin(recipe.AVG_FG, fg_min_, fg_max_)) return false;
+  if (alcohol_min_ > 0 || alcohol_max_ > 0) {
+    const double sg = Gravity(recipe.AVG_SG);
+    const double fg = Gravity(recipe.AVG_FG);
     if (sg == 0 || fg == 0) return false;
-    if (!Within(AlcoholPercent(sg, fg), alcohol_min, alcohol_max)) return false;
+    if (!Within(AlcoholPercent(sg, fg), alcohol_min_, alcohol_max_)) return false;
   }
-  if (!filter.search_text.empty() && !MemoHoldsAnyWord(recipe.TXT_RCP, search)) return false;
+  if (search_ && !MemoHoldsAnyWord(recipe.TXT_RCP, words_)) return false;
   return true;
 }
 
 bool RunRecipeFilter(const RecipeFilter& filter, const FilterProgress& progress) {
-  auto criteria = std::make_shared<const RecipeFilter>(filter);
-  auto search = std::make_shared<const TextSearch>(SearchWords(filter.search_text));
+  auto test = std::make_shared<const RecipeTest>(filter);
   bool cancelled = false;
   Select(kRecipeArea);
-  SetRecipeFilter([criteria, search, &progress, &cancelled] {
+  auto test_with_progress = [test, &progress, &cancelled] {
     // Once cancelled, the next record ends the SKIP at once: a filter that rejected it would
     // make the engine read on through the whole table looking for one that passes.
     if (cancelled) return true;
     const bool go_on = !progress || progress(TrimTrailing(Recipe().NAM_RCP));
-    const bool passes = RecipePassesFilter(*criteria, *search);
+    const bool passes = test->Passes();
     if (!go_on) {
       cancelled = true;
       SetContinueFlag(false);  // BuildRecipeList stops after this record
     }
     return passes;
-  });
+  };
+  SetRecipeFilter(test_with_progress, FieldsRead());
   RecipeList().Clear();
   BuildRecipeList();
   if (cancelled) {
@@ -186,8 +154,7 @@ bool RunRecipeFilter(const RecipeFilter& filter, const FilterProgress& progress)
   }
   // The test stays in force without the progress, which belongs to this run only.
   ActiveValue() = filter;
-  SetRecipeFilter(
-      [criteria, search] { return RecipePassesFilter(*criteria, *search); });
+  SetRecipeFilter([test] { return test->Passes(); }, FieldsRead());
   Select(kRecipeArea);
   return true;
 }

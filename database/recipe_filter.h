@@ -11,13 +11,10 @@
 //      it from every recipe again.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "storage/record_buffer.h"
 
 namespace diduv {
 
@@ -48,41 +45,30 @@ inline constexpr size_t kSearchTextCapacity = 16255;
 // to an earlier one is dropped. In the order of the text.
 std::vector<std::string> SearchWords(std::string_view search_text);
 
-// The search words with the upper-casing of the current country, ready to match recipe text.
-class TextSearch {
+// The record test of a filter run: the criteria of a filter read once (the bounds as numbers,
+// the texts trimmed, the search words made with the country in force), then applied to one
+// recipe after another.
+class RecipeTest {
  public:
-  explicit TextSearch(std::vector<std::string> upper_words);
+  explicit RecipeTest(const RecipeFilter& filter);
 
-  bool empty() const { return words_.empty(); }
-  const std::vector<std::string>& words() const { return words_; }
-
-  // Whether some word occurs in line once the line is upper-cased.
-  bool MatchesLine(std::string_view line) const;
-  // The upper-cased copy of text, never cut (UpperText's mapping).
-  std::string Upper(std::string_view text) const;
+  // Whether the recipe in the recipe buffer meets the filter, checked in this order: not the
+  // placeholder, logged (a FIND in RCPLID), category, method, starting gravity, ending gravity,
+  // alcohol, then the search words in its text (MemoHoldsAnyWord of storage/memo.h; a text that
+  // cannot be read fails, the engine has reported why).
+  // REQUIRES: work area 1 current, the recipe table open; the log table open in area 2 when the
+  // filter asks for logged recipes only. Leaves work area 1 current; may change area 2's
+  // controlling index.
+  bool Passes() const;
 
  private:
-  void UpperInto(std::string_view text, std::string* out) const;
-
-  std::vector<std::string> words_;
-  std::array<char, 256> upper_{};
-  unsigned char expanding_ = 0;  // the one letter that upper-cases to two ("SS"), 0 for none
-  std::string expansion_;
-  mutable std::string line_;  // reused for each line matched
+  bool logged_only_;
+  std::string category_, method_;             // without trailing blanks
+  double sg_min_, sg_max_, fg_min_, fg_max_;  // rounded to three decimals
+  double alcohol_min_, alcohol_max_;          // to one
+  bool search_;                               // the search text is not empty
+  std::vector<std::string> words_;            // its SearchWords
 };
-
-// Whether the memo text of field (a memo field of the current area's buffer) holds a word of
-// search: its lines are read in order through a memo stream and the reading stops at the first
-// line that matches. False for an empty text or one that cannot be read (the engine has
-// reported why).
-bool MemoHoldsAnyWord(MemoBlock& field, const TextSearch& search);
-
-// Whether the recipe in the recipe buffer meets filter, checked in this order: not the
-// placeholder, logged (a FIND in RCPLID), category, method, starting gravity, ending gravity,
-// alcohol, then the search words in its text. search holds the words of filter.search_text.
-// REQUIRES: work area 1 current, the recipe table open; the log table open in area 2 when
-// filter.logged_only. Leaves work area 1 current; may change area 2's controlling index.
-bool RecipePassesFilter(const RecipeFilter& filter, const TextSearch& search);
 
 // Told the trimmed name of every recipe the run looks at, before it is tested; returns false to
 // cancel the run (the caller's Cancel button).

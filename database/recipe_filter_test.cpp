@@ -37,6 +37,11 @@ TEST(SearchWordsTest, LinesUpperCasedOnceEach) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SearchWords(c.text), c.words);
   }
+  // A long line of sharp s becomes twice as many capitals in Germany, none of them cut.
+  SetCountryCode(49);
+  EXPECT_EQ(SearchWords(std::string(200, '\xe1')),
+            std::vector<std::string>{std::string(400, 'S')});
+  SetCountryCode(1);
 }
 
 class RecipeFilterTest : public testing::DatabaseTest {

@@ -1,6 +1,8 @@
 // Loading and storing one recipe (see recipe_store.h).
 #include "database/recipe_store.h"
 
+#include <algorithm>
+
 #include "database/lists.h"
 #include "database/log_records_internal.h"
 #include "database/records.h"
@@ -34,10 +36,8 @@ void FillBuffer(const RecipeData& r) {
 std::vector<std::string> ReadMemoLines(MemoBlock& field) {
   MemoStream stream;
   AssignMemo(stream, field);
-  std::vector<std::string> lines;
-  if (!stream.Reset()) return lines;
-  std::string line;
-  while (stream.ReadLine(&line)) lines.push_back(line);
+  if (!stream.Reset()) return {};
+  std::vector<std::string> lines = stream.TakeLines();
   stream.Close();
   return lines;
 }
@@ -115,7 +115,13 @@ bool AppendRecipeRecord(int32_t id, const RecipeData& recipe,
 
 StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options) {
   StoreOutcome outcome;
-  const std::vector<std::string> lines = MemoLinesOf(recipe->lines);
+  // The text as it is when no line needs breaking, as nearly every text.
+  const bool fits = std::none_of(recipe->lines.begin(), recipe->lines.end(), [](const auto& line) {
+    return line.size() > static_cast<size_t>(kMemoMaxLineLength);
+  });
+  std::vector<std::string> broken;
+  if (!fits) broken = MemoLinesOf(recipe->lines);
+  const std::vector<std::string>& lines = fits ? recipe->lines : broken;
   if (lines.size() > static_cast<size_t>(kMemoMaxLines)) {
     outcome.status = StoreOutcome::Status::kTooManyLines;
     outcome.message = "The text has " + std::to_string(lines.size()) +
@@ -133,7 +139,8 @@ StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options) {
   if (stored) {
     old_line = RecipeLine();
   } else {
-    id = NewRecipeId(&outcome.message);
+    const bool hinted = options.next_id > 0 && options.next_id <= kMaxRecordId;
+    id = hinted ? options.next_id : NewRecipeId(&outcome.message);
     if (id == 0) {
       outcome.status = StoreOutcome::Status::kNoIds;
       return outcome;

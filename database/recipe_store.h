@@ -62,6 +62,10 @@ struct StoreOptions {
   // Keep RecipeList, CategoryList and MethodList in step. A bulk run (an import of thousands of
   // recipes) turns it off and rebuilds the lists once at its end.
   bool keep_lists_in_step = true;
+  // The ID a new recipe gets, for a bulk run that appends recipe after recipe: NewRecipeId's
+  // before the first, one more than the last stored after it (the table then gives no other).
+  // 0, or an ID beyond the five digits, asks the table.
+  int32_t next_id = 0;
 };
 
 struct StoreOutcome {

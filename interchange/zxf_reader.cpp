@@ -6,10 +6,12 @@
 #include "database/lists.h"
 #include "database/recipe_lookup.h"
 #include "database/records.h"
+#include "database/tables.h"
 #include "interchange/zxf_internal.h"
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
+#include "storage/index.h"
 #include "storage/text.h"
 
 namespace diduv {
@@ -210,6 +212,8 @@ ImportResult ZxfImport(const std::string& path, const ExchangeProgress& progress
       const StoreOutcome outcome = StoreRecipe(&recipe, options);
       switch (outcome.status) {
         case StoreOutcome::Status::kStored:
+          // Nothing else appends meanwhile: the next recipe's ID follows this one's.
+          options.next_id = outcome.id + 1;
           step.kind = ExchangeStep::Kind::kImported;
           step.line = RecipeLine();
           if (list_built) lines.push_back(step.line);
@@ -245,6 +249,7 @@ ImportResult ZxfImport(const std::string& path, const ExchangeProgress& progress
   }
   if (!lines.empty()) RecipeList().AddAll(std::move(lines));
   Select(kRecipeArea);
+  SET_ORDER_TO(kRecipeIdIndex.order);
   // What was imported is on disk when the command ends, not only at the next write.
   if (result.imported > 0) Commit();
   return result;

@@ -341,6 +341,25 @@ double ParseStoredNumber(std::string_view text) {
   }
   if (digits == 0) return 0;
   const std::string_view number = text.substr(0, n);
+  if (digits <= 15) {
+    // Up to 15 digits are a whole number below 2^53 and a power of ten up to 10^15 is exact, so
+    // one division gives the correctly rounded value, which is what from_chars gives too.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    int64_t whole = 0;
+    int decimals = 0;
+    bool after_point = false;
+    for (const char c : number) {
+      if (c == '.') {
+        after_point = true;
+        continue;
+      }
+      whole = whole * 10 + (c - '0');
+      if (after_point) ++decimals;
+    }
+    const double x = static_cast<double>(whole) / kPowersOfTen[decimals];
+    return negative ? -x : x;
+  }
   // from_chars reads neither a leading point nor a trailing one after nothing; give it digits.
   char buf[300];
   if (number.size() + 2 > sizeof buf) return 0;

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <memory>
+#include <random>
+#include <string>
 
 #include "testing/fault_file_system.h"
 
@@ -47,6 +50,25 @@ TEST(DbfFormatTest, ParseStoredNumber) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_DOUBLE_EQ(ParseStoredNumber(c.text), c.value);
+  }
+}
+
+TEST(DbfFormatTest, StoredNumbersReadExactlyAsTheLibraryReadsThem) {
+  // Every digit count up to beyond the short way's 15, the point anywhere: the value must be
+  // the library's correctly rounded one, to the last bit.
+  std::mt19937 random(7);
+  for (int t = 0; t < 20000; ++t) {
+    const int digits = 1 + static_cast<int>(random() % 19);
+    std::string text;
+    for (int i = 0; i < digits; ++i) text += static_cast<char>('0' + random() % 10);
+    const size_t point = random() % (text.size() + 2);
+    if (point <= text.size()) text.insert(point, ".");
+    std::string plain = text.front() == '.' ? "0" + text : text;
+    if (plain.back() == '.') plain.pop_back();
+    double expected = 0;
+    std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+    ASSERT_EQ(ParseStoredNumber("  -" + text), -expected) << text;
+    ASSERT_EQ(ParseStoredNumber(text), expected) << text;
   }
 }
 

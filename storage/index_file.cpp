@@ -460,25 +460,26 @@ void SET_INDEX_TO(std::string_view name, const KeyMaker& key_maker, int order) {
 
 void SET_ORDER_TO(int order) {
   ClearError();
-  const std::string where = "[SET_ORDER_TO(" + std::to_string(order) + ")]";
+  // The texts of the messages are made only for a message: the call is made for every lookup.
+  auto where = [order] { return "[SET_ORDER_TO(" + std::to_string(order) + ")]"; };
   WorkArea* area = CurrentWorkArea();
   if (area == nullptr) {
-    RaiseError(215, "No database open in current work area " + where);
+    RaiseError(215, "No database open in current work area " + where());
     return;
   }
-  const std::string dbf = "(DBF=" + area->file_name + ") ";
+  auto dbf = [area] { return "(DBF=" + area->file_name + ") "; };
   if (order < 1 || order > kMaxIndexOrder) {
-    RaiseError(220, "Invalid Index Order Specified: SET_ORDER_TO. " + dbf + where);
+    RaiseError(220, "Invalid Index Order Specified: SET_ORDER_TO. " + dbf() + where());
     return;
   }
   IndexSet* set = area->indexes.get();
   if (set == nullptr || set->Controlling() == nullptr) {
-    RaiseError(221, "No primary index active. " + dbf + where);
+    RaiseError(221, "No primary index active. " + dbf() + where());
     return;
   }
   if (order == set->controlling) return;
   if (set->At(order) == nullptr) {
-    RaiseError(221, "Index not open.. " + dbf + where);
+    RaiseError(221, "Index not open.. " + dbf() + where());
     return;
   }
   MakeControlling(*area, order);

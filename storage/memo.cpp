@@ -771,6 +771,20 @@ bool MemoStream::ReadLine(std::string* line) {
 
 bool MemoStream::AtEnd() const { return mode_ != Mode::kReading || next_line_ >= lines_.size(); }
 
+std::vector<std::string> MemoStream::TakeLines() {
+  std::vector<std::string> rest;
+  if (mode_ != Mode::kReading || next_line_ >= lines_.size()) return rest;
+  if (next_line_ == 0) {
+    rest = std::move(lines_);
+  } else {
+    rest.assign(std::make_move_iterator(lines_.begin() + static_cast<ptrdiff_t>(next_line_)),
+                std::make_move_iterator(lines_.end()));
+  }
+  lines_.clear();
+  next_line_ = 0;
+  return rest;
+}
+
 const std::vector<std::string>& MemoStream::lines() const {
   if (mode_ == Mode::kWriting) {
     lines_.clear();

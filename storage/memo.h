@@ -46,6 +46,9 @@ class MemoStream {
   // The next line without its line end; false at the end (or when not open for reading).
   bool ReadLine(std::string* line);
   bool AtEnd() const;
+  // Reading: the lines not read yet, taken out of the stream, which is then at its end (none
+  // when not open for reading). What ReadLine would give one by one, without copying them.
+  std::vector<std::string> TakeLines();
   // Adds text to the current line; a CR ends the line; CR and LF characters are dropped (so is
   // 0x1A, which would end the memo). Refuses text that would make more than 1024 lines or a line
   // over 255 characters: false with error 216 set but not reported (HaltOnError does not end the

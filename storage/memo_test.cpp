@@ -112,6 +112,15 @@ TEST_F(MemoTest, EveryLineWrittenIsReadBackInOrder) {
   EXPECT_EQ(rec_.TXT, 1);
   GoTop();
   EXPECT_EQ(ReadLines(), lines);
+  // TakeLines gives the lines not read yet.
+  MemoStream stream;
+  AssignMemo(stream, rec_.TXT);
+  ASSERT_TRUE(stream.Reset());
+  std::string first;
+  ASSERT_TRUE(stream.ReadLine(&first));
+  EXPECT_EQ(stream.TakeLines(), std::vector<std::string>(lines.begin() + 1, lines.end()));
+  EXPECT_TRUE(stream.AtEnd());
+  EXPECT_TRUE(stream.TakeLines().empty());
   const std::string dbt = testing::ReadBytes(Dbt());
   EXPECT_EQ(dbt.substr(512, 12), "Pale ale\r\n\r\n");
   EXPECT_EQ(dbt.back(), '\x1A');
