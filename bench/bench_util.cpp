@@ -95,6 +95,18 @@ uint64_t DirSize(const std::string& dir) {
   return total;
 }
 
+void WarmDir(const std::string& dir) {
+  std::string buffer(1 << 20, '\0');
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    const int fd = ::open(e.path().c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+  }
+}
+
 bool ResetPeakMemory() {
   std::ofstream out("/proc/self/clear_refs");
   out << "5";

@@ -25,6 +25,9 @@ void CopyDir(const std::string& from, const std::string& to);
 // The size of one file in bytes (0 when it is missing), and of every file of a directory.
 uint64_t FileSize(const std::string& path);
 uint64_t DirSize(const std::string& dir);
+// Reads every file of dir once, so that a workload over it finds its pages in the system's cache
+// whatever the machine did meanwhile: the lookups are timed, not the disk.
+void WarmDir(const std::string& dir);
 
 // Resets the peak resident set to the current one (false when the kernel does not allow it), and
 // reads the peak and the current resident set in KiB (0 when unknown).

@@ -185,6 +185,13 @@ void RunWorkload(benchmark::State& state, const Workload* w, size_t s) {
   NotePeakAndReset();
   int64_t check = 0;
   for (auto _ : state) {
+    // The workloads that read the master table start from it in the system's cache, on both
+    // sides alike, so that they time the engines rather than the machine's other work.
+    if (w->cost == Cost::kLight) {
+      state.PauseTiming();
+      WarmDir(c.masters[s]);
+      state.ResumeTiming();
+    }
     const std::string scratch = FreshDir(std::string(w->key) + "-" + side.name());
     Outcome out = w->run(side, s, scratch, state);
     RemoveDir(scratch);
