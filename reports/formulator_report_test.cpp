@@ -15,6 +15,7 @@
 #include "storage/engine.h"
 #include "storage/memo.h"
 #include "storage/text.h"
+#include "testing/program_state.h"
 #include "testing/database_fixture.h"
 #include "testing/recording_printer.h"
 
@@ -25,15 +26,7 @@ class FormulatorReportTest : public testing::DatabaseTest {
  protected:
   FormulatorReportTest() {
     SetCentury(true);
-    SetClock([] {
-      std::tm t{};
-      t.tm_year = 95;
-      t.tm_mon = 2;
-      t.tm_mday = 14;
-      t.tm_hour = 9;
-      t.tm_min = 5;
-      return t;
-    });
+    SetClock(testing::FixedClock(1995, 3, 14, 9, 5));
     Open();
   }
 

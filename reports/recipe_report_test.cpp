@@ -22,16 +22,7 @@ class RecipeReportTest : public ::testing::Test {
   RecipeReportTest() {
     testing::ResetProgramState();
     SetCentury(true);
-    SetClock([] {
-      std::tm t{};
-      t.tm_year = 95;
-      t.tm_mon = 2;
-      t.tm_mday = 14;
-      t.tm_hour = 9;
-      t.tm_min = 5;
-      t.tm_sec = 3;
-      return t;
-    });
+    SetClock(testing::FixedClock(1995, 3, 14, 9, 5, 3));
     // After the reset, which puts the program's print job back to no printer at all.
     printer_.emplace(RecordingDeviceSettings{.character_height = 20, .printable_height = 5000});
   }

@@ -258,4 +258,37 @@ inline const std::vector<Operation>& Operations() {
   return kOperations;
 }
 
+// What a run with a power cut left: whether the cut came before op ended, and the rows the table
+// holds when it is opened again as at start.
+struct CutOutcome {
+  bool fired = false;
+  Rows rows;
+};
+
+// Runs op on a copy of start on a memory file system with the power cut at its n-th write from
+// the table's opening (never with 0; torn after five bytes at even n), then drops what was not
+// synced and opens the files again as at start, expecting them to open and their indexes to agree
+// with the table. The engine is on the POSIX file system again afterwards.
+inline CutOutcome RunWithPowerCut(const Files& start, int n,
+                                  const std::function<void(FaultFileSystem& fs)>& op) {
+  CutOutcome out;
+  FaultFileSystem fs;
+  for (const auto& [path, bytes] : start) fs.memory()->SetContents(path, bytes);
+  InitEngine(&fs);
+  EXPECT_TRUE(OpenAsAtStart());
+  if (n > 0) fs.CutPower(n, n % 2 == 0 ? 5 : 0);
+  op(fs);
+  out.fired = fs.fault_fired();
+  fs.DropUnsyncedData();
+  InitEngine(&fs);  // the program is gone: nothing more is written
+  const ::testing::AssertionResult opened = OpenAsAtStart();
+  EXPECT_TRUE(opened) << "cut at write " << n;
+  if (opened) {
+    EXPECT_TRUE(ReadRows(&out.rows)) << "cut at write " << n;
+    EXPECT_TRUE(IndexesAgreeWithTable()) << "cut at write " << n;
+  }
+  InitEngine(nullptr);
+  return out;
+}
+
 }  // namespace diduv::testing

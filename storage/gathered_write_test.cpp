@@ -243,22 +243,10 @@ class GatheredPowerCutTest : public ::testing::TestWithParam<Trigger> {
 
   Outcome Run(const Trigger& trigger, int n) {
     Outcome out;
-    FaultFileSystem fs;
-    for (const auto& [path, bytes] : start_) fs.memory()->SetContents(path, bytes);
-    InitEngine(&fs);
-    EXPECT_TRUE(OpenAsAtStart());
-    if (n > 0) fs.CutPower(n, n % 2 == 0 ? 5 : 0);
-    trigger.run(fs, &out.committed);
-    out.fired = fs.fault_fired();
-    fs.DropUnsyncedData();
-    InitEngine(&fs);
-    const ::testing::AssertionResult opened = OpenAsAtStart();
-    EXPECT_TRUE(opened) << "cut at write " << n;
-    if (opened) {
-      EXPECT_TRUE(ReadRows(&out.rows)) << "cut at write " << n;
-      EXPECT_TRUE(IndexesAgreeWithTable()) << "cut at write " << n;
-    }
-    InitEngine(nullptr);
+    const CutOutcome cut = RunWithPowerCut(
+        start_, n, [&](FaultFileSystem& fs) { trigger.run(fs, &out.committed); });
+    out.fired = cut.fired;
+    out.rows = cut.rows;
     return out;
   }
 

@@ -18,10 +18,7 @@
 namespace diduv::testing {
 namespace {
 
-struct Outcome {
-  bool fired = false;
-  Rows rows;
-};
+using Outcome = CutOutcome;
 
 class PowerCutTest : public ::testing::TestWithParam<Operation> {
  protected:
@@ -37,24 +34,7 @@ class PowerCutTest : public ::testing::TestWithParam<Operation> {
   // Runs op on a copy of the start files with the power cut at its n-th write (never with 0),
   // then drops what was not synced and opens the files again as at start.
   Outcome Run(const std::function<void()>& op, int n) {
-    Outcome out;
-    FaultFileSystem fs;
-    for (const auto& [path, bytes] : start_) fs.memory()->SetContents(path, bytes);
-    InitEngine(&fs);
-    EXPECT_TRUE(OpenAsAtStart());
-    if (n > 0) fs.CutPower(n, n % 2 == 0 ? 5 : 0);
-    op();
-    out.fired = fs.fault_fired();
-    fs.DropUnsyncedData();
-    InitEngine(&fs);  // the program is gone: nothing more is written
-    const ::testing::AssertionResult opened = OpenAsAtStart();
-    EXPECT_TRUE(opened) << "cut at write " << n;
-    if (opened) {
-      EXPECT_TRUE(ReadRows(&out.rows)) << "cut at write " << n;
-      EXPECT_TRUE(IndexesAgreeWithTable()) << "cut at write " << n;
-    }
-    InitEngine(nullptr);
-    return out;
+    return RunWithPowerCut(start_, n, [&op](FaultFileSystem&) { op(); });
   }
 
   Files start_;
