@@ -9,8 +9,10 @@
 //            and an INSERT of the row with its text; one transaction, synchronous=FULL
 //   export   ours: ZxfExport with RecipeList empty (built by the run, as after a start), the file
 //            synced at the end
-//            SQLite: SELECT every recipe in name order with its text, the lines written by
-//            ZxfRecipeLines, the file synced
+//            SQLite: SELECT every recipe in name order with its text, each row filled into one
+//            RecipeData over the strings of the row before and written by AppendZxfRecipe, the
+//            file synced
+//            each side exports five times, the sides taking turns; the median run is shown
 //
 // The recipes are those of the storage benchmark (bench/recipe_data.h). Both sides must import
 // the same number of recipes and export byte-identical files, or the run reports an error.
@@ -22,6 +24,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,8 +74,11 @@ diduv::RecipeData ToRecipe(const RecipeData& b) {
 // The ZXF file of recipes 1 .. size - 1 (untimed).
 void WriteZxf(int32_t size, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
+  std::string lines;
   for (int32_t id = 1; id < size; ++id) {
-    for (const std::string& line : ZxfRecipeLines(ToRecipe(MakeRecipe(id)))) out << line << "\r\n";
+    lines.clear();
+    AppendZxfRecipe(ToRecipe(MakeRecipe(id)), &lines);
+    out << lines;
   }
 }
 
@@ -102,7 +108,7 @@ Figure OursImport(const std::string& zxf, const std::string& dir) {
   return f;
 }
 
-Figure OursExport(const std::string& dir, const std::string& out) {
+[[gnu::noinline]] Figure OursExport(const std::string& dir, const std::string& out) {
   OpenTables(dir);
   RecipeList().Clear();
   Figure f;
@@ -149,9 +155,10 @@ void Bind(sqlite3_stmt* s, int n, const std::string& text) {
   sqlite3_bind_text(s, n, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-std::string Column(sqlite3_stmt* s, int n) {
+std::string_view ColumnView(sqlite3_stmt* s, int n) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, n));
-  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, n))) : "";
+  return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(s, n)))
+              : std::string_view();
 }
 
 Figure SqliteImport(const std::string& zxf, const std::string& path) {
@@ -209,7 +216,7 @@ Figure SqliteImport(const std::string& zxf, const std::string& path) {
   return f;
 }
 
-Figure SqliteExport(const std::string& path, const std::string& out) {
+[[gnu::noinline]] Figure SqliteExport(const std::string& path, const std::string& out) {
   Figure f;
   Db db(path);
   sqlite3_stmt* all = db.Prepare(
@@ -219,28 +226,33 @@ Figure SqliteExport(const std::string& path, const std::string& out) {
   Stopwatch clock;
   const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::string buffer;
+  // One row's recipe, filled over the strings of the row before (as our side's walk does).
+  diduv::RecipeData r;
   while (sqlite3_step(all) == SQLITE_ROW) {
-    diduv::RecipeData r;
-    r.type = Column(all, 0);
-    r.name = Column(all, 1);
-    r.category = Column(all, 2);
+    r.type.assign(ColumnView(all, 0));
+    r.name.assign(ColumnView(all, 1));
+    r.category.assign(ColumnView(all, 2));
     r.volume = sqlite3_column_double(all, 3);
-    r.unit = Column(all, 4);
+    r.unit.assign(ColumnView(all, 4));
     r.age_weeks = sqlite3_column_int(all, 5);
-    r.method = Column(all, 6);
+    r.method.assign(ColumnView(all, 6));
     r.sg = sqlite3_column_double(all, 7);
     r.fg = sqlite3_column_double(all, 8);
     r.efficiency = sqlite3_column_int(all, 9);
-    const std::string text = Column(all, 10);
-    for (size_t at = 0; at < text.size();) {
+    const std::string_view text = ColumnView(all, 10);
+    size_t count = 0;
+    for (size_t at = 0; at < text.size(); ++count) {
       const size_t end = text.find("\r\n", at);
-      r.lines.push_back(text.substr(at, end - at));
+      const std::string_view line = text.substr(at, end - at);
+      if (count < r.lines.size()) {
+        r.lines[count].assign(line);
+      } else {
+        r.lines.emplace_back(line);
+      }
       at = end + 2;
     }
-    for (const std::string& line : ZxfRecipeLines(r)) {
-      buffer += line;
-      buffer += "\r\n";
-    }
+    r.lines.resize(count);
+    AppendZxfRecipe(r, &buffer);
     if (buffer.size() >= (1 << 16)) {
       if (::write(fd, buffer.data(), buffer.size()) < 0) f.error = "write failed";
       buffer.clear();
@@ -271,6 +283,24 @@ void Row(const char* what, int32_t size, const Figure& ours, const Figure& their
               theirs.error.empty() ? "" : (" sqlite: " + theirs.error).c_str());
 }
 
+constexpr int kExportRuns = 5;
+
+// The run of median time, with the highest peak of memory and the first error of all runs.
+Figure Median(std::vector<Figure> runs) {
+  uint64_t peak = 0;
+  std::string error;
+  for (const Figure& f : runs) {
+    peak = std::max(peak, f.peak_kib);
+    if (error.empty()) error = f.error;
+  }
+  std::sort(runs.begin(), runs.end(),
+            [](const Figure& a, const Figure& b) { return a.seconds < b.seconds; });
+  Figure median = runs[runs.size() / 2];
+  median.peak_kib = peak;
+  median.error = error;
+  return median;
+}
+
 std::string& OnlySide() {
   static std::string side;
   return side;
@@ -286,8 +316,17 @@ int Run(int32_t size) {
   const bool sqlite = OnlySide() != "ours";
   const Figure ours_in = ours ? OursImport(zxf, tables) : Figure{};
   const Figure sqlite_in = sqlite ? SqliteImport(zxf, db) : Figure{};
-  const Figure ours_out = ours ? OursExport(tables, dir + "OURS.ZXF") : Figure{};
-  const Figure sqlite_out = sqlite ? SqliteExport(db, dir + "SQLITE.ZXF") : Figure{};
+  // An export's time is mostly reading and writing through the system's cache, and its end a
+  // sync of the whole file, whose time varies from run to run with what the disk is doing: each
+  // side exports kExportRuns times, the sides taking turns, and the median run counts.
+  std::vector<Figure> ours_runs;
+  std::vector<Figure> sqlite_runs;
+  for (int run = 0; run < kExportRuns; ++run) {
+    if (ours) ours_runs.push_back(OursExport(tables, dir + "OURS.ZXF"));
+    if (sqlite) sqlite_runs.push_back(SqliteExport(db, dir + "SQLITE.ZXF"));
+  }
+  const Figure ours_out = ours ? Median(ours_runs) : Figure{};
+  const Figure sqlite_out = sqlite ? Median(sqlite_runs) : Figure{};
   Row("Import", size, ours_in, sqlite_in);
   Row("Export", size, ours_out, sqlite_out);
   int failures = 0;

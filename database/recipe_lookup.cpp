@@ -96,7 +96,7 @@ bool RecipeNameKeyStored(std::string_view name) {
   return false;
 }
 
-std::vector<RecipeData> RecipeLineWalk::RecipesOf(std::string_view line) {
+const std::vector<RecipeData>& RecipeLineWalk::RecipesOf(std::string_view line) {
   // The name is what follows the line's last TAB (category, TAB, name when sorted by category).
   const size_t tab = line.rfind('\t');
   const std::string_view name = tab == std::string_view::npos ? line : line.substr(tab + 1);
@@ -107,15 +107,16 @@ std::vector<RecipeData> RecipeLineWalk::RecipesOf(std::string_view line) {
   // of a smaller key came before it. When it has this line's key, no search is needed.
   bool on = stopped_at_ != 0 && !dEOF() && RecNo() == stopped_at_ && RecipeNameKey() == key;
   if (!on) on = FindNameKey(key);
-  std::vector<RecipeData> recipes;
+  size_t found = 0;
   for (; on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key; SKIP(1)) {
     if (Recipe().ID_RCP != 0 && RecipeLine() == line) {
-      recipes.emplace_back();
-      LoadCurrentRecipe(&recipes.back());
+      if (found == recipes_.size()) recipes_.emplace_back();
+      LoadCurrentRecipe(&recipes_[found++]);
     }
   }
+  recipes_.resize(found);
   stopped_at_ = (on && !dEOF() && ErrorCode() == 0) ? RecNo() : 0;
-  return recipes;
+  return recipes_;
 }
 
 }  // namespace diduv

@@ -51,10 +51,12 @@ class RecipeLineWalk {
   // The stored recipes (with their texts) whose recipe line (RecipeLine, by the current sort
   // order) is line, in RCPNAM order: usually one, several when recipes share name (and
   // category), none when the line names no stored recipe. Selects work area 1 with RCPNAM
-  // controlling and moves the record pointer.
-  std::vector<RecipeData> RecipesOf(std::string_view line);
+  // controlling and moves the record pointer. The list is the walk's own, good until the next
+  // call, which loads into the same strings.
+  const std::vector<RecipeData>& RecipesOf(std::string_view line);
 
  private:
+  std::vector<RecipeData> recipes_;
   // The record the last walk stopped on, the first after its key's run; 0 for none.
   int32_t stopped_at_ = 0;
 };

@@ -34,11 +34,10 @@ void FillBuffer(const RecipeData& r) {
 }  // namespace
 
 std::vector<std::string> ReadMemoLines(MemoBlock& field) {
+  std::vector<std::string> lines;
   MemoStream stream;
   AssignMemo(stream, field);
-  if (!stream.Reset()) return {};
-  std::vector<std::string> lines = stream.TakeLines();
-  stream.Close();
+  stream.ReadAll(&lines);
   return lines;
 }
 
@@ -49,21 +48,23 @@ bool LoadRecipe(int32_t id, RecipeData* recipe) {
 }
 
 void LoadCurrentRecipe(RecipeData* recipe) {
-  RecipeRecord& b = Recipe();
-  RecipeData r;
-  r.id = b.ID_RCP;
-  r.type = TrimRight(b.CDE_TYPE);
-  r.name = TrimRight(b.NAM_RCP);
-  r.category = TrimRight(b.CAT_RCP);
-  r.volume = b.QTY_RCP;
-  r.unit = TrimRight(b.UOM_RCP);
-  r.age_weeks = b.TME_AGE_WK;
-  r.method = TrimRight(b.TXT_METHOD);
-  r.sg = b.AVG_SG;
-  r.fg = b.AVG_FG;
-  r.efficiency = b.QTY_EFF;
-  r.lines = ReadMemoLines(b.TXT_RCP);
-  *recipe = std::move(r);
+  // Every member is set, over the strings recipe holds: a walk loading one recipe after another
+  // into the same RecipeData allocates little.
+  const RecipeRecord& b = Recipe();
+  recipe->id = b.ID_RCP;
+  recipe->type.assign(TrimmedRight(b.CDE_TYPE));
+  recipe->name.assign(TrimmedRight(b.NAM_RCP));
+  recipe->category.assign(TrimmedRight(b.CAT_RCP));
+  recipe->volume = b.QTY_RCP;
+  recipe->unit.assign(TrimmedRight(b.UOM_RCP));
+  recipe->age_weeks = b.TME_AGE_WK;
+  recipe->method.assign(TrimmedRight(b.TXT_METHOD));
+  recipe->sg = b.AVG_SG;
+  recipe->fg = b.AVG_FG;
+  recipe->efficiency = b.QTY_EFF;
+  MemoStream stream;
+  AssignMemo(stream, Recipe().TXT_RCP);
+  stream.ReadAll(&recipe->lines);
 }
 
 bool RecipeExists(int32_t id) { return FindRecipeById(id); }

@@ -1,6 +1,8 @@
 // Writing ZXF files and text exports (see zxf_writer.h).
 #include "interchange/zxf_writer.h"
 
+#include <charconv>
+#include <cmath>
 #include <memory>
 #include <string_view>
 
@@ -20,17 +22,34 @@ namespace {
 
 constexpr size_t kFlushSize = 1 << 16;
 
-// A text field of the recipe line: trailing blanks dropped, a comma written as ";" (it would
-// split the line at the reader).
-std::string LineField(std::string_view text, bool* had_comma) {
-  std::string field = TrimRight(text);
-  for (char& c : field) {
-    if (c == ',') {
-      c = ';';
-      *had_comma = true;
+// A text field of the recipe line onto out: trailing blanks dropped, a comma written as ";" (it
+// would split the line at the reader). True when there was a comma.
+bool AppendLineField(std::string_view text, std::string* out) {
+  const size_t start = out->size();
+  out->append(TrimmedRight(text));
+  bool had_comma = false;
+  for (size_t i = start; i < out->size(); ++i) {
+    if ((*out)[i] == ',') {
+      (*out)[i] = ';';
+      had_comma = true;
     }
   }
-  return field;
+  return had_comma;
+}
+
+void AppendFixed(double x, int decimals, std::string* out) {
+  if (!std::isfinite(x)) {
+    out->append(FixedPoint(x, decimals));
+    return;
+  }
+  char digits[kFixedPointMax];
+  out->append(digits, FixedPointInto(x, decimals, digits));
+}
+
+void AppendInt(int32_t n, std::string* out) {
+  char digits[16];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+  out->append(digits, end);
 }
 
 // Lines into a file, CR LF after each, in large writes.
@@ -42,6 +61,12 @@ class LineWriter {
     buffer_.append(line);
     buffer_.append("\r\n");
     if (buffer_.size() >= kFlushSize) Flush();
+  }
+  // The ZXF lines of recipe; true when a comma was written as ";".
+  bool Recipe(const RecipeData& recipe) {
+    const bool had_comma = AppendZxfRecipe(recipe, &buffer_);
+    if (buffer_.size() >= kFlushSize) Flush();
+    return had_comma;
   }
   // Writes what is held and makes the file durable; the first failure is kept.
   void Finish() {
@@ -72,28 +97,38 @@ std::string Plural(int n, const char* one, const char* many) {
 
 }  // namespace
 
-std::vector<std::string> ZxfRecipeLines(const RecipeData& r, bool* had_comma) {
+bool AppendZxfRecipe(const RecipeData& r, std::string* out) {
   bool comma = false;
-  std::string line = "D";
-  line += LineField(r.name, &comma) + ",";
-  line += LineField(r.category, &comma) + ",";
-  line += FixedPoint(r.volume, 1) + ",";
-  line += StrInt(r.age_weeks) + ",";
-  line += LineField(r.method, &comma) + ",";
-  line += FixedPoint(r.sg, 3) + ",";
-  line += FixedPoint(r.fg, 3) + ",";
+  out->push_back('D');
+  comma |= AppendLineField(r.name, out);
+  out->push_back(',');
+  comma |= AppendLineField(r.category, out);
+  out->push_back(',');
+  AppendFixed(r.volume, 1, out);
+  out->push_back(',');
+  AppendInt(r.age_weeks, out);
+  out->push_back(',');
+  comma |= AppendLineField(r.method, out);
+  out->push_back(',');
+  AppendFixed(r.sg, 3, out);
+  out->push_back(',');
+  AppendFixed(r.fg, 3, out);
+  out->push_back(',');
   // The type and the unit come from fixed choices; a comma is guarded against all the same.
-  line += LineField(r.type, &comma) + ",";
-  line += LineField(r.unit, &comma) + ",";
-  line += StrInt(r.efficiency);
-  std::vector<std::string> lines;
-  lines.reserve(r.lines.size() + 1);
-  lines.push_back(std::move(line));
+  comma |= AppendLineField(r.type, out);
+  out->push_back(',');
+  comma |= AppendLineField(r.unit, out);
+  out->push_back(',');
+  AppendInt(r.efficiency, out);
+  out->append("\r\n");
   // Every line of the memo is a line of the text (the memo keeps no phantom empty line after a
   // final line break), so an empty last line goes out too and the text arrives as it was.
-  for (const std::string& text_line : r.lines) lines.push_back("M" + text_line);
-  if (had_comma != nullptr) *had_comma = comma;
-  return lines;
+  for (const std::string& text_line : r.lines) {
+    out->push_back('M');
+    out->append(text_line);
+    out->append("\r\n");
+  }
+  return comma;
 }
 
 bool ExportFileName(const std::string& chosen, ExportFormat format, std::string* name) {
@@ -135,7 +170,7 @@ ExportResult ZxfExport(const std::string& path, ExportFormat format,
   RecipeLineWalk walk;
   for (const std::string& item : list) {
     ClearError();
-    std::vector<RecipeData> recipes = walk.RecipesOf(item);
+    const std::vector<RecipeData>& recipes = walk.RecipesOf(item);
     if (ErrorCode() != 0) {
       result.status = ExportResult::Status::kFailed;
       result.message = "The recipe " + item.substr(item.rfind('\t') + 1) + " could not be read: " +
@@ -144,9 +179,7 @@ ExportResult ZxfExport(const std::string& path, ExportFormat format,
     }
     for (const RecipeData& recipe : recipes) {
       if (format == ExportFormat::kZxf) {
-        bool had_comma = false;
-        for (const std::string& line : ZxfRecipeLines(recipe, &had_comma)) out.Line(line);
-        if (had_comma) ++result.with_commas;
+        if (out.Recipe(recipe)) ++result.with_commas;
       } else {
         for (const std::string& line : TextExportBlock(recipe)) out.Line(Cp437ToUtf8(line));
       }

@@ -35,9 +35,9 @@ enum class ExportFormat {
   kText,  // the text export for people, UTF-8
 };
 
-// The ZXF lines of recipe (without line ends): the recipe line and its text lines. *had_comma,
-// when given, tells whether a comma in a text field was written as ";".
-std::vector<std::string> ZxfRecipeLines(const RecipeData& recipe, bool* had_comma = nullptr);
+// Appends the ZXF lines of recipe to out, each ended by CR LF: the recipe line and its text
+// lines. True when a comma in a text field was written as ";".
+bool AppendZxfRecipe(const RecipeData& recipe, std::string* out);
 
 // The name an export chosen in the save dialog writes to: the letters a-z of the file's name
 // upper-cased (the name is UTF-8, so nothing else changes), the directories as given. For the exchange format the name must contain ".ZXF": false when it does

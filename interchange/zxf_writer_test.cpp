@@ -50,14 +50,21 @@ TEST_F(ZxfExportTest, RecipeLinesCarryTheFieldsAndTheText) {
        {"DBitter; best,Ale;English,5.0,4,Extract,1.050,1.012,T,gallons,75", "Ma, b"},
        true},
   };
+  const auto lines_of = [](const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    bool had_comma = !c.had_comma;
-    EXPECT_EQ(ZxfRecipeLines(c.recipe, &had_comma), c.want);
-    EXPECT_EQ(had_comma, c.had_comma);
+    std::string out = "before\r\n";
+    EXPECT_EQ(AppendZxfRecipe(c.recipe, &out), c.had_comma);
+    EXPECT_EQ(out, "before\r\n" + lines_of(c.want));
   }
   SetCountryCode(49);
-  EXPECT_EQ(ZxfRecipeLines(pale)[0], cases[0].want[0]) << "the point whatever the country";
+  std::string out;
+  AppendZxfRecipe(pale, &out);
+  EXPECT_EQ(out.substr(0, out.find('\r')), cases[0].want[0]) << "the point whatever the country";
 }
 
 TEST_F(ZxfExportTest, TheFileHoldsTheRecipesOfTheListInListOrder) {

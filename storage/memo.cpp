@@ -667,6 +667,11 @@ std::string& MemoStream::SpareBody() {
   return spare;
 }
 
+std::vector<std::string>& MemoStream::SpareLines() {
+  static std::vector<std::string> spare;
+  return spare;
+}
+
 void AssignMemo(MemoStream& stream, MemoBlock& field) {
   stream.mode_ = MemoStream::Mode::kClosed;
   stream.lines_.clear();
@@ -683,12 +688,17 @@ void AssignMemo(MemoStream& stream, MemoBlock& field) {
 MemoStream::~MemoStream() = default;
 
 bool MemoStream::Load() {
-  lines_.clear();
-  if (*field_ == 0) return true;
+  // The splitter fills lines_ over the strings it holds.
+  if (*field_ == 0) {
+    lines_.clear();
+    return true;
+  }
   WorkArea* area = WorkAreaAt(area_);
   Status s = area->memo->CheckBlock(*field_);
   if (s.ok()) {
-    MemoLineSplitter splitter(&lines_, kMemoMaxLines, kMemoMaxLineLength);
+    // Room for the lines of a usual text at once, so the list is not moved as it grows.
+    lines_.reserve(64);
+    MemoLineSplitter splitter(&lines_, kMemoMaxLines, kMemoMaxLineLength, &SpareLines());
     s = area->memo->Walk(static_cast<uint32_t>(*field_),
                          [&](std::string_view bytes) { return splitter.Feed(bytes); });
     splitter.Finish();
@@ -727,6 +737,16 @@ bool MemoStream::Reset() {
   if (!Load()) return false;
   mode_ = Mode::kReading;
   return true;
+}
+
+bool MemoStream::ReadAll(std::vector<std::string>* lines) {
+  lines_.swap(*lines);
+  const bool read = Reset();
+  if (!read) lines_.clear();
+  lines_.swap(*lines);
+  lines_.clear();
+  mode_ = Mode::kClosed;
+  return read;
 }
 
 bool MemoStream::Append() {

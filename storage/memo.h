@@ -38,6 +38,10 @@ class MemoStream {
   // 255, lines after the 1024th are dropped. False with the error raised (1003, 1019, the
   // system's code) leaves the stream closed.
   bool Reset();
+  // The memo's lines, as Reset then TakeLines give them, read at once into *lines over the
+  // strings it holds (a list read into again and again allocates little); the stream is then
+  // closed. False as for Reset, with *lines empty.
+  bool ReadAll(std::vector<std::string>* lines);
   // Appending: the existing lines are kept and written text goes on new lines after them.
   bool Append();
   // Writing: no lines; the memo field is set to 0 at once.
@@ -72,6 +76,8 @@ class MemoStream {
   friend void AssignMemo(MemoStream& stream, MemoBlock& field);
   // The body buffer of the last stream closed, kept for the next one.
   static std::string& SpareBody();
+  // Line strings a read into a list had no use for, kept for the next read that needs more.
+  static std::vector<std::string>& SpareLines();
   enum class Mode : uint8_t { kClosed, kReading, kWriting };
   static constexpr uint16_t kRefusedCode = 216;
 

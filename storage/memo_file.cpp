@@ -377,7 +377,27 @@ std::string PackJournalNameOf(const std::string& dbt_path) {
 
 // --- Lines and texts ---
 
+namespace {
+
+// Where the first CR or soft return at or after from lies in bytes; bytes.size() when none does.
+// Soft returns are looked for only when the bytes hold one.
+size_t NextLineEnd(std::string_view bytes, size_t from, bool soft_returns) {
+  const char* begin = bytes.data() + from;
+  const size_t rest = bytes.size() - from;
+  const void* cr = std::memchr(begin, '\r', rest);
+  const size_t span = cr == nullptr ? rest : static_cast<size_t>(static_cast<const char*>(cr) - begin);
+  if (soft_returns) {
+    const void* soft = std::memchr(begin, static_cast<unsigned char>(kSoftReturn), span);
+    if (soft != nullptr) return from + static_cast<size_t>(static_cast<const char*>(soft) - begin);
+  }
+  return from + span;
+}
+
+}  // namespace
+
 bool MemoLineSplitter::Feed(std::string_view bytes) {
+  // Most texts hold no soft return: one look over the bytes spares a search on every line.
+  const bool soft_returns = bytes.find(kSoftReturn) != std::string_view::npos;
   size_t i = 0;
   while (i < bytes.size()) {
     if (full_) return false;
@@ -396,10 +416,17 @@ bool MemoLineSplitter::Feed(std::string_view bytes) {
       }
       Put(kSoftReturn);
     }
-    // The run of ordinary characters up to the next line end goes in at once. A plain scan:
-    // find_first_of over a set of two runs a memchr per byte, the most of a memo search's time.
-    size_t stop = i;
-    while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != kSoftReturn) ++stop;
+    // The run of ordinary characters up to the next line end goes in at once: a memchr for the
+    // CR, then one for a soft return before it (find_first_of over a set of two would run a
+    // memchr per byte, and a byte loop is most of an export's time).
+    const size_t stop = NextLineEnd(bytes, i, soft_returns);
+    if (!line_open_ && stop < bytes.size() && bytes[stop] == '\r') {
+      // A whole line within these bytes goes straight into the list.
+      AddLine(bytes.substr(i, std::min(stop - i, max_length_)));
+      state_ = State::kAfterCr;
+      i = stop + 1;
+      continue;
+    }
     PutSpan(bytes.substr(i, stop - i));
     if (stop == bytes.size()) break;
     if (bytes[stop] == '\r') {
@@ -423,12 +450,24 @@ void MemoLineSplitter::PutSpan(std::string_view span) {
   }
 }
 
+void MemoLineSplitter::AddLine(std::string_view text) {
+  if (count_ == lines_->size() && spare_ != nullptr && !spare_->empty()) {
+    lines_->push_back(std::move(spare_->back()));
+    spare_->pop_back();
+  }
+  if (count_ < lines_->size()) {
+    (*lines_)[count_].assign(text);
+  } else {
+    lines_->emplace_back(text);
+  }
+  if (++count_ >= max_lines_) full_ = true;
+}
+
 bool MemoLineSplitter::EndLine() {
   if (full_) return false;
-  lines_->push_back(std::move(line_));
+  AddLine(line_);
   line_.clear();
   line_open_ = false;
-  if (lines_->size() >= max_lines_) full_ = true;
   return !full_;
 }
 
@@ -437,6 +476,10 @@ void MemoLineSplitter::Finish() {
   state_ = State::kText;
   // The empty piece between the last line end and the 0x1A is no line.
   if (line_open_) EndLine();
+  while (lines_->size() > count_) {
+    if (spare_ != nullptr && spare_->size() < max_lines_) spare_->push_back(std::move(lines_->back()));
+    lines_->pop_back();
+  }
 }
 
 bool MemoTextBuilder::Feed(std::string_view bytes) {

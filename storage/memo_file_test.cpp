@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -259,6 +260,7 @@ TEST(MemoLineSplitterTest, LinesOfMemoBytes) {
       {"0x8D at the very end is a letter", "ab\x8D", {"ab\x8D"}},
       {"soft return then CR", "a\x8D\rb", {"a\x8D", "b"}},
   };
+  const std::string old_line(40, 'o');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Fed whole, and byte by byte: a line end may straddle two reads.
@@ -270,6 +272,18 @@ TEST(MemoLineSplitterTest, LinesOfMemoBytes) {
       }
       splitter.Finish();
       EXPECT_EQ(lines, c.lines) << "pieces of " << piece;
+    }
+    // Read over the lines of a longer text, and of a shorter one with spare strings to take:
+    // nothing of the older text is left, the strings not needed go to the spares.
+    for (size_t held : {size_t{3}, size_t{0}}) {
+      std::vector<std::string> lines(held, old_line);
+      std::vector<std::string> spare(2, old_line);
+      MemoLineSplitter splitter(&lines, 1024, 255, &spare);
+      splitter.Feed(c.bytes);
+      splitter.Finish();
+      EXPECT_EQ(lines, c.lines) << held << " lines held";
+      EXPECT_EQ(lines.size() + spare.size(), std::max(held + 2, c.lines.size()))
+          << held << " lines held";
     }
   }
 }

@@ -117,7 +117,7 @@ class MemoFile {
  private:
   using ChunkSink = std::function<Status(std::string_view)>;
 
-  static constexpr size_t kWalkBlocks = 16;
+  static constexpr size_t kWalkBlocks = 8;
   // Walks read ahead this far while they move forward through the file (a scan in record order).
   static constexpr size_t kReadAhead = 64 * 1024;
 
@@ -197,11 +197,15 @@ std::string PackJournalNameOf(const std::string& dbt_path);
 // Splits memo bytes into lines the way a memo stream reads them: CR, or a soft return followed by
 // LF, ends a line and the LF after a CR is skipped; a line longer than max_length is cut; lines
 // after max_lines are dropped; the text after the last line end is a line only when it is not
-// empty. A 0x8D not followed by LF is the character of the code page.
+// empty. A 0x8D not followed by LF is the character of the code page. The lines fill *lines
+// from its start, reusing the strings it holds (a list read into again allocates nothing for
+// lines that fit); Finish drops the strings left over, into *spare when given, and strings for
+// more lines come from *spare first.
 class MemoLineSplitter {
  public:
-  MemoLineSplitter(std::vector<std::string>* lines, size_t max_lines, size_t max_length)
-      : lines_(lines), max_lines_(max_lines), max_length_(max_length) {}
+  MemoLineSplitter(std::vector<std::string>* lines, size_t max_lines, size_t max_length,
+                   std::vector<std::string>* spare = nullptr)
+      : lines_(lines), spare_(spare), max_lines_(max_lines), max_length_(max_length) {}
   // Takes the next bytes; false once no more lines are wanted.
   bool Feed(std::string_view bytes);
   // The end of the memo.
@@ -211,11 +215,15 @@ class MemoLineSplitter {
   void Put(char c);
   void PutSpan(std::string_view span);
   bool EndLine();
+  // Ends a line holding text.
+  void AddLine(std::string_view text);
 
   enum class State : uint8_t { kText, kAfterCr, kAfterSoft };
   std::vector<std::string>* lines_;
+  std::vector<std::string>* spare_;
   size_t max_lines_;
   size_t max_length_;
+  size_t count_ = 0;  // the lines ended so far
   std::string line_;
   bool line_open_ = false;
   bool full_ = false;

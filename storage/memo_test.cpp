@@ -121,6 +121,25 @@ TEST_F(MemoTest, EveryLineWrittenIsReadBackInOrder) {
   EXPECT_EQ(stream.TakeLines(), std::vector<std::string>(lines.begin() + 1, lines.end()));
   EXPECT_TRUE(stream.AtEnd());
   EXPECT_TRUE(stream.TakeLines().empty());
+  // ReadAll over a list holding other lines, longer and shorter, gives the memo's lines alone;
+  // an empty memo none, and a block beyond the file none with the error raised.
+  for (size_t held : {size_t{0}, size_t{2}, size_t{9}}) {
+    std::vector<std::string> into(held, std::string(60, 'o'));
+    ASSERT_TRUE(stream.ReadAll(&into));
+    EXPECT_EQ(into, lines) << held << " lines held";
+    EXPECT_FALSE(stream.is_open());
+  }
+  std::vector<std::string> into = {"left over"};
+  MemoBlock none = 0;
+  AssignMemo(stream, none);
+  EXPECT_TRUE(stream.ReadAll(&into));
+  EXPECT_TRUE(into.empty());
+  into = {"left over"};
+  MemoBlock beyond = 99;
+  AssignMemo(stream, beyond);
+  EXPECT_FALSE(stream.ReadAll(&into));
+  EXPECT_TRUE(into.empty());
+  EXPECT_EQ(ErrorCode(), 1003);
   const std::string dbt = testing::ReadBytes(Dbt());
   EXPECT_EQ(dbt.substr(512, 12), "Pale ale\r\n\r\n");
   EXPECT_EQ(dbt.back(), '\x1A');

@@ -221,11 +221,12 @@ int32_t ValLong(std::string_view text) {
   return static_cast<int32_t>(std::trunc(value));
 }
 
-std::string TrimRight(std::string_view text) {
-  size_t last = text.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view()
-                                                    : text.substr(0, last + 1));
+std::string_view TrimmedRight(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
 }
+
+std::string TrimRight(std::string_view text) { return std::string(TrimmedRight(text)); }
 
 std::string TrimLeft(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
@@ -233,9 +234,9 @@ std::string TrimLeft(std::string_view text) {
 }
 
 std::string TrimTrailing(std::string_view text) {
-  size_t last = text.find_last_not_of(std::string_view(" \0", 2));
-  return std::string(last == std::string_view::npos ? std::string_view()
-                                                    : text.substr(0, last + 1));
+  // A plain loop: find_last_not_of over a set of two runs a memchr per character.
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+  return std::string(text);
 }
 
 std::string Replicate(char c, int n) { return std::string(std::clamp(n, 0, kMaxText), c); }

@@ -59,6 +59,8 @@ int32_t ValLong(std::string_view text);
 
 // Removes trailing blanks.
 std::string TrimRight(std::string_view text);
+// The part of text before its trailing blanks.
+std::string_view TrimmedRight(std::string_view text);
 // Removes leading blanks.
 std::string TrimLeft(std::string_view text);
 // Removes trailing blanks and NUL characters.
