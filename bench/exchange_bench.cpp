@@ -1,7 +1,7 @@
 // The exchange benchmark: export and import of ZXF files of 10 000 and 100 000 recipes with their
 // texts, by the program (ZxfExport, ZxfImport over our tables) and by the same work done with
 // SQLite in the same run. Both sides read and write the same file through the same ZXF reader and
-// line writer, so what differs is the table work:
+// writer of recipe lines, so what differs is the table work:
 //
 //   import   ours: ZxfImport into empty tables (the skip rule by name key, StoreRecipe with the
 //            automatic flushing off, one commit at the end)
@@ -12,7 +12,9 @@
 //            SQLite: SELECT every recipe in name order with its text, each row filled into one
 //            RecipeData over the strings of the row before and written by AppendZxfRecipe, the
 //            file synced
-//            each side exports five times, the sides taking turns; the median run is shown
+//
+// Each side runs each workload five times, the sides taking turns; the median run is shown, with
+// the peak of memory of the first.
 //
 // The recipes are those of the storage benchmark (bench/recipe_data.h). Both sides must import
 // the same number of recipes and export byte-identical files, or the run reports an error.
@@ -245,7 +247,8 @@ Figure SqliteImport(const std::string& zxf, const std::string& path) {
       const size_t end = text.find("\r\n", at);
       const std::string_view line = text.substr(at, end - at);
       if (count < r.lines.size()) {
-        r.lines[count].assign(line);
+        r.lines[count].clear();
+        r.lines[count].append(line);
       } else {
         r.lines.emplace_back(line);
       }
@@ -283,14 +286,14 @@ void Row(const char* what, int32_t size, const Figure& ours, const Figure& their
               theirs.error.empty() ? "" : (" sqlite: " + theirs.error).c_str());
 }
 
-constexpr int kExportRuns = 5;
+constexpr int kRuns = 5;
 
-// The run of median time, with the highest peak of memory and the first error of all runs.
+// The run of median time, with the peak of memory of the first run (later runs start from what
+// the process's heap kept of the earlier ones) and the first error of all runs.
 Figure Median(std::vector<Figure> runs) {
-  uint64_t peak = 0;
+  const uint64_t peak = runs.front().peak_kib;
   std::string error;
   for (const Figure& f : runs) {
-    peak = std::max(peak, f.peak_kib);
     if (error.empty()) error = f.error;
   }
   std::sort(runs.begin(), runs.end(),
@@ -310,20 +313,29 @@ int Run(int32_t size) {
   const std::string dir = FreshDir("exchange");
   const std::string zxf = dir + "IN.ZXF";
   WriteZxf(size, zxf);
-  const std::string tables = dir + "tables/";
-  const std::string db = dir + "recipes.sqlite";
   const bool ours = OnlySide() != "sqlite";
   const bool sqlite = OnlySide() != "ours";
-  const Figure ours_in = ours ? OursImport(zxf, tables) : Figure{};
-  const Figure sqlite_in = sqlite ? SqliteImport(zxf, db) : Figure{};
-  // An export's time is mostly reading and writing through the system's cache, and its end a
-  // sync of the whole file, whose time varies from run to run with what the disk is doing: each
-  // side exports kExportRuns times, the sides taking turns, and the median run counts.
+  // Both workloads end with a sync whose time varies from run to run with what the disk is
+  // doing: each side runs each workload kRuns times, the sides taking turns, and the median run
+  // counts. Every import goes into tables of its own; the exports read those of the first.
   std::vector<Figure> ours_runs;
   std::vector<Figure> sqlite_runs;
-  for (int run = 0; run < kExportRuns; ++run) {
-    if (ours) ours_runs.push_back(OursExport(tables, dir + "OURS.ZXF"));
-    if (sqlite) sqlite_runs.push_back(SqliteExport(db, dir + "SQLITE.ZXF"));
+  for (int run = 0; run < kRuns; ++run) {
+    const std::string n = std::to_string(run);
+    if (ours) ours_runs.push_back(OursImport(zxf, dir + "tables" + n + "/"));
+    if (sqlite) sqlite_runs.push_back(SqliteImport(zxf, dir + "recipes" + n + ".sqlite"));
+    if (run > 0) {  // the disk space back
+      RemoveDir(dir + "tables" + n + "/");
+      std::filesystem::remove(dir + "recipes" + n + ".sqlite");
+    }
+  }
+  const Figure ours_in = ours ? Median(ours_runs) : Figure{};
+  const Figure sqlite_in = sqlite ? Median(sqlite_runs) : Figure{};
+  ours_runs.clear();
+  sqlite_runs.clear();
+  for (int run = 0; run < kRuns; ++run) {
+    if (ours) ours_runs.push_back(OursExport(dir + "tables0/", dir + "OURS.ZXF"));
+    if (sqlite) sqlite_runs.push_back(SqliteExport(dir + "recipes0.sqlite", dir + "SQLITE.ZXF"));
   }
   const Figure ours_out = ours ? Median(ours_runs) : Figure{};
   const Figure sqlite_out = sqlite ? Median(sqlite_runs) : Figure{};

@@ -456,7 +456,10 @@ void MemoLineSplitter::AddLine(std::string_view text) {
     spare_->pop_back();
   }
   if (count_ < lines_->size()) {
-    (*lines_)[count_].assign(text);
+    // clear and append copy into the string's room without assign's checks for overlap.
+    std::string& line = (*lines_)[count_];
+    line.clear();
+    line.append(text);
   } else {
     lines_->emplace_back(text);
   }
