@@ -180,9 +180,17 @@ inline void RunDbt(std::string_view data) {
     AssignMemo(stream, FieldAddress(2).memo());
     if (stream.Reset()) {
       std::string line;
+      std::vector<std::string> lines;
       std::vector<std::string> upper_lines;
-      while (stream.ReadLine(&line)) upper_lines.push_back(UpperText(line));
+      while (stream.ReadLine(&line)) {
+        lines.push_back(line);
+        upper_lines.push_back(UpperText(line));
+      }
       (void)stream.Close();
+      // Read at once over the lines of the memo before, the same lines come back.
+      static std::vector<std::string> reused;
+      AssignMemo(stream, FieldAddress(2).memo());
+      if (!stream.ReadAll(&reused) || reused != lines) __builtin_trap();
       // The word search on the memo's bytes finds what the lines hold.
       std::vector<std::string> words = {"A", "ONE MORE"};
       if (!upper_lines.empty()) words.push_back(upper_lines.front().substr(0, 3));
