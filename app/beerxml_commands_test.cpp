@@ -65,8 +65,8 @@ TEST_F(OptionsCommandsTest, BeerXmlFileIsImportedAndTheRecipeListExported) {
                                    "<HOPS><HOP><NAME>Fuggle</NAME><ALPHA>4.5</ALPHA>"
                                    "<AMOUNT>0.03</AMOUNT><TIME>60</TIME></HOP></HOPS></RECIPE>";
   std::ofstream(Path("notes.xml")) << "Mild, 19 liters";
-  files_.answers = {QString::fromStdString(Path("in.xml")), QString::fromStdString(Path("notes.xml")),
-                    QString::fromStdString(Path("out"))};
+  files_.answers = {QString::fromStdString(Path("in.xml")),
+                    QString::fromStdString(Path("notes.xml")), QString::fromStdString(Path("out"))};
 
   w_->DispatchCommand(kCmImportBeerXml);
   ASSERT_EQ(files_.requests.size(), 1u);

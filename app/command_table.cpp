@@ -67,14 +67,13 @@ std::vector<CommandRow> BuildTable() {
   using W = ZivuMainWindow;
   const Row rows[] = {
       // File
-      Row(kCmNewRecipe, kFile, "&New Recipe\tAlt-N",
-          [](W& w, int) { Child(w, kChildRecipe); }).Key("Alt+N"),
+      Row(kCmNewRecipe, kFile, "&New Recipe\tAlt-N", [](W& w, int) { Child(w, kChildRecipe); })
+          .Key("Alt+N"),
       Row(kCmFormulateRecipe, kFile, "Formulate Recipe...",
           [](W& w, int) { Child(w, kChildFormulator); }),
       Row(kCmGetRecipe, kFile, "&Get Recipe...\tF3", ServeGetRecipe).Key("F3"),
       Row(kCmGetTemplate, kFile, "Get &Template...\tAlt-T", ServeGetTemplate).Key("Alt+T"),
-      Row(kCmOpenFile, kFile, "&Open File...",
-          [](W& w, int) { Child(w, kChildRecipeFromFile); }),
+      Row(kCmOpenFile, kFile, "&Open File...", [](W& w, int) { Child(w, kChildRecipeFromFile); }),
       Row(kCmSave, kFile, "&Save...\tF2").Key("F2").Grayed().NeedsChild(),
       Row(kCmSaveToFile, kFile, "Save to &File...").Grayed(),
       Row(kCmDelete, kFile, "&Delete...", ServeDeleteRecipe),
@@ -85,18 +84,13 @@ std::vector<CommandRow> BuildTable() {
           .Key("Alt+X")
           .SeparatorBefore(),
       // Edit: the active window's edit field, or the field that has the focus.
-      Row(kCmEditUndo, kEdit, "&Undo\bAlt+BkSp", kEditFocus)
-          .Key("Alt+Backspace")
-          .NeedsChild(),
+      Row(kCmEditUndo, kEdit, "&Undo\bAlt+BkSp", kEditFocus).Key("Alt+Backspace").NeedsChild(),
       Row(kCmEditCut, kEdit, "&Cut\bShift+Del", kEditFocus)
           .Key("Shift+Del")
           .SeparatorBefore()
           .Grayed()
           .NeedsChild(),
-      Row(kCmEditCopy, kEdit, "C&opy\bCtrl+Ins", kEditFocus)
-          .Key("Ctrl+Ins")
-          .Grayed()
-          .NeedsChild(),
+      Row(kCmEditCopy, kEdit, "C&opy\bCtrl+Ins", kEditFocus).Key("Ctrl+Ins").Grayed().NeedsChild(),
       Row(kCmEditPaste, kEdit, "&Paste\bShift+Ins", kEditFocus)
           .Key("Shift+Ins")
           .Grayed()
@@ -109,10 +103,8 @@ std::vector<CommandRow> BuildTable() {
       Row(kCmFindNext, kSearch, "Find &Next\bF4").Key("F4").NeedsChild(),
       Row(kCmReplace, kSearch, "&Replace...").NeedsChild(),
       // Options
-      Row(kCmSortByCategory, kSortOrder, "by &Category", ServeSortOrder)
-          .Checkable(true),
-      Row(kCmSortByName, kSortOrder, "by &Recipe Name", ServeSortOrder)
-          .Checkable(),
+      Row(kCmSortByCategory, kSortOrder, "by &Category", ServeSortOrder).Checkable(true),
+      Row(kCmSortByName, kSortOrder, "by &Recipe Name", ServeSortOrder).Checkable(),
       Row(kCmToolbarHorizontal, kToolbar, "&Horizontal ",
           [](W& w, int) { w.toolbarPosition(ToolbarPlacement::kHorizontal); })
           .Checkable(),
@@ -150,8 +142,7 @@ std::vector<CommandRow> BuildTable() {
       // Help
       Row(kCmHelpIndex, kHelp, "Help &Index", [](W& w, int) { w.helpIndex(); }),
       Row(kCmHelpOnHelp, kHelp, "&Help on Help", [](W& w, int) { w.helpOnHelp(); }),
-      Row(kCmHelpOnTopic, kHelp, "Help on &Topic",
-          [](W& w, int) { w.ShowHelp(w.HelpContext()); })
+      Row(kCmHelpOnTopic, kHelp, "Help on &Topic", [](W& w, int) { w.ShowHelp(w.HelpContext()); })
           .Key("F1"),
       Row(kCmBrewingTutorial, kHelp, "&Brewing Tutorial",
           [](W& w, int) { w.ShowHelp(kHelpBrewingTutorial); }),

@@ -31,11 +31,11 @@ struct CommandRow {
   const char* text = "";  // the menu text as stored
   // The accelerator key in QKeySequence's portable form ("Alt+N"), "" for none.
   const char* key = "";
-  bool separator_before = false;  // a separator line stands before the item
-  bool grayed = false;            // grayed in the menu resource
-  bool grayed_at_setup = false;   // needs a child window: grayed when the frame is set up
-  bool checkable = false;         // carries a check mark that its command sets
-  bool checked = false;           // the initial check mark
+  bool separator_before = false;   // a separator line stands before the item
+  bool grayed = false;             // grayed in the menu resource
+  bool grayed_at_setup = false;    // needs a child window: grayed when the frame is set up
+  bool checkable = false;          // carries a check mark that its command sets
+  bool checked = false;            // the initial check mark
   CommandServer server = nullptr;  // null: child windows only
 };
 

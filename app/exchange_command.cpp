@@ -128,8 +128,7 @@ int Export(const Request& request, std::ostream& out, std::ostream& err) {
     }
     return 1;
   }
-  out << Plural(result.written, " recipe", " recipes") << " written to " << request.file
-      << ".\n";
+  out << Plural(result.written, " recipe", " recipes") << " written to " << request.file << ".\n";
   if (result.with_commas > 0) out << CommaNotice(result.with_commas) << "\n";
   return 0;
 }
@@ -178,8 +177,7 @@ std::string ExchangeCommandHelp() {
          "Each takes --data-dir DIR as well.";
 }
 
-int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out,
-                       std::ostream& err) {
+int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string error;
   const std::optional<Request> request = Parse(args, &error);
   if (!request) {
@@ -193,8 +191,8 @@ int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out,
   RaiseOpenFileLimit(35);
   QCoreApplication::setApplicationName(QStringLiteral("DiduV"));
   const QString program_directory = ProgramDirectory();
-  const QString data_directory = ComputeDataDirectory(
-      program_directory, QString::fromLocal8Bit(request->data_dir.c_str()));
+  const QString data_directory =
+      ComputeDataDirectory(program_directory, QString::fromLocal8Bit(request->data_dir.c_str()));
 
   std::string message;
   if (request->command == "export") {

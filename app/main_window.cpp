@@ -14,17 +14,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/frame_layout.h"
+#include "app/owl_toolbar.h"
+#include "app/program_data.h"
 #include "controls/clipboard_edit.h"
 #include "controls/program_text.h"
 #include "database/maintenance.h"
 #include "printing/print_job.h"
-#include "shell/printer_device_qt.h"
 #include "shell/command_ids.h"
-#include "app/frame_layout.h"
 #include "shell/help_viewer.h"
 #include "shell/launcher.h"
-#include "app/owl_toolbar.h"
-#include "app/program_data.h"
+#include "shell/printer_device_qt.h"
 #include "shell/seams.h"
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
@@ -260,7 +260,9 @@ void ZivuMainWindow::startCalculator() {
   MsgBox(text.toStdString(), "Calculator", kMbOk | kMbIconInformation);
 }
 
-void ZivuMainWindow::startCalendar() { launcher_->Start(QString::fromLatin1(kCalendarProgram), {}); }
+void ZivuMainWindow::startCalendar() {
+  launcher_->Start(QString::fromLatin1(kCalendarProgram), {});
+}
 
 void ZivuMainWindow::helpIndex() { help_->ShowIndex(); }
 

@@ -24,9 +24,9 @@
 #include <string>
 
 #include "app/command_table.h"
+#include "app/toolbar_data.h"
 #include "shell/services.h"
 #include "shell/status_dialog.h"
-#include "app/toolbar_data.h"
 
 class QAction;
 class QMdiArea;
@@ -149,7 +149,6 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
   void setChecked(int command, bool checked);
   bool mayCloseAllChildren();
   bool translateAccelerator(QObject* watched, QEvent* event);
-
 
   bool opened_ = false;
   std::string open_message_;

@@ -12,19 +12,19 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "app/app_test_util.h"
+#include "app/owl_toolbar.h"
+#include "app/program_data.h"
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/settings.h"
-#include "app/app_test_util.h"
 #include "shell/command_ids.h"
 #include "shell/launcher.h"
-#include "app/owl_toolbar.h"
-#include "app/program_data.h"
 #include "shell/seams.h"
-#include "testing/shell_kit.h"
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
 #include "storage/msgbox.h"
+#include "testing/shell_kit.h"
 
 namespace diduv {
 namespace {

@@ -22,10 +22,10 @@
 #include "brewing/list_lines.h"
 #include "database/data_lock.h"
 #include "database/formulation_store.h"
-#include "database/reference_store.h"
 #include "database/log_store.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
+#include "database/reference_store.h"
 #include "database/tables.h"
 #include "database/tasting_store.h"
 #include "recipes/formulator_window.h"
@@ -448,8 +448,7 @@ TEST_F(PrintCommandTest, AFormulatedRecipePrintsAsItsWindowPrintsIt) {
   EXPECT_NE(std::find(printed.begin(), printed.end(), "Malts/Sugars:"), printed.end());
   EXPECT_NE(std::find(printed.begin(), printed.end(), "Dry hop  three days"), printed.end());
   EXPECT_EQ(printed[3].substr(0, 23), "   Category         :  ");
-  EXPECT_NE(printed[3].find(TrimRight(styles[2].name)), std::string::npos)
-      << printed[3];
+  EXPECT_NE(printed[3].find(TrimRight(styles[2].name)), std::string::npos) << printed[3];
 }
 
 // The program itself, as a script runs it on a machine without a display.

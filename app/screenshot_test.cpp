@@ -10,14 +10,14 @@
 #include <QPlainTextEdit>
 #include <memory>
 
-#include "controls/clipboard_edit.h"
-#include "database/settings.h"
 #include "app/application.h"
-#include "shell/command_ids.h"
 #include "app/owl_toolbar.h"
 #include "app/program_data.h"
-#include "testing/shell_kit.h"
+#include "controls/clipboard_edit.h"
+#include "database/settings.h"
+#include "shell/command_ids.h"
 #include "storage/engine.h"
+#include "testing/shell_kit.h"
 
 namespace diduv {
 namespace {

@@ -94,8 +94,8 @@ Outcome OursFilter() {
 Outcome SqliteFilter() {
   Outcome out;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2((Ctx().sqlite + "ZYMSRCP.DB").c_str(), &db, SQLITE_OPEN_READONLY,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2((Ctx().sqlite + "ZYMSRCP.DB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+      SQLITE_OK) {
     out.error = "cannot open the SQLite master";
     sqlite3_close(db);
     return out;

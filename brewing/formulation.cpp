@@ -41,8 +41,7 @@ MaltTotals SumMalts(const std::vector<std::string>& malt_lines, double volume, d
     const double pounds = ToPounds(ValReal(TabField(line, 1)), unit);
     totals.metric = IsMetricUnit(unit);  // the last line decides how the total is shown
     totals.weight_lb += pounds;
-    const std::optional<MaltInfo> malt =
-        lookup ? lookup(MaltLineKey(line)) : std::nullopt;
+    const std::optional<MaltInfo> malt = lookup ? lookup(MaltLineKey(line)) : std::nullopt;
     if (!malt) continue;  // gone from the malt table: its weight counts, nothing else
     // Color in malt color units (degrees Lovibond x pounds per US gallon), shown as SRM.
     totals.color += malt->lovibond * pounds / volume;

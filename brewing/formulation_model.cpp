@@ -50,10 +50,9 @@ void PickMalts(const std::vector<std::string>& picked, LineList* malts) {
     const std::string name = BeforeFirstTab(picked[i]);
     const std::string trimmed = TrimRight(name);
     // A malt is there already when its name is found in any line, even inside a longer name.
-    const bool duplicate =
-        std::any_of(malts->lines.begin(), malts->lines.end(), [&](const std::string& line) {
-          return line.find(trimmed) != std::string::npos;
-        });
+    const bool duplicate = std::any_of(
+        malts->lines.begin(), malts->lines.end(),
+        [&](const std::string& line) { return line.find(trimmed) != std::string::npos; });
     if (duplicate) continue;
     malts->lines.insert(malts->lines.begin() + static_cast<std::ptrdiff_t>(at),
                         FormulatedMaltLine(1.0, "lb.", name));
@@ -75,9 +74,9 @@ void PickHops(const std::vector<std::string>& picked, LineList* hops) {
   for (size_t i = 0; i < count; ++i) {
     const std::string name = TabField(picked[i], 1);
     const std::string alpha = TabField(picked[i], 2);
-    hops->lines.insert(hops->lines.begin() + static_cast<std::ptrdiff_t>(at),
-                       FormulatedHopLine(1.0, "oz.", name, ValReal(alpha),
-                                         DefaultBoilMinutes(i + 1, count)));
+    hops->lines.insert(
+        hops->lines.begin() + static_cast<std::ptrdiff_t>(at),
+        FormulatedHopLine(1.0, "oz.", name, ValReal(alpha), DefaultBoilMinutes(i + 1, count)));
     ++at;
   }
   SelectFirst(hops);
@@ -119,8 +118,7 @@ HopDetails HopDetailsOf(const std::string& line) {
 }
 
 std::string HopLineOf(const HopDetails& d) {
-  return FormulatedHopLine(ValReal(d.amount), d.unit, d.name, ValReal(d.alpha),
-                           ValInt(d.minutes));
+  return FormulatedHopLine(ValReal(d.amount), d.unit, d.name, ValReal(d.alpha), ValInt(d.minutes));
 }
 
 std::string StyleNameOf(const Formulation& f) {

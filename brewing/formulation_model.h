@@ -64,8 +64,8 @@ FormulationInputs InputsOf(const Formulation& formulation);
 // first line is selected afterwards (none when the list is empty).
 void PickMalts(const std::vector<std::string>& picked, LineList* malts);
 
-// Adds the picked hop selection lines (NAM_HOP TAB alpha; at most 20) as StrReal(1, 5, 2) TAB "oz." TAB
-// name TAB alpha "%" TAB minutes " min", placed as PickMalts places malts; hops are never
+// Adds the picked hop selection lines (NAM_HOP TAB alpha; at most 20) as StrReal(1, 5, 2) TAB "oz."
+// TAB name TAB alpha "%" TAB minutes " min", placed as PickMalts places malts; hops are never
 // duplicates. The default boil times: 60 minutes for the first; 30 for the second when more than
 // two were picked, else 10; 10 for the third; 0 from the fourth on. Selects the first line.
 void PickHops(const std::vector<std::string>& picked, LineList* hops);

@@ -11,9 +11,7 @@ namespace diduv {
 namespace {
 
 // The selection lines the pick dialogs hand back.
-std::string MaltPick(const std::string& name) {
-  return PadRight(name, 25) + "\t1.036\t  2.0\tY";
-}
+std::string MaltPick(const std::string& name) { return PadRight(name, 25) + "\t1.036\t  2.0\tY"; }
 std::string HopPick(const std::string& name, const std::string& alpha) {
   return PadRight(name, 15) + "\t" + alpha;
 }
@@ -41,7 +39,9 @@ TEST(FormulationModelTest, PickMaltsRefusesDuplicatesAndInsertsAboveTheSelection
       {"the same malt again is refused", {{pale}, 0}, {MaltPick("Pale Malt")}, {pale}},
       // "Pale" occurs inside the line of "Pale Malt": refused as well.
       {"a name contained in a line is refused", {{pale}, 0}, {MaltPick("Pale")}, {pale}},
-      {"letter case counts", {{pale}, 0}, {MaltPick("pale")},
+      {"letter case counts",
+       {{pale}, 0},
+       {MaltPick("pale")},
        {pale, MaltLine("  1.00", "lb.", "pale")}},
       {"above the selected line, in pick order",
        {{pale, crystal}, 0},
@@ -129,8 +129,8 @@ TEST(FormulationModelTest, StepsNeverTakeAQuantityToZero) {
        "  0.10\tkg.\tPale"},
       {"hop down", Ingredient::kHop, " 1.00\toz.\tCascade\t 5.5%\t60 min", -kQuantityStep,
        " 0.75\toz.\tCascade\t 5.5%\t60 min"},
-      {"hop to three digits", Ingredient::kHop, "99.90\tg.\tCascade\t 5.5%\t60 min",
-       kQuantityStep, "100.15\tg.\tCascade\t 5.5%\t60 min"},
+      {"hop to three digits", Ingredient::kHop, "99.90\tg.\tCascade\t 5.5%\t60 min", kQuantityStep,
+       "100.15\tg.\tCascade\t 5.5%\t60 min"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -166,7 +166,8 @@ TEST(FormulationModelTest, DetailsDialogsReadAndRewriteTheLines) {
   EXPECT_EQ(hop.minutes, "0");
   EXPECT_EQ(HopLineOf({"28.4", "g.", hop.name, "12", "45"}),
             "28.40\tg.\tCascade        \t12.0%\t45 min");
-  EXPECT_EQ(HopLineOf({"1", "oz.", hop.name, "", "5"}), " 1.00\toz.\tCascade        \t 0.0%\t 5 min");
+  EXPECT_EQ(HopLineOf({"1", "oz.", hop.name, "", "5"}),
+            " 1.00\toz.\tCascade        \t 0.0%\t 5 min");
 
   const MaltDetails malt = MaltDetailsOf("  1.00\tlb.\tPale Malt                ");
   EXPECT_EQ(malt.quantity, "  1.00");

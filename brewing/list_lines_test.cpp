@@ -23,8 +23,9 @@ TEST(ListLinesTest, MaltLineHasTheNameAtFullWidthThenGravityColourAndMash) {
        "Pale Malt                \t1.036\t  2.0\tY"},
       {"sugar is not mashed", "Corn Sugar", 1.046, 0, false, 1,
        "Corn Sugar               \t1.046\t  0.0\tN"},
-      {"name held with its trailing blanks stays 25 wide", std::string("Crystal 60") +
-       std::string(15, ' '), 1.034, 60, true, 1, "Crystal 60               \t1.034\t 60.0\tY"},
+      {"name held with its trailing blanks stays 25 wide",
+       std::string("Crystal 60") + std::string(15, ' '), 1.034, 60, true, 1,
+       "Crystal 60               \t1.034\t 60.0\tY"},
       {"name of 26 characters is cut to the field", std::string(26, 'M'), 1.0, 0, true, 1,
        std::string(25, 'M') + "\t1.000\t  0.0\tY"},
       {"colour that fills its width", "Black Patent", 1.025, 500.04, true, 1,
@@ -47,18 +48,25 @@ TEST(ListLinesTest, StyleLineWritesEachRangeAtItsWidths) {
     int country;
     std::string want_after_name;
   } const kCases[] = {
-      {"two-digit IBU range: blank, 20, hyphen, 30", {1.044, 1.056, 4.5, 5.5, 20, 30, 4, 11}, 1,
+      {"two-digit IBU range: blank, 20, hyphen, 30",
+       {1.044, 1.056, 4.5, 5.5, 20, 30, 4, 11},
+       1,
        "1.044-1.056\t 4.5- 5.5\t 20-30\t  4.0- 11.0"},
-      {"one-digit minimum, three-digit maximum", {1.070, 1.100, 7, 12.5, 5, 100, 8, 500}, 1,
+      {"one-digit minimum, three-digit maximum",
+       {1.070, 1.100, 7, 12.5, 5, 100, 8, 500},
+       1,
        "1.070-1.100\t 7.0-12.5\t  5-100\t  8.0-500.0"},
       {"empty record", {}, 1, "0.000-0.000\t 0.0- 0.0\t  0-0\t  0.0-  0.0"},
-      {"comma country", {1.044, 1.056, 4.5, 5.5, 20, 30, 4, 11}, 49,
+      {"comma country",
+       {1.044, 1.056, 4.5, 5.5, 20, 30, 4, 11},
+       49,
        "1,044-1,056\t 4,5- 5,5\t 20-30\t  4,0- 11,0"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     SetCountryCode(c.country);
-    EXPECT_EQ(StyleListLine("Pale Ale", c.ranges), "Pale Ale                 \t" + c.want_after_name);
+    EXPECT_EQ(StyleListLine("Pale Ale", c.ranges),
+              "Pale Ale                 \t" + c.want_after_name);
   }
   SetCountryCode(1);
 }

@@ -1,9 +1,10 @@
 #include "brewing/units.h"
-#include "storage/text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "storage/text.h"
 
 namespace diduv {
 namespace {

@@ -42,7 +42,8 @@ QString IndentationOf(const QString& line) {
 }
 
 ClipboardEdit::ClipboardEdit(QWidget* parent) : QPlainTextEdit(parent) {
-  // Every change of the clipboard reaches each editor, which sets Paste from what the clipboard holds.
+  // Every change of the clipboard reaches each editor, which sets Paste from what the clipboard
+  // holds.
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
           &ClipboardEdit::clipboardChanged);
   connect(this, &QPlainTextEdit::copyAvailable, this, &ClipboardEdit::selectionAvailable);

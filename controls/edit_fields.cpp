@@ -46,9 +46,7 @@ void SetBeepHandler(std::function<void()> handler) { BeepHandler() = std::move(h
 
 std::string EditText(const QLineEdit& edit) { return QStringToCp437(edit.text()); }
 
-void SetEditText(QLineEdit& edit, const std::string& text) {
-  edit.setText(Cp437ToQString(text));
-}
+void SetEditText(QLineEdit& edit, const std::string& text) { edit.setText(Cp437ToQString(text)); }
 
 ValidatedEdit::ValidatedEdit(QWidget* parent)
     : QLineEdit(parent), creation_order_(next_creation_order++) {}

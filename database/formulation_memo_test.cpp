@@ -20,11 +20,13 @@ TEST(FormulationMemoTest, WrittenSectionsReadBackExactly) {
     FormulationMemo memo;
     std::vector<std::string> want_lines;
   } const kCases[] = {
-      {"lists without notes", {{kPale, kCrystal}, {kCascade}, std::nullopt},
+      {"lists without notes",
+       {{kPale, kCrystal}, {kCascade}, std::nullopt},
        {"//MALT", kPale, kCrystal, "//HOPS", kCascade}},
       {"empty lists", {{}, {}, std::nullopt}, {"//MALT", "//HOPS"}},
       {"notes used but empty", {{kPale}, {}, ""}, {"//MALT", kPale, "//HOPS", "//NOTES"}},
-      {"notes with an empty line", {{}, {kCascade}, "Mash at 152 F\r\n\r\nDry hop\r\n"},
+      {"notes with an empty line",
+       {{}, {kCascade}, "Mash at 152 F\r\n\r\nDry hop\r\n"},
        {"//MALT", "//HOPS", kCascade, "//NOTES", "Mash at 152 F", "", "Dry hop"}},
   };
   for (const Case& c : kCases) {
@@ -51,17 +53,23 @@ TEST(FormulationMemoTest, ReadingSwitchesOnlyAtTheThreeMarkers) {
     std::vector<std::string> lines;
     FormulationMemo want;
   } const kCases[] = {
-      {"lines before the first marker are malts", {kPale, "//HOPS", kCascade},
+      {"lines before the first marker are malts",
+       {kPale, "//HOPS", kCascade},
        {{kPale}, {kCascade}, std::nullopt}},
-      {"markers with trailing blanks switch", {"//MALT  ", kPale, "//HOPS ", kCascade, "//NOTES   ", "n"},
+      {"markers with trailing blanks switch",
+       {"//MALT  ", kPale, "//HOPS ", kCascade, "//NOTES   ", "n"},
        {{kPale}, {kCascade}, "n\r\n"}},
-      {"other // lines are ignored", {"//MALT", "// comment", kPale, "//hops", "//HOPSX", kCrystal},
+      {"other // lines are ignored",
+       {"//MALT", "// comment", kPale, "//hops", "//HOPSX", kCrystal},
        {{kPale, kCrystal}, {}, std::nullopt}},
-      {"a marker with a leading blank is a line", {"//HOPS", " //MALT"},
+      {"a marker with a leading blank is a line",
+       {"//HOPS", " //MALT"},
        {{}, {" //MALT"}, std::nullopt}},
-      {"a section may come back", {"//HOPS", kCascade, "//MALT", kPale, "//HOPS", kCascade},
+      {"a section may come back",
+       {"//HOPS", kCascade, "//MALT", kPale, "//HOPS", kCascade},
        {{kPale}, {kCascade, kCascade}, std::nullopt}},
-      {"a last notes line gains its line break", {"//NOTES", "one", "two"},
+      {"a last notes line gains its line break",
+       {"//NOTES", "one", "two"},
        {{}, {}, "one\r\ntwo\r\n"}},
   };
   for (const Case& c : kCases) {
@@ -86,7 +94,8 @@ TEST(FormulationMemoTest, LinesPadTheNamesAndFollowTheCountry) {
   const std::string long_name(90, 'x');
   EXPECT_EQ(FormulatedMaltLine(1, "kg.", long_name), ("  1.00\tkg.\t" + long_name).substr(0, 80));
   SetCountryCode(49);
-  EXPECT_EQ(FormulatedHopLine(28.5, "g.", "Saaz", 3.25, 5), "28,50\tg.\tSaaz           \t 3,3%\t 5 min");
+  EXPECT_EQ(FormulatedHopLine(28.5, "g.", "Saaz", 3.25, 5),
+            "28,50\tg.\tSaaz           \t 3,3%\t 5 min");
   EXPECT_DOUBLE_EQ(ValReal(TabField(FormulatedMaltLine(1.25, "lb.", "Munich"), 1)), 1.25);
   SetCountryCode(1);
 }

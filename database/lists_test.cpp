@@ -7,9 +7,9 @@
 #include "database/screen_seams.h"
 #include "database/settings.h"
 #include "database/tables.h"
-#include "testing/database_fixture.h"
 #include "storage/country.h"
 #include "storage/index.h"
+#include "testing/database_fixture.h"
 
 namespace diduv {
 namespace {

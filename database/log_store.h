@@ -79,10 +79,10 @@ HopRows HopRowsFromRecipeText(const std::vector<std::string>& lines);
 
 // The batch of a recipe as the bitterness needs it.
 struct RecipeBatch {
-  bool found = false;      // the recipe is in the table
-  double quantity = 0;     // QTY_RCP
-  std::string unit;        // UOM_RCP without trailing blanks
-  double gravity = 0;      // AVG_SG
+  bool found = false;   // the recipe is in the table
+  double quantity = 0;  // QTY_RCP
+  std::string unit;     // UOM_RCP without trailing blanks
+  double gravity = 0;   // AVG_SG
 };
 // The batch of the recipe id_rcp; found false when it is not in the table. Selects work area 1.
 RecipeBatch RecipeBatchOf(int32_t id_rcp);

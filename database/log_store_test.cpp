@@ -158,8 +158,9 @@ TEST_F(LogStoreTest, HopRowsAreKeptOrWrittenAnewAndNameTheReferenceHops) {
             (std::vector<std::string>{"Cascade 6.1 1.00 oz 60", "Saaz 3.5 14.00 g 5"}));
   // A known name has its alpha replaced, a new one gets a reference hop; the name that merely
   // begins with a known one is left alone.
-  EXPECT_EQ(HopsOf(0), (std::vector<std::string>{"Cascade 6.1 0.00 oz 0",
-                                                 "Cascade Gold 7.0 0.00 oz 0", "Saaz 3.5 0.00  0"}));
+  EXPECT_EQ(HopsOf(0),
+            (std::vector<std::string>{"Cascade 6.1 0.00 oz 0", "Cascade Gold 7.0 0.00 oz 0",
+                                      "Saaz 3.5 0.00  0"}));
 
   struct Case {
     const char* name;
@@ -167,9 +168,13 @@ TEST_F(LogStoreTest, HopRowsAreKeptOrWrittenAnewAndNameTheReferenceHops) {
     HopRows rows;
     std::vector<std::string> want;
   } const kCases[] = {
-      {"calculator never opened: stored additions kept", false, {},
+      {"calculator never opened: stored additions kept",
+       false,
+       {},
        {"Cascade 6.1 1.00 oz 60", "Saaz 3.5 14.00 g 5"}},
-      {"rows written anew", true, {Row("2.00", "oz", "Hallertau", "4.0", "30")},
+      {"rows written anew",
+       true,
+       {Row("2.00", "oz", "Hallertau", "4.0", "30")},
        {"Hallertau 4.0 2.00 oz 30"}},
       {"every row cleared in the calculator", true, {}, {}},
   };
@@ -196,9 +201,13 @@ TEST_F(LogStoreTest, StoredAdditionsShowTheSixLongestBoils) {
 }
 
 TEST_F(LogStoreTest, FormulatedRecipePrefillsTheHopRows) {
-  const std::vector<std::string> formulated = {
-      "Pale Ale", "//MALTS", "  8.00\tlb.\tPale Malt", "//HOPS",
-      " 1.00\toz.\tCascade\t 5.0%\t60 min", "//NOTES", "x"};
+  const std::vector<std::string> formulated = {"Pale Ale",
+                                               "//MALTS",
+                                               "  8.00\tlb.\tPale Malt",
+                                               "//HOPS",
+                                               " 1.00\toz.\tCascade\t 5.0%\t60 min",
+                                               "//NOTES",
+                                               "x"};
   struct Case {
     const char* name;
     std::string type;
@@ -239,14 +248,21 @@ TEST_F(LogStoreTest, HopLinesAreCutToTheRowLimits) {
     std::vector<std::string> lines;
     HopRow want;
   } const kCases[] = {
-      {"as the formulator writes it", {"//HOPS", " 1.00\toz.\tCascade\t 5.5%\t60 min"},
+      {"as the formulator writes it",
+       {"//HOPS", " 1.00\toz.\tCascade\t 5.5%\t60 min"},
        Row("1.00", "oz", "Cascade", "5.5", "60")},
-      {"too long fields cut", {"//HOPS", "1234.567\tlbs.\tA very long hop name\t 12.25%\t120 min"},
+      {"too long fields cut",
+       {"//HOPS", "1234.567\tlbs.\tA very long hop name\t 12.25%\t120 min"},
        Row("1234.5", "lb", "A very long hop", "12.2", "12")},
-      {"minutes without a number", {"//HOPS", "1\toz.\tSaaz\t4%\tmin"}, Row("1", "oz", "Saaz", "4", "")},
+      {"minutes without a number",
+       {"//HOPS", "1\toz.\tSaaz\t4%\tmin"},
+       Row("1", "oz", "Saaz", "4", "")},
       {"no hop section", {"1\toz.\tSaaz\t4%\t60 min"}, HopRow()},
-      {"section ends at the next marker", {"//HOPS", "//NOTES", "1\toz.\tSaaz\t4%\t60 min"}, HopRow()},
-      {"a stray // line is passed over", {"//HOPS  ", "// spare", "1\toz.\tSaaz\t4%\t60 min"},
+      {"section ends at the next marker",
+       {"//HOPS", "//NOTES", "1\toz.\tSaaz\t4%\t60 min"},
+       HopRow()},
+      {"a stray // line is passed over",
+       {"//HOPS  ", "// spare", "1\toz.\tSaaz\t4%\t60 min"},
        Row("1", "oz", "Saaz", "4", "60")},
   };
   for (const Case& c : kCases) {

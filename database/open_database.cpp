@@ -61,7 +61,8 @@ bool OpenIndexes(std::initializer_list<IndexDefinition> indexes) {
 // Steps shared by tables 2 to 6: create when missing, USE (HaltOnError on), indexes, SkipDeleted,
 // first records when empty, GoTop.
 bool OpenTable(int area, std::string_view table, void (*create)(), RecordBuffer* buffer,
-               uint16_t size, std::initializer_list<IndexDefinition> indexes, void (*first_records)()) {
+               uint16_t size, std::initializer_list<IndexDefinition> indexes,
+               void (*first_records)()) {
   Select(area);
   SetHaltOnError(true);
   if (!DataFileExists(std::string(table) + ".DBF")) {

@@ -11,12 +11,12 @@
 #include "database/records.h"
 #include "database/screen_seams.h"
 #include "database/tables.h"
-#include "testing/database_fixture.h"
 #include "storage/country.h"
 #include "storage/file_system.h"
 #include "storage/index.h"
 #include "storage/memo.h"
 #include "storage/text.h"
+#include "testing/database_fixture.h"
 
 namespace diduv {
 namespace {

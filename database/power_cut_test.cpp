@@ -21,14 +21,14 @@
 #include "database/open_database.h"
 #include "database/records.h"
 #include "database/tables.h"
-#include "testing/database_fixture.h"
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
-#include "testing/fault_file_system.h"
 #include "storage/index.h"
 #include "storage/memo.h"
 #include "storage/text.h"
+#include "testing/database_fixture.h"
+#include "testing/fault_file_system.h"
 
 namespace diduv {
 namespace {

@@ -22,8 +22,8 @@ namespace diduv {
 // bound. Numbers are read with ValReal, so they are kept in the form the number fields leave
 // them in.
 struct RecipeFilter {
-  std::string category;  // CAT_RCP must equal it (trailing blanks ignored, letter case counts)
-  std::string method;    // TXT_METHOD likewise
+  std::string category;      // CAT_RCP must equal it (trailing blanks ignored, letter case counts)
+  std::string method;        // TXT_METHOD likewise
   bool logged_only = false;  // only recipes with at least one log entry
   std::string sg_min, sg_max;  // AVG_SG within [min, max]; an empty or 0 maximum: no upper bound
   std::string fg_min, fg_max;  // AVG_FG likewise

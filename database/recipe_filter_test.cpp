@@ -30,7 +30,10 @@ TEST(SearchWordsTest, LinesUpperCasedOnceEach) {
       {"lf lines as the edit control gives them", "saaz\nfuggles", {"SAAZ", "FUGGLES"}},
       {"duplicates in any case count once", "Cascade\ncascade\nCASCADE", {"CASCADE"}},
       {"blanks are part of a word", " ale ", {" ALE "}},
-      {"accented letters of code page 437", "m\x81nchner", {"M\x9a" "NCHNER"}},
+      {"accented letters of code page 437",
+       "m\x81nchner",
+       {"M\x9a"
+        "NCHNER"}},
       {"a line over 255 characters is kept whole", long_line, {std::string(300, 'X')}},
   };
   for (const Case& c : cases) {
@@ -39,8 +42,7 @@ TEST(SearchWordsTest, LinesUpperCasedOnceEach) {
   }
   // A long line of sharp s becomes twice as many capitals in Germany, none of them cut.
   SetCountryCode(49);
-  EXPECT_EQ(SearchWords(std::string(200, '\xe1')),
-            std::vector<std::string>{std::string(400, 'S')});
+  EXPECT_EQ(SearchWords(std::string(200, '\xe1')), std::vector<std::string>{std::string(400, 'S')});
   SetCountryCode(1);
 }
 
@@ -70,7 +72,9 @@ class RecipeFilterTest : public testing::DatabaseTest {
                               {"8 lb pale malt", "1 oz Cascade at 60 min"});
     Add("Bitter", "Ale", "Extract", 1.040, 1.010, {"2 oz CASCADE pellets", "ale yeast"});
     Add("Helles", "Lager", "All Grain", 1.060, 1.015,
-        {"Pilsner malt", "M\x9a" "NCHNER style decoction"});
+        {"Pilsner malt",
+         "M\x9a"
+         "NCHNER style decoction"});
     Add("Unmeasured", "Lager", "Extract", 0, 0, {"hallertau", "no gravity taken"});
     Add("Half done", "Stout", "Partial Mash", 1.052, 0, {"roast barley"});
     Add("Long line", "Stout", "Extract", 1.045, 1.011, {std::string(255, 'x')});
@@ -94,16 +98,15 @@ TEST_F(RecipeFilterTest, EachCriterionNarrowsTheList) {
     return f;
   };
   const Case cases[] = {
-      {"no criterion lists every recipe", {},
+      {"no criterion lists every recipe",
+       {},
        Names{"Amber", "Bitter", "Half done", "Helles", "Long line", "Unmeasured"}},
       {"category equal, letter case counts", with([](RecipeFilter& f) { f.category = "Ale"; }),
        Names{"Amber", "Bitter"}},
       {"category in other letter case matches none",
        with([](RecipeFilter& f) { f.category = "ale"; }), Names{}},
-      {"method", with([](RecipeFilter& f) { f.method = "All Grain"; }),
-       Names{"Amber", "Helles"}},
-      {"logged recipes only", with([](RecipeFilter& f) { f.logged_only = true; }),
-       Names{"Amber"}},
+      {"method", with([](RecipeFilter& f) { f.method = "All Grain"; }), Names{"Amber", "Helles"}},
+      {"logged recipes only", with([](RecipeFilter& f) { f.logged_only = true; }), Names{"Amber"}},
       {"starting gravity min on its boundary, max empty",
        with([](RecipeFilter& f) { f.sg_min = "1.050"; }), Names{"Amber", "Half done", "Helles"}},
       {"starting gravity range", with([](RecipeFilter& f) {
@@ -114,15 +117,13 @@ TEST_F(RecipeFilterTest, EachCriterionNarrowsTheList) {
       {"ending gravity max only", with([](RecipeFilter& f) { f.fg_max = "1.010"; }),
        Names{"Amber", "Bitter", "Half done", "Unmeasured"}},
       {"alcohol min rejects every recipe without both gravities",
-       with([](RecipeFilter& f) { f.alcohol_min = "4.0"; }),
-       Names{"Amber", "Helles", "Long line"}},
+       with([](RecipeFilter& f) { f.alcohol_min = "4.0"; }), Names{"Amber", "Helles", "Long line"}},
       {"alcohol min on the rounded figure", with([](RecipeFilter& f) { f.alcohol_min = "5.2"; }),
        Names{"Amber", "Helles"}},
       {"alcohol just above it", with([](RecipeFilter& f) { f.alcohol_min = "5.3"; }),
        Names{"Helles"}},
       {"alcohol max only still needs both gravities",
-       with([](RecipeFilter& f) { f.alcohol_max = "5.2"; }),
-       Names{"Amber", "Bitter", "Long line"}},
+       with([](RecipeFilter& f) { f.alcohol_max = "5.2"; }), Names{"Amber", "Bitter", "Long line"}},
       {"lower-case word finds Cascade and CASCADE",
        with([](RecipeFilter& f) { f.search_text = "cascade"; }), Names{"Amber", "Bitter"}},
       {"two lines pass a recipe holding either",
@@ -153,7 +154,9 @@ TEST_F(RecipeFilterTest, EachCriterionNarrowsTheList) {
 
 TEST_F(RecipeFilterTest, SharpSMatchesDoubleSInGermany) {
   SetCountryCode(49);
-  Add("Weizen", "Wheat", "All Grain", 1.050, 1.012, {"Wei\xe1" "bier yeast"});
+  Add("Weizen", "Wheat", "All Grain", 1.050, 1.012,
+      {"Wei\xe1"
+       "bier yeast"});
   RecipeFilter f;
   f.search_text = "weiss";
   ASSERT_TRUE(RunRecipeFilter(f, nullptr));

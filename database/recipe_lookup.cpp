@@ -28,8 +28,6 @@ bool FindNameKey(const std::string& key) {
 
 }  // namespace
 
-
-
 std::string RecipeNameOfLine(std::string_view line) {
   line = line.substr(0, kRecipeLineLength);
   const size_t tab = line.rfind('\t');
@@ -79,8 +77,6 @@ std::vector<std::string> TemplateLines() {
   return templates.items();
 }
 
-
-
 std::string NameKeyOf(std::string_view name) {
   std::string key(name.substr(0, kNameKeyLength));
   key.resize(kNameKeyLength, ' ');
@@ -90,7 +86,8 @@ std::string NameKeyOf(std::string_view name) {
 bool RecipeNameKeyStored(std::string_view name) {
   const std::string key = NameKeyOf(name);
   // The placeholder record (ID 0, blank name) shares the key of a blank name; it is no recipe.
-  for (bool on = FindNameKey(key); on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key; SKIP(1)) {
+  for (bool on = FindNameKey(key); on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key;
+       SKIP(1)) {
     if (Recipe().ID_RCP != 0) return true;
   }
   return false;

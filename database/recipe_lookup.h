@@ -26,8 +26,8 @@ struct FoundRecipe {
 };
 
 // Finds the recipe called name through RCPNAM: the first whose name equals name in its first 25
-// characters (the placeholder and records marked deleted are never found). False, with *found unchanged, when none is. Leaves work area 1 current with RCPID
-// controlling.
+// characters (the placeholder and records marked deleted are never found). False, with *found
+// unchanged, when none is. Leaves work area 1 current with RCPID controlling.
 bool FindRecipeByName(std::string_view name, FoundRecipe* found);
 
 // The lines of every recipe whose name begins with "Template" (letter case counts, so

@@ -22,7 +22,8 @@ TEST(RecipeNameOfLineTest, TextAfterTheLastTab) {
       {"name order line", "Amber", "Amber"},
       {"category line", "Ale                      \tAmber", "Amber"},
       {"trailing blanks go", "Amber  ", "Amber"},
-      {"cut to 76 before the tab is looked for", std::string(76, 'a') + "\tlate", std::string(76, 'a')},
+      {"cut to 76 before the tab is looked for", std::string(76, 'a') + "\tlate",
+       std::string(76, 'a')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,17 +19,17 @@ namespace diduv {
 
 // A recipe as the windows and the exchange files see it: texts without their trailing blanks.
 struct RecipeData {
-  int32_t id = 0;         // ID_RCP; 0 for a recipe never stored
-  std::string type = "T";  // CDE_TYPE: "T" a free-text recipe, "F" a formulated one
-  std::string name;       // at most 50 characters are stored
-  std::string category;   // 25
-  double volume = 0;      // QTY_RCP, 0 to 99.9
-  std::string unit;       // 7: "gallons", "imp gal", "liters"
-  int32_t age_weeks = 0;  // 0 to 99
-  std::string method;     // 15
-  double sg = 0;          // AVG_SG
-  double fg = 0;          // AVG_FG
-  int32_t efficiency = 0;  // QTY_EFF, percent
+  int32_t id = 0;                  // ID_RCP; 0 for a recipe never stored
+  std::string type = "T";          // CDE_TYPE: "T" a free-text recipe, "F" a formulated one
+  std::string name;                // at most 50 characters are stored
+  std::string category;            // 25
+  double volume = 0;               // QTY_RCP, 0 to 99.9
+  std::string unit;                // 7: "gallons", "imp gal", "liters"
+  int32_t age_weeks = 0;           // 0 to 99
+  std::string method;              // 15
+  double sg = 0;                   // AVG_SG
+  double fg = 0;                   // AVG_FG
+  int32_t efficiency = 0;          // QTY_EFF, percent
   std::vector<std::string> lines;  // the text, one entry per line, without line ends
 
   bool operator==(const RecipeData&) const = default;

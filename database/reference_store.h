@@ -25,12 +25,12 @@ inline constexpr int kMaltNameCapacity = 25;
 inline constexpr int kStyleNameCapacity = 25;
 
 enum class ReferenceStatus {
-  kDone,        // written
-  kExists,      // another entry already has the name; nothing written
-  kEmptyName,   // the name is empty or blank; nothing written
-  kBadRange,    // a style minimum above its maximum; nothing written
-  kNotFound,    // the entry is no longer in the table; nothing written
-  kFailed,      // the engine refused the write (it has reported the error)
+  kDone,       // written
+  kExists,     // another entry already has the name; nothing written
+  kEmptyName,  // the name is empty or blank; nothing written
+  kBadRange,   // a style minimum above its maximum; nothing written
+  kNotFound,   // the entry is no longer in the table; nothing written
+  kFailed,     // the engine refused the write (it has reported the error)
 };
 
 // A reference hop.

@@ -53,24 +53,60 @@ TEST_F(ReferenceStoreTest, AddRefusesAnExistingWholeNameAndAcceptsItsBeginning) 
     ReferenceStatus want;
   };
   const Case cases[] = {
-      {"hop Cascade exists", kHopArea, [] { auto h = Hop("Cascade"); return AddReferenceHop(&h); },
+      {"hop Cascade exists", kHopArea,
+       [] {
+         auto h = Hop("Cascade");
+         return AddReferenceHop(&h);
+       },
        ReferenceStatus::kExists},
       {"hop with trailing blanks exists", kHopArea,
-       [] { auto h = Hop("Saaz   "); return AddReferenceHop(&h); }, ReferenceStatus::kExists},
+       [] {
+         auto h = Hop("Saaz   ");
+         return AddReferenceHop(&h);
+       },
+       ReferenceStatus::kExists},
       {"hop differing in case is another hop", kHopArea,
-       [] { auto h = Hop("cascade"); return AddReferenceHop(&h); }, ReferenceStatus::kDone},
+       [] {
+         auto h = Hop("cascade");
+         return AddReferenceHop(&h);
+       },
+       ReferenceStatus::kDone},
       {"hop name that begins an existing one", kHopArea,
-       [] { auto h = Hop("Casc"); return AddReferenceHop(&h); }, ReferenceStatus::kDone},
-      {"blank hop name", kHopArea, [] { auto h = Hop("   "); return AddReferenceHop(&h); },
+       [] {
+         auto h = Hop("Casc");
+         return AddReferenceHop(&h);
+       },
+       ReferenceStatus::kDone},
+      {"blank hop name", kHopArea,
+       [] {
+         auto h = Hop("   ");
+         return AddReferenceHop(&h);
+       },
        ReferenceStatus::kEmptyName},
       {"malt differing only in case", kMaltArea,
-       [] { auto m = MaltOf("pale ale MALT"); return AddMalt(&m); }, ReferenceStatus::kExists},
+       [] {
+         auto m = MaltOf("pale ale MALT");
+         return AddMalt(&m);
+       },
+       ReferenceStatus::kExists},
       {"malt Pale beside Pale Ale Malt", kMaltArea,
-       [] { auto m = MaltOf("Pale"); return AddMalt(&m); }, ReferenceStatus::kDone},
+       [] {
+         auto m = MaltOf("Pale");
+         return AddMalt(&m);
+       },
+       ReferenceStatus::kDone},
       {"style differing only in case", kStyleArea,
-       [] { auto s = StyleOf("BLONDE ALE"); return AddStyle(&s); }, ReferenceStatus::kExists},
+       [] {
+         auto s = StyleOf("BLONDE ALE");
+         return AddStyle(&s);
+       },
+       ReferenceStatus::kExists},
       {"style that begins an existing one", kStyleArea,
-       [] { auto s = StyleOf("Blonde"); return AddStyle(&s); }, ReferenceStatus::kDone},
+       [] {
+         auto s = StyleOf("Blonde");
+         return AddStyle(&s);
+       },
+       ReferenceStatus::kDone},
       {"style minimum above maximum", kStyleArea,
        [] {
          auto s = StyleOf("Backwards");
@@ -330,7 +366,11 @@ TEST_F(ReferenceStoreTest, EveryFailedWriteLeavesTheListAsItWasOrAsItWasToBe) {
     std::function<void()> operation;
   };
   const Case cases[] = {
-      {"add hop", [] { auto h = Hop("Fuggle", 4.5); AddReferenceHop(&h); }},
+      {"add hop",
+       [] {
+         auto h = Hop("Fuggle", 4.5);
+         AddReferenceHop(&h);
+       }},
       {"rename hop",
        [] {
          auto h = *FindReferenceHop("Saaz");
@@ -342,7 +382,11 @@ TEST_F(ReferenceStoreTest, EveryFailedWriteLeavesTheListAsItWasOrAsItWasToBe) {
       {"set a hop's alpha", [] { SetReferenceHopAlpha("Cascade Special", 6.5); }},
       {"keep a known hop", [] { KeepReferenceHop("Cascade Special", 7.1); }},
       {"keep a new hop", [] { KeepReferenceHop("Hallertau", 4.5); }},
-      {"add malt", [] { auto m = MaltOf("Spelt Malt"); AddMalt(&m); }},
+      {"add malt",
+       [] {
+         auto m = MaltOf("Spelt Malt");
+         AddMalt(&m);
+       }},
       {"rename malt",
        [] {
          auto m = *FindMalt("Maris Otter");
@@ -350,7 +394,11 @@ TEST_F(ReferenceStoreTest, EveryFailedWriteLeavesTheListAsItWasOrAsItWasToBe) {
          UpdateMalt(&m);
        }},
       {"delete malt", [] { DeleteMalt("Pale 6-Row"); }},
-      {"add style", [] { auto s = StyleOf("Grodziskie"); AddStyle(&s); }},
+      {"add style",
+       [] {
+         auto s = StyleOf("Grodziskie");
+         AddStyle(&s);
+       }},
       {"rename style",
        [] {
          auto s = *FindStyle("Blonde Ale");

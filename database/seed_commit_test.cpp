@@ -9,8 +9,8 @@
 #include "database/open_database.h"
 #include "database/records.h"
 #include "database/tables.h"
-#include "testing/database_fixture.h"
 #include "storage/engine.h"
+#include "testing/database_fixture.h"
 
 namespace diduv::testing {
 namespace {
@@ -32,7 +32,7 @@ TEST_F(SeedCommitTest, TheTablesFilledAtAFirstStartAreOnDiskWhileTheProgramRuns)
   const struct {
     int area;
     std::string_view table;
-  } tables[] = {{kRecipeArea, kRecipeTable}, {kLogArea, kLogTable},   {kHopArea, kHopTable},
+  } tables[] = {{kRecipeArea, kRecipeTable},   {kLogArea, kLogTable},   {kHopArea, kHopTable},
                 {kTastingArea, kTastingTable}, {kMaltArea, kMaltTable}, {kStyleArea, kStyleTable}};
   for (const auto& t : tables) {
     SCOPED_TRACE(std::string(t.table));

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/database_fixture.h"
 #include "storage/text.h"
+#include "testing/database_fixture.h"
 
 namespace diduv {
 namespace {

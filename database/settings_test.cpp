@@ -10,10 +10,10 @@
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/tables.h"
-#include "testing/database_fixture.h"
 #include "storage/engine.h"
 #include "storage/index.h"
 #include "storage/text.h"
+#include "testing/database_fixture.h"
 
 namespace diduv {
 namespace {

@@ -103,8 +103,10 @@ struct IndexDefinition {
   int key_length;
 };
 
-inline constexpr IndexDefinition kRecipeIdIndex{1, 1, "RCPID", "RCPID NOCACHE", "RCPID", &RecipeIdKey, 5};
-inline constexpr IndexDefinition kRecipeNameIndex{1, 2, "RCPNAM", "RCPNAM", "RCPNAM", &RecipeNameKey, 25};
+inline constexpr IndexDefinition kRecipeIdIndex{
+    1, 1, "RCPID", "RCPID NOCACHE", "RCPID", &RecipeIdKey, 5};
+inline constexpr IndexDefinition kRecipeNameIndex{
+    1, 2, "RCPNAM", "RCPNAM", "RCPNAM", &RecipeNameKey, 25};
 inline constexpr IndexDefinition kLogIdIndex{2, 1, "LOGID", "LOGID NOCACHE", "LOGID", &LogIdKey, 5};
 inline constexpr IndexDefinition kLogRecipeIndex{
     2, 2, "RCPLID", "RCPLID DESCENDING NOCACHE", "RCPLID DESCENDING", &LogRecipeDateKey, 13};
@@ -112,14 +114,17 @@ inline constexpr IndexDefinition kHopTimeIndex{
     3, 1, "HOPLID", "HOPLID DESCENDING NOCACHE", "HOPLID DESCENDING", &HopLogTimeKey, 7};
 inline constexpr IndexDefinition kHopNameIndex{
     3, 2, "HOPNAM", "HOPNAM DESCENDING", "HOPNAM DESCENDING", &HopLogNameKey, 20};
-inline constexpr IndexDefinition kTastingIndex{4, 1, "TSTID", "TSTID NOCACHE", "TSTID", &TastingKey, 7};
-inline constexpr IndexDefinition kMaltIndex{5, 1, "MALTID", "MALTID NOCACHE", "MALTID", &MaltNameKey, 25};
-inline constexpr IndexDefinition kStyleIndex{6, 1, "AHAID", "AHAID NOCACHE", "AHAID", &StyleNameKey, 25};
+inline constexpr IndexDefinition kTastingIndex{4,       1,           "TSTID", "TSTID NOCACHE",
+                                               "TSTID", &TastingKey, 7};
+inline constexpr IndexDefinition kMaltIndex{
+    5, 1, "MALTID", "MALTID NOCACHE", "MALTID", &MaltNameKey, 25};
+inline constexpr IndexDefinition kStyleIndex{6, 1, "AHAID", "AHAID NOCACHE", "AHAID", &StyleNameKey,
+                                             25};
 
 // All nine, in work-area and order sequence.
 inline constexpr IndexDefinition kAllIndexes[] = {kRecipeIdIndex,  kRecipeNameIndex, kLogIdIndex,
-                                            kLogRecipeIndex, kHopTimeIndex,    kHopNameIndex,
-                                            kTastingIndex,   kMaltIndex,       kStyleIndex};
+                                                  kLogRecipeIndex, kHopTimeIndex,    kHopNameIndex,
+                                                  kTastingIndex,   kMaltIndex,       kStyleIndex};
 
 // --- IDs ---
 

@@ -9,10 +9,10 @@
 
 #include "database/open_database.h"
 #include "database/records.h"
-#include "testing/database_fixture.h"
 #include "storage/country.h"
 #include "storage/index.h"
 #include "storage/text.h"
+#include "testing/database_fixture.h"
 
 namespace diduv {
 namespace {

@@ -56,7 +56,8 @@ std::string TastingNotes(int32_t id_log, int32_t n) {
   if (!FindTasting(id_log, n)) return "";
   std::string notes;
   if (!ReadMemoText(Tasting().TXT_NOTES, &notes, kTastingNotesCapacity + 1, 0)) return "";
-  if (notes.size() >= 2 && notes.compare(notes.size() - 2, 2, "\r\n") == 0) notes.resize(notes.size() - 2);
+  if (notes.size() >= 2 && notes.compare(notes.size() - 2, 2, "\r\n") == 0)
+    notes.resize(notes.size() - 2);
   return notes;
 }
 

@@ -23,9 +23,9 @@ inline constexpr int kTastingNotesWidth = 80;
 
 struct TastingData {
   int32_t id_log = 0;
-  int32_t num_taste = 0;        // 0 for a tasting never stored
-  std::string judge;            // NAM_JUDGE, at most 25 characters, without trailing blanks
-  std::string date;             // DTE_TASTE, the country's date form
+  int32_t num_taste = 0;  // 0 for a tasting never stored
+  std::string judge;      // NAM_JUDGE, at most 25 characters, without trailing blanks
+  std::string date;       // DTE_TASTE, the country's date form
   std::array<int, kRatingCount> ratings = {1, 1, 1, 1, 1, 1, 1, 1};
 
   bool operator==(const TastingData&) const = default;
@@ -61,8 +61,8 @@ bool DeleteStoredTasting(int32_t id_log, int32_t n);
 // trailing blanks, as stored) and the log entry with its notes lines.
 struct LogPrintRecords {
   bool recipe_found = false;
-  std::string recipe_name;  // NAM_RCP, 50 characters with trailing blanks ("" when not found)
-  std::string category;     // CAT_RCP, 25 characters with trailing blanks
+  std::string recipe_name;    // NAM_RCP, 50 characters with trailing blanks ("" when not found)
+  std::string category;       // CAT_RCP, 25 characters with trailing blanks
   double batch_quantity = 0;  // QTY_RCP
   std::string batch_unit;     // UOM_RCP without trailing blanks
   bool log_found = false;

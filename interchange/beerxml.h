@@ -35,7 +35,7 @@ bool Given(double value);
 
 struct BeerXmlFermentable {
   std::string name;
-  std::string type;       // "Grain", "Sugar", "Extract", "Dry Extract", "Adjunct"
+  std::string type;  // "Grain", "Sugar", "Extract", "Dry Extract", "Adjunct"
   double amount_kg = kMissing;
   double yield_percent = kMissing;  // of the fermentable's weight, dry basis
   double color_lovibond = kMissing;

@@ -198,9 +198,9 @@ class RecipeImport {
         Given(r.efficiency_percent) && r.efficiency_percent >= 0.5
             ? static_cast<int32_t>(Clamped(std::round(r.efficiency_percent), 1, 100))
             : kDefaultEfficiency;
-    recipe.age_weeks =
-        Given(r.age_days) ? static_cast<int32_t>(Clamped(std::round(r.age_days / 7), 0, 99))
-                          : kFormulatedAgeWeeks;
+    recipe.age_weeks = Given(r.age_days)
+                           ? static_cast<int32_t>(Clamped(std::round(r.age_days / 7), 0, 99))
+                           : kFormulatedAgeWeeks;
 
     FormulationMemo memo;
     for (const BeerXmlFermentable& f : r.fermentables) AddMaltLine(f, &memo);
@@ -301,17 +301,16 @@ class RecipeImport {
     }
     const double minutes = Given(h.time_minutes) ? std::max(h.time_minutes, 0.0) : 0;
     if (KettleHop(h.use)) {
-      memo->hop_lines.push_back(FormulatedHopLine(Clamped(amount.quantity, 0, kMaxLineQuantity),
-                                                  amount.unit, hop ? hop->name : name, alpha,
-                                                  static_cast<int>(std::round(std::min(minutes, 99.0)))));
+      memo->hop_lines.push_back(FormulatedHopLine(
+          Clamped(amount.quantity, 0, kMaxLineQuantity), amount.unit, hop ? hop->name : name, alpha,
+          static_cast<int>(std::round(std::min(minutes, 99.0)))));
       return;
     }
     const std::string when = minutes >= 1440 ? Figure(minutes / 1440, 1) + " days"
                                              : Figure(std::round(minutes), 0) + " min";
-    pending_hop_notes_.push_back(
-        (ContainsIgnoringCase(h.use, "dry") ? "Dry hop: " : "Mash hop: ") +
-        Figure(amount.quantity, 2) + " " + amount.unit + " " + name + ", " + Figure(alpha, 1) +
-        "%, " + when);
+    pending_hop_notes_.push_back((ContainsIgnoringCase(h.use, "dry") ? "Dry hop: " : "Mash hop: ") +
+                                 Figure(amount.quantity, 2) + " " + amount.unit + " " + name +
+                                 ", " + Figure(alpha, 1) + "%, " + when);
   }
 
   static std::string AmountText(double amount, bool weight) {
@@ -365,8 +364,8 @@ class RecipeImport {
       if (!malt) return std::nullopt;
       return MaltInfo{malt->gravity, malt->lovibond, malt->mash};
     };
-    const MaltTotals totals = SumMalts(memo.malt_lines, VolumeToUsGallons(recipe.volume, recipe.unit),
-                                       recipe.efficiency, lookup);
+    const MaltTotals totals = SumMalts(
+        memo.malt_lines, VolumeToUsGallons(recipe.volume, recipe.unit), recipe.efficiency, lookup);
     return RoundHalfAway(totals.gravity, 3);
   }
 
@@ -393,8 +392,9 @@ class CommitsOff {
 
 // The style type BeerXML asks for, from the style's name (code page 437).
 std::string StyleType(std::string_view name) {
-  for (std::string_view lager : {"lager", "pils", "bock", "helles", "dunkel", "maerzen",
-                                 "oktoberfest", "schwarzbier", "vienna", "dortmund", "california"}) {
+  for (std::string_view lager :
+       {"lager", "pils", "bock", "helles", "dunkel", "maerzen", "oktoberfest", "schwarzbier",
+        "vienna", "dortmund", "california"}) {
     if (ContainsIgnoringCase(name, lager) && !ContainsIgnoringCase(name, "weizen")) return "Lager";
   }
   for (std::string_view wheat : {"wheat", "weizen", "weisse", "wit"}) {
@@ -570,9 +570,10 @@ BeerXmlRecipe BeerXmlOfRecipe(const RecipeData& data) {
   const double gallons = VolumeToUsGallons(data.volume, data.unit);
   r.batch_liters = gallons / kLitersToUsGal;
   r.boil_liters = r.batch_liters;
-  r.display_batch_size =
-      FixedPoint(data.volume, 1) + " " +
-      (data.unit == kUnitLiters ? "L" : data.unit == kUnitImpGal ? "imp gal" : "gal");
+  r.display_batch_size = FixedPoint(data.volume, 1) + " " +
+                         (data.unit == kUnitLiters   ? "L"
+                          : data.unit == kUnitImpGal ? "imp gal"
+                                                     : "gal");
   r.efficiency_percent = data.efficiency;
   if (data.sg > 0) r.og = data.sg;
   if (data.fg > 0) r.fg = data.fg;

@@ -55,8 +55,8 @@ struct BeerXmlExportReport {
 };
 
 // Writes the recipes of RecipeList (built first when empty), in list order, every stored recipe
-// behind each line (recipes sharing a name are each written), to a BeerXML file at path: a new file beside it that replaces path once complete, so a failed write leaves what was
-// there.
+// behind each line (recipes sharing a name are each written), to a BeerXML file at path: a new file
+// beside it that replaces path once complete, so a failed write leaves what was there.
 BeerXmlExportReport ExportBeerXml(const std::string& path);
 
 // The command line's "import FILE.xml" and "export --beerxml FILE.xml": the report on out (UTF-8)

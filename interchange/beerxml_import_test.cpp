@@ -172,15 +172,16 @@ TEST_F(BeerXmlImportTest, MissingFiguresAreTheFormulatorsAndHostileOnesAreHeldTo
        "<FERMENTABLES><FERMENTABLE><NAME>Pale 2-Row</NAME><AMOUNT>3.6364</AMOUNT>"
        "<DISPLAY_AMOUNT>8.00 lb</DISPLAY_AMOUNT></FERMENTABLE></FERMENTABLES>",
        5.0, "gallons", 75, 1.044, 1.011, "  8.00\tlb.\tPale 2-Row               "},
-      {"batch above 99 liters becomes gallons", "<BATCH_SIZE>120</BATCH_SIZE><OG>1.050</OG>",
-       31.7, "gallons", 75, 1.050, 1.013, "//HOPS"},
+      {"batch above 99 liters becomes gallons", "<BATCH_SIZE>120</BATCH_SIZE><OG>1.050</OG>", 31.7,
+       "gallons", 75, 1.050, 1.013, "//HOPS"},
       {"no batch at all", "<OG>1.050</OG><FG>1.010</FG><EFFICIENCY>65,0</EFFICIENCY>", 5.0,
        "gallons", 65, 1.050, 1.010, "//HOPS"},
       {"efficiency 0 of an extract recipe", "<OG>1.050</OG><EFFICIENCY>0</EFFICIENCY>", 5.0,
        "gallons", 75, 1.050, 1.013, "//HOPS"},
-      {"huge numbers", "<BATCH_SIZE>1e300</BATCH_SIZE><EFFICIENCY>1e999</EFFICIENCY>"
-                       "<OG>99999</OG><FERMENTABLES><FERMENTABLE><NAME>Pale 2-Row</NAME>"
-                       "<AMOUNT>1e30</AMOUNT></FERMENTABLE></FERMENTABLES>",
+      {"huge numbers",
+       "<BATCH_SIZE>1e300</BATCH_SIZE><EFFICIENCY>1e999</EFFICIENCY>"
+       "<OG>99999</OG><FERMENTABLES><FERMENTABLE><NAME>Pale 2-Row</NAME>"
+       "<AMOUNT>1e30</AMOUNT></FERMENTABLE></FERMENTABLES>",
        // 999 kg (2197.8 lb) of a malt of 1.037 in 99 gallons at 75 %: what the formulator shows.
        99.0, "gallons", 75, 1.616, 1.154, "999.00\tkg.\tPale 2-Row               "},
   };
@@ -223,9 +224,8 @@ TEST_F(BeerXmlImportTest, StoredNamesAreSkippedAndAFileThatIsNoRecipeImportsNoth
   EXPECT_EQ(again.skipped,
             std::vector<std::string>{"Hopfen Pale: a recipe of that name is in the database"});
   EXPECT_EQ(ImportSummary(again),
-            (std::vector<std::string>{
-                "Imported 0 recipes.", "Skipped 1 recipe:",
-                "  Hopfen Pale: a recipe of that name is in the database"}));
+            (std::vector<std::string>{"Imported 0 recipes.", "Skipped 1 recipe:",
+                                      "  Hopfen Pale: a recipe of that name is in the database"}));
   EXPECT_FALSE(FindMalt("Spelt Malt").has_value());  // nothing of a skipped recipe is added
 
   // Two recipes of one name in a file: the second is skipped.
@@ -255,11 +255,12 @@ TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureA
   american.sg = 1.055;
   american.fg = 1.014;
   american.efficiency = 70;
-  american.lines = FormulationMemoLines(FormulationMemo{
-      {FormulatedMaltLine(6, "lb.", "Light Dry Extract"), FormulatedMaltLine(8, "oz.", "Chocolate Malt")},
-      {FormulatedHopLine(1.25, "oz.", "Northern Brewer", 8.5, 60),
-       FormulatedHopLine(0.5, "oz.", "Cascade", 5.5, 5)},
-      std::nullopt});
+  american.lines = FormulationMemoLines(
+      FormulationMemo{{FormulatedMaltLine(6, "lb.", "Light Dry Extract"),
+                       FormulatedMaltLine(8, "oz.", "Chocolate Malt")},
+                      {FormulatedHopLine(1.25, "oz.", "Northern Brewer", 8.5, 60),
+                       FormulatedHopLine(0.5, "oz.", "Cascade", 5.5, 5)},
+                      std::nullopt});
   ASSERT_EQ(StoreRecipe(&american).status, StoreOutcome::Status::kStored);
   RecipeData text;  // a free-text recipe
   text.name = "Grandad's Bitter";
@@ -270,8 +271,8 @@ TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureA
   text.method = "Partial Mash";
   text.sg = 1.042;
   text.fg = 1.010;
-  text.lines = {"Grandad's Bitter", "", "6 lb pale malt", "\tmash 90 minutes at 150 F", "Fuggle & Goldings",
-                "//HOPS late"};
+  text.lines = {"Grandad's Bitter",  "",           "6 lb pale malt", "\tmash 90 minutes at 150 F",
+                "Fuggle & Goldings", "//HOPS late"};
   ASSERT_EQ(StoreRecipe(&text).status, StoreOutcome::Status::kStored);
   const RecipeData before_pale = Stored("Hopfen Pale");
   const RecipeData before_american = Stored("Yankee Brown");

@@ -5,13 +5,12 @@
 // entity declared there is never expanded, so "&lol9;" stays the text it is. Every walk over the
 // parsed tree below is a loop over sibling and parent links, never a recursion, so a deeply
 // nested file cannot exhaust the stack; one deeper than kMaxBeerXmlDepth is refused outright.
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <pugixml.hpp>
 #include <string>
 
 #include "interchange/beerxml.h"
@@ -342,7 +341,8 @@ BeerXmlReadResult ReadBeerXml(std::string_view bytes) {
     if (recipe) result.recipes.push_back(ReadRecipe(n));
     n = NextInWalk(n, !recipe, &depth);
   }
-  if (result.recipes.empty()) return Refused("The file holds no BeerXML recipe (no RECIPE element).");
+  if (result.recipes.empty())
+    return Refused("The file holds no BeerXML recipe (no RECIPE element).");
   result.ok = true;
   return result;
 }

@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <cmath>
 #include <map>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -47,8 +46,9 @@ TEST(BeerXmlReaderTest, ReadsWhatOtherProgramsWriteLeniently) {
        "<RECIPE><NAME>Mild</NAME><BATCH_SIZE>19</BATCH_SIZE><HOPS><HOP><ALPHA>4</ALPHA></HOP>"
        "</HOPS></RECIPE>",
        "Mild", 19, 4},
-      {"decimal comma", "<RECIPES><RECIPE><NAME>Bock</NAME><BATCH_SIZE>20,5</BATCH_SIZE><HOPS><HOP>"
-                        "<ALPHA>4,5</ALPHA></HOP></HOPS></RECIPE></RECIPES>",
+      {"decimal comma",
+       "<RECIPES><RECIPE><NAME>Bock</NAME><BATCH_SIZE>20,5</BATCH_SIZE><HOPS><HOP>"
+       "<ALPHA>4,5</ALPHA></HOP></HOPS></RECIPE></RECIPES>",
        "Bock", 20.5, 4.5},
       {"units written after the numbers",
        "<RECIPES><RECIPE><NAME>Bock</NAME><BATCH_SIZE> 23 L</BATCH_SIZE><HOPS><HOP><ALPHA>6.1 %"
@@ -63,9 +63,10 @@ TEST(BeerXmlReaderTest, ReadsWhatOtherProgramsWriteLeniently) {
        "\xEF\xBB\xBF<RECIPES><RECIPE><NAME>M\xC3\xA4rzen</NAME><BATCH_SIZE>20</BATCH_SIZE>"
        "<HOPS><HOP><ALPHA>4</ALPHA></HOP></HOPS></RECIPE></RECIPES>",
        "M\xC3\xA4rzen", 20, 4},
-      {"Latin-1 declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><RECIPES><RECIPE><NAME>"
-                              "M\xE4rzen</NAME><BATCH_SIZE>20</BATCH_SIZE><HOPS><HOP><ALPHA>4"
-                              "</ALPHA></HOP></HOPS></RECIPE></RECIPES>",
+      {"Latin-1 declaration",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><RECIPES><RECIPE><NAME>"
+       "M\xE4rzen</NAME><BATCH_SIZE>20</BATCH_SIZE><HOPS><HOP><ALPHA>4"
+       "</ALPHA></HOP></HOPS></RECIPE></RECIPES>",
        "M\xC3\xA4rzen", 20, 4},
       {"Latin-1 bytes without a declaration",
        "<RECIPES><RECIPE><NAME>M\xE4rzen</NAME><BATCH_SIZE>20</BATCH_SIZE><HOPS><HOP><ALPHA>4"
@@ -112,9 +113,9 @@ TEST(BeerXmlReaderTest, StandardFileGivesEveryPart) {
 
 TEST(BeerXmlReaderTest, NumbersAreReadAsBrewersWriteThem) {
   const std::map<std::string, double> cases = {
-      {"20", 20},         {" 20.5 ", 20.5},     {"20,5", 20.5},    {"1.234,5", 1234.5},
-      {"1,234.5", 1234.5}, {"5.5 %", 5.5},       {"60min", 60},     {"-3", -3},
-      {"+.5", 0.5},        {"1.2e-2", 0.012},    {"4E1 kg", 40},    {"7 ebc", 7},
+      {"20", 20},          {" 20.5 ", 20.5},  {"20,5", 20.5}, {"1.234,5", 1234.5},
+      {"1,234.5", 1234.5}, {"5.5 %", 5.5},    {"60min", 60},  {"-3", -3},
+      {"+.5", 0.5},        {"1.2e-2", 0.012}, {"4E1 kg", 40}, {"7 ebc", 7},
   };
   for (const auto& [text, want] : cases) {
     SCOPED_TRACE(text);
@@ -175,12 +176,12 @@ TEST(BeerXmlReaderTest, UndeclaredEntitiesStayText) {
 // The elements BeerXML 1.0 requires of each record.
 const std::map<std::string, std::vector<std::string>>& Required() {
   static const std::map<std::string, std::vector<std::string>> required = {
-      {"RECIPE", {"NAME", "VERSION", "TYPE", "STYLE", "BREWER", "BATCH_SIZE", "BOIL_SIZE",
-                  "BOIL_TIME", "EFFICIENCY", "HOPS", "FERMENTABLES", "MISCS", "YEASTS", "WATERS",
-                  "MASH"}},
-      {"STYLE", {"NAME", "CATEGORY", "VERSION", "CATEGORY_NUMBER", "STYLE_LETTER", "STYLE_GUIDE",
-                 "TYPE", "OG_MIN", "OG_MAX", "FG_MIN", "FG_MAX", "IBU_MIN", "IBU_MAX",
-                 "COLOR_MIN", "COLOR_MAX"}},
+      {"RECIPE",
+       {"NAME", "VERSION", "TYPE", "STYLE", "BREWER", "BATCH_SIZE", "BOIL_SIZE", "BOIL_TIME",
+        "EFFICIENCY", "HOPS", "FERMENTABLES", "MISCS", "YEASTS", "WATERS", "MASH"}},
+      {"STYLE",
+       {"NAME", "CATEGORY", "VERSION", "CATEGORY_NUMBER", "STYLE_LETTER", "STYLE_GUIDE", "TYPE",
+        "OG_MIN", "OG_MAX", "FG_MIN", "FG_MAX", "IBU_MIN", "IBU_MAX", "COLOR_MIN", "COLOR_MAX"}},
       {"HOP", {"NAME", "VERSION", "ALPHA", "AMOUNT", "USE", "TIME"}},
       {"FERMENTABLE", {"NAME", "VERSION", "TYPE", "AMOUNT", "YIELD", "COLOR"}},
       {"YEAST", {"NAME", "VERSION", "TYPE", "FORM", "AMOUNT"}},

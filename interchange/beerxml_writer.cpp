@@ -2,7 +2,6 @@
 // order, VERSION 1 on every record, numbers in plain decimal form with "." as point, UTF-8. Texts
 // lose the control characters XML 1.0 cannot hold (all below a blank but TAB, CR and LF).
 #include <pugixml.hpp>
-
 #include <sstream>
 
 #include "interchange/beerxml.h"

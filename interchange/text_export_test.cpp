@@ -15,8 +15,7 @@ using TextExportTest = ExchangeTest;
 std::vector<std::string> Header(const std::string& alcohol_line) {
   std::vector<std::string> lines = {"   Category         : Pale Ale                 ",
                                     "   Method           : Extract        ",
-                                    "   Starting Gravity : 1.050",
-                                    "   Ending Gravity   : 1.012"};
+                                    "   Starting Gravity : 1.050", "   Ending Gravity   : 1.012"};
   if (!alcohol_line.empty()) lines.push_back(alcohol_line);
   lines.push_back("   Recipe Makes     : 5.0 gallons");
   lines.push_back("   Age Beer         :  4 weeks.");
@@ -46,8 +45,8 @@ TEST_F(TextExportTest, BlocksHaveTheHeaderTheTextWithTitlesAndAFormFeed) {
       {"an ending gravity of 0 has no alcohol line", no_fg, Plus(no_fg_header, {"\f"})},
       {"sections become titles",
        Sample("Pale", {"Pale", "//MALT", "8 lb pale", "//HOPS", "1 oz Cascade", "//NOTES", "ok"}),
-       Plus(Header(alcohol), {"Pale", "", "Malts/Sugars:", "8 lb pale", "", "Hops:",
-                              "1 oz Cascade", "", "Notes:", "ok", "\f"})},
+       Plus(Header(alcohol), {"Pale", "", "Malts/Sugars:", "8 lb pale", "", "Hops:", "1 oz Cascade",
+                              "", "Notes:", "ok", "\f"})},
       {"two section lines in a row: the second written as it stands",
        Sample("Pale", {"//MALT", "//HOPS", "1 oz"}),
        Plus(Header(alcohol), {"", "Malts/Sugars:", "//HOPS", "1 oz", "\f"})},

@@ -36,7 +36,8 @@ inline const std::vector<std::pair<std::string, std::string>>& EmptyDatabaseFile
       CloseAllAreas();
       std::vector<std::string> names;
       if (fs.List("/empty/", &names).ok()) {
-        for (const std::string& name : names) made.emplace_back(name, fs.Contents("/empty/" + name));
+        for (const std::string& name : names)
+          made.emplace_back(name, fs.Contents("/empty/" + name));
       }
     }
     CloseAllAreas();

@@ -40,9 +40,7 @@ class PointDecimals {
   bool switched_;
 };
 
-std::string Cut(std::string_view text, size_t width) {
-  return TrimRight(text.substr(0, width));
-}
+std::string Cut(std::string_view text, size_t width) { return TrimRight(text.substr(0, width)); }
 
 }  // namespace
 
@@ -180,8 +178,7 @@ ImportResult ZxfImport(const std::string& path, const ExchangeProgress& progress
   if (!reader.FirstLineIsZxf()) {
     if (!reader.status().ok()) {
       result.status = ImportResult::Status::kCannotOpen;
-      result.message =
-          "Cannot open " + path + ": " + zxf_internal::ReasonOf(reader.status(), path);
+      result.message = "Cannot open " + path + ": " + zxf_internal::ReasonOf(reader.status(), path);
     } else {
       result.status = ImportResult::Status::kNotZxf;
       result.message = path + " is not an ZXF file.";
@@ -226,8 +223,7 @@ ImportResult ZxfImport(const std::string& path, const ExchangeProgress& progress
         case StoreOutcome::Status::kNoIds:
         case StoreOutcome::Status::kFailed:
           result.status = ImportResult::Status::kFailed;
-          result.message = "The recipe " + recipe.name + " could not be stored: " +
-                           outcome.message;
+          result.message = "The recipe " + recipe.name + " could not be stored: " + outcome.message;
           break;
       }
     }

@@ -60,11 +60,11 @@ class ZxfReader {
   bool Fill();
 
   std::unique_ptr<File> file_;
-  uint64_t offset_ = 0;       // of the file's next unread byte
-  std::string buffer_;        // bytes read, not yet taken as lines
-  size_t pos_ = 0;            // start of the next line in buffer_
-  bool end_ = false;          // no more bytes (end of file, Ctrl-Z or a failed read)
-  bool have_line_ = false;    // line_ holds a line read but not yet used
+  uint64_t offset_ = 0;     // of the file's next unread byte
+  std::string buffer_;      // bytes read, not yet taken as lines
+  size_t pos_ = 0;          // start of the next line in buffer_
+  bool end_ = false;        // no more bytes (end of file, Ctrl-Z or a failed read)
+  bool have_line_ = false;  // line_ holds a line read but not yet used
   std::string line_;
   Status status_;
 };

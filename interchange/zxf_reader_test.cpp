@@ -45,19 +45,26 @@ TEST_F(ZxfImportTest, LinesOfTheFileBecomeRecipesWithTheirTexts) {
        std::string(kPale) + "\r\nDStout,Stout,5.0,6,Extract,1.060,1.018,F,gallons,70\r\nMStout\r\n",
        {{"Pale Ale", {}}, {"Stout", {"Stout"}}}},
       {"last recipe with one text line and no line end",
-       std::string(kPale) + "\r\nMPale Ale", {{"Pale Ale", {"Pale Ale"}}}},
+       std::string(kPale) + "\r\nMPale Ale",
+       {{"Pale Ale", {"Pale Ale"}}}},
       {"empty first line", "\r\n" + std::string(kPale) + "\r\nMone\r\n", {{"Pale Ale", {"one"}}}},
-      {"LF only and a lone CR", std::string(kPale) + "\nMone\rMtwo\n", {{"Pale Ale", {"one", "two"}}}},
-      {"a CR ending the file ends its line", std::string(kPale) + "\r\nMone\r",
+      {"LF only and a lone CR",
+       std::string(kPale) + "\nMone\rMtwo\n",
+       {{"Pale Ale", {"one", "two"}}}},
+      {"a CR ending the file ends its line",
+       std::string(kPale) + "\r\nMone\r",
        {{"Pale Ale", {"one"}}}},
-      {"Ctrl-Z at the end is no line", std::string(kPale) + "\r\nMone\r\n\x1a",
+      {"Ctrl-Z at the end is no line",
+       std::string(kPale) + "\r\nMone\r\n\x1a",
        {{"Pale Ale", {"one"}}}},
       {"other lines carry nothing, empty text lines stay",
        std::string(kPale) + "\r\nXjunk\r\n\r\nMone\r\nM\r\nMthree\r\n",
        {{"Pale Ale", {"one", "", "three"}}}},
-      {"a text line before any recipe is ignored", "\r\nMstray\r\n" + std::string(kPale) + "\r\n",
+      {"a text line before any recipe is ignored",
+       "\r\nMstray\r\n" + std::string(kPale) + "\r\n",
        {{"Pale Ale", {}}}},
-      {"a 255-character text line comes back whole", std::string(kPale) + "\r\nM" + long_line,
+      {"a 255-character text line comes back whole",
+       std::string(kPale) + "\r\nM" + long_line,
        {{"Pale Ale", {long_line}}}},
       {"a longer text line is broken at its last blank, every character kept",
        std::string(kPale) + "\r\nM" + longer,
@@ -171,8 +178,7 @@ TEST_F(ZxfImportTest, NewRecipesGetNewIdsInFileOrderAndJoinTheLists) {
   ASSERT_EQ(RecipeList().size(), 2u);
   SetCommitOnWrite(true);
   SetIndexCommit(true);
-  const ImportResult result =
-      Import("DZeta,Wheat,5.0,4,Decoction\r\nDAlpha,Bock,5.0,4,Lager\r\n");
+  const ImportResult result = Import("DZeta,Wheat,5.0,4,Decoction\r\nDAlpha,Bock,5.0,4,Lager\r\n");
   EXPECT_TRUE(CommitOnWrite() && IndexCommit()) << "the switches are back on after the run";
   ASSERT_EQ(result.status, ImportResult::Status::kDone) << result.message;
   RecipeData r;

@@ -147,8 +147,8 @@ bool ExportFileName(const std::string& chosen, ExportFormat format, std::string*
 std::string CommaNotice(int with_commas) {
   if (with_commas <= 0) return "";
   return Plural(with_commas, " recipe had", " recipes had") +
-         " commas in a name, category or method; " +
-         (with_commas == 1 ? "it was" : "they were") + " written as ;";
+         " commas in a name, category or method; " + (with_commas == 1 ? "it was" : "they were") +
+         " written as ;";
 }
 
 ExportResult ZxfExport(const std::string& path, ExportFormat format,
@@ -173,8 +173,8 @@ ExportResult ZxfExport(const std::string& path, ExportFormat format,
     const std::vector<RecipeData>& recipes = walk.RecipesOf(item);
     if (ErrorCode() != 0) {
       result.status = ExportResult::Status::kFailed;
-      result.message = "The recipe " + item.substr(item.rfind('\t') + 1) + " could not be read: " +
-                       ErrorMessage(ErrorCode(), ErrorText());
+      result.message = "The recipe " + item.substr(item.rfind('\t') + 1) +
+                       " could not be read: " + ErrorMessage(ErrorCode(), ErrorText());
       break;
     }
     for (const RecipeData& recipe : recipes) {

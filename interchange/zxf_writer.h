@@ -40,8 +40,9 @@ enum class ExportFormat {
 bool AppendZxfRecipe(const RecipeData& recipe, std::string* out);
 
 // The name an export chosen in the save dialog writes to: the letters a-z of the file's name
-// upper-cased (the name is UTF-8, so nothing else changes), the directories as given. For the exchange format the name must contain ".ZXF": false when it does
-// not (the program then tells the user "Filename must end with .ZXF").
+// upper-cased (the name is UTF-8, so nothing else changes), the directories as given. For the
+// exchange format the name must contain ".ZXF": false when it does not (the program then tells the
+// user "Filename must end with .ZXF").
 bool ExportFileName(const std::string& chosen, ExportFormat format, std::string* name);
 
 struct ExportResult {

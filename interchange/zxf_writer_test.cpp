@@ -78,8 +78,9 @@ TEST_F(ZxfExportTest, TheFileHoldsTheRecipesOfTheListInListOrder) {
   // Names alike in their first 25 characters share a name key.
   Store(Sample("Twin Brewers Special Ales 2"));
   Store(Sample("Twin Brewers Special Ales 1"));
-  const std::string zwickel = "DZwickel,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75\r\n"
-                              "MZwickel\r\nM//HOPS\r\n";
+  const std::string zwickel =
+      "DZwickel,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75\r\n"
+      "MZwickel\r\nM//HOPS\r\n";
   const std::string stout_line = "DStout,Dark,5.0,4,Extract,1.050,1.012,T,gallons,75\r\n";
   const std::string twins =
       "DTwin,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75\r\nMfirst\r\n"
@@ -100,17 +101,17 @@ TEST_F(ZxfExportTest, TheFileHoldsTheRecipesOfTheListInListOrder) {
     SetSortOrder(c.sort);
     RecipeList().Clear();  // built by the export
     std::vector<std::string> steps;
-    const ExportResult result = ZxfExport(File("OUT.ZXF"), ExportFormat::kZxf,
-                                          [&](const ExchangeStep& s) {
-                                            steps.push_back(s.line);
-                                            return true;
-                                          });
+    const ExportResult result =
+        ZxfExport(File("OUT.ZXF"), ExportFormat::kZxf, [&](const ExchangeStep& s) {
+          steps.push_back(s.line);
+          return true;
+        });
     ASSERT_EQ(result.status, ExportResult::Status::kDone) << result.message;
     EXPECT_EQ(result.written, 6);
     EXPECT_EQ(Read("OUT.ZXF"), c.want);
-    EXPECT_EQ(steps, (std::vector<std::string>{"Stout", "Twin", "Twin",
-                                               "Twin Brewers Special Ales 1",
-                                               "Twin Brewers Special Ales 2", "Zwickel"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"Stout", "Twin", "Twin", "Twin Brewers Special Ales 1",
+                                        "Twin Brewers Special Ales 2", "Zwickel"}));
   }
   // Only the recipes of the list: a filtered list writes what it holds.
   SetSortOrder('N');
@@ -130,7 +131,8 @@ TEST_F(ZxfExportTest, CommasAreCountedAndNamed) {
   EXPECT_EQ(result.with_commas, 2);
   EXPECT_EQ(CommaNotice(result.with_commas),
             "2 recipes had commas in a name, category or method; they were written as ;");
-  EXPECT_EQ(CommaNotice(1), "1 recipe had commas in a name, category or method; it was written as ;");
+  EXPECT_EQ(CommaNotice(1),
+            "1 recipe had commas in a name, category or method; it was written as ;");
   EXPECT_EQ(CommaNotice(0), "");
   EXPECT_EQ(ZxfExport(File("OUT.TXT"), ExportFormat::kText).with_commas, 0);
 }
@@ -180,10 +182,10 @@ TEST_F(ZxfExportTest, ExportFileNamesAreUpperCasedInTheirNameOnly) {
 
 // Two brewers swap recipes: everything the one exports arrives at the other exactly.
 TEST_F(ZxfExportTest, RecipesArriveExactlyInAnotherDataDirectory) {
-  RecipeData formulated = Sample("Formulated IPA",
-                                 {"Formulated IPA", "", "//MALT", "9.0 lb Pale malt 2-row",
-                                  "0.5 lb Crystal 40L", "//HOPS", "1.0 oz Cascade 5.5% 60 min",
-                                  "//NOTES", "Ferment at 65 F, dry hop a week.", ""});
+  RecipeData formulated =
+      Sample("Formulated IPA", {"Formulated IPA", "", "//MALT", "9.0 lb Pale malt 2-row",
+                                "0.5 lb Crystal 40L", "//HOPS", "1.0 oz Cascade 5.5% 60 min",
+                                "//NOTES", "Ferment at 65 F, dry hop a week.", ""});
   formulated.type = "F";
   formulated.category = "India Pale Ale";
   formulated.method = "All Grain";

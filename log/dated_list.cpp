@@ -32,7 +32,8 @@ QTreeWidget* AddDatedList(QDialog& dialog, QBoxLayout* layout,
   list->setAllColumnsShowFocus(true);
   const QString heading_text = QString::fromLatin1(kHeading);
   list->setColumnWidth(
-      0, QFontMetrics(list->font()).horizontalAdvance(heading_text.left(heading_text.indexOf('R'))));
+      0,
+      QFontMetrics(list->font()).horizontalAdvance(heading_text.left(heading_text.indexOf('R'))));
   for (const std::string& line : lines) {
     auto* row = new QTreeWidgetItem(list);
     const bool has_name = line.find('\t') != std::string::npos;

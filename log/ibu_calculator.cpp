@@ -125,7 +125,8 @@ bool RunHopIbuCalculator(ShellServices& shell, QWidget* parent, HopRows* rows) {
     row.quantity = new NumberEdit(&dialog);
     row.quantity->setCapacity(static_cast<int>(kHopQuantityLength));
     row.quantity->setRules(2, 0, 900.0, false);
-    row.quantity->setToolTip(QStringLiteral("Amount of hops, 0 to 900; an empty amount leaves the row out"));
+    row.quantity->setToolTip(
+        QStringLiteral("Amount of hops, 0 to 900; an empty amount leaves the row out"));
     SetEditText(*row.quantity, data.quantity);
 
     row.unit = new QComboBox(&dialog);
@@ -141,7 +142,8 @@ bool RunHopIbuCalculator(ShellServices& shell, QWidget* parent, HopRows* rows) {
     row.name->setCurrentIndex(-1);
     row.name->setEditText(Cp437ToQString(data.name));
     row.name->setMinimumContentsLength(static_cast<int>(kHopNameLength));
-    row.name->setToolTip(QStringLiteral("Hop variety: choose one from the list or type a new name"));
+    row.name->setToolTip(
+        QStringLiteral("Hop variety: choose one from the list or type a new name"));
     QObject::connect(row.name, &QComboBox::activated, &dialog, [&row] { row.name_chosen = true; });
     QObject::connect(row.name->lineEdit(), &QLineEdit::textEdited, &dialog,
                      [&row] { row.name_chosen = false; });

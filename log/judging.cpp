@@ -238,8 +238,7 @@ void JudgeLogEntry(ShellServices& shell, QWidget* parent, int32_t id_log) {
   QPushButton* add = buttons->addButton(QStringLiteral("&Add"), QDialogButtonBox::ActionRole);
   add->setProperty(kControlIdProperty, 102);
   add->setToolTip(QStringLiteral("Judge the batch once more"));
-  QPushButton* remove =
-      buttons->addButton(QStringLiteral("&Delete"), QDialogButtonBox::ActionRole);
+  QPushButton* remove = buttons->addButton(QStringLiteral("&Delete"), QDialogButtonBox::ActionRole);
   remove->setProperty(kControlIdProperty, 105);
   remove->setToolTip(QStringLiteral("Delete the selected tasting at once"));
   QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);

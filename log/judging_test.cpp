@@ -40,7 +40,9 @@ std::vector<int> Checked(QDialog& dialog) {
   return ratings;
 }
 
-QString Total(QDialog& dialog) { return qobject_cast<QLineEdit*>(FindControl(&dialog, 156))->text(); }
+QString Total(QDialog& dialog) {
+  return qobject_cast<QLineEdit*>(FindControl(&dialog, 156))->text();
+}
 
 class JudgingTest : public LogWindowTest {
  protected:
@@ -204,7 +206,7 @@ TEST_F(JudgingTest, LogReportAsksToSaveFirstAndPrintsNothingOnNo) {
 
   boxes.answer = [](const ShownBox& box) {
     return box.text == "Save Pale Ale log entry?" || box.text == "Print log entry?" ? kIdYes
-                                                                                     : kIdOk;
+                                                                                    : kIdOk;
   };
   w.HandleCommand(kCmPrint);
   EXPECT_EQ(boxes.shown.back().text, "Print log entry?");

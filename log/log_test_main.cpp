@@ -1,5 +1,6 @@
-// The test program of the brewing log windows: one QApplication for every test, the standard paths in test
-// mode so no test touches the user's data location. CTest runs it on the offscreen platform.
+// The test program of the brewing log windows: one QApplication for every test, the standard paths
+// in test mode so no test touches the user's data location. CTest runs it on the offscreen
+// platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -19,8 +19,8 @@
 #include "shell/command_ids.h"
 #include "shell/status_dialog.h"
 #include "storage/dates.h"
-#include "storage/msgbox.h"
 #include "storage/gravity.h"
+#include "storage/msgbox.h"
 #include "storage/text.h"
 #include "ui_log_window.h"
 
@@ -72,11 +72,10 @@ LogWindow::LogWindow(ShellServices& shell, int32_t id_log, int32_t id_rcp, QWidg
   }
   showEntry();
 
-  for (QLineEdit* field : {static_cast<QLineEdit*>(ui_->dateStarted),
-                           static_cast<QLineEdit*>(ui_->dateBottled),
-                           static_cast<QLineEdit*>(ui_->startingGravity),
-                           static_cast<QLineEdit*>(ui_->finishingGravity),
-                           static_cast<QLineEdit*>(ui_->hopIbus)}) {
+  for (QLineEdit* field :
+       {static_cast<QLineEdit*>(ui_->dateStarted), static_cast<QLineEdit*>(ui_->dateBottled),
+        static_cast<QLineEdit*>(ui_->startingGravity),
+        static_cast<QLineEdit*>(ui_->finishingGravity), static_cast<QLineEdit*>(ui_->hopIbus)}) {
     connect(field, &QLineEdit::textChanged, this, &LogWindow::updateModified);
   }
   connect(ui_->notes, &QPlainTextEdit::modificationChanged, this, &LogWindow::updateModified);
@@ -84,8 +83,7 @@ LogWindow::LogWindow(ShellServices& shell, int32_t id_log, int32_t id_rcp, QWidg
           [this] { gravityEdited(ui_->startingGravity); });
   connect(ui_->finishingGravity, &QLineEdit::editingFinished, this,
           [this] { gravityEdited(ui_->finishingGravity); });
-  connect(ui_->hopIbus, &QWidget::customContextMenuRequested, this,
-          [this] { hopIbuCalculator(); });
+  connect(ui_->hopIbus, &QWidget::customContextMenuRequested, this, [this] { hopIbuCalculator(); });
 
   setControlHandler(kIdOk, [this] { save(); });
   setControlHandler(kIdCancel, [this] { closeWindow(); });
@@ -137,11 +135,10 @@ bool LogWindow::anyChanged() const {
 }
 
 void LogWindow::markUnchanged() {
-  for (QLineEdit* field : {static_cast<QLineEdit*>(ui_->dateStarted),
-                           static_cast<QLineEdit*>(ui_->dateBottled),
-                           static_cast<QLineEdit*>(ui_->startingGravity),
-                           static_cast<QLineEdit*>(ui_->finishingGravity),
-                           static_cast<QLineEdit*>(ui_->hopIbus)}) {
+  for (QLineEdit* field :
+       {static_cast<QLineEdit*>(ui_->dateStarted), static_cast<QLineEdit*>(ui_->dateBottled),
+        static_cast<QLineEdit*>(ui_->startingGravity),
+        static_cast<QLineEdit*>(ui_->finishingGravity), static_cast<QLineEdit*>(ui_->hopIbus)}) {
     field->setModified(false);
   }
   ui_->notes->document()->setModified(false);
@@ -161,7 +158,7 @@ void LogWindow::refreshAlcohol() {
   if (starting > 0 && finishing > 0) {
     alcohol_ = AlcoholPercent(starting, finishing);
     ui_->alcohol->setText(QStringLiteral("Alcohol content ") +
-                         QString::fromStdString(StrReal(alcohol_, 3, 1)) + QStringLiteral("%"));
+                          QString::fromStdString(StrReal(alcohol_, 3, 1)) + QStringLiteral("%"));
   } else {
     alcohol_ = 0;
     ui_->alcohol->setText(QString());
@@ -179,8 +176,8 @@ bool LogWindow::save() {
   // A new entry writes its rows (prefilled or not); a stored one only when the calculator set
   // them, so that additions it never showed are kept.
   const bool write_rows = new_entry_ || rows_set_;
-  const LogStoreOutcome outcome = StoreLogEntry(&entry, write_rows ? &rows_ : nullptr,
-                                                notes_changed);
+  const LogStoreOutcome outcome =
+      StoreLogEntry(&entry, write_rows ? &rows_ : nullptr, notes_changed);
   if (outcome.status != LogStoreOutcome::Status::kStored) {
     if (!outcome.message.empty()) {
       MsgBox(outcome.message, kConfirmation, kMbOk | kMbIconExclamation);
@@ -204,8 +201,8 @@ void LogWindow::hopIbuCalculator() {
   rows_set_ = true;
   rows_changed_ = true;
   const IbuCalculation calculation =
-      CalculateIbu(rows_, BatchVolume(RecipeBatchOf(entry_.id_rcp)), EditText(*ui_->startingGravity),
-                   CurrentIbuPreferences());
+      CalculateIbu(rows_, BatchVolume(RecipeBatchOf(entry_.id_rcp)),
+                   EditText(*ui_->startingGravity), CurrentIbuPreferences());
   for (const std::string& name : calculation.new_names) HopNameList().Add(name);
   SetEditText(*ui_->hopIbus, calculation.ibu_text);
   ui_->hopIbus->setModified(true);
@@ -255,8 +252,8 @@ void LogWindow::printReport() {
       kIdYes) {
     return;
   }
-  PrintLogReport(LoadLogPrintRecords(entry_.id_log, entry_.id_rcp),
-                 TodayText() + " " + TimeText(), shell_.Printer().DeviceName());
+  PrintLogReport(LoadLogPrintRecords(entry_.id_log, entry_.id_rcp), TodayText() + " " + TimeText(),
+                 shell_.Printer().DeviceName());
 }
 
 StatusDialog* LogWindow::statusWindow() {
@@ -267,9 +264,8 @@ StatusDialog* LogWindow::statusWindow() {
 bool LogWindow::CanClose() {
   if (closing_without_questions_) return true;
   while (anyChanged()) {
-    const int answer =
-        MsgBox("Save " + entry_.recipe_name + " log entry?", "Save Confirmation",
-               kMbYesNoCancel | kMbIconQuestion);
+    const int answer = MsgBox("Save " + entry_.recipe_name + " log entry?", "Save Confirmation",
+                              kMbYesNoCancel | kMbIconQuestion);
     if (answer == kIdNo) return true;
     if (answer != kIdYes) return false;
     if (!save()) return false;

@@ -18,8 +18,8 @@
 #include "brewing/units.h"
 #include "controls/edit_fields.h"
 #include "database/lists.h"
-#include "database/records.h"
 #include "database/recipe_store.h"
+#include "database/records.h"
 #include "database/settings.h"
 #include "log/ibu_calculator.h"
 #include "log/ibu_preferences.h"
@@ -55,20 +55,48 @@ TEST(IbuCalculationTest, RowsAddUpByTimeAmountVolumeAndGravity) {
       {"11 minutes use 0.02", OneRow("1", "oz", "A", "5.0", "11"), five, "1.050", {}, "  1.5"},
       {"24 minutes use 0.08", OneRow("10", "oz", "A", "5.0", "24"), five, "1.050", {}, " 59.9"},
       {"25 minutes use 0.11", OneRow("10", "oz", "A", "5.0", "25"), five, "1.050", {}, " 82.4"},
-      {"28.35 g are 28.35 x 0.0353 oz", OneRow("28.35", "g", "A", "5.0", "60"), five, "1.050", {},
+      {"28.35 g are 28.35 x 0.0353 oz",
+       OneRow("28.35", "g", "A", "5.0", "60"),
+       five,
+       "1.050",
+       {},
        " 15.0"},
-      {"20 liters are 5.284 gallons", OneRow("1", "oz", "A", "5.0", "60"),
-       BatchVolume({true, 20, "liters", 0}), "1.040", {}, " 14.2"},
-      {"5 imp gal are 6.0045 gallons", OneRow("1", "oz", "A", "5.0", "60"),
-       BatchVolume({true, 5, "imp gal", 0}), "1.040", {}, " 12.5"},
-      {"recipe gone: 5 gallons", OneRow("1", "oz", "A", "5.0", "60"), BatchVolume({}), "1.040", {},
+      {"20 liters are 5.284 gallons",
+       OneRow("1", "oz", "A", "5.0", "60"),
+       BatchVolume({true, 20, "liters", 0}),
+       "1.040",
+       {},
+       " 14.2"},
+      {"5 imp gal are 6.0045 gallons",
+       OneRow("1", "oz", "A", "5.0", "60"),
+       BatchVolume({true, 5, "imp gal", 0}),
+       "1.040",
+       {},
+       " 12.5"},
+      {"recipe gone: 5 gallons",
+       OneRow("1", "oz", "A", "5.0", "60"),
+       BatchVolume({}),
+       "1.040",
+       {},
        " 15.0"},
-      {"boil volume 3 gallons concentrates the wort", OneRow("1", "oz", "A", "5.0", "60"), five,
-       "1.050", {3, 'g'}, " 12.8"},
-      {"empty gravity counts as 1.042", OneRow("1", "oz", "A", "5.0", "60"), five, "", {3, 'g'},
+      {"boil volume 3 gallons concentrates the wort",
+       OneRow("1", "oz", "A", "5.0", "60"),
+       five,
+       "1.050",
+       {3, 'g'},
+       " 12.8"},
+      {"empty gravity counts as 1.042",
+       OneRow("1", "oz", "A", "5.0", "60"),
+       five,
+       "",
+       {3, 'g'},
        " 13.6"},
-      {"boil volume 0: the whole batch is boiled", OneRow("1", "oz", "A", "5.0", "60"), five,
-       "1.050", {0, 'g'}, " 15.0"},
+      {"boil volume 0: the whole batch is boiled",
+       OneRow("1", "oz", "A", "5.0", "60"),
+       five,
+       "1.050",
+       {0, 'g'},
+       " 15.0"},
       {"alpha 0 adds nothing", OneRow("1", "oz", "A", "0", "60"), five, "1.050", {}, "  0.0"},
   };
   for (const Case& c : kCases) {
@@ -82,9 +110,9 @@ TEST(IbuCalculationTest, OnlyCountedRowsOfferTheirNamesToTheHopList) {
   DisposeLists();
   HopNameList().Add("Cascade");
   HopRows rows;
-  rows[0] = HopRow{"1", "oz", "Cascade", "5.0", "60"};   // known
-  rows[1] = HopRow{"1", "oz", "Saaz", "0", "60"};        // alpha 0: not counted
-  rows[2] = HopRow{"0", "oz", "Fuggle", "4.0", "60"};    // quantity 0: not counted
+  rows[0] = HopRow{"1", "oz", "Cascade", "5.0", "60"};  // known
+  rows[1] = HopRow{"1", "oz", "Saaz", "0", "60"};       // alpha 0: not counted
+  rows[2] = HopRow{"0", "oz", "Fuggle", "4.0", "60"};   // quantity 0: not counted
   rows[3] = HopRow{"1", "g", "Hallertau", "4.0", "5"};  // counted, though 5 minutes add 0
   rows[4] = HopRow{"1", "g", "Hallertau", "4.0", "60"};
   EXPECT_EQ(CalculateIbu(rows, 5, "1.050", {}).new_names, std::vector<std::string>{"Hallertau"});
@@ -232,7 +260,9 @@ TEST_F(LogWindowTest, SaveAndDeleteRules) {
   {
     SCOPED_TRACE("delete asks, then removes the entry");
     const int32_t id = w.entryNumber();
-    boxes.answer = [](const ShownBox& box) { return box.text == "Delete Log Entry?" ? kIdYes : kIdOk; };
+    boxes.answer = [](const ShownBox& box) {
+      return box.text == "Delete Log Entry?" ? kIdYes : kIdOk;
+    };
     w.deleteEntry();
     EXPECT_EQ(boxes.shown.back().caption, "Log Deletion");
     LogEntryData gone;
@@ -331,7 +361,8 @@ TEST_F(LogWindowTest, BatchEnteredCalculatedSavedAndOpenedAgain) {
 
   dialogs.answer = [](QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Hop IBU Calculator");
-    const char* rows[][5] = {{"1", "oz", "Cascade", "5.0", "60"}, {"28.35", "g", "Saaz", "4.0", "15"}};
+    const char* rows[][5] = {{"1", "oz", "Cascade", "5.0", "60"},
+                             {"28.35", "g", "Saaz", "4.0", "15"}};
     for (int r = 0; r < 2; ++r) {
       const int base = 101 + 5 * r;
       qobject_cast<QLineEdit*>(FindControl(&dialog, base))->setText(rows[r][0]);
@@ -375,8 +406,10 @@ TEST_F(LogWindowTest, BatchEnteredCalculatedSavedAndOpenedAgain) {
   // The calculator shows the stored additions, longest boil first.
   HopRows shown;
   dialogs.answer = [&shown](QDialog& dialog) {
-    shown[0].name = qobject_cast<QComboBox*>(FindControl(&dialog, 103))->currentText().toStdString();
-    shown[1].name = qobject_cast<QComboBox*>(FindControl(&dialog, 108))->currentText().toStdString();
+    shown[0].name =
+        qobject_cast<QComboBox*>(FindControl(&dialog, 103))->currentText().toStdString();
+    shown[1].name =
+        qobject_cast<QComboBox*>(FindControl(&dialog, 108))->currentText().toStdString();
     shown[1].quantity = qobject_cast<QLineEdit*>(FindControl(&dialog, 106))->text().toStdString();
     return static_cast<int>(QDialog::Rejected);
   };

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/recording_printer_device.h"
 #include "storage/msgbox.h"
+#include "testing/recording_printer_device.h"
 
 namespace diduv {
 namespace {

@@ -70,10 +70,10 @@ QString Chosen(ShellServices& shell, const QString& caption, const QString& filt
 
 void Export(ShellServices& shell, ExportFormat format) {
   const bool zxf = format == ExportFormat::kZxf;
-  const QString chosen =
-      Chosen(shell, zxf ? QStringLiteral("Export to ZXF file") : QStringLiteral("Export to text file"),
-             zxf ? QStringLiteral("ZXF files (*.ZXF *.zxf)") : QStringLiteral("Text files (*.TXT *.txt)"),
-             true);
+  const QString chosen = Chosen(
+      shell, zxf ? QStringLiteral("Export to ZXF file") : QStringLiteral("Export to text file"),
+      zxf ? QStringLiteral("ZXF files (*.ZXF *.zxf)") : QStringLiteral("Text files (*.TXT *.txt)"),
+      true);
   if (chosen.isEmpty()) return;
   std::string path;
   if (!ExportFileName(QFile::encodeName(chosen).toStdString(), format, &path)) {
@@ -83,9 +83,8 @@ void Export(ShellServices& shell, ExportFormat format) {
   ExportResult result;
   {
     RunStatus status(shell, "DIDUV Export", "Exporting...");
-    result = ZxfExport(path, format, [&status](const ExchangeStep& step) {
-      return status.Step(step);
-    });
+    result =
+        ZxfExport(path, format, [&status](const ExchangeStep& step) { return status.Step(step); });
   }
   switch (result.status) {
     case ExportResult::Status::kDone:

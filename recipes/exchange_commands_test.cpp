@@ -65,8 +65,8 @@ TEST_F(ExchangeCommandsTest, ExportWritesTheListAndSaysWhatItChanged) {
   EXPECT_EQ(testing::ReadBytes(dir() + "SWAP.ZXF"),
             "DBitter; best,Ale,0.0,0,,0.000,0.000,T,gallons,0\r\nMBitter, best\r\n"
             "DStout,Ale,0.0,0,,0.000,0.000,T,gallons,0\r\nMStout\r\n");
-  EXPECT_EQ(lines_, (std::vector<std::string>{"0 DIDUV Export", "1 Exporting...",
-                                              "2 Bitter, best", "2 Stout"}));
+  EXPECT_EQ(lines_, (std::vector<std::string>{"0 DIDUV Export", "1 Exporting...", "2 Bitter, best",
+                                              "2 Stout"}));
   EXPECT_FALSE(shell_.MainStatusDialog(true)->isVisible());
   EXPECT_EQ(Boxes(), (std::vector<std::string>{
                          "DIDUV Export: 1 recipe had commas in a name, category or method; it "
@@ -104,8 +104,8 @@ TEST_F(ExchangeCommandsTest, RefusedFilesAreToldInAFileErrorBox) {
     lines_.clear();
     files_.answers.push_back(QString::fromStdString(c.answer));
     c.command(shell_);
-    EXPECT_EQ(Boxes(), c.box.empty() ? std::vector<std::string>{}
-                                     : std::vector<std::string>{c.box});
+    EXPECT_EQ(Boxes(),
+              c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
     EXPECT_TRUE(lines_.empty()) << "no status window for a file refused at once";
   }
   EXPECT_EQ(boxes_.shown.size(), 0u);

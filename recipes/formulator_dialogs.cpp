@@ -165,7 +165,8 @@ void ShowTabbedLines(QListWidget* list, const std::vector<std::string>& lines,
   list->addItems(texts);
 }
 
-StyleListBox::StyleListBox(QWidget* parent) : QComboBox(parent), delegate_(new TabStopDelegate(this)) {
+StyleListBox::StyleListBox(QWidget* parent)
+    : QComboBox(parent), delegate_(new TabStopDelegate(this)) {
   delegate_->setDarkBlueSelection(true);
   setItemDelegate(delegate_);
 }
@@ -182,13 +183,15 @@ void StyleListBox::setLines(const std::vector<std::string>& lines) {
   clear();
   addItems(texts);
   const qreal width = tabStops().isEmpty() ? 0 : tabStops().back();
-  view()->setMinimumWidth(static_cast<int>(width) + fontMetrics().horizontalAdvance("00.0-00.0") + 30);
+  view()->setMinimumWidth(static_cast<int>(width) + fontMetrics().horizontalAdvance("00.0-00.0") +
+                          30);
 }
 
 int StyleListBox::textLeft() const {
   QStyleOptionComboBox opt;
   initStyleOption(&opt);
-  return style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this)
+  return style()
+             ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this)
              .left() +
          3;
 }
@@ -204,8 +207,8 @@ void StyleListBox::paintEvent(QPaintEvent*) {
   QTextOption text_option(Qt::AlignLeft | Qt::AlignVCenter);
   text_option.setWrapMode(QTextOption::NoWrap);
   text_option.setTabArray(tabStops());
-  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::ButtonText));
+  painter.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   painter.setClipRect(field);
   painter.drawText(QRectF(field.adjusted(3, 0, 0, 0)), currentText(), text_option);
 }
@@ -215,8 +218,8 @@ void StyleColumnHeader::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(palette().color(QPalette::WindowText));
   static const char* const kColumns[] = {"OG", "Alc %", "IBU", "Color(srm)"};
-  const int left = list_->mapTo(window(), QPoint(list_->textLeft(), 0)).x() -
-                   mapTo(window(), QPoint(0, 0)).x();
+  const int left =
+      list_->mapTo(window(), QPoint(list_->textLeft(), 0)).x() - mapTo(window(), QPoint(0, 0)).x();
   const QList<qreal>& stops = list_->tabStops();
   for (qsizetype i = 0; i < stops.size() && i < 4; ++i) {
     painter.drawText(QPointF(left + stops[i], fontMetrics().ascent()), QLatin1String(kColumns[i]));
@@ -244,8 +247,9 @@ std::optional<std::vector<std::string>> PickLines(QWidget* parent, const Selecti
   auto* list = new QListWidget(&dialog);
   SetId(list, 101);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list->setToolTip(QStringLiteral("Select one or more lines (Ctrl or Shift with a click, or "
-                                  "Shift with the arrow keys); at most 20 are taken"));
+  list->setToolTip(
+      QStringLiteral("Select one or more lines (Ctrl or Shift with a click, or "
+                     "Shift with the arrow keys); at most 20 are taken"));
   ShowTabbedLines(list, lines, spec.tab_stops);
   // The header names the columns at the list's own stops.
   auto* header = new QWidget(&dialog);

@@ -82,7 +82,10 @@ class StyleListBox : public QComboBox {
 class StyleColumnHeader : public QWidget {
  public:
   explicit StyleColumnHeader(QWidget* parent = nullptr) : QWidget(parent) {}
-  void follow(const StyleListBox* list) { list_ = list; update(); }
+  void follow(const StyleListBox* list) {
+    list_ = list;
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

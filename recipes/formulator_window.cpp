@@ -48,9 +48,7 @@ std::optional<MaltInfo> TableMalt(const std::string& key) {
   return MaltInfo{malt->gravity, malt->lovibond, malt->mash};
 }
 
-IbuPreferences ProgramIbuPreferences() {
-  return IbuPreferences{BoilVolume(), BoilVolumeUnit()};
-}
+IbuPreferences ProgramIbuPreferences() { return IbuPreferences{BoilVolume(), BoilVolumeUnit()}; }
 
 std::string ComboText(const QComboBox& box) { return QStringToCp437(box.currentText()); }
 
@@ -198,8 +196,7 @@ Formulation FormulatorWindow::formulation() const {
 }
 
 void FormulatorWindow::setCaption() {
-  const std::string name =
-      model_.recipe_id == 0 ? std::string(kUntitled) : TrimRight(model_.name);
+  const std::string name = model_.recipe_id == 0 ? std::string(kUntitled) : TrimRight(model_.name);
   setWindowTitle(QString::fromLatin1(kFormulatorCaption).left(40) + QStringLiteral(" - ") +
                  Cp437ToQString(name.substr(0, 37)));
 }
@@ -235,8 +232,7 @@ void FormulatorWindow::showFigures() {
 void FormulatorWindow::recalculateMalts() {
   showMalts();
   showHops();
-  RecalculateMalts(InputsOf(formulation()), TableMalt, ProgramIbuPreferences(),
-                   &model_.figures);
+  RecalculateMalts(InputsOf(formulation()), TableMalt, ProgramIbuPreferences(), &model_.figures);
   showFigures();
 }
 

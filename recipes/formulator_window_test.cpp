@@ -7,18 +7,18 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QFile>
-#include <QPlainTextEdit>
 
 #include "database/formulation_store.h"
-#include "database/records.h"
 #include "database/recipe_store.h"
+#include "database/records.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_window.h"
 #include "shell/status_dialog.h"
@@ -247,7 +247,8 @@ TEST_F(FormulatorWindowTest, AStoredMaltGoneFromTheTableIsMarkedAndKept) {
   RecipeData back;
   ASSERT_TRUE(LoadRecipe(r.id, &back));
   EXPECT_EQ(back.category, "No Such Style");
-  EXPECT_EQ(ReadFormulationMemo(back.lines).malt_lines[1], "  2.00\tlb.\tGone Malt                ");
+  EXPECT_EQ(ReadFormulationMemo(back.lines).malt_lines[1],
+            "  2.00\tlb.\tGone Malt                ");
 }
 
 TEST_F(FormulatorWindowTest, NotesTooLongForAMemoAreRefusedNotCut) {

@@ -68,9 +68,12 @@ bool EditRecipeFilter(ShellServices& shell, RecipeFilter* filter) {
     bool gravity;
   };
   const Number numbers[] = {
-      {ui.sgMin, &filter->sg_min, true},   {ui.sgMax, &filter->sg_max, true},
-      {ui.fgMin, &filter->fg_min, true},   {ui.fgMax, &filter->fg_max, true},
-      {ui.alcoholMin, &filter->alcohol_min, false}, {ui.alcoholMax, &filter->alcohol_max, false},
+      {ui.sgMin, &filter->sg_min, true},
+      {ui.sgMax, &filter->sg_max, true},
+      {ui.fgMin, &filter->fg_min, true},
+      {ui.fgMax, &filter->fg_max, true},
+      {ui.alcoholMin, &filter->alcohol_min, false},
+      {ui.alcoholMax, &filter->alcohol_max, false},
   };
   for (const Number& n : numbers) {
     if (n.gravity) {

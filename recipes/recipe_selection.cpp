@@ -179,8 +179,7 @@ void DeleteRecipeFromList(ShellServices& shell) {
   FoundRecipe found;
   std::string name;
   if (!PickRecipe(shell, RecipeList().items(), &found, &name)) return;
-  if (MsgBox("Delete " + name + "?", "Recipe Deletion", kMbYesNoCancel | kMbIconQuestion) !=
-      kIdYes)
+  if (MsgBox("Delete " + name + "?", "Recipe Deletion", kMbYesNoCancel | kMbIconQuestion) != kIdYes)
     return;
   DeleteStoredRecipe(found.id);
 }

@@ -127,8 +127,9 @@ TEST_F(RecipeSelectionTest, MessagesWhenThereIsNothingToPick) {
   GetRecipe(shell_);
   GetTemplate(shell_);
   EXPECT_TRUE(shown_.empty());
-  EXPECT_EQ(Texts(boxes_.shown), (std::vector<std::string>{"No matching recipes found. / Get Recipe",
-                                                           "No templates found. / Get Recipe"}));
+  EXPECT_EQ(Texts(boxes_.shown),
+            (std::vector<std::string>{"No matching recipes found. / Get Recipe",
+                                      "No templates found. / Get Recipe"}));
   for (const ShownBox& b : boxes_.shown) EXPECT_EQ(b.style, kMbOk | kMbIconInformation);
   EXPECT_TRUE(shell_.child_requests.empty());
 }
@@ -192,9 +193,8 @@ TEST_F(RecipeSelectionTest, UnFilterInEveryDialogDropsTheFilter) {
   const struct {
     const char* name;
     Command command;
-  } cases[] = {{"Get Recipe", GetRecipe},
-               {"Get Template", GetTemplate},
-               {"Delete", DeleteRecipeFromList}};
+  } cases[] = {
+      {"Get Recipe", GetRecipe}, {"Get Template", GetTemplate}, {"Delete", DeleteRecipeFromList}};
   press_ = "unfilter";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -256,9 +256,9 @@ TEST_F(RecipeSelectionTest, FilterThenOpenARecipeFromTheList) {
   ASSERT_EQ(shell_.child_requests.size(), 1u);
   EXPECT_EQ(shell_.child_requests[0].mode, kChildRecipe);
   EXPECT_EQ(shell_.child_requests[0].parameter1, bitter);
-  EXPECT_EQ(status_lines, (std::vector<QString>{"0 Filter Status", "1 Filtering Recipes",
-                                                "2 Filtering Amber", "2 Filtering Bitter",
-                                                "2 Filtering Porter"}));
+  EXPECT_EQ(status_lines,
+            (std::vector<QString>{"0 Filter Status", "1 Filtering Recipes", "2 Filtering Amber",
+                                  "2 Filtering Bitter", "2 Filtering Porter"}));
   EXPECT_FALSE(status->isVisible());
   EXPECT_EQ(shell_.help_context, kHelpMainWindow);
   ASSERT_NE(ActiveRecipeFilter(), nullptr);
@@ -287,7 +287,8 @@ TEST_F(RecipeSelectionTest, CancelDuringTheRunResetsTheFilter) {
     if (line == 2 && text == "Filtering Bitter") status->findChild<QPushButton*>("cancel")->click();
   });
   FilterRecipes(shell_);
-  EXPECT_EQ(Texts(boxes_.shown), (std::vector<std::string>{"No matching recipes found. / Get Recipe"}));
+  EXPECT_EQ(Texts(boxes_.shown),
+            (std::vector<std::string>{"No matching recipes found. / Get Recipe"}));
   EXPECT_TRUE(shown_.empty());
   EXPECT_FALSE(FilterActive());
 

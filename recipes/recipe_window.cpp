@@ -397,7 +397,6 @@ void RecipeWindow::print() {
   if (print_status_ != nullptr) print_status_->HideStatusDialog();
 }
 
-
 void RecipeWindow::find() {
   SearchRequest request = last_search_;
   if (!AskSearch(shell_.MainWidget(), false, &request)) return;

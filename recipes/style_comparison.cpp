@@ -56,7 +56,9 @@ bool ShowStyleComparison(QWidget* parent, const StyleComparison& c) {
     const char* label;
     const std::string* figures;
     int first_id;
-  } rows[] = {{"OG", c.og, 102}, {"Alc %", c.alcohol, 105}, {"IBUs", c.ibus, 108},
+  } rows[] = {{"OG", c.og, 102},
+              {"Alc %", c.alcohol, 105},
+              {"IBUs", c.ibus, 108},
               {"Color (srm)", c.color, 111}};
   int row = 2;
   for (const auto& r : rows) {
@@ -70,8 +72,8 @@ bool ShowStyleComparison(QWidget* parent, const StyleComparison& c) {
   buttons->button(QDialogButtonBox::Ok)->setProperty(kControlIdProperty, 1);
   buttons->button(QDialogButtonBox::Ok)->setToolTip(QStringLiteral("Save the recipe"));
   buttons->button(QDialogButtonBox::Cancel)->setProperty(kControlIdProperty, 2);
-  buttons->button(QDialogButtonBox::Cancel)->setToolTip(
-      QStringLiteral("Go back to the formulator without saving"));
+  buttons->button(QDialogButtonBox::Cancel)
+      ->setToolTip(QStringLiteral("Go back to the formulator without saving"));
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   grid->addWidget(buttons, row, 0, 1, 4);

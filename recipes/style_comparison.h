@@ -20,7 +20,6 @@ bool ShowStyleComparison(QWidget* parent, const StyleComparison& comparison);
 // text selected; otherwise the formulation's style is looked up in the style table (empty style
 // figures when the table no longer holds it) and the comparison shown. True only when the user
 // confirms with OK.
-bool ConfirmStyleComparison(QWidget* parent, QLineEdit* name_field,
-                            const Formulation& formulation);
+bool ConfirmStyleComparison(QWidget* parent, QLineEdit* name_field, const Formulation& formulation);
 
 }  // namespace diduv

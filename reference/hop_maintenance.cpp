@@ -48,9 +48,9 @@ void HopMaintenance(ShellServices& shell) {
   list.title = QStringLiteral("Hop Maintenance");
   list.lines = HopNameList().items();
   list.name_of = [](const std::string& line) { return line.substr(0, kHopNameCapacity); };
-  SetEntryActions<HopEntry>(&list, {&HopDetails, &FindReferenceHop, &AddReferenceHop,
-                                    &UpdateReferenceHop, &DeleteReferenceHop, &LineOf,
-                                    kHopNameCapacity, kHopExists, kHopExists});
+  SetEntryActions<HopEntry>(
+      &list, {&HopDetails, &FindReferenceHop, &AddReferenceHop, &UpdateReferenceHop,
+              &DeleteReferenceHop, &LineOf, kHopNameCapacity, kHopExists, kHopExists});
   const std::vector<std::string> names = RunMaintenanceList(shell.MainWidget(), list);
   HopNameList().Clear();
   HopNameList().AddAll(names);

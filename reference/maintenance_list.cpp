@@ -29,7 +29,8 @@ QStringList ColumnsOf(const std::string& line, int count) {
   size_t from = 0;
   for (int i = 0; i < count; ++i) {
     const size_t tab = i + 1 < count ? line.find('\t', from) : std::string::npos;
-    columns.push_back(Cp437ToQString(line.substr(from, tab == std::string::npos ? tab : tab - from)));
+    columns.push_back(
+        Cp437ToQString(line.substr(from, tab == std::string::npos ? tab : tab - from)));
     if (tab == std::string::npos) break;
     from = tab + 1;
   }
@@ -172,8 +173,7 @@ bool RunDetailsDialog(QDialog& dialog, QDialogButtonBox& buttons,
 bool NameGiven(RequiredEdit& name) {
   const std::string text = EditText(name);
   if (text.find_first_not_of(' ') != std::string::npos) return true;
-  MsgBox(std::string(kFieldRequired), std::string(kDataErrorCaption),
-         kMbOk | kMbIconExclamation);
+  MsgBox(std::string(kFieldRequired), std::string(kDataErrorCaption), kMbOk | kMbIconExclamation);
   name.selectAll();
   name.setFocus();
   return false;

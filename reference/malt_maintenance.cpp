@@ -59,9 +59,8 @@ void MaltMaintenance(ShellServices& shell) {
   list.help = [&shell] { shell.ShowHelp(shell.HelpContext()); };
   for (const MaltEntry& malt : ListMalts()) list.lines.push_back(LineOf(malt));
   list.name_of = [](const std::string& line) { return TrimRight(TabField(line, 1)); };
-  SetEntryActions<MaltEntry>(&list, {&MaltDetails, &FindMalt, &AddMalt, &UpdateMalt,
-                                     &DeleteMalt, &LineOf, kMaltNameCapacity, "Malt Addition",
-                                     "Malt Update"});
+  SetEntryActions<MaltEntry>(&list, {&MaltDetails, &FindMalt, &AddMalt, &UpdateMalt, &DeleteMalt,
+                                     &LineOf, kMaltNameCapacity, "Malt Addition", "Malt Update"});
   RunMaintenanceList(shell.MainWidget(), list);
 }
 

@@ -112,9 +112,9 @@ void StyleMaintenance(ShellServices& shell) {
   list.help = [&shell] { shell.ShowHelp(shell.HelpContext()); };
   for (const StyleEntry& style : ListStyles()) list.lines.push_back(LineOf(style));
   list.name_of = [](const std::string& line) { return TrimRight(TabField(line, 1)); };
-  SetEntryActions<StyleEntry>(&list, {&StyleDetails, &FindStyle, &AddStyle, &UpdateStyle,
-                                      &DeleteStyle, &LineOf, kStyleNameCapacity,
-                                      "AHA Style Addition", "AHA Style Update"});
+  SetEntryActions<StyleEntry>(
+      &list, {&StyleDetails, &FindStyle, &AddStyle, &UpdateStyle, &DeleteStyle, &LineOf,
+              kStyleNameCapacity, "AHA Style Addition", "AHA Style Update"});
   RunMaintenanceList(shell.MainWidget(), list);
 }
 

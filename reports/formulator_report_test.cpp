@@ -15,8 +15,8 @@
 #include "storage/engine.h"
 #include "storage/memo.h"
 #include "storage/text.h"
-#include "testing/program_state.h"
 #include "testing/database_fixture.h"
+#include "testing/program_state.h"
 #include "testing/recording_printer.h"
 
 namespace diduv {

@@ -26,8 +26,7 @@ bool PrintJudgingReport(const JudgingReportData& judging, const LogPrintRecords&
   PrinterSetMargins(3, 3, 10);
   PrinterSetTabText(Spaces(8));
   ReportPages pages([&](int page) {
-    return PrintLogReportHeader(kJudgingTitle, kJudgingGap, records.recipe_name, printed_at,
-                                page);
+    return PrintLogReportHeader(kJudgingTitle, kJudgingGap, records.recipe_name, printed_at, page);
   });
   pages.Header();
   const std::string judged_on = judging.judged_on.substr(0, kDateLength);

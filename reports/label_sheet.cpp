@@ -27,9 +27,9 @@ LabelLines DefaultLabelLines(const LogPrintRecords& r) {
   if (r.finishing_gravity > 0) batch += " FG " + StrReal(r.finishing_gravity, 5, 3);
   lines[2] = CenterText(Cut(batch, kLabelLineLength), kLabelCenterWidth);
   if (r.starting_gravity > 0 && r.finishing_gravity > 0) {
-    lines[3] = CenterText(
-        StrReal(AlcoholPercent(r.starting_gravity, r.finishing_gravity), 3, 1) + "% alc",
-        kLabelCenterWidth);
+    lines[3] =
+        CenterText(StrReal(AlcoholPercent(r.starting_gravity, r.finishing_gravity), 3, 1) + "% alc",
+                   kLabelCenterWidth);
   }
   return lines;
 }

@@ -42,10 +42,9 @@ bool PrintLogReport(const LogPrintRecords& records, const std::string& printed_a
     pages.Write("   Ending Gravity   : " + StrReal(records.finishing_gravity, 4, 3));
     if (records.starting_gravity != 0 && records.finishing_gravity != 0) {
       // The percentage as a whole number: 4.9 prints as 5.
-      pages.Write("   Alcohol content  : " +
-                  StrReal(AlcoholPercent(records.starting_gravity, records.finishing_gravity), 1,
-                          0) +
-                  "%");
+      pages.Write(
+          "   Alcohol content  : " +
+          StrReal(AlcoholPercent(records.starting_gravity, records.finishing_gravity), 1, 0) + "%");
       pages.Count(1);
     }
     if (records.hop_ibus > 0) {

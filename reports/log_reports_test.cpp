@@ -64,10 +64,14 @@ TEST(LogReportTest, LinesAsLaidOut) {
     double ibus;
     std::vector<std::string> body;
   } const kCases[] = {
-      {"every line", 1.012, 24.5,
-       {"   Starting Gravity : 1.050", "   Ending Gravity   : 1.012",
-        "   Alcohol content  : 5%", "   Hop IBUs         :  24.5"}},
-      {"finishing gravity 0: no alcohol; no IBUs: no IBU line", 0, 0,
+      {"every line",
+       1.012,
+       24.5,
+       {"   Starting Gravity : 1.050", "   Ending Gravity   : 1.012", "   Alcohol content  : 5%",
+        "   Hop IBUs         :  24.5"}},
+      {"finishing gravity 0: no alcohol; no IBUs: no IBU line",
+       0,
+       0,
        {"   Starting Gravity : 1.050", "   Ending Gravity   : 0.000"}},
   };
   for (const Case& c : kCases) {
@@ -124,26 +128,25 @@ JudgingReportData Judging() {
 }
 
 TEST(JudgingReportTest, LinesAsLaidOut) {
-  const std::vector<std::string> ratings = {
-      "",
-      "   Appearance (14%)",
-      "     Clarity       :  4",
-      "     Head Retention:  3",
-      "",
-      "   Aroma/Bouquet (16%)",
-      "     Aroma/Bouquet :  8",
-      "",
-      "   Taste (50%)",
-      "     Balance       : 10",
-      "     Aftertaste    :  5",
-      "     Bubbles       :  5",
-      "     Body          :  5",
-      "",
-      "   Overall (20%)",
-      "     Drinkability  : 10",
-      "",
-      "   Total           : 50",
-      ""};
+  const std::vector<std::string> ratings = {"",
+                                            "   Appearance (14%)",
+                                            "     Clarity       :  4",
+                                            "     Head Retention:  3",
+                                            "",
+                                            "   Aroma/Bouquet (16%)",
+                                            "     Aroma/Bouquet :  8",
+                                            "",
+                                            "   Taste (50%)",
+                                            "     Balance       : 10",
+                                            "     Aftertaste    :  5",
+                                            "     Bubbles       :  5",
+                                            "     Body          :  5",
+                                            "",
+                                            "   Overall (20%)",
+                                            "     Drinkability  : 10",
+                                            "",
+                                            "   Total           : 50",
+                                            ""};
   struct Case {
     const char* name;
     std::string judged_on;
@@ -151,8 +154,11 @@ TEST(JudgingReportTest, LinesAsLaidOut) {
     std::vector<std::string> age;
     std::vector<std::string> comments;
   } const kCases[] = {
-      {"14 days after bottling, with notes", "04/11/1994", true,
-       {"   Age when tasted : 14 days"}, {"   Comments:", "Malty", "", "Clean finish"}},
+      {"14 days after bottling, with notes",
+       "04/11/1994",
+       true,
+       {"   Age when tasted : 14 days"},
+       {"   Comments:", "Malty", "", "Clean finish"}},
       {"on the bottling day: no age; Notes not used: no comments", "03/28/1994", false, {}, {}},
       {"no date: no age", "", false, {}, {}},
   };
@@ -169,7 +175,9 @@ TEST(JudgingReportTest, LinesAsLaidOut) {
               Join({Header("ZIVU Judging Report" + Spaces(18), "     ", 1),
                     {"   Category        : Classic Pale Ale         ",
                      "   Judged by       : A. Judge", "   Judged on       : " + c.judged_on},
-                    c.age, ratings, c.comments}));
+                    c.age,
+                    ratings,
+                    c.comments}));
   }
 }
 
@@ -228,11 +236,15 @@ TEST(LabelSheetTest, TextSplitsIntoFourLinesOfAtMost34) {
     bool more;
   } const kCases[] = {
       {"four lines", "a\r\nb\r\nc\r\nd", {"a", "b", "c", "d"}, false},
-      {"a 35-character line prints as 34", std::string(35, 'x') + "\r\nb",
-       {std::string(34, 'x'), "b", "", ""}, false},
+      {"a 35-character line prints as 34",
+       std::string(35, 'x') + "\r\nb",
+       {std::string(34, 'x'), "b", "", ""},
+       false},
       {"a fifth line does not fit", "a\r\nb\r\nc\r\nd\r\ne", {"a", "b", "c", "d"}, true},
-      {"a line break after the fourth line is no fifth line", "a\r\nb\r\nc\r\nd\r\n",
-       {"a", "b", "c", "d"}, false},
+      {"a line break after the fourth line is no fifth line",
+       "a\r\nb\r\nc\r\nd\r\n",
+       {"a", "b", "c", "d"},
+       false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -32,15 +32,15 @@ struct PrintOptions {
 
 // A stored recipe as the report prints it.
 struct RecipeReport {
-  std::string name;                       // NAM_RCP
-  std::string category;                   // CAT_RCP
-  std::string method;                     // TXT_METHOD
-  double sg = 0;                          // AVG_SG
-  double fg = 0;                          // AVG_FG
-  double volume = 0;                      // QTY_RCP
-  std::string unit;                       // UOM_RCP
-  int32_t age_weeks = 0;                  // TME_AGE_WK
-  std::vector<std::string> lines;         // the text as the window's editor holds it now
+  std::string name;                         // NAM_RCP
+  std::string category;                     // CAT_RCP
+  std::string method;                       // TXT_METHOD
+  double sg = 0;                            // AVG_SG
+  double fg = 0;                            // AVG_FG
+  double volume = 0;                        // QTY_RCP
+  std::string unit;                         // UOM_RCP
+  int32_t age_weeks = 0;                    // TME_AGE_WK
+  std::vector<std::string> lines;           // the text as the window's editor holds it now
   std::vector<RecipeLogEntry> log_entries;  // newest first; printed only when there are any
 };
 

@@ -18,7 +18,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   python3 python3-dbfread python3-dbf poppler-utils
-  xvfb xauth desktop-file-utils appstream
+  xvfb xauth desktop-file-utils appstream clang-format-14
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;

@@ -10,4 +10,6 @@ jobs=${DIDUV_JOBS:-$(nproc)}
 "$top/scripts/build.sh" -DDIDUV_TESTS=ON "$@"
 # The layers: every include points down the house plan.
 python3 "$top/scripts/check_layers.py" "$top"
+# The layout: every C++ file as .clang-format says.
+"$top/scripts/check_format.sh"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

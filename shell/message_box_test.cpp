@@ -8,9 +8,9 @@
 #include <QPushButton>
 
 #include "shell/seams.h"
-#include "testing/shell_kit.h"
 #include "storage/error_state.h"
 #include "storage/msgbox.h"
+#include "testing/shell_kit.h"
 
 namespace diduv {
 namespace {

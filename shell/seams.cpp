@@ -1,12 +1,12 @@
 // The modal-dialog and file-chooser seams (see seams.h).
 #include "shell/seams.h"
 
-#include "controls/edit_fields.h"
-
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
+
+#include "controls/edit_fields.h"
 
 namespace diduv {
 

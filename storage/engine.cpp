@@ -395,8 +395,8 @@ bool ReadRecord(WorkArea& a, int32_t r) {
 
 bool ReadRecordRun(WorkArea& a, uint32_t first, uint32_t count, std::string* bytes) {
   if (first < 1 || count == 0 || first - 1 + uint64_t{count} > a.record_count) {
-    RaiseError(212, "Invalid record number = " + Num(first) + " (" + a.file_name +
-                        ")  [GetDbfRecord]");
+    RaiseError(212,
+               "Invalid record number = " + Num(first) + " (" + a.file_name + ")  [GetDbfRecord]");
     return false;
   }
   const size_t want = static_cast<size_t>(count) * a.record_length;
@@ -1003,8 +1003,7 @@ Status WritePackedCopy(WorkArea& a, const std::string& temp_path, uint32_t* kept
     if (s.ok() && got < records.size()) s = Status::ShortRead("record " + Num(first));
     if (!s.ok()) break;
     for (uint32_t i = 0; i < n; ++i) {
-      const std::string_view record(records.data() + size_t{i} * a.record_length,
-                                    a.record_length);
+      const std::string_view record(records.data() + size_t{i} * a.record_length, a.record_length);
       if (record[0] == '*') continue;
       ++*kept;
       run += record;

@@ -15,10 +15,10 @@
 #include "storage/country.h"
 #include "storage/engine_internal.h"
 #include "storage/error_state.h"
-#include "testing/fault_file_system.h"
 #include "storage/index.h"
-#include "testing/temp_files.h"
 #include "storage/text.h"
+#include "testing/fault_file_system.h"
+#include "testing/temp_files.h"
 
 namespace diduv {
 namespace {

@@ -13,10 +13,10 @@
 
 #include "storage/engine.h"
 #include "storage/error_state.h"
-#include "testing/fault_file_system.h"
 #include "storage/index.h"
 #include "storage/memo.h"
 #include "storage/text.h"
+#include "testing/fault_file_system.h"
 
 namespace diduv::testing {
 

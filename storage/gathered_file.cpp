@@ -257,7 +257,8 @@ Status GatheredFile::WritePart(bool header_part, uint64_t* target_size) {
     for (auto next = std::next(first);
          next != extents_.end() && InHeader(next->first) == header_part; ++next) {
       const uint64_t next_end = next->first + next->second.size();
-      if (next->first - end > kMaxGap || next->first > *target_size || next_end - start > kMaxSpan) {
+      if (next->first - end > kMaxGap || next->first > *target_size ||
+          next_end - start > kMaxSpan) {
         break;
       }
       end = next_end;

@@ -26,8 +26,8 @@
 // 6. before_flush runs first in every flush: the table's file flushes its memo file that way, so
 //    a record never reaches the file before the memo text it refers to.
 // 7. With a read-ahead set, a read that starts where the last one of the same size ended (a scan
-//    of records in file order) reads that many bytes at once and the reads after it are served from them; any write or
-//    truncation drops them. Reads anywhere else go to the file as they are.
+//    of records in file order) reads that many bytes at once and the reads after it are served from
+//    them; any write or truncation drops them. Reads anywhere else go to the file as they are.
 #pragma once
 
 #include <cstdint>
@@ -83,7 +83,7 @@ class GatheredFile : public File {
 
  private:
   static constexpr size_t kExtentOverhead = 64;
-  static constexpr uint64_t kMaxGap = 4096;             // NOTES 5
+  static constexpr uint64_t kMaxGap = 4096;  // NOTES 5
   static constexpr uint64_t kMaxSpan = uint64_t{1} << 20;
 
   using Extents = std::map<uint64_t, std::string>;

@@ -243,8 +243,8 @@ class GatheredPowerCutTest : public ::testing::TestWithParam<Trigger> {
 
   Outcome Run(const Trigger& trigger, int n) {
     Outcome out;
-    const CutOutcome cut = RunWithPowerCut(
-        start_, n, [&](FaultFileSystem& fs) { trigger.run(fs, &out.committed); });
+    const CutOutcome cut =
+        RunWithPowerCut(start_, n, [&](FaultFileSystem& fs) { trigger.run(fs, &out.committed); });
     out.fired = cut.fired;
     out.rows = cut.rows;
     return out;

@@ -11,10 +11,10 @@
 
 #include "storage/engine.h"
 #include "storage/error_state.h"
-#include "testing/fault_file_system.h"
 #include "storage/index.h"
 #include "storage/index_format.h"
 #include "storage/index_test_util.h"
+#include "testing/fault_file_system.h"
 
 namespace diduv {
 namespace {

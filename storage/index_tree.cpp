@@ -528,7 +528,8 @@ IndexTree::Pos IndexTree::DirUpperBound(std::string_view key) const {
     }
   }
   if (lo == blocks_.size()) return DirEnd();
-  return Pos{lo, PartitionInBlock(blocks_[lo], [&](int32_t rec) { return Compare(rec, key) <= 0; })};
+  return Pos{lo,
+             PartitionInBlock(blocks_[lo], [&](int32_t rec) { return Compare(rec, key) <= 0; })};
 }
 
 IndexTree::Pos IndexTree::DirLowerBound(std::string_view prefix) const {

@@ -22,11 +22,12 @@
 //    (keys appended in order hang below the last leaf as one long chain, since the tree is never
 //    rebalanced): node_of_ maps a record to its node; next_/prev_ thread the records in index
 //    order; the directory (blocks_) holds the records in index order in blocks of at most
-//    kMaxBlock, for binary search, with a copy of each block's last key (fences_) in one array. A new key goes to the upper bound of its equal keys in the
-//    directory; between two neighbours in index order exactly one free child slot exists (the
-//    right child of the lesser or the left child of the greater), and it is the very slot at
-//    which the descent from the root (left when less, else right) ends. So the file comes out
-//    exactly as the descent makes it, without walking the tree.
+//    kMaxBlock, for binary search, with a copy of each block's last key (fences_) in one array. A
+//    new key goes to the upper bound of its equal keys in the directory; between two neighbours in
+//    index order exactly one free child slot exists (the right child of the lesser or the left
+//    child of the greater), and it is the very slot at which the descent from the root (left when
+//    less, else right) ends. So the file comes out exactly as the descent makes it, without walking
+//    the tree.
 // 4. Equal keys keep the order in which they were inserted (each goes after its equals), in the
 //    tree and in the directory alike.
 #pragma once

@@ -10,8 +10,8 @@
 #include <functional>
 #include <random>
 
-#include "testing/fault_file_system.h"
 #include "storage/index_test_util.h"
+#include "testing/fault_file_system.h"
 
 namespace diduv {
 namespace {

@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <utility>
 
+#include "storage/country.h"
 #include "storage/engine_internal.h"
 #include "storage/error_state.h"
 #include "storage/files.h"
 #include "storage/memo_internal.h"
-#include "storage/country.h"
 #include "storage/text.h"
 
 namespace diduv {
@@ -498,8 +498,8 @@ const UpperMap& CurrentUpperMap() {
     for (int c = 0; c < 256; ++c) {
       const std::string upper = UpperText(std::string(1, static_cast<char>(c)));
       map.expands[c] = upper.size() != 1;
-      map.to[c] = upper.size() == 1 ? static_cast<unsigned char>(upper[0])
-                                    : static_cast<unsigned char>(c);
+      map.to[c] =
+          upper.size() == 1 ? static_cast<unsigned char>(upper[0]) : static_cast<unsigned char>(c);
     }
     map.country = country;
   }
@@ -614,7 +614,8 @@ bool MemoHoldsAnyWord(MemoBlock block, const std::vector<std::string>& words) {
         plain = false;
         return false;
       }
-      if (buffer.size() < size + bytes.size()) buffer.resize(std::max(size + bytes.size(), size_t{65536}));
+      if (buffer.size() < size + bytes.size())
+        buffer.resize(std::max(size + bytes.size(), size_t{65536}));
       if (!UpperBytes(bytes.data(), bytes.size(), buffer.data() + size, map)) {
         plain = false;
         return false;

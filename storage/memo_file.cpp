@@ -73,7 +73,8 @@ Status NewMemoBlock(uint64_t size, uint32_t next_free, uint32_t* block) {
 MemoFile::MemoFile(FileSystem* fs, std::string path, std::unique_ptr<File> file,
                    bool (*gathering)())
     : fs_(fs), path_(std::move(path)) {
-  file_ = std::make_unique<GatheredFile>(std::move(file), fs_, path_, DirectoryOf(path_), gathering);
+  file_ =
+      std::make_unique<GatheredFile>(std::move(file), fs_, path_, DirectoryOf(path_), gathering);
   // The header (next free block) goes to the file after the memo blocks it points past.
   file_->set_header_bytes(kMemoBlockSize);
 }
@@ -129,13 +130,14 @@ Status MemoFile::Size(uint64_t* size) {
 
 Status MemoFile::ReadAt(uint64_t offset, uint64_t size, std::string_view* bytes) {
   if (read_size_ > 0 && offset >= read_offset_ && offset < read_offset_ + read_size_) {
-    *bytes = std::string_view(read_).substr(static_cast<size_t>(offset - read_offset_), 
-                                            static_cast<size_t>(read_offset_ + read_size_ - offset));
+    *bytes =
+        std::string_view(read_).substr(static_cast<size_t>(offset - read_offset_),
+                                       static_cast<size_t>(read_offset_ + read_size_ - offset));
     return Status::OK();
   }
   // Forward from the last read: a scan, worth reading ahead; anywhere else a few blocks.
-  const bool forward = read_size_ > 0 && offset >= read_offset_ &&
-                       offset < read_offset_ + read_size_ + kReadAhead;
+  const bool forward =
+      read_size_ > 0 && offset >= read_offset_ && offset < read_offset_ + read_size_ + kReadAhead;
   const size_t span = forward ? kReadAhead : kWalkBlocks * kMemoBlockSize;
   const size_t want = static_cast<size_t>(std::min<uint64_t>(span, size - offset));
   if (read_.size() < want) read_.resize(std::max(want, span));
@@ -385,7 +387,8 @@ size_t NextLineEnd(std::string_view bytes, size_t from, bool soft_returns) {
   const char* begin = bytes.data() + from;
   const size_t rest = bytes.size() - from;
   const void* cr = std::memchr(begin, '\r', rest);
-  const size_t span = cr == nullptr ? rest : static_cast<size_t>(static_cast<const char*>(cr) - begin);
+  const size_t span =
+      cr == nullptr ? rest : static_cast<size_t>(static_cast<const char*>(cr) - begin);
   if (soft_returns) {
     const void* soft = std::memchr(begin, static_cast<unsigned char>(kSoftReturn), span);
     if (soft != nullptr) return from + static_cast<size_t>(static_cast<const char*>(soft) - begin);
@@ -480,7 +483,8 @@ void MemoLineSplitter::Finish() {
   // The empty piece between the last line end and the 0x1A is no line.
   if (line_open_) EndLine();
   while (lines_->size() > count_) {
-    if (spare_ != nullptr && spare_->size() < max_lines_) spare_->push_back(std::move(lines_->back()));
+    if (spare_ != nullptr && spare_->size() < max_lines_)
+      spare_->push_back(std::move(lines_->back()));
     lines_->pop_back();
   }
 }

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "testing/fault_file_system.h"
 #include "storage/memo_internal.h"
+#include "testing/fault_file_system.h"
 #include "testing/temp_files.h"
 
 namespace diduv {

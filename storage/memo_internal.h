@@ -144,7 +144,7 @@ class MemoFile {
   bool size_known_ = false;
   std::string header_;  // the header's leading fields, while header_known_
   bool header_known_ = false;
-  std::string read_;       // the read-ahead: read_size_ bytes of the file from read_offset_
+  std::string read_;  // the read-ahead: read_size_ bytes of the file from read_offset_
   uint64_t read_offset_ = 0;
   size_t read_size_ = 0;
 };

@@ -1,7 +1,6 @@
 // Tests of the memo operations on real tables: memo streams, whole-text transfer, opening and
 // closing the DBT with its table, packing, and what a damaged DBT or a full disk does.
 #include "storage/memo.h"
-#include "testing/temp_files.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,8 +11,9 @@
 #include "storage/engine.h"
 #include "storage/engine_internal.h"
 #include "storage/error_state.h"
-#include "testing/fault_file_system.h"
 #include "storage/memo_internal.h"
+#include "testing/fault_file_system.h"
+#include "testing/temp_files.h"
 
 namespace diduv {
 namespace {

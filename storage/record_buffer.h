@@ -133,12 +133,18 @@ class RecordBuffer {
 
 inline uint16_t MemberRef::size() const {
   switch (kind) {
-    case MemberKind::kText: return static_cast<uint16_t>(text().capacity() + 1);
-    case MemberKind::kDate: return 11;
-    case MemberKind::kReal: return 6;
-    case MemberKind::kInteger: return 4;
-    case MemberKind::kLogical: return 1;
-    case MemberKind::kMemo: return 4;
+    case MemberKind::kText:
+      return static_cast<uint16_t>(text().capacity() + 1);
+    case MemberKind::kDate:
+      return 11;
+    case MemberKind::kReal:
+      return 6;
+    case MemberKind::kInteger:
+      return 4;
+    case MemberKind::kLogical:
+      return 1;
+    case MemberKind::kMemo:
+      return 4;
   }
   return 0;
 }

@@ -11,10 +11,10 @@
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
-#include "testing/fault_file_system.h"
 #include "storage/index.h"
 #include "storage/memo.h"
 #include "storage/text.h"
+#include "testing/fault_file_system.h"
 
 namespace diduv {
 namespace {
@@ -26,8 +26,8 @@ class ScanTest : public ::testing::Test {
   ScanTest() {
     InitEngine(&fs_);
     SetHaltOnError(false);
-    CreateDbf(kTable, {{"ID", 'N', 5, 0}, {"NAME", 'C', 10, 0}, {"COST", 'N', 6, 2},
-                       {"TXT", 'M', 10, 0}});
+    CreateDbf(kTable,
+              {{"ID", 'N', 5, 0}, {"NAME", 'C', 10, 0}, {"COST", 'N', 6, 2}, {"TXT", 'M', 10, 0}});
     Select(1);
     USE(kTable);
   }
@@ -94,7 +94,8 @@ TEST_F(ScanTest, TheWordSearchFindsWhatTheLinesHold) {
   for (const auto& [body, words] : cases) AddRaw(id++, "case", body);
   // 1030 short lines: the word on line 1024 is read, the one on line 1025 is not.
   std::string many;
-  for (int i = 1; i <= 1030; ++i) many += (i == 1024 ? "LAST" : i == 1025 ? "GONE" : "l") + std::string("\r\n");
+  for (int i = 1; i <= 1030; ++i)
+    many += (i == 1024 ? "LAST" : i == 1025 ? "GONE" : "l") + std::string("\r\n");
   AddRaw(id++, "many", many);
   GoTop();
   for (const auto& [body, words] : cases) {
@@ -115,8 +116,8 @@ TEST_F(ScanTest, TheWordSearchFindsWhatTheLinesHold) {
 TEST_F(ScanTest, TheWordSearchAgreesWithTheLinesOnRandomTexts) {
   std::mt19937 random(20);
   const std::string alphabet = "abcHALhal \r\n\x8D\x81\x9A\xE1xyz";
-  const std::vector<std::vector<std::string>> word_sets = {
-      {"HAL"}, {"AL A"}, {"\x9A"}, {"ZZ", "CH"}, {"HALL"}, {"SS"}};
+  const std::vector<std::vector<std::string>> word_sets = {{"HAL"},      {"AL A"}, {"\x9A"},
+                                                           {"ZZ", "CH"}, {"HALL"}, {"SS"}};
   for (int country : {1, 49}) {
     SetCountryCode(country);
     for (int t = 0; t < 300; ++t) {
@@ -170,7 +171,8 @@ TEST_F(ScanTest, ConvertOnlyFieldsLeavesTheOthersUntilTheWholeRecordIsNeeded) {
 TEST_F(ScanTest, EndOfFileLeavesDbofFalseHoweverItIsReached) {
   for (int32_t id : {10, 20, 30}) AddRaw(id, "n" + std::to_string(id), "");
   Index_On([this] { return StrInt(Id(), 5); }, "/scan/NOTEID");
-  SET_INDEX_TO("/scan/NOTEID", [this] { return StrInt(Id(), 5); }, 1);
+  SET_INDEX_TO(
+      "/scan/NOTEID", [this] { return StrInt(Id(), 5); }, 1);
   ASSERT_EQ(ErrorCode(), 0) << ErrorText();
   struct Way {
     const char* name;
@@ -178,14 +180,36 @@ TEST_F(ScanTest, EndOfFileLeavesDbofFalseHoweverItIsReached) {
     void (*to_end)();
   };
   const Way ways[] = {
-      {"SKIP(1) past the last", [] { GoTop(); SKIP(-1); }, [] { GoBottom(); SKIP(1); }},
+      {"SKIP(1) past the last",
+       [] {
+         GoTop();
+         SKIP(-1);
+       },
+       [] {
+         GoBottom();
+         SKIP(1);
+       }},
       {"FIND of a missing key after FIND of the first", [] { FIND("   10"); },
        [] { FIND("   99"); }},
-      {"FIND of a missing key after SKIP(-1) at the top", [] { GoTop(); SKIP(-1); },
+      {"FIND of a missing key after SKIP(-1) at the top",
+       [] {
+         GoTop();
+         SKIP(-1);
+       },
        [] { FIND("   15"); }},
-      {"GO beyond the last record", [] { GoTop(); SKIP(-1); }, [] { GO(4); }},
+      {"GO beyond the last record",
+       [] {
+         GoTop();
+         SKIP(-1);
+       },
+       [] { GO(4); }},
       {"GO to record 0", [] { FIND("   10"); }, [] { GO(0); }},
-      {"SKIP(5) from the top", [] { GoTop(); SKIP(-1); }, [] { SKIP(5); }},
+      {"SKIP(5) from the top",
+       [] {
+         GoTop();
+         SKIP(-1);
+       },
+       [] { SKIP(5); }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);

@@ -43,7 +43,8 @@ class [[nodiscard]] Status {
   std::string ToString() const;
 
  private:
-  Status(Kind kind, uint16_t code, std::string_view msg) : kind_(kind), code_(code), message_(msg) {}
+  Status(Kind kind, uint16_t code, std::string_view msg)
+      : kind_(kind), code_(code), message_(msg) {}
 
   Kind kind_ = Kind::kOk;
   uint16_t code_ = 0;

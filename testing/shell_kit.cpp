@@ -8,11 +8,11 @@
 #include <cstdlib>
 
 #include "shell/command_ids.h"
+#include "shell/seams.h"
 #include "shell/status_dialog.h"
+#include "storage/msgbox.h"
 #include "testing/program_state.h"
 #include "testing/recording_printer.h"
-#include "shell/seams.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 

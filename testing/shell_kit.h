@@ -10,11 +10,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <string>
-#include <vector>
-
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "printing/current_printer.h"
 #include "shell/help_viewer.h"
