@@ -13,12 +13,13 @@ set -euo pipefail
 set_name=${1:-test}
 run_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins libpugixml-dev fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins libpugixml-dev libarchive-dev fonts-dejavu-core
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   python3 python3-dbfread python3-dbf poppler-utils
   xvfb xauth desktop-file-utils appstream clang-format-14
+  brewtarget sqlite3 lintian
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
