@@ -314,6 +314,7 @@ bool RecipeWindow::save() {
     case StoreOutcome::Status::kStored:
       break;
     case StoreOutcome::Status::kTooManyLines:
+    case StoreOutcome::Status::kDoesNotFit:
     case StoreOutcome::Status::kNoIds:
       MsgBox(outcome.message, "Recipe Not Saved", kMbOk | kMbIconExclamation);
       return false;
