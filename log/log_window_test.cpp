@@ -349,6 +349,60 @@ TEST_F(LogWindowTest, IbuPreferencesKeepAVolumeOfZero) {
   EXPECT_EQ(dialogs.seen.back().title, "Hop IBU Preferences");
 }
 
+// The preferences set, saved unchanged, changed (an empty volume refused first), and read again
+// after a restart: the dialog always opens with what was saved.
+TEST_F(LogWindowTest, IbuPreferencesKeepWhatTheDialogShowedAcrossSavesAndARestart) {
+  struct Shown {
+    std::string volume;
+    std::string unit;
+    bool operator==(const Shown&) const = default;
+  };
+  // The dialog as it opens; then volume and unit typed (when given) and OK pressed until the
+  // dialog closes or refuses.
+  const auto run = [&](const char* volume, int unit) {
+    Shown shown;
+    dialogs.answer = [&](QDialog& dialog) {
+      auto* field = qobject_cast<QLineEdit*>(FindControl(&dialog, 101));
+      auto* box = qobject_cast<QComboBox*>(FindControl(&dialog, 102));
+      shown = {field->text().toStdString(), box->currentText().toStdString()};
+      if (volume != nullptr) field->setText(volume);
+      if (unit >= 0) box->setCurrentIndex(unit);
+      for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+        if (b->text() == "OK" || b->text() == "&OK") b->click();
+      }
+      if (dialog.result() != QDialog::Accepted) dialog.reject();
+      return dialog.result();
+    };
+    RunIbuPreferences(shell, nullptr);
+    return shown;
+  };
+  const auto restart = [&] {
+    ASSERT_TRUE(WriteSettings());
+    Close();
+    DisposeLists();
+    ResetSettings();
+    Open();
+    CreateLists();
+    ReadSettings();
+  };
+
+  EXPECT_EQ(run("999", 1), (Shown{"  5", "gallons"}));
+  EXPECT_EQ(run(nullptr, -1), (Shown{"999", "liters"}));
+  EXPECT_EQ(run(nullptr, -1), (Shown{"999", "liters"}));
+  restart();
+  EXPECT_EQ(run(nullptr, -1), (Shown{"999", "liters"}));
+  boxes.shown.clear();
+  run("", -1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Field is required");
+  EXPECT_EQ(BoilVolume(), 999);
+  EXPECT_EQ(run("0", 0), (Shown{"999", "liters"}));
+  restart();
+  EXPECT_EQ(run(nullptr, -1), (Shown{"  0", "gallons"}));
+  EXPECT_EQ(BoilVolume(), 0);
+  EXPECT_EQ(BoilVolumeUnit(), 'g');
+}
+
 // A brewer opens the log for a saved recipe, enters the batch, lets the calculator work out the
 // bitterness, saves, and finds everything again in a new window.
 TEST_F(LogWindowTest, BatchEnteredCalculatedSavedAndOpenedAgain) {
