@@ -156,8 +156,13 @@ StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options) {
   const std::vector<std::string>& lines = fits ? recipe->lines : broken;
   if (lines.size() > static_cast<size_t>(kMemoMaxLines)) {
     outcome.status = StoreOutcome::Status::kTooManyLines;
-    outcome.message = "The text has " + std::to_string(lines.size()) +
-                      " lines; a recipe holds at most " + std::to_string(kMemoMaxLines) +
+    // A text of few lines that are very long is told so: its lines are stored in parts.
+    const std::string parts = fits ? ""
+                                   : ", which take " + std::to_string(lines.size()) +
+                                         " lines of at most " +
+                                         std::to_string(kRecipeTextLineLength) + " characters";
+    outcome.message = "The text has " + std::to_string(recipe->lines.size()) + " lines" + parts +
+                      "; a recipe holds at most " + std::to_string(kMemoMaxLines) +
                       " lines. Nothing was saved.";
     return outcome;
   }

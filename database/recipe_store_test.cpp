@@ -88,6 +88,10 @@ TEST_F(RecipeStoreTest, TooLongATextIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(outcome.status, StoreOutcome::Status::kTooManyLines);
   EXPECT_EQ(outcome.message,
             "The text has 1025 lines; a recipe holds at most 1024 lines. Nothing was saved.");
+  r.lines = {"Pale Ale", std::string(1025 * 254, 'x')};
+  EXPECT_EQ(StoreRecipe(&r).message,
+            "The text has 2 lines, which take 1026 lines of at most 254 characters; a recipe "
+            "holds at most 1024 lines. Nothing was saved.");
   Select(kRecipeArea);
   EXPECT_EQ(RecCount(), count);
   EXPECT_EQ(r.id, 0);

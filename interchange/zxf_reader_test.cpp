@@ -22,6 +22,14 @@ class ZxfImportTest : public ExchangeTest {
     Write("IN.ZXF", bytes);
     return ZxfImport(File("IN.ZXF"));
   }
+  // The import with every step it reports.
+  ImportResult Import(const std::string& bytes, std::vector<ExchangeStep>* steps) {
+    Write("IN.ZXF", bytes);
+    return ZxfImport(File("IN.ZXF"), [steps](const ExchangeStep& s) {
+      steps->push_back(s);
+      return true;
+    });
+  }
 };
 
 constexpr char kPale[] = "DPale Ale,Ale,5.0,4,Extract,1.050,1.012,T,gallons,75";
@@ -193,11 +201,7 @@ TEST_F(ZxfImportTest, RecipesNamedLikeStoredOnesInTheirFirst25CharactersAreSkipp
       "D,Nameless\r\n"
       "D   ,Blank name\r\n";
   std::vector<ExchangeStep> steps;
-  Write("IN.ZXF", file);
-  const ImportResult result = ZxfImport(File("IN.ZXF"), [&](const ExchangeStep& s) {
-    steps.push_back(s);
-    return true;
-  });
+  const ImportResult result = Import(file, &steps);
   ASSERT_EQ(result.status, ImportResult::Status::kDone) << result.message;
   EXPECT_EQ(result.imported, 2);
   EXPECT_EQ(result.skipped, 4);
@@ -311,11 +315,7 @@ TEST_F(ZxfImportTest, RecipesWithoutANameOrWithNumbersTheTableCannotHoldAreSkipp
   std::string file;
   for (const Case& c : cases) file += c.line + "\r\nMtext\r\n";
   std::vector<ExchangeStep> steps;
-  Write("IN.ZXF", file);
-  const ImportResult result = ZxfImport(File("IN.ZXF"), [&](const ExchangeStep& s) {
-    steps.push_back(s);
-    return true;
-  });
+  const ImportResult result = Import(file, &steps);
   ASSERT_EQ(result.status, ImportResult::Status::kDone) << result.message;
   ASSERT_EQ(steps.size(), std::size(cases));
   std::vector<std::string> want_stored;

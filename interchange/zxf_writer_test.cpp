@@ -29,6 +29,13 @@ TEST_F(ZxfExportTest, RecipeLinesCarryTheFieldsAndTheText) {
   RecipeData pale = Sample("Pale Ale", {"Pale Ale", "//MALT", "", "//NOTES", "Bottled."});
   RecipeData commas = Sample("Bitter, best", {"a, b"});
   commas.category = "Ale,English";
+  RecipeData widest = Sample(std::string(50, 'n'));
+  widest.category = std::string(25, 'c');
+  widest.method = std::string(15, 'm');
+  widest.volume = 99.9;
+  widest.age_weeks = 99;
+  widest.sg = 9.999;
+  widest.efficiency = 999;
   RecipeData blank = Sample("Blank");
   blank.type = "";
   blank.unit = "";
@@ -64,6 +71,11 @@ TEST_F(ZxfExportTest, RecipeLinesCarryTheFieldsAndTheText) {
        Sample("Longer", {std::string(100, 'x') + " " + std::string(154, 'y')}),
        {"DLonger,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75",
         "M" + std::string(100, 'x') + " ", "M" + std::string(154, 'y')},
+       false},
+      {"every field at its width",
+       widest,
+       {"D" + std::string(50, 'n') + "," + std::string(25, 'c') + ",99.9,99," +
+        std::string(15, 'm') + ",9.999,1.012,T,gallons,999"},
        false},
       {"a blank type and unit go out as one blank",
        blank,

@@ -201,10 +201,7 @@ TEST_F(JudgingTest, JudgedAgainAndAgainTheTastingKeepsWhatTheDialogShows) {
   }
   {
     SCOPED_TRACE("after a restart");
-    Close();
-    DisposeLists();
-    Open();
-    CreateLists();
+    Restart();
     const Shown shown = judge({});
     EXPECT_EQ(shown.judge, "B. Judge");
     EXPECT_EQ(shown.date, "04/11/1994");

@@ -378,12 +378,7 @@ TEST_F(LogWindowTest, IbuPreferencesKeepWhatTheDialogShowedAcrossSavesAndARestar
   };
   const auto restart = [&] {
     ASSERT_TRUE(WriteSettings());
-    Close();
-    DisposeLists();
-    ResetSettings();
-    Open();
-    CreateLists();
-    ReadSettings();
+    Restart();
   };
 
   EXPECT_EQ(run("999", 1), (Shown{"  5", "gallons"}));
@@ -640,11 +635,7 @@ TEST_F(LogWindowTest, SavedAgainAndAgainTheEntryKeepsWhatTheWindowShows) {
   }
   {
     SCOPED_TRACE("after a restart");
-    Close();
-    DisposeLists();
-    Open();
-    CreateLists();
-    ReadSettings();
+    Restart();
     LogWindow again(shell, id, 0);
     EXPECT_EQ(Field(again, 102)->text(), "03/28/1994");
     EXPECT_EQ(Field(again, 104)->text(), "1.010");

@@ -251,10 +251,7 @@ TEST_F(FormulatorWindowTest, SavedAgainAndAgainTheFormulationKeepsWhatTheWindowS
   {
     SCOPED_TRACE("after a restart");
     delete window_;
-    Close();
-    DisposeLists();
-    Open();
-    CreateLists();
+    Restart();
     OpenWindow(id);
     EXPECT_EQ(Lines(110), malts);
     EXPECT_EQ(Lines(115), hops);

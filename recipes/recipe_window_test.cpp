@@ -268,10 +268,7 @@ TEST_F(RecipeWindowTest, SavedAgainAndAgainTheRecipeKeepsWhatTheWindowShows) {
   }
   {
     SCOPED_TRACE("after a restart");
-    Close();
-    DisposeLists();
-    Open();
-    CreateLists();
+    Restart();
     RecipeWindow* again = OpenWindow(RecipeWindow::kOpenRecipe, id);
     EXPECT_EQ(again->editor()->toPlainText(), shown + "!");
     EXPECT_EQ(again->details().unit, "imp gal");

@@ -192,28 +192,8 @@ TEST_F(ReferenceMaintenanceTest, EntriesSavedAgainAndAgainKeepWhatTheDetailsShow
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // The entry's line selected in the list, then Edit; its details shown into *shown and OK
-    // pressed after change (when given).
-    const auto edit = [&](QStringList* shown, bool change) {
-      Then([&, shown, change](QDialog& list) {
-        QTreeWidget* tree = List(list);
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-          if (tree->topLevelItem(i)->text(0).trimmed() == c.entry) {
-            tree->setCurrentItem(tree->topLevelItem(i));
-          }
-        }
-        Click(list, 103);
-        return static_cast<int>(QDialog::Accepted);
-      });
-      Then([&, shown, change](QDialog& details) {
-        if (change) Type(details, c.change.first, c.change.second);
-        *shown = Shown(details);
-        return Ok(details);
-      });
-    };
-    // The details dialog of the entry as it opens, answered with Cancel.
-    const auto reopened = [&] {
-      QStringList shown;
+    // The list answered with the entry's line selected and Edit pressed.
+    const auto edit_entry = [&] {
       Then([&](QDialog& list) {
         QTreeWidget* tree = List(list);
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
@@ -224,6 +204,20 @@ TEST_F(ReferenceMaintenanceTest, EntriesSavedAgainAndAgainKeepWhatTheDetailsShow
         Click(list, 103);
         return static_cast<int>(QDialog::Accepted);
       });
+    };
+    // The entry edited: its details shown into *shown and OK pressed after change (when given).
+    const auto edit = [&](QStringList* shown, bool change) {
+      edit_entry();
+      Then([&, shown, change](QDialog& details) {
+        if (change) Type(details, c.change.first, c.change.second);
+        *shown = Shown(details);
+        return Ok(details);
+      });
+    };
+    // The details dialog of the entry as it opens, answered with Cancel.
+    const auto reopened = [&] {
+      QStringList shown;
+      edit_entry();
       Then([&](QDialog& details) {
         shown = Shown(details);
         details.reject();
@@ -270,11 +264,7 @@ TEST_F(ReferenceMaintenanceTest, EntriesSavedAgainAndAgainKeepWhatTheDetailsShow
     }
     {
       SCOPED_TRACE("after a restart");
-      Close();
-      DisposeLists();
-      Open();
-      CreateLists();
-      ReadSettings();
+      Restart();
       EXPECT_EQ(reopened(), changed);
     }
     EXPECT_TRUE(steps_.empty());
