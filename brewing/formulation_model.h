@@ -51,6 +51,9 @@ struct Formulation {
   LineList hops;
   FormulatorFigures figures;
   std::optional<std::string> notes;  // CR LF between lines; absent until first used
+  // The methods the figures were recalculated by last, which their labels name wherever they
+  // are shown or printed (figure_methods.h).
+  FigureMethods methods;
 };
 
 // The texts the recalculation reads.

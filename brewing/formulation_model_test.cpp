@@ -179,7 +179,7 @@ TEST(FormulationModelTest, DetailsDialogsReadAndRewriteTheLines) {
 class FormulationFiguresTest : public ::testing::Test {
  protected:
   void Recalculate(Formulation* f) {
-    RecalculateMalts(InputsOf(*f), lookup_, IbuPreferences{}, &f->figures);
+    RecalculateMalts(InputsOf(*f), lookup_, IbuPreferences{}, FigureMethods{}, &f->figures);
   }
   MaltLookup lookup_ = [](const std::string& key) -> std::optional<MaltInfo> {
     if (key == UpperText(PadRight("Pale Malt", 25))) return MaltInfo{1.036, 2.0, true};

@@ -128,7 +128,7 @@ TEST_F(FormulationTest, MaltFigures) {
     SCOPED_TRACE(c.name);
     FormulatorFigures figures = Untouched();
     RecalculateMalts({c.volume, c.unit, c.efficiency, c.malts, {}}, lookup_, IbuPreferences{},
-                     &figures);
+                     FigureMethods{}, &figures);
     EXPECT_EQ(figures.total_malt, c.want_total);
     EXPECT_EQ(figures.color, c.want_color);
     EXPECT_EQ(figures.orig_grav, c.want_grav);
@@ -140,7 +140,7 @@ TEST_F(FormulationTest, LookupKeyIsUpperCaseNameCutTo25) {
   FormulatorFigures figures = Untouched();
   const std::string long_name = "Pale Malt, two-row, from a very long list";
   RecalculateMalts({"5", "gallons", "75", {"  1.00\tlb.\t" + long_name}, {}}, lookup_,
-                   IbuPreferences{}, &figures);
+                   IbuPreferences{}, FigureMethods{}, &figures);
   ASSERT_EQ(keys_asked_.size(), 1u);
   EXPECT_EQ(keys_asked_[0], UpperText(long_name.substr(0, 25)));
 }
@@ -154,8 +154,8 @@ TEST_F(FormulationTest, NoVolumeLeavesEveryFigureAsItWas) {
                                    "75",
                                    {Malt("  1.00", "lb.", "Pale Malt")},
                                    {Hop(" 1.00", "oz.", " 5.0%", "60 min")}};
-    RecalculateMalts(inputs, lookup_, IbuPreferences{}, &figures);
-    RecalculateHops(inputs, IbuPreferences{}, &figures);
+    RecalculateMalts(inputs, lookup_, IbuPreferences{}, FigureMethods{}, &figures);
+    RecalculateHops(inputs, IbuPreferences{}, FigureMethods{}, &figures);
     EXPECT_EQ(figures.total_malt, "w");
     EXPECT_EQ(figures.color, "c");
     EXPECT_EQ(figures.orig_grav, "g");
@@ -188,7 +188,7 @@ TEST_F(FormulationTest, HopSums) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(SumHopIbu(c.hops, 5.0, c.gravity, c.preferences), c.want, 1e-9);
+    EXPECT_NEAR(SumHopIbu(c.hops, 5.0, c.gravity, c.preferences, IbuMethod::kTable), c.want, 1e-9);
   }
 }
 
@@ -209,11 +209,11 @@ TEST_F(FormulationTest, HopFigureUsesTheGravityShown) {
     SCOPED_TRACE(c.name);
     FormulatorFigures figures = Untouched();
     figures.orig_grav = c.orig_grav;
-    RecalculateHops({"5", "gallons", "75", {}, hops}, three_gallons, &figures);
+    RecalculateHops({"5", "gallons", "75", {}, hops}, three_gallons, FigureMethods{}, &figures);
     EXPECT_EQ(figures.hop_ibus, c.want);
   }
   FormulatorFigures figures = Untouched();
-  RecalculateHops({"5", "gallons", "75", {}, {}}, three_gallons, &figures);
+  RecalculateHops({"5", "gallons", "75", {}, {}}, three_gallons, FigureMethods{}, &figures);
   EXPECT_EQ(figures.hop_ibus, "old ibus") << "removing every hop leaves the last bitterness";
 }
 
@@ -228,7 +228,7 @@ TEST_F(FormulationTest, DecimalCommaRoundTripsTheGravity) {
                                  {Malt(" 10,00", "lb.", "Pale Malt")},
                                  {Hop(" 1,00", "oz.", " 5,0%", "60 min")}};
   FormulatorFigures figures = Untouched();
-  RecalculateMalts(inputs, lookup_, IbuPreferences{3, 'g'}, &figures);
+  RecalculateMalts(inputs, lookup_, IbuPreferences{3, 'g'}, FigureMethods{}, &figures);
   EXPECT_EQ(figures.total_malt, "10,00 lbs.");
   EXPECT_EQ(figures.orig_grav, "1,054");
   const double boil_gravity = 1 + 0.054 * 5 / 3;

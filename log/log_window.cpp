@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "brewing/figure_methods.h"
 #include "brewing/units.h"
 #include "controls/program_text.h"
 #include "database/lists.h"
@@ -66,8 +67,8 @@ LogWindow::LogWindow(ShellServices& shell, int32_t id_log, int32_t id_rcp, QWidg
     rows_set_ = NewLogEntry(id_rcp, &entry_, &rows_);
     if (rows_set_) {
       const RecipeBatch batch = RecipeBatchOf(id_rcp);
-      entry_.hop_ibus =
-          PrefilledIbu(rows_, BatchVolume(batch), batch.gravity, CurrentIbuPreferences());
+      entry_.hop_ibus = PrefilledIbu(rows_, BatchVolume(batch), batch.gravity,
+                                     CurrentIbuPreferences(), ProgramFigureMethods().ibu);
     }
   }
   showEntry();
@@ -203,9 +204,9 @@ void LogWindow::hopIbuCalculator() {
   rows_ = rows;
   rows_set_ = true;
   rows_changed_ = true;
-  const IbuCalculation calculation =
-      CalculateIbu(rows_, BatchVolume(RecipeBatchOf(entry_.id_rcp)),
-                   EditText(*ui_->startingGravity), CurrentIbuPreferences());
+  const IbuCalculation calculation = CalculateIbu(
+      rows_, BatchVolume(RecipeBatchOf(entry_.id_rcp)), EditText(*ui_->startingGravity),
+      CurrentIbuPreferences(), ProgramFigureMethods().ibu);
   for (const std::string& name : calculation.new_names) HopNameList().Add(name);
   SetEditText(*ui_->hopIbus, calculation.ibu_text);
   ui_->hopIbus->setModified(true);

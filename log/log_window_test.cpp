@@ -106,7 +106,8 @@ TEST(IbuCalculationTest, RowsAddUpByTimeAmountVolumeAndGravity) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CalculateIbu(c.rows, c.volume, c.gravity, c.preferences).ibu_text, c.want);
+    EXPECT_EQ(CalculateIbu(c.rows, c.volume, c.gravity, c.preferences, IbuMethod::kTable).ibu_text,
+              c.want);
   }
   EXPECT_DOUBLE_EQ(BatchVolume({true, 20, "liters", 0}), 20 * 0.2642);
 }
@@ -120,7 +121,8 @@ TEST(IbuCalculationTest, OnlyCountedRowsOfferTheirNamesToTheHopList) {
   rows[2] = HopRow{"0", "oz", "Fuggle", "4.0", "60"};   // quantity 0: not counted
   rows[3] = HopRow{"1", "g", "Hallertau", "4.0", "5"};  // counted, though 5 minutes add 0
   rows[4] = HopRow{"1", "g", "Hallertau", "4.0", "60"};
-  EXPECT_EQ(CalculateIbu(rows, 5, "1.050", {}).new_names, std::vector<std::string>{"Hallertau"});
+  EXPECT_EQ(CalculateIbu(rows, 5, "1.050", {}, IbuMethod::kTable).new_names,
+            std::vector<std::string>{"Hallertau"});
   DisposeLists();
 }
 
@@ -129,9 +131,9 @@ TEST(IbuCalculationTest, PrefilledRowsCountEvenWithoutAmount) {
   rows[0] = HopRow{"1.00", "oz", "Cascade", "5.0", "60"};
   rows[1] = HopRow{"28.35", "g", "Saaz", "5.0", "60"};
   rows[2] = HopRow{"0", "oz", "Fuggle", "4.0", "60"};
-  EXPECT_EQ(PrefilledIbu(rows, 5, 1.050, {}), " 30.0");
-  EXPECT_EQ(PrefilledIbu(rows, 20 * kLitersToUsGal, 1.050, {}), " 28.0");
-  EXPECT_EQ(PrefilledIbu(HopRows(), 5, 1.050, {}), "  0.0");
+  EXPECT_EQ(PrefilledIbu(rows, 5, 1.050, {}, IbuMethod::kTable), " 30.0");
+  EXPECT_EQ(PrefilledIbu(rows, 20 * kLitersToUsGal, 1.050, {}, IbuMethod::kTable), " 28.0");
+  EXPECT_EQ(PrefilledIbu(HopRows(), 5, 1.050, {}, IbuMethod::kTable), "  0.0");
 }
 
 TEST_F(LogWindowTest, OpenLogListsAddsOrTellsThatThereIsNothing) {

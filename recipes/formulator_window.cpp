@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QListWidget>
 
+#include "brewing/figure_methods.h"
 #include "brewing/list_lines.h"
 #include "controls/edit_fields.h"
 #include "controls/field_rules.h"
@@ -88,7 +89,8 @@ Formulation OpenedFormulation(const RecipeData& recipe) {
   f.method = beginning_with(MethodList().items(), f.method);
   f.volume = NormalizeFieldNumber(f.volume);
   f.efficiency = NormalizeFieldNumber(f.efficiency);
-  RecalculateMalts(InputsOf(f), TableMalt, ProgramIbuPreferences(), &f.figures);
+  f.methods = ProgramFigureMethods();
+  RecalculateMalts(InputsOf(f), TableMalt, ProgramIbuPreferences(), f.methods, &f.figures);
   return f;
 }
 
@@ -232,13 +234,17 @@ void FormulatorWindow::showFigures() {
 void FormulatorWindow::recalculateMalts() {
   showMalts();
   showHops();
-  RecalculateMalts(InputsOf(formulation()), TableMalt, ProgramIbuPreferences(), &model_.figures);
+  model_.methods = ProgramFigureMethods();
+  RecalculateMalts(InputsOf(formulation()), TableMalt, ProgramIbuPreferences(), model_.methods,
+                   &model_.figures);
   showFigures();
 }
 
 void FormulatorWindow::recalculateHops() {
   showHops();
-  RecalculateHops(InputsOf(formulation()), ProgramIbuPreferences(), &model_.figures);
+  model_.methods = ProgramFigureMethods();
+  RecalculateHops(InputsOf(formulation()), ProgramIbuPreferences(), model_.methods,
+                  &model_.figures);
   showFigures();
 }
 
