@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "app/program_body.h"
 #include "app/program_data.h"
+#include "brewing/figure_methods.h"
 #include "brewing/formulation_model.h"
 #include "database/recipe_store.h"
 #include "database/tasting_store.h"
@@ -102,6 +103,7 @@ int PrintRecipe(const Request& request, std::string_view device, std::ostream& e
     return PrintFormulatorReport(device, OpenedFormulation(recipe), options) ? 0 : 1;
   }
   RecipeReport report = RecipeReportOf(recipe);
+  report.ibu_method = ProgramFigureMethods().ibu;
   if (options.log_entries) report.log_entries = LogEntriesOfRecipe(id);
   return PrintRecipeReport(device, report, options) ? 0 : 1;
 }
@@ -121,7 +123,7 @@ bool LoadEntry(int32_t id, LogPrintRecords* records, std::ostream& err) {
 int PrintLog(const Request& request, std::string_view device, std::ostream& err) {
   LogPrintRecords records;
   if (!LoadEntry(*IdOf(request.operands[0]), &records, err)) return 1;
-  return PrintLogReport(records, PrintedAt(), device) ? 0 : 1;
+  return PrintLogReport(records, PrintedAt(), device, ProgramFigureMethods().ibu) ? 0 : 1;
 }
 
 // A stored tasting printed as the judging dialog opened on it prints it: its judge, date and

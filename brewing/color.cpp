@@ -39,9 +39,12 @@ double ColorSrm(double mcu, ColorMethod method) {
   return mcu;
 }
 
+double SrmOnScale(double srm, ColorScale scale) {
+  return scale == ColorScale::kEbc ? srm * kEbcPerSrm : srm;
+}
+
 double ShownColor(double mcu, const FigureMethods& methods) {
-  const double srm = ColorSrm(mcu, methods.color);
-  return methods.scale == ColorScale::kEbc ? srm * kEbcPerSrm : srm;
+  return SrmOnScale(ColorSrm(mcu, methods.color), methods.scale);
 }
 
 }  // namespace diduv

@@ -26,8 +26,10 @@ double DanielsSrm(double mcu);
 // The colour in SRM that method makes of the sum mcu.
 double ColorSrm(double mcu, ColorMethod method);
 
-// The colour the program shows for the sum mcu: ColorSrm by the method, times kEbcPerSrm on the
-// EBC scale.
+// A colour in SRM on scale: srm itself, or srm x kEbcPerSrm in EBC.
+double SrmOnScale(double srm, ColorScale scale);
+
+// The colour the program shows for the sum mcu: SrmOnScale(ColorSrm(mcu, method), scale).
 double ShownColor(double mcu, const FigureMethods& methods);
 
 }  // namespace diduv

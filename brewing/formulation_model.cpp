@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "brewing/color.h"
+#include "brewing/figure_methods.h"
 #include "brewing/units.h"
 #include "database/formulation_memo.h"
 #include "storage/gravity.h"
@@ -180,10 +182,15 @@ std::vector<std::string> FormulationFileLines(const Formulation& f) {
   if (!f.method.empty()) out.push_back("Method     : " + f.method);
   if (!f.volume.empty()) out.push_back("Recipe makes " + f.volume + " " + f.unit);
   if (!f.figures.total_malt.empty()) out.push_back("Total Grain: " + f.figures.total_malt);
-  if (!f.figures.color.empty()) out.push_back("Color (srm):" + f.figures.color);
+  if (!f.figures.color.empty()) {
+    out.push_back(FigureLineLabel(PrintedColorLabel(f.methods), 11, ":") + f.figures.color);
+  }
   if (!f.figures.orig_grav.empty()) out.push_back("Orig Grav  :  " + f.figures.orig_grav);
   if (!f.efficiency.empty()) out.push_back("Efficiency :" + f.efficiency + "%");
-  if (!f.figures.hop_ibus.empty()) out.push_back("Hop IBUs   : " + f.figures.hop_ibus);
+  if (!f.figures.hop_ibus.empty()) {
+    out.push_back(FigureLineLabel(IbuLabel("Hop IBUs", f.methods.ibu), 11, ": ") +
+                  f.figures.hop_ibus);
+  }
   out.emplace_back();
   out.emplace_back("Malts/Sugars:");
   out.insert(out.end(), f.malts.lines.begin(), f.malts.lines.end());
@@ -207,6 +214,8 @@ StyleComparison CompareWithStyle(const Formulation& f, const std::optional<Style
   if (og > 0) c.alcohol[1] = TrimLeft(StrReal(AlcoholPercent(og, EstimatedFinalGravity(og)), 4, 1));
   c.ibus[1] = TrimLeft(Cut(f.figures.hop_ibus, 5));
   c.color[1] = TrimLeft(Cut(f.figures.color, 5));
+  c.ibu_label = IbuLabel(c.ibu_label, f.methods.ibu);
+  c.color_label = PrintedColorLabel(f.methods);
   if (style) {
     c.og[0] = StrReal(style->min_gravity, 5, 3);
     c.og[2] = StrReal(style->max_gravity, 5, 3);
@@ -214,8 +223,8 @@ StyleComparison CompareWithStyle(const Formulation& f, const std::optional<Style
     c.alcohol[2] = TrimLeft(StrReal(style->max_alcohol, 4, 1));
     c.ibus[0] = TrimLeft(StrInt(style->min_ibu, 5));
     c.ibus[2] = TrimLeft(StrInt(style->max_ibu, 5));
-    c.color[0] = TrimLeft(StrReal(style->min_srm, 5, 1));
-    c.color[2] = TrimLeft(StrReal(style->max_srm, 5, 1));
+    c.color[0] = TrimLeft(StrReal(SrmOnScale(style->min_srm, f.methods.scale), 5, 1));
+    c.color[2] = TrimLeft(StrReal(SrmOnScale(style->max_srm, f.methods.scale), 5, 1));
   }
   return c;
 }

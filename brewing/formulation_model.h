@@ -127,10 +127,14 @@ Formulation FormulationOf(const RecipeData& recipe);
 int FirstLineBeginningWith(const std::vector<std::string>& lines, const std::string& prefix);
 
 // The text file Save to File writes, one entry a line: the centred name, the statistics, the
-// malt and hop lists and the notes.
+// malt and hop lists and the notes. The colour and bitterness lines name the formulation's methods
+// when they are not the defaults ("Color (Morey SRM): 18.6", "Hop IBUs (Tinseth): 23.4").
 std::vector<std::string> FormulationFileLines(const Formulation& formulation);
 
-// The twelve figures of the style comparison. Empty style columns when the style is unknown.
+// The twelve figures of the style comparison and the labels of its bitterness and colour rows,
+// which name the formulation's methods ("IBUs (Tinseth)", "Color (Morey SRM)"). Empty style
+// columns when the style is unknown. The style's colours, kept in SRM, are shown on the
+// formulation's colour scale.
 struct StyleComparison {
   std::string style_name;
   // [0] minimum, [1] yours, [2] maximum
@@ -138,6 +142,8 @@ struct StyleComparison {
   std::string alcohol[3];
   std::string ibus[3];
   std::string color[3];
+  std::string ibu_label = "IBUs";
+  std::string color_label = "Color (srm)";
 };
 StyleComparison CompareWithStyle(const Formulation& formulation,
                                  const std::optional<StyleEntry>& style);

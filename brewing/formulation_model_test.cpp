@@ -282,6 +282,28 @@ TEST(FormulationModelTest, StyleComparisonFigures) {
   EXPECT_EQ(unknown.ibus[1], "");
 }
 
+// Another method is named beside the bitterness and the colour; on the EBC scale the style's
+// colours, kept in SRM, are shown in EBC beside the formulation's.
+TEST(FormulationModelTest, StyleComparisonAndTextFileNameTheMethods) {
+  const StyleEntry amber{0, "American Amber Ale", 1.044, 1.056, 4.5, 5.7, 20, 40, 11, 18};
+  Formulation f = Designed();
+  f.methods = {IbuMethod::kTinseth, ColorMethod::kMorey, ColorScale::kEbc};
+  const StyleComparison c = CompareWithStyle(f, amber);
+  EXPECT_EQ(c.ibu_label, "IBUs (Tinseth)");
+  EXPECT_EQ(c.color_label, "Color (Morey EBC)");
+  EXPECT_EQ(std::vector<std::string>(c.color, c.color + 3),
+            (std::vector<std::string>{"21.7", "3.2", "35.5"}));
+  const StyleComparison defaults = CompareWithStyle(Designed(), amber);
+  EXPECT_EQ(defaults.ibu_label, "IBUs");
+  EXPECT_EQ(defaults.color_label, "Color (srm)");
+
+  f.methods.scale = ColorScale::kSrm;
+  const std::vector<std::string> lines = FormulationFileLines(f);
+  ASSERT_GE(lines.size(), 10u);
+  EXPECT_EQ(lines[6], "Color (Morey SRM):  3.2");
+  EXPECT_EQ(lines[9], "Hop IBUs (Tinseth): 17.3");
+}
+
 TEST(FormulationModelTest, TheTextFileOfSaveToFile) {
   const std::vector<std::string> want = {
       std::string(34, ' ') + "Amber Dream",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "storage/country.h"
@@ -133,6 +134,38 @@ TEST_F(FormulationTest, MaltFigures) {
     EXPECT_EQ(figures.color, c.want_color);
     EXPECT_EQ(figures.orig_grav, c.want_grav);
     EXPECT_EQ(figures.hop_ibus, "old ibus");  // no hops, no sum above 0
+  }
+}
+
+// The same list by other methods: 10 lb of Crystal 60 in 5 gallons is a sum of 120 MCU.
+TEST_F(FormulationTest, FiguresByTheChosenMethods) {
+  const FormulationInputs inputs{"5",
+                                 "gallons",
+                                 "75",
+                                 {Malt(" 10.00", "lb.", "Crystal 60")},
+                                 {Hop(" 1.00", "oz.", " 5.0%", "60 min")}};
+  struct Case {
+    const char* name;
+    FigureMethods methods;
+    std::string want_color, want_ibus;
+  } const kCases[] = {
+      {"defaults", {}, "120.0", "14.9"},
+      {"Morey, Tinseth",
+       {IbuMethod::kTinseth, ColorMethod::kMorey, ColorScale::kSrm},
+       StrReal(1.4922 * std::pow(120.0, 0.6859), 5, 1),
+       StrReal(74.9 * TinsethUtilization(60, 1.051), 4, 1)},
+      {"Daniels in EBC, Rager",
+       {IbuMethod::kRager, ColorMethod::kDaniels, ColorScale::kEbc},
+       " 63.8",
+       StrReal(74.9 * RagerUtilization(60) / (1 + 0.001 / 0.2), 4, 1)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FormulatorFigures figures = Untouched();
+    RecalculateMalts(inputs, lookup_, IbuPreferences{}, c.methods, &figures);
+    EXPECT_EQ(figures.orig_grav, "1.051");  // 1 + 0.034 x 10 / 5 x 0.75
+    EXPECT_EQ(figures.color, c.want_color);
+    EXPECT_EQ(figures.hop_ibus, c.want_ibus);
   }
 }
 

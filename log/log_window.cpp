@@ -257,7 +257,7 @@ void LogWindow::printReport() {
     return;
   }
   PrintLogReport(LoadLogPrintRecords(entry_.id_log, entry_.id_rcp), TodayText() + " " + TimeText(),
-                 shell_.Printer().DeviceName());
+                 shell_.Printer().DeviceName(), ProgramFigureMethods().ibu);
 }
 
 StatusDialog* LogWindow::statusWindow() {

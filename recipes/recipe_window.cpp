@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "brewing/figure_methods.h"
 #include "controls/clipboard_edit.h"
 #include "controls/edit_fields.h"
 #include "controls/program_text.h"
@@ -416,6 +417,7 @@ void RecipeWindow::print() {
     return;
   }
   RecipeReport report = RecipeReportOf(recipe);
+  report.ibu_method = ProgramFigureMethods().ibu;
   report.lines = lines();
   if (options.log_entries) report.log_entries = LogEntriesOfRecipe(recipe_id_);
   PrintRecipeReport(shell_.Printer().DeviceName(), report, options,

@@ -53,16 +53,16 @@ bool ShowStyleComparison(QWidget* parent, const StyleComparison& c) {
   grid->addWidget(Caption(QStringLiteral("Yours"), &dialog), 1, 2, Qt::AlignHCenter);
   grid->addWidget(Caption(QStringLiteral("Maximum"), &dialog), 1, 3, Qt::AlignHCenter);
   const struct {
-    const char* label;
+    std::string label;
     const std::string* figures;
     int first_id;
   } rows[] = {{"OG", c.og, 102},
               {"Alc %", c.alcohol, 105},
-              {"IBUs", c.ibus, 108},
-              {"Color (srm)", c.color, 111}};
+              {c.ibu_label, c.ibus, 108},
+              {c.color_label, c.color, 111}};
   int row = 2;
   for (const auto& r : rows) {
-    grid->addWidget(Caption(QString::fromLatin1(r.label), &dialog), row, 0);
+    grid->addWidget(Caption(QString::fromStdString(r.label), &dialog), row, 0);
     for (int column = 0; column < 3; ++column) {
       grid->addWidget(Figure(r.figures[column], r.first_id + column, &dialog), row, column + 1);
     }
