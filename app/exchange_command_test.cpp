@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "database/data_lock.h"
+#include "testing/program_state.h"
 #include "testing/shell_kit.h"
 #include "testing/temp_files.h"
 
@@ -50,7 +51,7 @@ Ran RunHere(const std::vector<std::string>& args) {
   run.status = RunExchangeCommand(args, out, err);
   run.out = out.str();
   run.err = err.str();
-  ResetWindowState();
+  testing::ResetProgramState();
   return run;
 }
 

@@ -27,6 +27,7 @@
 #include "database/settings.h"
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
+#include "testing/program_state.h"
 #include "testing/shell_kit.h"
 
 extern char** environ;
@@ -227,8 +228,6 @@ TEST(TerminationTest, ASignalBecomesARequestOnTheEventLoop) {
 class TerminationRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitEngine();
-    ResetSettings();
     SetProgramDataDirectory(data_.slash_path());
     app_ = std::make_unique<ZivuApplication>(MainWindowDeps{&launcher_, &help_});
     ASSERT_TRUE(app_->Start());
@@ -239,6 +238,7 @@ class TerminationRequestTest : public ::testing::Test {
     CloseProgramTables();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  testing::FreshProgramState fresh_;
   TempDir data_;
   RecordingLauncher launcher_;
   RecordingHelp help_;

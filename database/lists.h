@@ -119,7 +119,7 @@ class TastingItemList {
   size_t growth_;
 };
 
-// The program's lists.
+// The installed session's lists (database/session.h).
 SortedTextList& CategoryList();
 SortedTextList& MethodList();
 SortedTextList& HopNameList();

@@ -8,8 +8,8 @@
 #include <ostream>
 
 #include "brewing/formulation.h"
+#include "brewing/formulation_memo.h"
 #include "brewing/units.h"
-#include "database/formulation_memo.h"
 #include "database/lists.h"
 #include "database/recipe_lookup.h"
 #include "database/recipe_store.h"

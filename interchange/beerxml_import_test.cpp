@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "database/formulation_memo.h"
+#include "brewing/formulation_memo.h"
 #include "database/lists.h"
 #include "database/recipe_store.h"
 #include "database/records.h"

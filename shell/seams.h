@@ -37,11 +37,3 @@ using FileChooser = std::function<QString(const FileRequest& request)>;
 FileChooser SetFileChooser(FileChooser chooser);
 
 }  // namespace diduv
-
-namespace diduv {
-
-// The seams back to the real dialogs: the default modal runner and file chooser, the system beep
-// of the edit fields. The test kit's reset of all program state calls it.
-void ResetShellState();
-
-}  // namespace diduv

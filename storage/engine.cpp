@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "base/process_wide.h"
 #include "storage/country.h"
 #include "storage/dbf_format.h"
 #include "storage/engine_internal.h"
@@ -300,8 +301,21 @@ const FieldDescriptor* FieldAt(int n, int which) {
 // --- State ---
 
 Engine& TheEngine() {
-  static Engine engine;
-  return engine;
+  // Its reset closes every table, committing it, while the error state is still in place.
+  static ProcessWide<Engine> engine(
+      "the engine's work areas, switches and Found", ResetPhase::kOpenFiles,
+      [](Engine& e) {
+        CloseAllAreas();
+        e = Engine();
+      },
+      [](const Engine& e) {
+        for (const auto& area : e.areas) {
+          if (area != nullptr) return false;
+        }
+        return e.current == 1 && !e.skip_deleted && !e.commit_on_write && !e.index_commit &&
+               !e.found && e.fs == nullptr;
+      });
+  return *engine;
 }
 
 WorkArea* CurrentWorkArea() { return WorkAreaAt(TheEngine().current); }
