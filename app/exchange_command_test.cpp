@@ -56,6 +56,7 @@ Ran RunHere(const std::vector<std::string>& args) {
 }
 
 TEST(ExchangeCommandTest, ImportThenExportWithoutADisplay) {
+  testing::FreshProgramState fresh;
   TempDir data;
   TempDir files;
   const std::string in = files.slash_path() + "swap.zxf";
@@ -85,6 +86,7 @@ TEST(ExchangeCommandTest, ImportThenExportWithoutADisplay) {
 }
 
 TEST(ExchangeCommandTest, FailuresArePlainMessagesAndAFailingStatus) {
+  testing::FreshProgramState fresh;
   TempDir data;
   TempDir files;
   testing::WriteBytes(files.slash_path() + "notes.zxf", "Shopping list\r\n");

@@ -177,6 +177,7 @@ TEST(DataDirectoryTest, ANewDataDirectoryGetsTheSeedsBesideTheProgramElseTheBuil
 }
 
 TEST(DataDirectoryTest, ASecondCopyIsRefused) {
+  testing::FreshProgramState fresh;
   TempDir data;
   SetProgramDataDirectory(data.slash_path());
   DataDirectoryLock other;  // the other copy of the program
@@ -190,6 +191,7 @@ TEST(DataDirectoryTest, ASecondCopyIsRefused) {
 }
 
 TEST(ScreenSeamsTest, TheUpgradeShowsAStatusDialogAndTheListsTheHourglass) {
+  testing::FreshProgramState fresh;
   InstallScreenSeams();
   ASSERT_TRUE(UpgradeStatus().Open("Upgrade", "Converting recipes"));
   StatusDialog* shown = nullptr;

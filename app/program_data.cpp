@@ -50,7 +50,7 @@ class UpgradeStatusDialog : public StatusSeam {
 // One for the process: the dialog of an upgrade still open when the state is reset goes then.
 UpgradeStatusDialog& TheUpgradeStatus() {
   static ProcessWide<UpgradeStatusDialog> status(
-      "the status dialog of the upgrade at start", ResetPhase::kValues,
+      "the status dialog of the upgrade at start", ResetPhase::kClosing,
       [](UpgradeStatusDialog& dialog) { dialog.Close(); },
       [](const UpgradeStatusDialog& dialog) { return !dialog.open(); });
   return *status;

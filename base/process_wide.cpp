@@ -26,7 +26,7 @@ const std::vector<ProcessWideEntry*>& ProcessWideEntries() { return Entries(); }
 void ResetProcessWide() {
   // By index: a reset may make an object that was not made yet (closing a table reaches the
   // error state), which then joins the end of the list fresh.
-  for (ResetPhase phase : {ResetPhase::kOpenFiles, ResetPhase::kValues}) {
+  for (ResetPhase phase : {ResetPhase::kClosing, ResetPhase::kValues}) {
     for (std::size_t i = 0; i < Entries().size(); ++i) {
       if (Entries()[i]->phase() == phase) Entries()[i]->Reset();
     }

@@ -23,9 +23,10 @@
 
 namespace diduv {
 
-// When an object is reset: those holding open files first, while the error state and the
-// reporter that closing them may use are still in place; then the plain values.
-enum class ResetPhase { kOpenFiles, kValues };
+// When an object is reset: those whose reset closes what they hold open (the tables, a printer,
+// a status dialog) first, while the objects that closing uses (the error state and its reporter,
+// the status dialogs' count) are still as they were; then the plain values.
+enum class ResetPhase { kClosing, kValues };
 
 // One object on the list.
 class ProcessWideEntry {
@@ -51,7 +52,7 @@ class ProcessWideEntry {
 // Every object made so far, in the order they were made.
 const std::vector<ProcessWideEntry*>& ProcessWideEntries();
 
-// Resets every object made so far: those of phase kOpenFiles first, then the others, each phase
+// Resets every object made so far: those of phase kClosing first, then the others, each phase
 // in the order the objects were made.
 void ResetProcessWide();
 

@@ -1,5 +1,5 @@
 // Tests of the register of process-wide state: the reset gives each object its fresh value, those
-// holding files first.
+// that close what they hold first.
 #include "base/process_wide.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ TEST(ProcessWideTest, TheResetGivesEveryObjectItsFreshValueTheOpenFilesFirst) {
       nullptr);
   static ProcessWide<std::function<void()>> hook("a test hook");
   static ProcessWide<OpenTables> tables(
-      "the test's open tables", ResetPhase::kOpenFiles,
+      "the test's open tables", ResetPhase::kClosing,
       [](OpenTables& t) {
         ResetOrder().push_back("tables");
         t.open = 0;

@@ -110,7 +110,7 @@ PrintJob& ProgramPrintJob() {
   // Never destroyed, so a job still open when the program ends is never torn down under the
   // printer it prints on; the reset of the process-wide state releases its printer and forgets it.
   static auto* job =
-      new ProcessWide<std::unique_ptr<PrintJob>>("the program's print job", ResetPhase::kOpenFiles);
+      new ProcessWide<std::unique_ptr<PrintJob>>("the program's print job", ResetPhase::kClosing);
   if (**job == nullptr) **job = std::make_unique<PrintJob>();
   return ***job;
 }

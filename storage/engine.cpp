@@ -303,7 +303,7 @@ const FieldDescriptor* FieldAt(int n, int which) {
 Engine& TheEngine() {
   // Its reset closes every table, committing it, while the error state is still in place.
   static ProcessWide<Engine> engine(
-      "the engine's work areas, switches and Found", ResetPhase::kOpenFiles,
+      "the engine's work areas, switches and Found", ResetPhase::kClosing,
       [](Engine& e) {
         CloseAllAreas();
         e = Engine();
