@@ -1,6 +1,6 @@
 // The seams through which a person answers the shell: running a modal dialog and choosing a file.
 // The program uses the real dialogs; tests install functions that answer at once, so no test
-// waits on a window or a timer. Message boxes have their own seam (storage/msgbox.h), which the
+// waits on a window or a timer. Message boxes have their own seam (base/msgbox.h), which the
 // shell fills with QMessageBox (message_box.h).
 #pragma once
 
