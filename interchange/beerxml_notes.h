@@ -1,0 +1,71 @@
+// What a BeerXML recipe holds that the six tables cannot, kept in the recipe's own notes as lines a
+// person can read, so that a recipe brought in from another program goes out again whole: the
+// import writes these lines at the top of a formulated recipe's notes, the export reads them back
+// into its records and leaves the other lines as the notes. Copies of the program that know
+// nothing of BeerXML show them as notes.
+//
+// One line per item, its parts separated by " | ", the first part after the label the item's
+// name; every other part is labelled by a word before it or a unit after it, so parts may be
+// missing and their order does not matter:
+//
+//   Name: <the whole name, when NAM_RCP cut it>
+//   Brewer: <brewer>
+//   Boil: 25.5515 l | 60 min
+//   Efficiency: 72.5%                              (only when it is no whole number)
+//   Age: 10 days                                   (only when it is no whole number of weeks)
+//   Style: American Barleywine | category Strong Ale | number 19 | letter C | guide BJCP |
+//          type Ale | OG 1.08-1.12 | FG 1.016-1.03 | IBU 50-120 | colour 10-19 SRM | ABV 8-12%
+//   Fermentable: Caramel/Crystal Malt - 80L | Grain | yield 74% | colour 80 L | mashed
+//   Hop: Amarillo | Aroma | Pellet | alpha 9.5% | 0 min         (a hop of the hop lines)
+//   Hop: Cascade | Dry Hop | Leaf | alpha 5.5% | 28.35 g | 4320 min   (one that is not)
+//   Yeast: WLP001 - California Ale Yeast | Ale | Liquid | 35 ml | lab White Labs |
+//          product 001 | attenuation 75%
+//   Misc: Irish Moss | Fining | Boil | 5 g | 15 min
+//   Mash: Single Infusion | grain 20 C
+//   Mash step: Conversion | Infusion | 66.5 C | 60 min | infuse 14.2 l
+//
+// (The Style and Yeast lines are one line each.) Lines are code page 437 like the rest of the
+// memo and shorter than a memo line: names are cut to 80 characters, and a "|" in a name becomes
+// "/".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interchange/beerxml.h"
+
+namespace diduv {
+
+struct BeerXmlExtras {
+  std::string whole_name;  // UTF-8, as every text of the records
+  std::string brewer;
+  double boil_liters = kMissing;
+  double boil_minutes = kMissing;
+  double efficiency_percent = kMissing;
+  double age_days = kMissing;
+  std::optional<BeerXmlStyle> style;
+  // What the malt lines cannot say of each fermentable: all but its amount.
+  std::vector<BeerXmlFermentable> fermentables;
+  // Hops of the hop lines without an amount (their use, form and exact time), the others (dry
+  // and mash hops) with it.
+  std::vector<BeerXmlHop> hops;
+  std::vector<BeerXmlYeast> yeasts;
+  std::vector<BeerXmlMisc> miscs;
+  std::optional<BeerXmlMash> mash;
+};
+
+// The lines of extras, in the order of the header above; none for empty extras.
+std::vector<std::string> BeerXmlExtrasLines(const BeerXmlExtras& extras);
+
+// The extras the lines hold, in their order; every line that is none of them goes to *others,
+// in order.
+BeerXmlExtras ReadBeerXmlExtras(const std::vector<std::string>& lines,
+                                std::vector<std::string>* others);
+
+// A number for these lines and the summary: at most decimals places, trailing zeros dropped,
+// "." as point whatever the country ("25.552", "60", "0.5").
+std::string ShortFigure(double x, int decimals);
+
+}  // namespace diduv
