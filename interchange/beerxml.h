@@ -51,6 +51,15 @@ struct BeerXmlFermentable {
   double yield_percent = kMissing;  // of the fermentable's weight, dry basis
   double color_lovibond = kMissing;
   std::optional<bool> add_after_boil;
+  std::string origin;
+  std::string supplier;
+  // What the yield is worked from (percent): the extract of a coarse grind below that of the fine
+  // one, and the moisture of the grain.
+  double coarse_fine_diff = kMissing;
+  double moisture = kMissing;
+  double diastatic_power = kMissing;  // degrees Lintner
+  double protein = kMissing;          // percent
+  double max_in_batch = kMissing;     // percent of the grist
   std::optional<bool> recommend_mash;
   // Whether the recipe mashes it (an extension most programs write): a grain not mashed is
   // steeped, and gives less of its extract.
@@ -65,7 +74,12 @@ struct BeerXmlHop {
   double amount_kg = kMissing;
   std::string use;  // "Boil", "Dry Hop", "Mash", "First Wort", "Aroma"
   double time_minutes = kMissing;
-  std::string form;  // "Pellet", "Plug", "Leaf"
+  std::string form;      // "Pellet", "Plug", "Leaf"
+  std::string hop_type;  // "Bittering", "Aroma", "Both"
+  std::string origin;
+  // Percentages of the hop's beta acids, its stability index and its oils.
+  double beta = kMissing, hsi = kMissing;
+  double humulene = kMissing, caryophyllene = kMissing, cohumulone = kMissing, myrcene = kMissing;
   std::string display_amount;
 };
 
@@ -99,6 +113,9 @@ struct BeerXmlYeast {
   std::optional<bool> amount_is_weight;
   std::string laboratory;
   std::string product_id;
+  double min_temperature_c = kMissing;
+  double max_temperature_c = kMissing;
+  std::string flocculation;  // "Low", "Medium", "High", "Very High"
   double attenuation_percent = kMissing;
 };
 

@@ -61,6 +61,10 @@ inline constexpr std::array<std::string_view, 4> kYeastForms = {"Liquid", "Dry",
                                                                 "Culture"};
 inline constexpr std::array<std::string_view, 3> kMashStepTypes = {"Infusion", "Temperature",
                                                                    "Decoction"};
+inline constexpr std::array<std::string_view, 3> kHopTypes = {"Bittering", "Aroma", "Both"};
+inline constexpr std::array<std::string_view, 4> kFlocculations = {"Low", "Medium", "High",
+                                                                   "Very High"};
+inline constexpr Range kDecimal{4, 0, kNoLimit, 0};
 inline constexpr std::array<std::string_view, 3> kIbuMethods = {"Tinseth", "Rager", "Garetz"};
 
 template <class Record>
@@ -167,6 +171,13 @@ inline const Fields<BeerXmlFermentable>& FermentableFields() {
       {"YIELD", &F::yield_percent, true, kPercent},
       {"COLOR", &F::color_lovibond, true, kLovibond},
       {"ADD_AFTER_BOIL", &F::add_after_boil},
+      {"ORIGIN", &F::origin},
+      {"SUPPLIER", &F::supplier},
+      {"COARSE_FINE_DIFF", &F::coarse_fine_diff, false, kPercent},
+      {"MOISTURE", &F::moisture, false, kPercent},
+      {"DIASTATIC_POWER", &F::diastatic_power, false, kDecimal},
+      {"PROTEIN", &F::protein, false, kPercent},
+      {"MAX_IN_BATCH", &F::max_in_batch, false, kPercent},
       {"RECOMMEND_MASH", &F::recommend_mash},
       {"IS_MASHED", &F::is_mashed},
       {"DISPLAY_AMOUNT", &F::display_amount},
@@ -194,6 +205,9 @@ inline const Fields<BeerXmlYeast>& YeastFields() {
       {"AMOUNT_IS_WEIGHT", &Y::amount_is_weight},
       {"LABORATORY", &Y::laboratory},
       {"PRODUCT_ID", &Y::product_id},
+      {"MIN_TEMPERATURE", &Y::min_temperature_c, false, kCelsius},
+      {"MAX_TEMPERATURE", &Y::max_temperature_c, false, kCelsius},
+      {"FLOCCULATION", &Y::flocculation, false, {}, kFlocculations},
       {"ATTENUATION", &Y::attenuation_percent, false, kPercent},
   };
   return fields;

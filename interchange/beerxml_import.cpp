@@ -248,11 +248,17 @@ int32_t StoredAgeWeeks(double days) {
   return static_cast<int32_t>(std::min(RoundHalfAway(days / 7, 0), double{kMaxAgeWeeks}));
 }
 
-// Whether a fermentable is mashed: the file's IS_MASHED when it has one, else by its type
-// (extracts and sugars give their whole extract; grains and adjuncts are mashed).
-bool Mashed(const BeerXmlFermentable& f) {
-  if (f.is_mashed) return *f.is_mashed;
+// Whether a fermentable must be mashed, by its type: extracts and sugars give their whole
+// extract; grains and adjuncts are mashed.
+bool MashedByType(const BeerXmlFermentable& f) {
   return !ContainsIgnoringCase(f.type, "sugar") && !ContainsIgnoringCase(f.type, "extract");
+}
+
+// Whether a recipe mashes a fermentable: the file's IS_MASHED when it has one, else by its type,
+// except that an extract recipe steeps its grains.
+bool Mashed(const BeerXmlFermentable& f, std::string_view recipe_type) {
+  if (f.is_mashed) return *f.is_mashed;
+  return MashedByType(f) && MethodOf(recipe_type) != "Extract";
 }
 
 // The gravity of one pound in one gallon of a fermentable of the file.
@@ -405,14 +411,14 @@ class RecipeImport {
       BeerXmlFermentable kept = f;
       kept.amount_kg = kMissing;
       kept.display_amount.clear();
-      if (kept.type.empty()) kept.type = Mashed(f) ? "Grain" : "Sugar";
-      kept.is_mashed = Mashed(f);
+      if (kept.type.empty()) kept.type = MashedByType(f) ? "Grain" : "Sugar";
+      kept.is_mashed = Mashed(f, r.type);
       extras.fermentables.push_back(std::move(kept));
       const std::string key = MaltLineKey(plan.memo.malt_lines.back());
       if (!plan.file_malts.count(key)) {
         plan.file_malts[key] =
             MaltInfo{Given(f.yield_percent) ? GravityOfYield(f.yield_percent) : 1,
-                     Given(f.color_lovibond) ? f.color_lovibond : 0, Mashed(f)};
+                     Given(f.color_lovibond) ? f.color_lovibond : 0, Mashed(f, r.type)};
       }
     }
     for (const BeerXmlHop& h : r.hops) {
@@ -515,18 +521,18 @@ class RecipeImport {
       const std::string key_name = TableText(f.name, kMaltNameCapacity);
       const MaltInfo& file = plan.file_malts.at(MaltLineKey(plan.memo.malt_lines[i]));
       if (const std::optional<MaltEntry> malt = FindMalt(key_name)) {
+        // Whether it is mashed is the recipe's choice (an extract recipe steeps its grains),
+        // not a figure of the malt.
         const bool differs = RoundHalfAway(malt->gravity, 3) != RoundHalfAway(file.gravity, 3) ||
-                             RoundHalfAway(malt->lovibond, 1) != RoundHalfAway(file.lovibond, 1) ||
-                             malt->mash != file.mashed;
+                             RoundHalfAway(malt->lovibond, 1) != RoundHalfAway(file.lovibond, 1);
         if (differs && noted_.insert("malt " + UpperText(key_name)).second) {
-          const auto figures = [](double gravity, double lovibond, bool mash) {
-            return FixedPoint(gravity, 3) + ", " + ShortFigure(lovibond, 1) + " L, " +
-                   (mash ? "mashed" : "not mashed");
+          const auto figures = [](double gravity, double lovibond) {
+            return FixedPoint(gravity, 3) + " and " + ShortFigure(lovibond, 1) + " L";
           };
-          report_.disagreements.push_back(
-              TrimRight(malt->name) + ": the malt list has " +
-              figures(malt->gravity, malt->lovibond, malt->mash) + "; the file " +
-              figures(file.gravity, file.lovibond, file.mashed) + " (the recipe keeps the file's)");
+          report_.disagreements.push_back(TrimRight(malt->name) + ": the malt list has " +
+                                          figures(malt->gravity, malt->lovibond) + ", the file " +
+                                          figures(file.gravity, file.lovibond) +
+                                          " (the recipe keeps the file's)");
         }
         continue;
       }
@@ -534,7 +540,7 @@ class RecipeImport {
       added.name = key_name;
       added.gravity = RoundHalfAway(file.gravity, 3);
       added.lovibond = std::clamp(file.lovibond, 0.0, 999.9);
-      added.mash = file.mashed;
+      added.mash = MashedByType(f);
       if (AddMalt(&added) == ReferenceStatus::kDone) {
         report_.added_malts.push_back(TrimRight(added.name));
       }
@@ -791,10 +797,9 @@ void AddHops(const FormulationMemo& memo, const std::vector<BeerXmlHop>& noted, 
         continue;
       }
       used[i] = true;
-      h.name = noted[i].name;
-      h.use = noted[i].use.empty() ? "Boil" : noted[i].use;
-      h.form = noted[i].form;
-      if (Given(noted[i].time_minutes)) h.time_minutes = noted[i].time_minutes;
+      h = noted[i];
+      if (h.use.empty()) h.use = "Boil";
+      if (!Given(h.time_minutes)) h.time_minutes = line_minutes;
       break;
     }
     h.alpha_percent = ValReal(TabField(line, 4));
@@ -819,9 +824,10 @@ void AddFormulated(const RecipeData& data, BeerXmlRecipe* r) {
   std::map<std::string, MaltInfo> noted_malts;
   for (const BeerXmlFermentable& f : extras.fermentables) {
     if (!Given(f.yield_percent)) continue;
-    noted_malts.emplace(MaltKey(Cp437Name(f.name)),
-                        MaltInfo{GravityOfYield(f.yield_percent),
-                                 Given(f.color_lovibond) ? f.color_lovibond : 0, Mashed(f)});
+    noted_malts.emplace(
+        MaltKey(Cp437Name(f.name)),
+        MaltInfo{GravityOfYield(f.yield_percent), Given(f.color_lovibond) ? f.color_lovibond : 0,
+                 f.is_mashed.value_or(MashedByType(f))});
   }
   const MaltLookup lookup = [&noted_malts](const std::string& key) -> std::optional<MaltInfo> {
     const auto it = noted_malts.find(key);

@@ -352,7 +352,7 @@ TEST_F(BeerXmlImportTest, ReferenceListsKeepTheirFiguresTheRecipeTheFilesAndTheS
                 "Chocolate Malt: the malt list has " + FixedPoint(before->gravity, 3), 0),
             0u)
       << report.disagreements[0];
-  EXPECT_NE(report.disagreements[0].find("the file 1.028, 410 L, mashed"), std::string::npos)
+  EXPECT_NE(report.disagreements[0].find("the file 1.028 and 410 L"), std::string::npos)
       << report.disagreements[0];
   const std::optional<MaltEntry> after = FindMalt("Chocolate Malt");
   EXPECT_EQ(after->gravity, before->gravity);
@@ -569,10 +569,8 @@ TEST_F(BeerXmlImportTest, CommandLineTellsWhatItDidOrWhyNot) {
   EXPECT_EQ(out.str(),
             "Imported: Hopfen Pale\n1 recipe imported, 0 skipped.\n"
             "Added to the malt list: Spelt Malt, Corn Sugar\nAdded to the hop list: Cascade\n"
-            "Pale Ale Malt: the malt list has 1.038, 3 L, mashed; the file 1.037, 3 L, mashed (the "
-            "recipe keeps the file's)\n"
-            "Crystal 40L: the malt list has 1.034, 40 L, not mashed; the file 1.034, 40 L, mashed "
-            "(the recipe keeps the file's)\n");
+            "Pale Ale Malt: the malt list has 1.038 and 3 L, the file 1.037 and 3 L (the recipe "
+            "keeps the file's)\n");
   EXPECT_EQ(err.str(), "");
 
   std::ostringstream out2, err2;

@@ -135,6 +135,17 @@ std::optional<std::string> LabelledOf(std::string_view part, std::string_view la
   return Utf8(part.substr(label.size()));
 }
 
+// Sets *target to the figure of a part "<prefix><number><suffix>" when part is one.
+void TakeFigure(std::string_view part, std::string_view prefix, std::string_view suffix,
+                double* target) {
+  if (const double x = FigureOf(part, prefix, suffix); Given(x)) *target = x;
+}
+
+// Sets *target to the text of a part "<label><text>" when part is one.
+void TakeLabelled(std::string_view part, std::string_view label, std::string* target) {
+  if (std::optional<std::string> text = LabelledOf(part, label)) *target = std::move(*text);
+}
+
 // Sets *target to the canonical choice when part is one.
 bool TakeChoice(std::string_view part, std::span<const std::string_view> choices,
                 std::string* target) {
@@ -204,7 +215,15 @@ std::string FermentableLine(const BeerXmlFermentable& f) {
       .Figure("colour ", f.color_lovibond, 4, " L");
   if (f.is_mashed) line.Add(*f.is_mashed ? "mashed" : "not mashed");
   if (f.add_after_boil.value_or(false)) line.Add("after boil");
-  return line.text();
+  if (f.recommend_mash) line.Add(*f.recommend_mash ? "mash recommended" : "mash not recommended");
+  return line.Figure("moisture ", f.moisture, 4, "%")
+      .Figure("coarse-fine ", f.coarse_fine_diff, 4, "%")
+      .Figure("protein ", f.protein, 4, "%")
+      .Figure("diastatic power ", f.diastatic_power, 4, " L")
+      .Figure("at most ", f.max_in_batch, 4, "%")
+      .Labelled("origin ", f.origin)
+      .Labelled("supplier ", f.supplier)
+      .text();
 }
 
 BeerXmlFermentable ReadFermentable(const std::vector<std::string>& parts) {
@@ -216,8 +235,17 @@ BeerXmlFermentable ReadFermentable(const std::vector<std::string>& parts) {
     if (p == "mashed") f.is_mashed = true;
     if (p == "not mashed") f.is_mashed = false;
     if (p == "after boil") f.add_after_boil = true;
-    if (const double y = FigureOf(p, "yield ", "%"); Given(y)) f.yield_percent = y;
-    if (const double c = FigureOf(p, "colour ", " L"); Given(c)) f.color_lovibond = c;
+    if (p == "mash recommended") f.recommend_mash = true;
+    if (p == "mash not recommended") f.recommend_mash = false;
+    TakeFigure(p, "yield ", "%", &f.yield_percent);
+    TakeFigure(p, "colour ", " L", &f.color_lovibond);
+    TakeFigure(p, "moisture ", "%", &f.moisture);
+    TakeFigure(p, "coarse-fine ", "%", &f.coarse_fine_diff);
+    TakeFigure(p, "protein ", "%", &f.protein);
+    TakeFigure(p, "diastatic power ", " L", &f.diastatic_power);
+    TakeFigure(p, "at most ", "%", &f.max_in_batch);
+    TakeLabelled(p, "origin ", &f.origin);
+    TakeLabelled(p, "supplier ", &f.supplier);
   }
   return f;
 }
@@ -226,7 +254,16 @@ std::string HopLine(const BeerXmlHop& h) {
   Line line(kHop, h.name);
   line.Add(h.use).Add(h.form).Figure("alpha ", h.alpha_percent, 4, "%");
   if (Given(h.amount_kg)) line.Figure("", h.amount_kg * 1000, 4, " g");
-  return line.Figure("", h.time_minutes, 4, " min").text();
+  return line.Figure("", h.time_minutes, 4, " min")
+      .Labelled("type ", h.hop_type)
+      .Figure("beta ", h.beta, 4, "%")
+      .Figure("HSI ", h.hsi, 4, "%")
+      .Figure("humulene ", h.humulene, 4, "%")
+      .Figure("caryophyllene ", h.caryophyllene, 4, "%")
+      .Figure("cohumulone ", h.cohumulone, 4, "%")
+      .Figure("myrcene ", h.myrcene, 4, "%")
+      .Labelled("origin ", h.origin)
+      .text();
 }
 
 BeerXmlHop ReadHop(const std::vector<std::string>& parts) {
@@ -237,9 +274,17 @@ BeerXmlHop ReadHop(const std::vector<std::string>& parts) {
     if (TakeChoice(p, beerxml::kHopUses, &h.use) || TakeChoice(p, beerxml::kHopForms, &h.form)) {
       continue;
     }
-    if (const double a = FigureOf(p, "alpha ", "%"); Given(a)) h.alpha_percent = a;
+    TakeFigure(p, "alpha ", "%", &h.alpha_percent);
     if (const double g = FigureOf(p, "", " g"); Given(g)) h.amount_kg = g / 1000;
-    if (const double t = FigureOf(p, "", " min"); Given(t)) h.time_minutes = t;
+    TakeFigure(p, "", " min", &h.time_minutes);
+    TakeLabelled(p, "type ", &h.hop_type);
+    TakeFigure(p, "beta ", "%", &h.beta);
+    TakeFigure(p, "HSI ", "%", &h.hsi);
+    TakeFigure(p, "humulene ", "%", &h.humulene);
+    TakeFigure(p, "caryophyllene ", "%", &h.caryophyllene);
+    TakeFigure(p, "cohumulone ", "%", &h.cohumulone);
+    TakeFigure(p, "myrcene ", "%", &h.myrcene);
+    TakeLabelled(p, "origin ", &h.origin);
   }
   return h;
 }
@@ -252,6 +297,8 @@ std::string YeastLine(const BeerXmlYeast& y) {
       .Labelled("lab ", y.laboratory)
       .Labelled("product ", y.product_id)
       .Figure("attenuation ", y.attenuation_percent, 4, "%")
+      .Labelled("flocculation ", y.flocculation)
+      .Range("", y.min_temperature_c, y.max_temperature_c, 4, " C")
       .text();
 }
 
@@ -267,7 +314,9 @@ BeerXmlYeast ReadYeast(const std::vector<std::string>& parts) {
     }
     if (const std::optional<std::string> lab = LabelledOf(p, "lab ")) y.laboratory = *lab;
     if (const std::optional<std::string> id = LabelledOf(p, "product ")) y.product_id = *id;
-    if (const double a = FigureOf(p, "attenuation ", "%"); Given(a)) y.attenuation_percent = a;
+    TakeFigure(p, "attenuation ", "%", &y.attenuation_percent);
+    TakeLabelled(p, "flocculation ", &y.flocculation);
+    RangeOf(p, "", " C", &y.min_temperature_c, &y.max_temperature_c);
   }
   return y;
 }

@@ -196,7 +196,13 @@ const std::map<std::string, std::vector<std::string>>& Required() {
 TEST(BeerXmlWriterTest, DocumentHoldsEveryRequiredElementAndReadsBack) {
   BeerXmlRecipe r = ReadBeerXml(Standard()).recipes[0];
   r.name = "Fish & Chips <Stout> \x01";
-  r.yeasts.push_back(BeerXmlYeast{"Irish Ale", "Ale", "Liquid", 0.125, false, "Lab", "1084", 73});
+  BeerXmlYeast yeast;
+  yeast.name = "Irish Ale";
+  yeast.amount = 0.125;
+  yeast.product_id = "1084";
+  yeast.attenuation_percent = 73;
+  yeast.flocculation = "very high";
+  r.yeasts.push_back(yeast);
   r.miscs.push_back(BeerXmlMisc{"Irish Moss", "Fining", "Boil", 15, 0.005, true});
   r.mash = BeerXmlMash{"Single", 20, {BeerXmlMashStep{"Rest", "Infusion", 12.5, 66, 60}}};
   const std::string document = WriteBeerXml({r, r});
@@ -229,6 +235,7 @@ TEST(BeerXmlWriterTest, DocumentHoldsEveryRequiredElementAndReadsBack) {
   EXPECT_TRUE(b.miscs[0].amount_is_weight);
   EXPECT_EQ(b.yeasts[0].product_id, "1084");
   EXPECT_DOUBLE_EQ(b.yeasts[0].attenuation_percent, 73);
+  EXPECT_EQ(b.yeasts[0].flocculation, "Very High");
   ASSERT_TRUE(b.mash.has_value());
   EXPECT_DOUBLE_EQ(b.mash->steps[0].temperature_c, 66);
   EXPECT_DOUBLE_EQ(b.mash->steps[0].infuse_liters, 12.5);
