@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "brewing/units.h"
+#include "database/formulation_memo.h"
+#include "database/recipe_store.h"
+#include "database/reference_store.h"
 #include "interchange/beerxml.h"
 #include "interchange/beerxml_import.h"
 #include "testing/database_fixture.h"
@@ -205,6 +209,15 @@ std::string Describe(const Rows& rows) {
   return text;
 }
 
+// The malt list as the formulator reads it.
+MaltLookup TableMaltLookup() {
+  return [](const std::string& key) -> std::optional<MaltInfo> {
+    const std::optional<MaltEntry> malt = FindMalt(key);
+    if (!malt) return std::nullopt;
+    return MaltInfo{malt->gravity, malt->lovibond, malt->mash};
+  };
+}
+
 class BeerXmlPeerTest : public testing::DatabaseTest {
  protected:
   BeerXmlPeerTest() {
@@ -238,6 +251,27 @@ TEST_F(BeerXmlPeerTest, BrewtargetTakesOurExportWholeWithTheQuantitiesOfTheOrigi
   const BeerXmlImportReport report = ImportBeerXml(original);
   ASSERT_EQ(report.imported.size(), count)
       << (report.skipped.empty() ? "" : report.skipped[0].reason);
+  // And a barley wine designed here, with grains of the malt list and a sugar: Brewtarget must
+  // mash its grains and find the gravity the formulator found.
+  RecipeData own;
+  own.type = "F";
+  own.name = "Own Barley Wine";
+  own.category = "Barleywine";
+  own.volume = 5;
+  own.unit = "gallons";
+  own.method = "All Grain";
+  own.efficiency = 75;
+  own.age_weeks = 8;
+  FormulationMemo memo{
+      {FormulatedMaltLine(18, "lb.", "Pale 2-Row"), FormulatedMaltLine(1, "lb.", "Victory Malt"),
+       FormulatedMaltLine(12, "oz.", "Corn Sugar (Dextrose)")},
+      {FormulatedHopLine(2, "oz.", "Chinook", 13, 60),
+       FormulatedHopLine(1, "oz.", "Cascade", 5.5, 45)},
+      std::nullopt};
+  own.lines = FormulationMemoLines(memo);
+  own.sg = FormulatedFigures(own, memo, TableMaltLookup(), IbuPreferences{}).og;
+  own.fg = EstimatedFinalGravity(own.sg);
+  ASSERT_EQ(StoreRecipe(&own).status, StoreOutcome::Status::kStored);
   const std::string ours_file = File("ours.xml");
   ASSERT_TRUE(ExportBeerXml(ours_file).ok);
 
@@ -258,7 +292,13 @@ TEST_F(BeerXmlPeerTest, BrewtargetTakesOurExportWholeWithTheQuantitiesOfTheOrigi
   const std::map<std::string, PeerRecipe> want =
       ImportedRecipes(original_dir + "/database.sqlite", count);
   const std::map<std::string, PeerRecipe> got =
-      ImportedRecipes(ours_dir + "/database.sqlite", count);
+      ImportedRecipes(ours_dir + "/database.sqlite", count + 1);
+  const auto designed = got.find("Own Barley Wine");
+  ASSERT_NE(designed, got.end());
+  EXPECT_NEAR(designed->second.og, own.sg, 0.003);
+  EXPECT_EQ(Describe(designed->second.fermentables),
+            "Corn Sugar (Dextrose)|0.340|0|\nPale 2-Row|8.165|1|\nVictory Malt|0.454|1|\n");
+  EXPECT_EQ(designed->second.boil_time, 60);
   for (const BeerXmlImportReport::Imported& imported : report.imported) {
     // The name the file gives (UTF-8 of the table's code page 437; these are ASCII).
     SCOPED_TRACE(imported.file_name);
