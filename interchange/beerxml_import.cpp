@@ -453,8 +453,9 @@ class RecipeImport {
     extras.brewer = r.brewer;
     extras.boil_liters = r.boil_liters;
     extras.boil_minutes = r.boil_minutes;
-    if (Given(r.efficiency_percent) && r.efficiency_percent >= 0.5 &&
-        r.efficiency_percent != std::round(r.efficiency_percent)) {
+    // An efficiency the table cannot hold as it is (a fraction, an extract recipe's 0).
+    if (Given(r.efficiency_percent) && r.efficiency_percent >= 0 &&
+        r.efficiency_percent != StoredEfficiency(r.efficiency_percent)) {
       extras.efficiency_percent = r.efficiency_percent;
     }
     if (Given(r.age_days) && r.age_days >= 0 &&

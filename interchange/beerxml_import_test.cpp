@@ -259,7 +259,7 @@ TEST_F(BeerXmlImportTest, EfficiencyAndGravitiesRoundAtTheFieldsLimits) {
   };
   const Case cases[] = {
       {"efficiency below one half: the formulator's 75", "<EFFICIENCY>0.49</EFFICIENCY>", 75, 1.050,
-       1.013, false},
+       1.013, true},
       {"one half rounds to 1", "<EFFICIENCY>0.5</EFFICIENCY>", 1, 1.050, 1.013, true},
       {"72.49 rounds down", "<EFFICIENCY>72.49</EFFICIENCY>", 72, 1.050, 1.013, true},
       {"72.5 rounds up", "<EFFICIENCY>72.5</EFFICIENCY>", 73, 1.050, 1.013, true},
@@ -376,7 +376,7 @@ void ExpectSameRecipe(const BeerXmlRecipe& in, const BeerXmlRecipe& out) {
   EXPECT_NEAR(out.batch_liters, in.batch_liters, 0.05);
   EXPECT_NEAR(out.boil_liters, in.boil_liters, 0.001);
   EXPECT_DOUBLE_EQ(out.boil_minutes, in.boil_minutes);
-  EXPECT_DOUBLE_EQ(out.efficiency_percent, in.efficiency_percent == 0 ? 75 : in.efficiency_percent);
+  EXPECT_DOUBLE_EQ(out.efficiency_percent, in.efficiency_percent);
   EXPECT_EQ(out.style.name, in.style.name);
   EXPECT_EQ(out.style.category, in.style.category);
   EXPECT_EQ(out.style.category_number, in.style.category_number);

@@ -11,7 +11,7 @@
 //   Name: <the whole name, when NAM_RCP cut it>
 //   Brewer: <brewer>
 //   Boil: 25.5515 l | 60 min
-//   Efficiency: 72.5%                              (only when it is no whole number)
+//   Efficiency: 72.5%                 (only when the recipe table cannot hold it: 72.5, 0, 105)
 //   Age: 10 days                                   (only when it is no whole number of weeks)
 //   Style: American Barleywine | category Strong Ale | number 19 | letter C | guide BJCP |
 //          type Ale | OG 1.08-1.12 | FG 1.016-1.03 | IBU 50-120 | colour 10-19 SRM | ABV 8-12%
