@@ -19,6 +19,7 @@
 #include "database/settings.h"
 #include "database/tables.h"
 #include "interchange/beerxml_notes.h"
+#include "interchange/zxf_internal.h"
 #include "storage/cp437.h"
 #include "storage/engine.h"
 #include "storage/file_system.h"
@@ -295,25 +296,6 @@ std::string StyleType(std::string_view name) {
 std::string Plural(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
-
-// The engine's automatic commits off while it lives: one import or export is many writes.
-class CommitsOff {
- public:
-  CommitsOff() : commit_(CommitOnWrite()), index_(IndexCommit()) {
-    SetCommitOnWrite(false);
-    SetIndexCommit(false);
-  }
-  ~CommitsOff() {
-    SetCommitOnWrite(commit_);
-    SetIndexCommit(index_);
-  }
-  CommitsOff(const CommitsOff&) = delete;
-  CommitsOff& operator=(const CommitsOff&) = delete;
-
- private:
-  bool commit_;
-  bool index_;
-};
 
 // --- Import ---
 
@@ -617,7 +599,7 @@ bool ReadFileBytes(const std::string& path, std::string* bytes, std::string* mes
   uint64_t size = 0;
   if (s.ok()) s = file->Size(&size);
   if (!s.ok()) {
-    *message = "The file cannot be read: " + s.message();
+    *message = "The file cannot be read: " + zxf_internal::ReasonOf(s, path);
     return false;
   }
   if (size > kMaxBeerXmlBytes) {
@@ -633,7 +615,7 @@ bool ReadFileBytes(const std::string& path, std::string* bytes, std::string* mes
     s = file->Read(at, kChunk, bytes->data() + at, &read);
     bytes->resize(at + read);
     if (!s.ok()) {
-      *message = "The file cannot be read: " + s.message();
+      *message = "The file cannot be read: " + zxf_internal::ReasonOf(s, path);
       return false;
     }
     if (bytes->size() > kMaxBeerXmlBytes) {
@@ -911,7 +893,7 @@ BeerXmlImportReport ImportBeerXml(std::string_view bytes) {
   BeerXmlImportReport report;
   report.ok = true;
   {
-    CommitsOff commits_off;
+    zxf_internal::FlushingOff flushing_off;
     RecipeImport import(&report);
     for (const BeerXmlRecipe& recipe : read.recipes) import.Run(recipe);
   }
@@ -1002,7 +984,7 @@ BeerXmlExportReport ExportBeerXml(const std::string& path) {
   if (RecipeList().empty()) BuildRecipeList();
   std::vector<BeerXmlRecipe> recipes;
   {
-    CommitsOff commits_off;
+    zxf_internal::FlushingOff flushing_off;
     const std::vector<std::string> lines = RecipeList().items();
     RecipeLineWalk walk;
     for (const std::string& line : lines) {
@@ -1019,7 +1001,7 @@ BeerXmlExportReport ExportBeerXml(const std::string& path) {
   if (s.ok()) s = EngineFileSystem()->Rename(temp, path);
   if (!s.ok()) {
     static_cast<void>(EngineFileSystem()->Delete(temp));
-    report.message = "The file cannot be written: " + s.message();
+    report.message = "The file cannot be written: " + zxf_internal::ReasonOf(s, temp);
     return report;
   }
   report.ok = true;
