@@ -63,6 +63,7 @@ int RunBrewtarget(const std::string& program, const std::string& dir, const std:
                                   "XDG_CONFIG_HOME=" + dir + "/.config",
                                   "XDG_DATA_HOME=" + dir + "/.local/share",
                                   "XDG_RUNTIME_DIR=" + dir,
+                                  "TMPDIR=" + dir,
                                   "QT_QPA_PLATFORM=offscreen",
                                   "LC_ALL=C.UTF-8"};
   if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
