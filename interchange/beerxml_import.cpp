@@ -326,17 +326,20 @@ class RecipeImport {
       skip(name, "a recipe of that name is stored");
       return;
     }
-    Plan plan = PlanOf(r, name);
-    if (!plan.reason.empty()) {
-      skip(name, plan.reason);
-      return;
-    }
+    // A name another recipe's key holds is made unique before the notes are written, which keep
+    // the file's name.
+    std::string stored = name;
     if (!holders.empty()) {
-      plan.recipe.name = UniqueRecipeName(name);
-      if (plan.recipe.name.empty()) {
+      stored = UniqueRecipeName(name);
+      if (stored.empty()) {
         skip(name, "the first 25 characters of its name are taken, with every number up to 99");
         return;
       }
+    }
+    Plan plan = PlanOf(r, name, stored);
+    if (!plan.reason.empty()) {
+      skip(name, plan.reason);
+      return;
     }
     AddReferenceEntries(plan, r);
     const StoreOutcome outcome = StoreRecipe(&plan.recipe);
@@ -348,11 +351,11 @@ class RecipeImport {
   }
 
  private:
-  Plan PlanOf(const BeerXmlRecipe& r, const std::string& name) {
+  Plan PlanOf(const BeerXmlRecipe& r, const std::string& name, const std::string& stored) {
     Plan plan;
     RecipeData& recipe = plan.recipe;
     recipe.type = "F";
-    recipe.name = name;
+    recipe.name = stored;
     recipe.category = TableText(r.style.name, 25);
     recipe.method = MethodOf(r.type);
     recipe.efficiency = StoredEfficiency(r.efficiency_percent);
@@ -431,7 +434,9 @@ class RecipeImport {
     }
 
     // What the tables cannot hold, at the top of the notes, then the file's notes.
-    if (Utf8ToCp437(r.name).size() > 50) extras.whole_name = r.name;
+    // The file's name when the recipe table does not hold it as it is: cut, or made unique.
+    if (Utf8ToCp437(r.name).size() > 50 || stored != name) extras.whole_name = r.name;
+    if (stored != name) extras.stored_name = Utf8(stored);
     extras.brewer = r.brewer;
     extras.boil_liters = r.boil_liters;
     extras.boil_minutes = r.boil_minutes;
@@ -832,8 +837,10 @@ void AddFormulated(const RecipeData& data, BeerXmlRecipe* r) {
   r->miscs = extras.miscs;
   r->mash = extras.mash;
   r->brewer = extras.brewer;
+  // The file's name, while the recipe has the name the import gave it.
   if (!extras.whole_name.empty() &&
-      TableText(extras.whole_name, 50) == TrimRight(data.name.substr(0, 50))) {
+      (extras.stored_name.empty() ? TableText(extras.whole_name, 50)
+                                  : TableText(extras.stored_name, 50)) == data.name) {
     r->name = extras.whole_name;
   }
   if (Given(extras.efficiency_percent) &&

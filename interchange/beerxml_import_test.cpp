@@ -451,12 +451,8 @@ TEST_F(BeerXmlImportTest, AnExportOfOtherProgramsRecipesGivesBackEveryRecord) {
     const BeerXmlImportReport report = ImportBeerXml(Fixture(fixture));
     ASSERT_EQ(report.imported.size(), in.recipes.size());
     for (size_t i = 0; i < in.recipes.size(); ++i) {
-      BeerXmlRecipe out = BeerXmlOfRecipe(report.imported[i].id);
-      // A renamed recipe goes out under the name it has here.
-      if (report.imported[i].name != report.imported[i].file_name) {
-        out.name = in.recipes[i].name;
-      }
-      ExpectSameRecipe(in.recipes[i], out);
+      // A renamed recipe goes out under the file's name again.
+      ExpectSameRecipe(in.recipes[i], BeerXmlOfRecipe(report.imported[i].id));
     }
   }
 }

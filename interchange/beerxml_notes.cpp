@@ -380,8 +380,8 @@ std::string ShortFigure(double x, int decimals) {
 
 std::vector<std::string> BeerXmlExtrasLines(const BeerXmlExtras& e) {
   std::vector<std::string> lines;
-  if (!Part(e.whole_name, kMaxText).empty()) {
-    lines.push_back(std::string(kName) + Part(e.whole_name, kMaxText - kName.size()));
+  if (!Part(e.whole_name).empty()) {
+    lines.push_back(Line(kName, e.whole_name).Labelled("stored as ", e.stored_name).text());
   }
   if (!Part(e.brewer).empty()) lines.push_back(Line(kBrewer, e.brewer).text());
   if (Given(e.boil_liters) || Given(e.boil_minutes)) {
@@ -417,7 +417,9 @@ BeerXmlExtras ReadBeerXmlExtras(const std::vector<std::string>& lines,
     const std::string_view l = line;
     const auto parts_after = [&l](std::string_view label) { return Parts(l.substr(label.size())); };
     if (StartsWith(l, kName)) {
-      e.whole_name = Utf8(TrimRight(l.substr(kName.size())));
+      const std::vector<std::string> parts = parts_after(kName);
+      e.whole_name = Utf8(parts[0]);
+      for (const std::string& p : parts) TakeLabelled(p, "stored as ", &e.stored_name);
     } else if (StartsWith(l, kBrewer)) {
       e.brewer = Utf8(parts_after(kBrewer)[0]);
     } else if (StartsWith(l, kBoil)) {

@@ -8,7 +8,7 @@
 // name; every other part is labelled by a word before it or a unit after it, so parts may be
 // missing and their order does not matter:
 //
-//   Name: <the whole name, when NAM_RCP cut it>
+//   Name: <the file's whole name, when NAM_RCP cut it> | stored as <the name made unique>
 //   Brewer: <brewer>
 //   Boil: 25.5515 l | 60 min
 //   Efficiency: 72.5%                 (only when the recipe table cannot hold it: 72.5, 0, 105)
@@ -39,7 +39,8 @@
 namespace diduv {
 
 struct BeerXmlExtras {
-  std::string whole_name;  // UTF-8, as every text of the records
+  std::string whole_name;   // UTF-8, as every text of the records
+  std::string stored_name;  // the name the import gave the recipe, when it had to make it unique
   std::string brewer;
   double boil_liters = kMissing;
   double boil_minutes = kMissing;

@@ -307,11 +307,14 @@ TEST_F(BeerXmlPeerTest, BrewtargetTakesOurExportWholeWithTheQuantitiesOfTheOrigi
     // whole, and so does our export.
     const auto named = [](const std::map<std::string, PeerRecipe>& recipes,
                           const std::string& name) {
+      const auto exact = recipes.find(name);
+      if (exact != recipes.end()) return exact;
       return std::find_if(recipes.begin(), recipes.end(),
                           [&name](const auto& entry) { return entry.first.rfind(name, 0) == 0; });
     };
     const auto a = named(want, imported.file_name);
-    const auto b = named(got, imported.name);
+    // A recipe renamed here goes back under its own name.
+    const auto b = named(got, imported.file_name);
     if (a == want.end() || b == got.end()) {
       ADD_FAILURE() << "not in Brewtarget's tables (original: " << (a != want.end())
                     << ", ours: " << (b != got.end()) << ")";
