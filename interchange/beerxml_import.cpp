@@ -452,7 +452,16 @@ class RecipeImport {
     if (!r.style.name.empty()) extras.style = r.style;
     extras.yeasts = r.yeasts;
     extras.miscs = r.miscs;
+    for (BeerXmlMisc& m : extras.miscs) {
+      if (m.type.empty()) m.type = "Other";
+      if (m.use.empty()) m.use = "Boil";
+    }
     extras.mash = r.mash;
+    if (extras.mash) {
+      for (BeerXmlMashStep& step : extras.mash->steps) {
+        if (step.type.empty()) step.type = "Infusion";
+      }
+    }
     std::vector<std::string> notes = BeerXmlExtrasLines(extras);
     const std::vector<std::string> free = TextLines(r.notes);
     notes.insert(notes.end(), free.begin(), free.end());

@@ -367,6 +367,10 @@ BeerXmlMashStep ReadMashStep(const std::vector<std::string>& parts) {
   return s;
 }
 
+// Whether a line has parts after its name: the lines of fermentables, hops, miscs and mash steps
+// always have (a type, a use), so a line of that label without them is a note a person wrote.
+bool Parted(std::string_view line) { return line.find(kSeparator) != std::string_view::npos; }
+
 }  // namespace
 
 std::string ShortFigure(double x, int decimals) {
@@ -433,15 +437,15 @@ BeerXmlExtras ReadBeerXmlExtras(const std::vector<std::string>& lines,
       e.age_days = FigureOf(l, kAge, " days");
     } else if (StartsWith(l, kStyle)) {
       e.style = ReadStyle(parts_after(kStyle));
-    } else if (StartsWith(l, kFermentable)) {
+    } else if (StartsWith(l, kFermentable) && Parted(l)) {
       e.fermentables.push_back(ReadFermentable(parts_after(kFermentable)));
-    } else if (StartsWith(l, kHop)) {
+    } else if (StartsWith(l, kHop) && Parted(l)) {
       e.hops.push_back(ReadHop(parts_after(kHop)));
     } else if (StartsWith(l, kYeast)) {
       e.yeasts.push_back(ReadYeast(parts_after(kYeast)));
-    } else if (StartsWith(l, kMisc)) {
+    } else if (StartsWith(l, kMisc) && Parted(l)) {
       e.miscs.push_back(ReadMisc(parts_after(kMisc)));
-    } else if (StartsWith(l, kMashStep)) {
+    } else if (StartsWith(l, kMashStep) && Parted(l)) {
       if (!e.mash) e.mash = BeerXmlMash{};
       e.mash->steps.push_back(ReadMashStep(parts_after(kMashStep)));
     } else if (StartsWith(l, kMash)) {

@@ -1,7 +1,8 @@
 // Reading BeerXML leniently and writing it exactly: small files of our own making in the shapes
 // other programs write (letter case, missing wrappers, decimal commas, units, byte-order marks,
-// Latin-1), files that are refused with one message, hostile files, and the writer's document
-// holding every element BeerXML 1.0 requires.
+// Latin-1), files that are refused with one message, hostile files, a file told by its content, the
+// writer's document holding every element BeerXML 1.0 requires and nothing a strict reader
+// refuses, and the notes lines that keep what the tables cannot.
 #include "interchange/beerxml.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
+
+#include "interchange/beerxml_notes.h"
 
 namespace diduv {
 namespace {
@@ -331,6 +334,54 @@ TEST(BeerXmlReaderTest, TellsABeerXmlFileByItsContent) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LooksLikeBeerXml(c.bytes), c.beerxml);
   }
+}
+
+TEST(BeerXmlExtrasTest, LinesReadBackAsTheirRecordsAndOtherLinesStayNotes) {
+  BeerXmlExtras e;
+  e.whole_name = "A name | with a bar";
+  e.brewer = "Anna";
+  e.boil_liters = 25.5515;
+  e.boil_minutes = 45;
+  BeerXmlHop hop;
+  hop.name = "Citra";
+  hop.use = "Dry Hop";
+  hop.amount_kg = 0.05;
+  hop.time_minutes = 4320;
+  hop.beta = 4;
+  e.hops.push_back(hop);
+  BeerXmlYeast yeast;
+  yeast.name = "US-05";
+  yeast.amount = 0.0115;
+  yeast.amount_is_weight = true;
+  yeast.min_temperature_c = 15;
+  yeast.max_temperature_c = 24;
+  e.yeasts.push_back(yeast);
+  std::vector<std::string> lines = BeerXmlExtrasLines(e);
+  EXPECT_EQ(lines[0], "Name: A name / with a bar");
+  EXPECT_EQ(lines[2], "Boil: 25.5515 l | 45 min");
+  // Lines a person wrote with the same words, and the notes between.
+  lines.insert(lines.begin() + 1, "Mash step: keep it thick");
+  lines.push_back("Hop: stand at 80 C for the whirlpool");
+  lines.push_back("Yeast starter the day before.");
+  std::vector<std::string> others;
+  const BeerXmlExtras back = ReadBeerXmlExtras(lines, &others);
+  EXPECT_EQ(others, (std::vector<std::string>{"Mash step: keep it thick",
+                                              "Hop: stand at 80 C for the whirlpool",
+                                              "Yeast starter the day before."}));
+  EXPECT_EQ(back.whole_name, "A name / with a bar");
+  EXPECT_EQ(back.brewer, "Anna");
+  EXPECT_DOUBLE_EQ(back.boil_liters, 25.5515);
+  EXPECT_DOUBLE_EQ(back.boil_minutes, 45);
+  ASSERT_EQ(back.hops.size(), 1u);
+  EXPECT_EQ(back.hops[0].use, "Dry Hop");
+  EXPECT_DOUBLE_EQ(back.hops[0].amount_kg, 0.05);
+  EXPECT_DOUBLE_EQ(back.hops[0].time_minutes, 4320);
+  EXPECT_DOUBLE_EQ(back.hops[0].beta, 4);
+  ASSERT_EQ(back.yeasts.size(), 1u);
+  EXPECT_NEAR(back.yeasts[0].amount, 0.0115, 1e-12);
+  EXPECT_EQ(back.yeasts[0].amount_is_weight, true);
+  EXPECT_DOUBLE_EQ(back.yeasts[0].max_temperature_c, 24);
+  EXPECT_FALSE(back.mash.has_value());
 }
 
 }  // namespace
