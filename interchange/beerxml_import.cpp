@@ -305,7 +305,6 @@ struct Plan {
   std::string reason;
   RecipeData recipe;
   FormulationMemo memo;
-  std::vector<std::string> notes;
   std::map<std::string, MaltInfo> file_malts;  // by malt key: the file's figures
   std::vector<const BeerXmlFermentable*> fermentables;
   std::vector<const BeerXmlHop*> kettle_hops;
