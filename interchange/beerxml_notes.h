@@ -15,18 +15,22 @@
 //   Age: 10 days                                   (only when it is no whole number of weeks)
 //   Style: American Barleywine | category Strong Ale | number 19 | letter C | guide BJCP |
 //          type Ale | OG 1.08-1.12 | FG 1.016-1.03 | IBU 50-120 | colour 10-19 SRM | ABV 8-12%
-//   Fermentable: Caramel/Crystal Malt - 80L | Grain | yield 74% | colour 80 L | mashed
-//   Hop: Amarillo | Aroma | Pellet | alpha 9.5% | 0 min         (a hop of the hop lines)
+//   Fermentable: Briess - 2 Row Brewers Malt | Grain | yield 80.5% | colour 2 L | mashed |
+//          mash recommended | moisture 4% | coarse-fine 1% | protein 12% |
+//          diastatic power 140 L | at most 100% | origin US | supplier Briess
+//   Hop: Amarillo | Aroma | Pellet | alpha 9.5% | 0 min | type Both | beta 6.5% | HSI 0% |
+//          humulene 10% | caryophyllene 3% | cohumulone 22.5% | myrcene 69% | origin US
+//                                                  (a hop of the hop lines: no amount)
 //   Hop: Cascade | Dry Hop | Leaf | alpha 5.5% | 28.35 g | 4320 min   (one that is not)
 //   Yeast: WLP001 - California Ale Yeast | Ale | Liquid | 35 ml | lab White Labs |
-//          product 001 | attenuation 75%
+//          product 001 | attenuation 75% | flocculation Medium | 20-23 C
 //   Misc: Irish Moss | Fining | Boil | 5 g | 15 min
 //   Mash: Single Infusion | grain 20 C
 //   Mash step: Conversion | Infusion | 66.5 C | 60 min | infuse 14.2 l
 //
-// (The Style and Yeast lines are one line each.) Lines are code page 437 like the rest of the
-// memo and shorter than a memo line: names are cut to 80 characters, and a "|" in a name becomes
-// "/".
+// (Each is one line.) Lines are code page 437 like the rest of the memo and shorter than a memo
+// line: names are cut to 80 characters, and a "|" in a name becomes "/". A Fermentable, Hop, Misc
+// or Mash step line without any part after its name is a note a person wrote, and stays one.
 #pragma once
 
 #include <optional>
