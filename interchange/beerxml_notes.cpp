@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::string_view kSeparator = " | ";
 constexpr size_t kNameWidth = 80;
+// The longest memo line a memo stream reads back whole.
+constexpr size_t kLongestLine = 253;
 
 constexpr std::string_view kName = "Name: ";
 constexpr std::string_view kBrewer = "Brewer: ";
@@ -46,8 +48,12 @@ std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
 class Line {
  public:
   Line(std::string_view label, std::string_view name) : text_(label) { text_ += Part(name); }
+  // A part that would make the line longer than a memo stream gives back is left out (only
+  // names of the longest kind leave so little room).
   Line& Add(const std::string& part) {
-    if (!part.empty()) text_ += std::string(kSeparator) + part;
+    if (!part.empty() && text_.size() + kSeparator.size() + part.size() <= kLongestLine) {
+      text_ += std::string(kSeparator) + part;
+    }
     return *this;
   }
   // "<prefix><x><suffix>" when x is given.

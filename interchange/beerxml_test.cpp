@@ -382,6 +382,20 @@ TEST(BeerXmlExtrasTest, LinesReadBackAsTheirRecordsAndOtherLinesStayNotes) {
   EXPECT_EQ(back.yeasts[0].amount_is_weight, true);
   EXPECT_DOUBLE_EQ(back.yeasts[0].max_temperature_c, 24);
   EXPECT_FALSE(back.mash.has_value());
+
+  // The longest names leave the last parts out rather than make a line the memo breaks in two.
+  BeerXmlExtras wide;
+  BeerXmlFermentable malt;
+  malt.name = std::string(120, 'm');
+  malt.type = "Grain";
+  malt.yield_percent = 80;
+  malt.origin = std::string(60, 'o');
+  malt.supplier = std::string(60, 's');
+  wide.fermentables.push_back(malt);
+  const std::string line = BeerXmlExtrasLines(wide).at(0);
+  EXPECT_LE(line.size(), 253u);
+  EXPECT_NE(line.find("| yield 80%"), std::string::npos);
+  EXPECT_EQ(line.find("supplier"), std::string::npos);
 }
 
 }  // namespace
