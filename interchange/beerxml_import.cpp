@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -597,16 +596,10 @@ std::string TooLarge() {
 }
 
 // The file's bytes, at most kMaxBeerXmlBytes of them, or false with a message. A device, a pipe
-// or a folder is refused before it is opened (opening a pipe waits for a writer), a file whose
-// size is beyond the limit before it is read, and one that grows beyond it while it is read (a
-// device that reports no size) at the first byte past the limit.
+// or a folder is refused by the file system when it is opened, a file whose size is beyond the
+// limit before it is read, and one that grows beyond it while it is read at the first byte past
+// the limit.
 bool ReadFileBytes(const std::string& path, std::string* bytes, std::string* message) {
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    *message = "The file is no ordinary file (a device, a pipe or a folder); it is no recipe file.";
-    return false;
-  }
   std::unique_ptr<File> file;
   Status s = EngineFileSystem()->Open(path, OpenMode::kReadOnly, &file);
   uint64_t size = 0;

@@ -596,9 +596,9 @@ TEST_F(BeerXmlImportTest, DevicesPipesAndHugeFilesAreRefusedWithoutBeingRead) {
     std::string path;
     std::string message;  // its beginning; empty: imported
   } cases[] = {
-      {"/dev/zero", "/dev/zero", "The file is no ordinary file"},
-      {"a pipe nobody writes to", fifo, "The file is no ordinary file"},
-      {"a folder", dir(), "The file is no ordinary file"},
+      {"/dev/zero", "/dev/zero", "The file cannot be read: Not a regular file"},
+      {"a pipe nobody writes to", fifo, "The file cannot be read: Not a regular file"},
+      {"a folder", dir(), "The file cannot be read: Is a directory"},
       {"a sparse file of 4 GiB", sparse, "The file is larger than 32 MB"},
       {"a file of 32 MiB", at_limit, ""},
       {"one byte more", past_limit, "The file is larger than 32 MB"},
