@@ -15,9 +15,9 @@
 #include "app/command_line.h"
 #include "app/program_body.h"
 #include "app/program_data.h"
-#include "brewing/figure_methods.h"
 #include "brewing/formulation_model.h"
 #include "database/recipe_store.h"
+#include "database/session.h"
 #include "database/tasting_store.h"
 #include "printing/current_printer.h"
 #include "printing/print_job.h"
@@ -100,10 +100,11 @@ int PrintRecipe(const Request& request, std::string_view device, std::ostream& e
     return 1;
   }
   if (recipe.type == "F") {
-    return PrintFormulatorReport(device, OpenedFormulation(recipe), options) ? 0 : 1;
+    return PrintFormulatorReport(device, OpenedFormulation(recipe, CurrentSession()), options) ? 0
+                                                                                               : 1;
   }
   RecipeReport report = RecipeReportOf(recipe);
-  report.ibu_method = ProgramFigureMethods().ibu;
+  report.ibu_method = CurrentSession().figure_methods.ibu;
   if (options.log_entries) report.log_entries = LogEntriesOfRecipe(id);
   return PrintRecipeReport(device, report, options) ? 0 : 1;
 }
@@ -123,7 +124,7 @@ bool LoadEntry(int32_t id, LogPrintRecords* records, std::ostream& err) {
 int PrintLog(const Request& request, std::string_view device, std::ostream& err) {
   LogPrintRecords records;
   if (!LoadEntry(*IdOf(request.operands[0]), &records, err)) return 1;
-  return PrintLogReport(records, PrintedAt(), device, ProgramFigureMethods().ibu) ? 0 : 1;
+  return PrintLogReport(records, PrintedAt(), device, CurrentSession().figure_methods.ibu) ? 0 : 1;
 }
 
 // A stored tasting printed as the judging dialog opened on it prints it: its judge, date and

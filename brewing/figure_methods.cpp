@@ -31,11 +31,6 @@ std::optional<Enum> OfKey(const std::array<Names, N>& names, std::string_view ke
   return std::nullopt;
 }
 
-FigureMethods& RunMethods() {
-  static FigureMethods methods;
-  return methods;
-}
-
 template <typename Enum, size_t N>
 const Names& NamesOf(const std::array<Names, N>& names, Enum value) {
   return names[static_cast<size_t>(value)];
@@ -56,9 +51,6 @@ std::optional<ColorMethod> ColorMethodOfKey(std::string_view key) {
 std::optional<ColorScale> ColorScaleOfKey(std::string_view key) {
   return OfKey<ColorScale>(kScaleNames, key);
 }
-
-FigureMethods ProgramFigureMethods() { return RunMethods(); }
-void SetProgramFigureMethods(const FigureMethods& methods) { RunMethods() = methods; }
 
 FigureMethods FigureMethodsOfSettings(
     const std::function<std::optional<std::string>(std::string_view key)>& value_of) {

@@ -57,12 +57,6 @@ std::optional<IbuMethod> IbuMethodOfKey(std::string_view key);
 std::optional<ColorMethod> ColorMethodOfKey(std::string_view key);
 std::optional<ColorScale> ColorScaleOfKey(std::string_view key);
 
-// The methods of this run: the brewer's choice (read from the preferences file at start, changed
-// by the Preferences dialog) or, for one run of a command, what its command line says instead.
-// The defaults until set.
-FigureMethods ProgramFigureMethods();
-void SetProgramFigureMethods(const FigureMethods& methods);
-
 // The settings of the preferences file that keep the choice (key=value lines):
 //   ibu.method     table, tinseth or rager      the bitterness method   table
 //   color.method   sum, morey or daniels        the colour method       sum
