@@ -10,9 +10,11 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/figure_options.h"
 #include "app/program_body.h"
 #include "app/program_data.h"
 #include "base/msgbox.h"
+#include "database/session.h"
 #include "interchange/beerxml_import.h"
 #include "interchange/zxf_reader.h"
 #include "interchange/zxf_writer.h"
@@ -33,6 +35,8 @@ struct Request {
   bool beerxml = false;  // export --beerxml, or import of a file ending in .xml
   std::string file;
   std::string data_dir;
+  FigureOptions figures;  // export --beerxml: --ibu-method, --color-method, --ebc
+  bool figures_given = false;
 };
 
 // The request of args, or nothing with *error for the user.
@@ -63,6 +67,11 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
         request.beerxml = true;
         continue;
       }
+      if (request.command == "export" && ReadFigureOptionAt(args, &i, &request.figures, error)) {
+        if (!error->empty()) return std::nullopt;
+        request.figures_given = true;
+        continue;
+      }
       if (arg.size() > 1 && arg[0] == '-' && !request.command.empty()) {
         *error = "Unknown option " + arg + " for " + request.command + ".";
         return std::nullopt;
@@ -87,6 +96,10 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
   }
   if (request.text && request.beerxml) {
     *error = "Choose --text or --beerxml, not both.";
+    return std::nullopt;
+  }
+  if (request.figures_given && !request.beerxml) {
+    *error = "The methods of the figures go with export --beerxml, whose file holds them.";
     return std::nullopt;
   }
   if (request.command == "import") {
@@ -168,13 +181,15 @@ bool IsExchangeCommand(const std::vector<std::string>& args) {
 }
 
 std::string ExchangeCommandHelp() {
-  return "Commands for scripts and backups (no window is shown):\n"
-         "  diduv export FILE.ZXF          write the recipes to a ZXF exchange file\n"
-         "  diduv export --text FILE.TXT   write the recipes to a text file\n"
-         "  diduv export --beerxml FILE.xml  write the recipes to a BeerXML file\n"
-         "  diduv import FILE.ZXF          add the recipes of a ZXF exchange file\n"
-         "  diduv import FILE.xml          add the recipes of a BeerXML file\n"
-         "Each takes --data-dir DIR as well.";
+  return std::string(
+             "Commands for scripts and backups (no window is shown):\n"
+             "  diduv export FILE.ZXF          write the recipes to a ZXF exchange file\n"
+             "  diduv export --text FILE.TXT   write the recipes to a text file\n"
+             "  diduv export --beerxml FILE.xml [METHODS]  write the recipes to a BeerXML file\n"
+             "  diduv import FILE.ZXF          add the recipes of a ZXF exchange file\n"
+             "  diduv import FILE.xml          add the recipes of a BeerXML file\n"
+             "Each takes --data-dir DIR as well.\n") +
+         FigureOptionsHelp();
 }
 
 int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -214,6 +229,7 @@ int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out, 
   if (OpenProgramTables(&message)) {
     CreateProgramLists();
     ReadProgramSettings();
+    const FigureMethodsForRun methods(request->figures, &CurrentSession().figure_methods);
     if (request->beerxml) {
       status = request->command == "export" ? RunBeerXmlExport(request->file, out, err)
                                             : RunBeerXmlImport(request->file, out, err);

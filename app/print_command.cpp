@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/figure_options.h"
 #include "app/program_body.h"
 #include "app/program_data.h"
 #include "brewing/formulation_model.h"
@@ -51,6 +52,7 @@ struct Request {
   std::string data_dir;
   std::vector<std::string> flags;    // the report's own switches, as given ("--no-text")
   std::optional<std::string> count;  // --count N
+  FigureOptions figures;             // --ibu-method, --color-method, --ebc
   bool Has(std::string_view flag) const {
     for (const std::string& f : flags) {
       if (f == flag) return true;
@@ -213,6 +215,10 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
         request.count = *value;
         continue;
       }
+    }
+    if (ReadFigureOptionAt(args, &i, &request.figures, error)) {
+      if (!error->empty()) return std::nullopt;
+      continue;
     }
     if (arg.size() > 1 && arg[0] == '-') {
       if (kind != nullptr) {
@@ -383,8 +389,9 @@ std::string PrintCommandHelp() {
   }
   help +=
       "Each writes --pdf FILE.pdf and/or --text FILE.txt (the report's lines, a form feed line\n"
-      "for each new page) and takes --data-dir DIR. DIDUV_NOW=\"MM/DD/CCYY HH:MM\" fixes the\n"
-      "date and time in the page headers.";
+      "for each new page) and takes --data-dir DIR and METHODS. DIDUV_NOW=\"MM/DD/CCYY HH:MM\"\n"
+      "fixes the date and time in the page headers.\n";
+  help += FigureOptionsHelp();
   return help;
 }
 
@@ -444,6 +451,7 @@ int RunPrint(const std::vector<std::string>& args, const QString& default_direct
   if (OpenProgramTables(&message)) {
     CreateProgramLists();
     ReadProgramSettings();
+    const FigureMethodsForRun methods(request->figures, &CurrentSession().figure_methods);
     print.emplace();
     status = KindNamed(request->report)->run(*request, kPreviewDeviceName, err);
     DisposeProgramLists();

@@ -11,6 +11,7 @@
 // figure shown or printed leaves open how it was made.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,6 +38,13 @@ enum class ColorMethod {
 
 // The scale colours are shown on.
 enum class ColorScale { kSrm, kEbc };
+
+// Every method of each kind, in the order the enumerations give them.
+inline constexpr std::array<IbuMethod, 3> kIbuMethods = {IbuMethod::kTable, IbuMethod::kTinseth,
+                                                         IbuMethod::kRager};
+inline constexpr std::array<ColorMethod, 3> kColorMethods = {ColorMethod::kSum, ColorMethod::kMorey,
+                                                             ColorMethod::kDaniels};
+inline constexpr std::array<ColorScale, 2> kColorScales = {ColorScale::kSrm, ColorScale::kEbc};
 
 struct FigureMethods {
   IbuMethod ibu = IbuMethod::kTable;

@@ -61,7 +61,8 @@ double SumHopIbu(const std::vector<std::string>& hop_lines, double volume, doubl
     if (TabField(line, 2) == "g.") amount *= kGramsToOz;
     std::string alpha_text = TabField(line, 4);
     if (!alpha_text.empty()) alpha_text.pop_back();  // the "%"
-    const std::string minutes_text = TabField(line, 5);
+    // " 5 min": the minutes are right-aligned in two places, so a short boil starts with a blank.
+    const std::string minutes_text = TrimLeft(TabField(line, 5));
     const size_t blank = minutes_text.find(' ');
     const double minutes =
         blank == std::string::npos ? kDefaultHopMinutes : ValReal(minutes_text.substr(0, blank));

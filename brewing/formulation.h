@@ -73,8 +73,8 @@ MaltTotals SumMalts(const std::vector<std::string>& malt_lines, double volume, d
 
 // Sums the bitterness of a hop list for a batch of volume US gallons at the given gravity, each
 // line's HopIbu by method. Per line: amount in ounces (x 0.0353 when the unit is "g."); alpha from
-// field 4 without its "%"; minutes from field 5 up to its first blank, or 60 when field 5 holds no
-// blank.
+// field 4 without its "%"; minutes from field 5, its leading blanks removed, up to its first
+// blank ("5" of " 5 min"), or 60 when it holds no blank after its number.
 double SumHopIbu(const std::vector<std::string>& hop_lines, double volume, double gravity,
                  const IbuPreferences& preferences, IbuMethod method);
 

@@ -196,6 +196,17 @@ TEST_F(FormulationTest, NoVolumeLeavesEveryFigureAsItWas) {
   }
 }
 
+// A boil under 10 minutes is written " 5 min"; by Tinseth it adds bitterness of its own.
+TEST_F(FormulationTest, ShortBoilsCountTheirMinutes) {
+  for (const char* minutes : {" 5 min", " 0 min", "5 min"}) {
+    SCOPED_TRACE(minutes);
+    const double want = HopIbu(5, 1, 5.0, ValReal(minutes), 1.050, {}, IbuMethod::kTinseth);
+    EXPECT_NEAR(
+        SumHopIbu({Hop(" 1.00", "oz.", " 5.0%", minutes)}, 5.0, 1.050, {}, IbuMethod::kTinseth),
+        want, 1e-12);
+  }
+}
+
 TEST_F(FormulationTest, HopSums) {
   struct Case {
     const char* name;
