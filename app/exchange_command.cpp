@@ -144,8 +144,7 @@ int Import(const Request& request, std::ostream& out, std::ostream& err) {
   });
   if (result.status != ImportResult::Status::kNotZxf &&
       result.status != ImportResult::Status::kCannotOpen) {
-    out << Plural(result.imported, " recipe", " recipes") << " imported, " << result.skipped
-        << " skipped.\n";
+    out << ImportSummary(result.imported, result.skipped) << "\n";
   }
   // The new categories and methods join the pick lists the settings file keeps.
   if (result.imported > 0) WriteProgramSettings();
@@ -186,7 +185,7 @@ int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out, 
   }
   ConsoleReports reports(err);
   InitCountryAndCentury();
-  InitEngine();
+  InitEngine(EngineFileSystem());  // the file system the engine has (a test may give it another)
   SetCentury(true);
   RaiseOpenFileLimit(35);
   QCoreApplication::setApplicationName(QStringLiteral("DiduV"));

@@ -11,6 +11,7 @@
 #include "database/settings.h"
 #include "interchange/zxf_test_util.h"
 #include "storage/country.h"
+#include "storage/text.h"
 
 namespace diduv {
 namespace {
@@ -225,14 +226,29 @@ TEST_F(ZxfImportTest, FilesThatCannotBeReadAsZxfImportNothing) {
   }
 }
 
-TEST_F(ZxfImportTest, CancelStopsAfterTheCurrentRecipe) {
-  const ImportResult result = [&] {
-    Write("IN.ZXF", "DOne\r\nMa\r\nDTwo\r\nMb\r\nDThree\r\n");
-    return ZxfImport(File("IN.ZXF"), [](const ExchangeStep& s) { return s.name != "Two"; });
-  }();
+// A file of many recipes, each with its own category and method and a short text.
+std::string ManyRecipes(int count) {
+  std::string file;
+  for (int i = 1; i <= count; ++i) {
+    const std::string n = StrInt(i, 4);
+    file += "DRecipe " + n + ",Cat " + n + ",5.0,4,M" + n + ",1.050,1.012,T,gallons,75\r\n";
+    file += "MRecipe " + n + "\r\nM//MALT\r\nM6 lb pale malt extract\r\n";
+  }
+  return file;
+}
+
+// The recipes are committed a batch at a time before progress hears of them, so a cancel stops
+// the import after the batch at hand; what it counts is what the table holds.
+TEST_F(ZxfImportTest, CancelStopsAfterTheBatchAtHandCountingWhatIsStored) {
+  Write("IN.ZXF", ManyRecipes(1500));
+  int heard = 0;
+  const ImportResult result =
+      ZxfImport(File("IN.ZXF"), [&](const ExchangeStep&) { return ++heard < 2; });
   EXPECT_EQ(result.status, ImportResult::Status::kCancelled);
-  EXPECT_EQ(result.imported, 2);
-  EXPECT_EQ(StoredNames(), (std::vector<std::string>{"One", "Two"}));
+  EXPECT_EQ(heard, 2);
+  EXPECT_GE(result.imported, 2);
+  EXPECT_LT(result.imported, 1500);
+  EXPECT_EQ(result.imported, LiveCount(kRecipeArea) - 1);  // the placeholder besides
 }
 
 TEST_F(ZxfImportTest, AFailedWriteLeavesNoHalfRecipe) {

@@ -19,6 +19,8 @@ namespace {
 
 constexpr char kFileError[] = "File error";
 constexpr int kExclamation = kMbOk | kMbIconExclamation;
+// The skipped recipes an import's summary names; the others are counted.
+constexpr int kSkipsNamed = 10;
 
 // The status window of one run: shown with its title and first line at the first recipe (a file
 // refused at once shows no window), the recipe on its second line, hidden at the end; the wait
@@ -113,20 +115,35 @@ void ImportZxfRecipes(ShellServices& shell) {
                                 QStringLiteral("ZXF files (*.ZXF *.zxf)"), false);
   if (chosen.isEmpty()) return;
   ImportResult result;
+  // The recipes skipped, with their reasons, for the summary: the first few by name.
+  std::string skips;
+  int skips_named = 0;
   {
     RunStatus status(shell, "DIDUV Import", "Importing...");
-    result = ZxfImport(QFile::encodeName(chosen).toStdString(),
-                       [&status](const ExchangeStep& step) { return status.Step(step); });
+    result = ZxfImport(QFile::encodeName(chosen).toStdString(), [&](const ExchangeStep& step) {
+      if (step.kind == ExchangeStep::Kind::kSkipped && ++skips_named <= kSkipsNamed) {
+        skips += "\nSkipped: " + step.name + " (" + step.reason + ")";
+      }
+      return status.Step(step);
+    });
   }
+  if (skips_named > kSkipsNamed) {
+    skips += "\n... and " + std::to_string(skips_named - kSkipsNamed) + " more skipped.";
+  }
+  const std::string summary = ImportSummary(result.imported, result.skipped) + skips;
   switch (result.status) {
     case ImportResult::Status::kDone:
+      MsgBox(summary, "DIDUV Import", kMbOk | kMbIconInformation);
       break;
     case ImportResult::Status::kCancelled:
-      MsgBox(result.message, "DIDUV Import", kMbOk | kMbIconInformation);
+      MsgBox(result.message + " " + summary, "DIDUV Import", kMbOk | kMbIconInformation);
+      break;
+    case ImportResult::Status::kFailed:
+      // What was imported before the failure is stored: the summary says how much.
+      MsgBox(result.message + "\n\n" + summary, "DIDUV Import", kExclamation);
       break;
     case ImportResult::Status::kCannotOpen:
     case ImportResult::Status::kNotZxf:
-    case ImportResult::Status::kFailed:
       MsgBox(result.message, kFileError, kExclamation);
       break;
   }

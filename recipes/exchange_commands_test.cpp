@@ -112,20 +112,46 @@ TEST_F(ExchangeCommandsTest, RefusedFilesAreToldInAFileErrorBox) {
   EXPECT_FALSE(testing::Exists(dir() + "SWAP.TXT"));
 }
 
-TEST_F(ExchangeCommandsTest, ImportAddsTheRecipesAndCancelStopsAfterTheOneAtHand) {
+// The recipes of a file are committed a batch at a time before the status window shows them, so
+// Cancel stops the import after the batch at hand: what it shows and counts is what is stored.
+TEST_F(ExchangeCommandsTest, ImportAddsTheRecipesAndSaysHowManyCancelStopsAfterTheBatchAtHand) {
   Store("Stout");
   BuildRecipeList();
   testing::WriteBytes(dir() + "IN.ZXF",
                       "DStout,Ale\r\nDPorter,Dark\r\nMPorter\r\nDMild,Ale\r\nDBock,Lager\r\n");
-  cancel_at_ = "Mild";
-  files_.answers = {QString::fromStdString(dir() + "IN.ZXF")};
-  ImportZxfRecipes(shell_);
-  EXPECT_FALSE(files_.requests[0].save);
-  EXPECT_EQ(lines_, (std::vector<std::string>{"0 DIDUV Import", "1 Importing...", "2 Stout",
-                                              "2 Porter", "2 Mild"}));
-  EXPECT_EQ(RecipeList().items(), (std::vector<std::string>{"Mild", "Porter", "Stout"}));
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"DIDUV Import: Import cancelled; 2 recipes were "
-                                               "imported."}));
+  const std::string skipped_stout =
+      "\nSkipped: Stout (a recipe with the same first 25 characters of its name is stored)";
+  struct Case {
+    const char* name;
+    const char* cancel_at;
+    std::vector<std::string> lines;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"cancelled at the third recipe",
+       "Mild",
+       {"0 DIDUV Import", "1 Importing...", "2 Stout", "2 Porter", "2 Mild"},
+       "DIDUV Import: Import cancelled. 3 recipes imported, 1 skipped." + skipped_stout},
+      {"the same file again",
+       "",
+       {"0 DIDUV Import", "1 Importing...", "2 Stout", "2 Porter", "2 Mild", "2 Bock"},
+       "DIDUV Import: 0 recipes imported, 4 skipped." + skipped_stout +
+           "\nSkipped: Porter (a recipe with the same first 25 characters of its name is stored)"
+           "\nSkipped: Mild (a recipe with the same first 25 characters of its name is stored)"
+           "\nSkipped: Bock (a recipe with the same first 25 characters of its name is stored)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines_.clear();
+    boxes_.shown.clear();
+    cancel_at_ = c.cancel_at;
+    files_.answers.push_back(QString::fromStdString(dir() + "IN.ZXF"));
+    ImportZxfRecipes(shell_);
+    EXPECT_FALSE(files_.requests.back().save);
+    EXPECT_EQ(lines_, c.lines);
+    EXPECT_EQ(RecipeList().items(), (std::vector<std::string>{"Bock", "Mild", "Porter", "Stout"}));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+  }
 }
 
 }  // namespace

@@ -1361,8 +1361,8 @@ void Commit() {
   ClearError();
   WorkArea* a = RequireArea("Commit");
   if (a == nullptr) return;
-  // A NOCACHE index written back while IndexCommit was off is made durable with the table.
-  if (CommitArea(*a)) IndexFlushNoCache(*a);
+  // The indexes first, the table's header last (see engine.h).
+  if (IndexFlushAll(*a)) CommitArea(*a);
 }
 
 }  // namespace diduv

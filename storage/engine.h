@@ -164,9 +164,13 @@ void SetCommitOnWrite(bool on);
 bool CommitOnWrite();
 void SetIndexCommit(bool on);
 bool IndexCommit();
-// Commits the current area: the memo file synced when it was written to, then the table's
-// header and end mark rewritten when changed and the table synced, then every " NOCACHE" index
-// written back and synced. What was gathered in those files is written first.
+// Commits the current area: every index written back and synced when it changed, then the memo
+// file synced when it was written to, then the table's header and end mark rewritten when changed
+// and the table synced. What was gathered in those files is written first. The header comes last,
+// so it never counts a record whose memo text and keys are not on disk; a commit cut short before
+// it leaves the indexes covering more records than the table, which the next open refuses (and
+// the program rebuilds in no more room than the files held). Nothing after the first step that
+// fails is written.
 void Commit();
 
 }  // namespace diduv

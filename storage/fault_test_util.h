@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +17,7 @@
 #include "storage/memo.h"
 #include "storage/text.h"
 #include "testing/fault_file_system.h"
+#include "testing/table_files.h"
 
 namespace diduv::testing {
 
@@ -259,49 +259,6 @@ inline const std::vector<Operation>& Operations() {
   return kOperations;
 }
 
-inline uint64_t LittleEndian(const std::string& bytes, size_t at, int n) {
-  uint64_t v = 0;
-  for (int i = n - 1; i >= 0; --i) {
-    v = (v << 8) | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
-  }
-  return v;
-}
-
-// Opened as at start (the brew table open in area 1), the files hold no more than their headers
-// say: the table ends right after the records its header counts (with the end mark, unless a
-// write of it was cut off), and the memo
-// file right after the last memo a record refers to (the empty file's 513 bytes when none does),
-// its next free block the first one after that. Moves the record pointer.
-inline ::testing::AssertionResult FilesAsTheirHeadersSay(MemoryFileSystem& fs) {
-  const std::string dbf = fs.Contents(std::string(kTable) + ".DBF");
-  const std::string dbt = fs.Contents(std::string(kTable) + ".DBT");
-  if (dbf.size() < 12 || dbt.size() < 512) return ::testing::AssertionFailure() << "no files";
-  const uint64_t records = LittleEndian(dbf, 4, 4);
-  const uint64_t end = LittleEndian(dbf, 8, 2) + records * LittleEndian(dbf, 10, 2);
-  if (dbf.size() != end && (dbf.size() != end + 1 || dbf[end] != '\x1A')) {
-    return ::testing::AssertionFailure() << "the table holds " << dbf.size() << " bytes; its "
-                                         << records << " records end at " << end;
-  }
-  int64_t last = 0;
-  for (int32_t r = 1; r <= RecCount(); ++r) {
-    GO(r);
-    last = std::max<int64_t>(last, Note());
-  }
-  uint64_t memo_end = 513;
-  if (last > 0) {
-    const size_t mark = dbt.find('\x1A', static_cast<size_t>(last) * 512);
-    if (mark == std::string::npos) return ::testing::AssertionFailure() << "memo has no end";
-    memo_end = mark + 1;
-  }
-  const uint64_t next_free = last > 0 ? (memo_end + 511) / 512 : 1;
-  if (dbt.size() != memo_end || LittleEndian(dbt, 0, 4) != next_free) {
-    return ::testing::AssertionFailure()
-           << "the memo file holds " << dbt.size() << " bytes, next free block "
-           << LittleEndian(dbt, 0, 4) << "; its last memo ends at " << memo_end;
-  }
-  return ::testing::AssertionSuccess();
-}
-
 // What a run with a power cut left: whether the cut came before op ended, and the rows the table
 // holds when it is opened again as at start.
 struct CutOutcome {
@@ -330,7 +287,7 @@ inline CutOutcome RunWithPowerCut(const Files& start, int n,
   if (opened) {
     EXPECT_TRUE(ReadRows(&out.rows)) << "cut at write " << n;
     EXPECT_TRUE(IndexesAgreeWithTable()) << "cut at write " << n;
-    EXPECT_TRUE(FilesAsTheirHeadersSay(*fs.memory())) << "cut at write " << n;
+    EXPECT_TRUE(TableFilesAsTheirHeadersSay()) << "cut at write " << n;
   }
   InitEngine(nullptr);
   return out;
@@ -356,7 +313,7 @@ inline CutOutcome RunWithKill(const Files& start, int n, const std::function<voi
   if (opened) {
     EXPECT_TRUE(ReadRows(&out.rows)) << "killed at write " << n;
     EXPECT_TRUE(IndexesAgreeWithTable()) << "killed at write " << n;
-    EXPECT_TRUE(FilesAsTheirHeadersSay(*fs.memory())) << "killed at write " << n;
+    EXPECT_TRUE(TableFilesAsTheirHeadersSay()) << "killed at write " << n;
   }
   InitEngine(nullptr);
   return out;
