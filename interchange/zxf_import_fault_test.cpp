@@ -19,6 +19,7 @@
 #include "database/records.h"
 #include "database/tables.h"
 #include "interchange/zxf_reader.h"
+#include "interchange/zxf_test_util.h"
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "storage/index.h"
@@ -37,23 +38,6 @@ constexpr int kRecipes = 1300;
 
 using Files = std::map<std::string, std::string>;
 
-std::string Number(int i) { return TrimLeft(StrInt(i, 4)); }
-
-// Recipe i of the file: its own name, category and method, a text of three lines.
-std::string FileOfRecipes() {
-  std::string file;
-  for (int i = 1; i <= kRecipes; ++i) {
-    const std::string n = Number(i);
-    file += "DRecipe " + n + ",Cat " + n + ",5.0,4,M" + n + ",1.050,1.012,T,gallons,75\r\n";
-    file += "MRecipe " + n + "\r\nM//MALT\r\nM" + std::string(100, 'x') + "\r\n";
-  }
-  return file;
-}
-
-std::vector<std::string> TextOf(int i) {
-  return {"Recipe " + Number(i), "//MALT", std::string(100, 'x')};
-}
-
 Files AllFiles(MemoryFileSystem& fs) {
   std::vector<std::string> names;
   EXPECT_TRUE(fs.List("/data", &names).ok());
@@ -71,12 +55,12 @@ class ImportFaultTest : public ::testing::Test {
     MemoryFileSystem fs;
     Start(&fs);
     RecipeData stored;
-    stored.name = "Recipe " + Number(kSkipped);
-    stored.category = "Cat " + Number(kSkipped);
+    stored.name = "Recipe " + std::to_string(kSkipped);
+    stored.category = "Cat " + std::to_string(kSkipped);
     EXPECT_EQ(StoreRecipe(&stored).status, StoreOutcome::Status::kStored);
     CloseAllAreas();
     start_ = AllFiles(fs);
-    start_[kZxf] = FileOfRecipes();
+    start_[kZxf] = ManyRecipes(kRecipes);
   }
   ~ImportFaultTest() override {
     testing::ResetProgramState();
@@ -120,13 +104,13 @@ class ImportFaultTest : public ::testing::Test {
     bool gap = false;
     for (int i = 1; i <= kRecipes; ++i) {
       if (i == kSkipped) continue;
-      auto it = stored.find("Recipe " + Number(i));
+      auto it = stored.find("Recipe " + std::to_string(i));
       if (it == stored.end()) {
         gap = true;
         continue;
       }
       EXPECT_FALSE(gap) << "Recipe " << i << " is stored after one that is not";
-      EXPECT_EQ(it->second, TextOf(i)) << i;
+      EXPECT_EQ(it->second, ManyRecipesText(i)) << i;
       ++found;
     }
     EXPECT_EQ(static_cast<int>(stored.size()), found + 1) << "something else was stored";
@@ -178,7 +162,7 @@ TEST_F(ImportFaultTest, AFullDiskStoresWhatItReportsAndKeepsNothingOfTheRest) {
     EXPECT_EQ(MethodList().size(), static_cast<size_t>(result.imported));
     for (const std::string& name : heard.imported) {
       const std::string n = name.substr(name.find(' ') + 1);
-      EXPECT_TRUE(CategoryList().Contains("Cat " + n) && MethodList().Contains("M" + n)) << n;
+      EXPECT_TRUE(CategoryList().Contains("Cat " + n) && MethodList().Contains("M " + n)) << n;
     }
     if (result.status == ImportResult::Status::kDone) {
       EXPECT_EQ(result.imported, kRecipes - 1);
@@ -188,7 +172,7 @@ TEST_F(ImportFaultTest, AFullDiskStoresWhatItReportsAndKeepsNothingOfTheRest) {
     ASSERT_EQ(result.status, ImportResult::Status::kFailed) << result.message;
     EXPECT_TRUE(reports_.empty()) << "the import tells its failure itself: " << reports_.front();
     const std::string first_lost =
-        "Recipe " + Number(result.imported + 1 + (result.imported + 1 >= kSkipped ? 1 : 0));
+        "Recipe " + std::to_string(result.imported + 1 + (result.imported + 1 >= kSkipped ? 1 : 0));
     // The reason is the engine's for the write that failed: a full disk, always named.
     const std::string told = "The recipe " + first_lost + " could not be stored: Disk ";
     EXPECT_EQ(result.message.substr(0, told.size()), told) << result.message;

@@ -11,7 +11,6 @@
 #include "database/settings.h"
 #include "interchange/zxf_test_util.h"
 #include "storage/country.h"
-#include "storage/text.h"
 
 namespace diduv {
 namespace {
@@ -224,17 +223,6 @@ TEST_F(ZxfImportTest, FilesThatCannotBeReadAsZxfImportNothing) {
     EXPECT_EQ(result.message, c.message);
     EXPECT_TRUE(Stored().empty());
   }
-}
-
-// A file of many recipes, each with its own category and method and a short text.
-std::string ManyRecipes(int count) {
-  std::string file;
-  for (int i = 1; i <= count; ++i) {
-    const std::string n = StrInt(i, 4);
-    file += "DRecipe " + n + ",Cat " + n + ",5.0,4,M" + n + ",1.050,1.012,T,gallons,75\r\n";
-    file += "MRecipe " + n + "\r\nM//MALT\r\nM6 lb pale malt extract\r\n";
-  }
-  return file;
 }
 
 // The recipes are committed a batch at a time before progress hears of them, so a cancel stops

@@ -9,10 +9,14 @@
 
 #include "database/lists.h"
 #include "database/recipe_store.h"
+#include "database/records.h"
+#include "interchange/zxf_test_util.h"
 #include "shell/status_dialog.h"
 #include "storage/msgbox.h"
 #include "testing/database_fixture.h"
+#include "testing/fault_file_system.h"
 #include "testing/shell_kit.h"
+#include "testing/table_files.h"
 #include "testing/temp_files.h"
 
 namespace diduv {
@@ -152,6 +156,29 @@ TEST_F(ExchangeCommandsTest, ImportAddsTheRecipesAndSaysHowManyCancelStopsAfterT
     EXPECT_EQ(RecipeList().items(), (std::vector<std::string>{"Bock", "Mild", "Porter", "Stout"}));
     EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
   }
+}
+
+// The power gone the moment the import's summary is shown: the next start finds every recipe
+// the import counted.
+TEST_F(ExchangeCommandsTest, APowerCutRightAfterTheImportFindsEveryRecipeItCounted) {
+  testing::WriteBytes(dir() + "MANY.ZXF", ManyRecipes(1200));
+  Close();
+  FaultFileSystem cut(DefaultFileSystem());
+  InitEngine(&cut);
+  Open();
+  files_.answers = {QString::fromStdString(dir() + "MANY.ZXF")};
+  ImportZxfRecipes(shell_);
+  ASSERT_EQ(Boxes(), std::vector<std::string>{"DIDUV Import: 1200 recipes imported, 0 skipped."});
+  cut.DropUnsyncedData();
+  InitEngine();  // the program is gone: nothing more is written
+  Open();
+  EXPECT_EQ(LiveCount(kRecipeArea), 1201);
+  RecipeData last;
+  ASSERT_TRUE(LoadRecipe(1200, &last));
+  EXPECT_EQ(last.name, "Recipe 1200");
+  EXPECT_EQ(last.lines, ManyRecipesText(1200));
+  Select(kRecipeArea);
+  EXPECT_TRUE(testing::TableFilesAsTheirHeadersSay());
 }
 
 }  // namespace
