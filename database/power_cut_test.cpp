@@ -6,7 +6,8 @@
 // way the program opens it at start (OpenDatabase, which rebuilds an index it cannot open). After
 // every cut the database must open without a message, every index must cover its table in key
 // order, and each table must hold exactly what it held before the operation or what it holds
-// after it; an interrupted upgrade must end, at that next start, with every recipe converted.
+// after it, with no byte past what its header says (records past the count, memo texts nobody
+// refers to); an interrupted upgrade must end, at that next start, with every recipe converted.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include "storage/text.h"
 #include "testing/database_fixture.h"
 #include "testing/fault_file_system.h"
+#include "testing/table_files.h"
 
 namespace diduv {
 namespace {
@@ -284,6 +286,10 @@ class DatabasePowerCutTest : public ::testing::Test {
     if (opened.ok && reports_.empty()) {
       out.db = ReadDatabase();
       EXPECT_TRUE(IndexesAgreeWithTables());
+      for (int area = 1; area <= 6; ++area) {
+        Select(area);
+        EXPECT_TRUE(testing::TableFilesAsTheirHeadersSay()) << "area " << area;
+      }
     }
     InitEngine(nullptr);
     return out;
