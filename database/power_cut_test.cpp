@@ -41,14 +41,6 @@ using Files = std::map<std::string, std::string>;
 // Per work area 1..6, every record in physical order as text (memo texts included).
 using Database = std::vector<std::vector<std::string>>;
 
-Files AllFiles(MemoryFileSystem& fs) {
-  std::vector<std::string> names;
-  EXPECT_TRUE(fs.List("/data", &names).ok());
-  Files files;
-  for (const std::string& name : names) files[kDataDir + name] = fs.Contents(kDataDir + name);
-  return files;
-}
-
 // The current record as one line: the deletion flag, then every field.
 std::string RecordText() {
   std::string text = CurrentBuffer()->deleted ? "*" : " ";
@@ -184,7 +176,7 @@ Files OldLayoutFiles() {
   }
   EXPECT_EQ(ErrorCode(), 0) << ErrorText();
   CloseAllAreas();
-  Files files = AllFiles(fs);
+  Files files = fs.FilesIn(kDataDir);
   InitEngine(nullptr);
   // The seed files beside them, so that the first start also fills the malt and style lists.
   for (const char* seed : {"ZYMSMALT.SDF", "ZYMSAHA.SDF"}) {
@@ -236,7 +228,7 @@ Files DatabaseInUseFiles() {
   DeleteRecipe(2);
   EXPECT_EQ(ErrorCode(), 0) << ErrorText();
   CloseAllAreas();
-  Files files = AllFiles(fs);
+  Files files = fs.FilesIn(kDataDir);
   InitEngine(nullptr);
   return files;
 }

@@ -38,14 +38,6 @@ constexpr int kRecipes = 1300;
 
 using Files = std::map<std::string, std::string>;
 
-Files AllFiles(MemoryFileSystem& fs) {
-  std::vector<std::string> names;
-  EXPECT_TRUE(fs.List("/data", &names).ok());
-  Files files;
-  for (const std::string& name : names) files[kDir + name] = fs.Contents(kDir + name);
-  return files;
-}
-
 class ImportFaultTest : public ::testing::Test {
  protected:
   ImportFaultTest() {
@@ -59,7 +51,7 @@ class ImportFaultTest : public ::testing::Test {
     stored.category = "Cat " + std::to_string(kSkipped);
     EXPECT_EQ(StoreRecipe(&stored).status, StoreOutcome::Status::kStored);
     CloseAllAreas();
-    start_ = AllFiles(fs);
+    start_ = fs.FilesIn(kDir);
     start_[kZxf] = ManyRecipes(kRecipes);
   }
   ~ImportFaultTest() override {

@@ -189,14 +189,20 @@ Status MemoFile::EndOf(uint32_t block, uint64_t* end) {
   return s;
 }
 
+Status MemoFile::SizeAndHeader(uint64_t* size, std::string* header_bytes, MemoHeader* header) {
+  read_size_ = 0;  // the read-ahead does not follow writes
+  Status s = Size(size);
+  if (s.ok()) s = ReadHeaderFields(header_bytes);
+  if (s.ok()) *header = DecodeMemoHeader(*header_bytes);
+  return s;
+}
+
 Status MemoFile::GiveBackAfter(uint64_t end) {
-  read_size_ = 0;
   uint64_t size = 0;
-  Status s = Size(&size);
   std::string header_bytes;
-  if (s.ok()) s = ReadHeaderFields(&header_bytes);
+  MemoHeader header;
+  Status s = SizeAndHeader(&size, &header_bytes, &header);
   if (!s.ok()) return s;
-  MemoHeader header = DecodeMemoHeader(header_bytes);
   const bool no_memo = end <= kMemoBlockSize;
   const uint64_t keep = no_memo ? kEmptyMemoFileSize : end;
   const uint64_t next_free = no_memo ? 1 : BlocksFor(end);
@@ -241,13 +247,11 @@ Status MemoFile::AppendMemo(std::string_view body, uint32_t given_up, bool sync,
 
 Status MemoFile::AppendWith(const std::function<Status(const ChunkSink&)>& produce,
                             uint32_t given_up, bool sync, uint32_t* block) {
-  read_size_ = 0;  // the read-ahead does not follow writes
   uint64_t size = 0;
-  Status s = Size(&size);
   std::string header_bytes;
-  if (s.ok()) s = ReadHeaderFields(&header_bytes);
+  MemoHeader header;
+  Status s = SizeAndHeader(&size, &header_bytes, &header);
   if (!s.ok()) return s;
-  MemoHeader header = DecodeMemoHeader(header_bytes);
   uint32_t start = 0;
   s = NewMemoBlock(size, header.next_free, &start);
   if (!s.ok()) return s;

@@ -137,6 +137,8 @@ class MemoFile {
   static constexpr size_t kReadAhead = 64 * 1024;
 
   Status ReadHeaderFields(std::string* bytes);
+  // The file's size and its header (the bytes and their values), before a write.
+  Status SizeAndHeader(uint64_t* size, std::string* header_bytes, MemoHeader* header);
   // Forgets the size and header known, after a write whose outcome is not known.
   void ForgetKnown() {
     size_known_ = false;

@@ -71,7 +71,8 @@ TEST_P(PowerCutTest, EveryKillLeavesTheRecordsOfBeforeOrAfter) {
   int n = 1;
   for (;; ++n) {
     SCOPED_TRACE(std::string(op.name) + ", killed at write " + std::to_string(n));
-    const Outcome out = RunWithKill(start_, n, op.run);
+    const Outcome out =
+        RunWithCrash(start_, n, Crash::kKill, [&op](FaultFileSystem&) { op.run(); });
     if (!out.fired) break;
     EXPECT_TRUE(out.rows == before || out.rows == after)
         << "before: " << Describe(before) << "\nafter:  " << Describe(after)

@@ -105,6 +105,15 @@ Status MemoryFileSystem::List(const std::string& dir, std::vector<std::string>* 
   return Status::OK();
 }
 
+std::map<std::string, std::string> MemoryFileSystem::FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  (void)List(dir, &names);
+  const std::string folder = WithoutTrailingSlash(dir) + "/";
+  std::map<std::string, std::string> files;
+  for (const std::string& name : names) files[folder + name] = Contents(folder + name);
+  return files;
+}
+
 Status MemoryFileSystem::FreeSpace(const std::string&, uint64_t* bytes) {
   *bytes = uint64_t{1} << 40;
   return Status::OK();

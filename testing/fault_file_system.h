@@ -41,6 +41,8 @@ class MemoryFileSystem : public FileSystem {
   // Direct access for tests: the bytes of a file ("" when missing), and setting them.
   std::string Contents(const std::string& path) const;
   void SetContents(const std::string& path, std::string bytes);
+  // Every file of the folder dir (as List names them) by its path, with its bytes.
+  std::map<std::string, std::string> FilesIn(const std::string& dir);
 
  private:
   std::map<std::string, std::shared_ptr<std::string>> files_;
