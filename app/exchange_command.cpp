@@ -137,11 +137,7 @@ int Import(const Request& request, std::ostream& out, std::ostream& err) {
   // Each line goes out at once: the import tells of a recipe once it is on disk, so whatever
   // stops the program, every line printed names a recipe the table holds.
   const ImportResult result = ZxfImport(request.file, [&out](const ExchangeStep& step) {
-    if (step.kind == ExchangeStep::Kind::kImported) {
-      out << "Imported: " << Shown(step.name) << std::endl;
-    } else {
-      out << "Skipped: " << Shown(step.name) << " (" << step.reason << ")" << std::endl;
-    }
+    out << Shown(ImportStepLine(step)) << std::endl;
     return true;
   });
   if (result.status != ImportResult::Status::kNotZxf &&

@@ -19,8 +19,8 @@ namespace {
 
 constexpr char kFileError[] = "File error";
 constexpr int kExclamation = kMbOk | kMbIconExclamation;
-// The skipped recipes an import's summary names; the others are counted.
-constexpr int kSkipsNamed = 10;
+// The recipes an import's report box names; the others are counted.
+constexpr int kNamesShown = 20;
 
 // The status window of one run: shown with its title and first line at the first recipe (a file
 // refused at once shows no window), the recipe on its second line, hidden at the end; the wait
@@ -115,32 +115,28 @@ void ImportZxfRecipes(ShellServices& shell) {
                                 QStringLiteral("ZXF files (*.ZXF *.zxf)"), false);
   if (chosen.isEmpty()) return;
   ImportResult result;
-  // The recipes skipped, with their reasons, for the summary: the first few by name.
-  std::string skips;
-  int skips_named = 0;
+  // The box names the first recipes, as every import's report does; the command line lists all.
+  std::string names;
+  int named = 0;
   {
     RunStatus status(shell, "DIDUV Import", "Importing...");
     result = ZxfImport(QFile::encodeName(chosen).toStdString(), [&](const ExchangeStep& step) {
-      if (step.kind == ExchangeStep::Kind::kSkipped && ++skips_named <= kSkipsNamed) {
-        skips += "\nSkipped: " + step.name + " (" + step.reason + ")";
-      }
+      if (named++ < kNamesShown) names += ImportStepLine(step) + "\n";
       return status.Step(step);
     });
   }
-  if (skips_named > kSkipsNamed) {
-    skips += "\n... and " + std::to_string(skips_named - kSkipsNamed) + " more skipped.";
-  }
-  const std::string summary = ImportSummary(result.imported, result.skipped) + skips;
+  if (named > kNamesShown) names += "... and " + std::to_string(named - kNamesShown) + " more.\n";
+  const std::string report = names + ImportSummary(result.imported, result.skipped);
   switch (result.status) {
     case ImportResult::Status::kDone:
-      MsgBox(summary, "DIDUV Import", kMbOk | kMbIconInformation);
+      MsgBox(report, "DIDUV Import", kMbOk | kMbIconInformation);
       break;
     case ImportResult::Status::kCancelled:
-      MsgBox(result.message + " " + summary, "DIDUV Import", kMbOk | kMbIconInformation);
+      MsgBox(result.message + "\n" + report, "DIDUV Import", kMbOk | kMbIconInformation);
       break;
     case ImportResult::Status::kFailed:
-      // What was imported before the failure is stored: the summary says how much.
-      MsgBox(result.message + "\n\n" + summary, "DIDUV Import", kExclamation);
+      // What was imported before the failure is stored: the report says what.
+      MsgBox(result.message + "\n" + report, "DIDUV Import", kExclamation);
       break;
     case ImportResult::Status::kCannotOpen:
     case ImportResult::Status::kNotZxf:

@@ -123,8 +123,7 @@ TEST_F(ExchangeCommandsTest, ImportAddsTheRecipesAndSaysHowManyCancelStopsAfterT
   BuildRecipeList();
   testing::WriteBytes(dir() + "IN.ZXF",
                       "DStout,Ale\r\nDPorter,Dark\r\nMPorter\r\nDMild,Ale\r\nDBock,Lager\r\n");
-  const std::string skipped_stout =
-      "\nSkipped: Stout (a recipe with the same first 25 characters of its name is stored)";
+  const std::string stored = " (a recipe with the same first 25 characters of its name is stored)";
   struct Case {
     const char* name;
     const char* cancel_at;
@@ -135,14 +134,13 @@ TEST_F(ExchangeCommandsTest, ImportAddsTheRecipesAndSaysHowManyCancelStopsAfterT
       {"cancelled at the third recipe",
        "Mild",
        {"0 DIDUV Import", "1 Importing...", "2 Stout", "2 Porter", "2 Mild"},
-       "DIDUV Import: Import cancelled. 3 recipes imported, 1 skipped." + skipped_stout},
+       "DIDUV Import: Import cancelled.\nSkipped: Stout" + stored +
+           "\nImported: Porter\nImported: Mild\n3 recipes imported, 1 skipped."},
       {"the same file again",
        "",
        {"0 DIDUV Import", "1 Importing...", "2 Stout", "2 Porter", "2 Mild", "2 Bock"},
-       "DIDUV Import: 0 recipes imported, 4 skipped." + skipped_stout +
-           "\nSkipped: Porter (a recipe with the same first 25 characters of its name is stored)"
-           "\nSkipped: Mild (a recipe with the same first 25 characters of its name is stored)"
-           "\nSkipped: Bock (a recipe with the same first 25 characters of its name is stored)"},
+       "DIDUV Import: Skipped: Stout" + stored + "\nSkipped: Porter" + stored + "\nSkipped: Mild" +
+           stored + "\nSkipped: Bock" + stored + "\n0 recipes imported, 4 skipped."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,7 +166,9 @@ TEST_F(ExchangeCommandsTest, APowerCutRightAfterTheImportFindsEveryRecipeItCount
   Open();
   files_.answers = {QString::fromStdString(dir() + "MANY.ZXF")};
   ImportZxfRecipes(shell_);
-  ASSERT_EQ(Boxes(), std::vector<std::string>{"DIDUV Import: 1200 recipes imported, 0 skipped."});
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_TRUE(Boxes()[0].ends_with("\n... and 1180 more.\n1200 recipes imported, 0 skipped."))
+      << Boxes()[0];
   cut.DropUnsyncedData();
   InitEngine();  // the program is gone: nothing more is written
   Open();
