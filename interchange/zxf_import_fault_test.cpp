@@ -34,7 +34,7 @@ namespace {
 constexpr char kDir[] = "/data/";
 constexpr char kZxf[] = "/data/IN.ZXF";
 // More than one batch of the import, with a recipe already stored among them.
-constexpr int kRecipes = 1300;
+constexpr int kRecipes = 2600;
 
 using Files = std::map<std::string, std::string>;
 
@@ -136,7 +136,7 @@ ImportResult Import(Heard* heard) {
 // leaves neither the tables nor the lists with anything of the others.
 TEST_F(ImportFaultTest, AFullDiskStoresWhatItReportsAndKeepsNothingOfTheRest) {
   int runs = 0;
-  for (uint64_t space = 0;; space += 48 * 1024, ++runs) {
+  for (uint64_t space = 0;; space += 96 * 1024, ++runs) {
     SCOPED_TRACE("free space " + std::to_string(space));
     FaultFileSystem fs;
     for (const auto& [path, bytes] : start_) fs.memory()->SetContents(path, bytes);

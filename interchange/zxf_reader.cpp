@@ -222,8 +222,8 @@ namespace {
 // A batch ends after this many recipes of the file, or once the texts of the recipes stored in it
 // reach this many bytes, whichever comes first: few enough that a crash loses little (the next
 // run of the same file imports the rest), many enough that the commits cost little.
-constexpr size_t kBatchRecipes = 1000;
-constexpr size_t kBatchTextBytes = size_t{1} << 20;
+constexpr size_t kBatchRecipes = 2000;
+constexpr size_t kBatchTextBytes = size_t{2} << 20;
 
 // Switches HaltOnError off while it lives: the import tells its failures itself.
 class HaltingOff {

@@ -111,7 +111,7 @@ struct ImportResult {
 // recipe without a name or with a text too long for a memo. Each recipe is stored whole or not at
 // all.
 //
-// The recipes are committed in batches (up to a thousand, or a megabyte of text): a recipe counts
+// The recipes are committed in batches (up to 2000, or 2 MiB of text): a recipe counts
 // as imported, progress hears of it, and RecipeList (when built), CategoryList and MethodList take
 // it, only once it is committed, so that imported is the truth on disk and a crash or power cut
 // at any moment loses no recipe that was reported (running the same file again imports the rest,

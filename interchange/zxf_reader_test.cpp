@@ -392,14 +392,14 @@ TEST_F(ZxfImportTest, EndlessAndHugeFilesAreRefusedOrEndedAtOnce) {
 // The recipes are committed a batch at a time before progress hears of them, so a cancel stops
 // the import after the batch at hand; what it counts is what the table holds.
 TEST_F(ZxfImportTest, CancelStopsAfterTheBatchAtHandCountingWhatIsStored) {
-  Write("IN.ZXF", ManyRecipes(1500));
+  Write("IN.ZXF", ManyRecipes(2500));
   int heard = 0;
   const ImportResult result =
       ZxfImport(File("IN.ZXF"), [&](const ExchangeStep&) { return ++heard < 2; });
   EXPECT_EQ(result.status, ImportResult::Status::kCancelled);
   EXPECT_EQ(heard, 2);
   EXPECT_GE(result.imported, 2);
-  EXPECT_LT(result.imported, 1500);
+  EXPECT_LT(result.imported, 2500);
   EXPECT_EQ(result.imported, LiveCount(kRecipeArea) - 1);  // the placeholder besides
 }
 
