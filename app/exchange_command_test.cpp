@@ -63,11 +63,12 @@ Ran RunHere(const std::vector<std::string>& args) {
   run.status = RunExchangeCommand(args, out, err);
   run.out = out.str();
   run.err = err.str();
-  ResetWindowState();
+  testing::ResetProgramState();
   return run;
 }
 
 TEST(ExchangeCommandTest, ImportThenExportWithoutADisplay) {
+  testing::FreshProgramState fresh;
   TempDir data;
   TempDir files;
   const std::string in = files.slash_path() + "swap.zxf";
@@ -97,6 +98,7 @@ TEST(ExchangeCommandTest, ImportThenExportWithoutADisplay) {
 }
 
 TEST(ExchangeCommandTest, FailuresArePlainMessagesAndAFailingStatus) {
+  testing::FreshProgramState fresh;
   TempDir data;
   TempDir files;
   testing::WriteBytes(files.slash_path() + "notes.zxf", "Shopping list\r\n");

@@ -30,6 +30,7 @@
 #include "storage/text.h"
 #include "testing/database_fixture.h"
 #include "testing/fault_file_system.h"
+#include "testing/program_state.h"
 #include "testing/table_files.h"
 
 namespace diduv {
@@ -317,6 +318,7 @@ class DatabasePowerCutTest : public ::testing::Test {
   }
 
   std::vector<std::string> reports_;
+  testing::FreshProgramState fresh_;
   ErrorReporter before_;
 };
 

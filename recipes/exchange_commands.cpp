@@ -6,19 +6,20 @@
 #include <QPointer>
 #include <string>
 
+#include "base/msgbox.h"
 #include "interchange/zxf_reader.h"
 #include "interchange/zxf_writer.h"
 #include "shell/seams.h"
 #include "shell/services.h"
 #include "shell/status_dialog.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
 namespace {
 
 constexpr char kFileError[] = "File error";
-constexpr int kExclamation = kMbOk | kMbIconExclamation;
+constexpr MsgStyle kExclamation{MsgButtons::kOk, MsgIcon::kExclamation};
+constexpr MsgStyle kInformation{MsgButtons::kOk, MsgIcon::kInformation};
 // The recipes an import's report box names; the others are counted.
 constexpr int kNamesShown = 20;
 
@@ -91,11 +92,12 @@ void Export(ShellServices& shell, ExportFormat format) {
   switch (result.status) {
     case ExportResult::Status::kDone:
       if (result.with_commas > 0) {
-        MsgBox(CommaNotice(result.with_commas), "DIDUV Export", kMbOk | kMbIconInformation);
+        MsgBox(CommaNotice(result.with_commas), "DIDUV Export",
+               {MsgButtons::kOk, MsgIcon::kInformation});
       }
       break;
     case ExportResult::Status::kCancelled:
-      MsgBox(result.message, "DIDUV Export", kMbOk | kMbIconInformation);
+      MsgBox(result.message, "DIDUV Export", {MsgButtons::kOk, MsgIcon::kInformation});
       break;
     case ExportResult::Status::kCannotCreate:
     case ExportResult::Status::kFailed:
@@ -129,10 +131,10 @@ void ImportZxfRecipes(ShellServices& shell) {
   const std::string report = names + ImportSummary(result.imported, result.skipped);
   switch (result.status) {
     case ImportResult::Status::kDone:
-      MsgBox(report, "DIDUV Import", kMbOk | kMbIconInformation);
+      MsgBox(report, "DIDUV Import", kInformation);
       break;
     case ImportResult::Status::kCancelled:
-      MsgBox(result.message + "\n" + report, "DIDUV Import", kMbOk | kMbIconInformation);
+      MsgBox(result.message + "\n" + report, "DIDUV Import", kInformation);
       break;
     case ImportResult::Status::kFailed:
       // What was imported before the failure is stored: the report says what.

@@ -7,12 +7,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+#include "base/msgbox.h"
 #include "database/lists.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "interchange/zxf_test_util.h"
 #include "shell/status_dialog.h"
-#include "storage/msgbox.h"
 #include "testing/database_fixture.h"
 #include "testing/fault_file_system.h"
 #include "testing/shell_kit.h"
