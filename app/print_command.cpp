@@ -16,6 +16,7 @@
 #include "app/program_body.h"
 #include "app/program_data.h"
 #include "brewing/formulation_model.h"
+#include "database/listings.h"
 #include "database/recipe_store.h"
 #include "database/tasting_store.h"
 #include "printing/current_printer.h"
@@ -137,9 +138,7 @@ int PrintJudging(const Request& request, std::string_view device, std::ostream& 
     err << "Log entry " << id_log << " has no tasting " << n << ".\n";
     return 1;
   }
-  for (size_t g = 0; g < kRatingCount; ++g) {
-    if (tasting.ratings[g] < 1 || tasting.ratings[g] > kRatingTops[g]) tasting.ratings[g] = 1;
-  }
+  RatingsAsJudged(&tasting);
   JudgingReportData judging;
   judging.judged_by = tasting.judge;
   judging.judged_on = tasting.date.substr(0, 10);
