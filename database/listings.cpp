@@ -1,9 +1,10 @@
 // The rows of the command line's lists (see listings.h).
 #include "database/listings.h"
 
+#include <algorithm>
+
 #include "database/lists.h"
 #include "database/log_store.h"
-#include "database/recipe_lookup.h"
 #include "database/records.h"
 #include "database/tables.h"
 #include "storage/engine.h"
@@ -40,15 +41,31 @@ size_t LiveRecords(const IndexDefinition& index, const char* id_field, const int
 }  // namespace
 
 std::vector<RecipeRow> RecipeRows() {
-  BuildRecipeList();
-  std::vector<RecipeRow> rows;
-  RecipeLineWalk walk;
-  for (const std::string& line : RecipeList()) {
-    for (const RecipeData& recipe : walk.RecipesOf(line)) {
-      rows.push_back({recipe.id, TrimRight(recipe.name), TrimRight(recipe.category),
-                      TrimRight(recipe.method), recipe.type == "F", recipe.sg, recipe.fg});
-    }
+  // Every live record, with the line the recipe selection shows for it: sorted by those lines as
+  // RecipeList sorts them, and records sharing a line in name order, as the selection opens them.
+  // A record whose line could not be looked up again (a TAB in its name) is listed all the same.
+  struct Listed {
+    std::string line;
+    RecipeRow row;
+  };
+  std::vector<Listed> listed;
+  Select(kRecipeArea);
+  SET_ORDER_TO(kRecipeNameIndex.order);
+  ConvertOnlyFields({"ID_RCP", "CDE_TYPE", "NAM_RCP", "CAT_RCP", "TXT_METHOD", "AVG_SG", "AVG_FG"});
+  for (GoTop(); !dEOF() && ErrorCode() == 0; SKIP(1)) {
+    const RecipeRecord& r = Recipe();
+    if (r.ID_RCP == 0) continue;
+    listed.push_back(
+        {RecipeLine(),
+         {r.ID_RCP, TrimTrailing(r.NAM_RCP), TrimTrailing(r.CAT_RCP), TrimTrailing(r.TXT_METHOD),
+          TrimRight(r.CDE_TYPE.str()) == "F", r.AVG_SG, r.AVG_FG}});
   }
+  ConvertAllFields();
+  std::stable_sort(listed.begin(), listed.end(),
+                   [](const Listed& a, const Listed& b) { return a.line < b.line; });
+  std::vector<RecipeRow> rows;
+  rows.reserve(listed.size());
+  for (Listed& l : listed) rows.push_back(std::move(l.row));
   return rows;
 }
 

@@ -1,6 +1,7 @@
 // The stored recipes, log entries and tastings as rows with their IDs, for the command line's
 // lists (a script finds the ID it prints or exports by) and its summary of the data directory.
-// The rows come from the builders of the selection dialogs' lists, in the same order.
+// The rows come in the order of the selection dialogs' lists (the log and tasting rows from their
+// builders).
 //
 // Texts are code page 437, as the tables hold them.
 //
@@ -29,9 +30,9 @@ struct RecipeRow {
   bool operator==(const RecipeRow&) const = default;
 };
 
-// Every stored recipe, in the order the recipe selection shows them (by category or by name as
-// the sort order says; recipes sharing a line one after another by name). Rebuilds RecipeList
-// (the recipe filter is not applied: the command line sets none).
+// Every stored recipe, in the order the recipe selection shows them (by their lines of RecipeList,
+// by category or by name as the sort order says; recipes sharing a line by name). RecipeList
+// itself is left alone; the recipe filter is not applied.
 std::vector<RecipeRow> RecipeRows();
 
 struct LogRow {

@@ -626,7 +626,10 @@ BeerXmlExportReport ExportBeerXml(const std::string& path) {
   if (s.ok()) s = EngineFileSystem()->Rename(temp, path);
   if (!s.ok()) {
     static_cast<void>(EngineFileSystem()->Delete(temp));
-    report.message = "The file cannot be written: " + s.message();
+    // The system's reason only: the file beside path is the export's own, not the user's.
+    std::string reason = s.message();
+    if (reason.rfind(temp + ": ", 0) == 0) reason.erase(0, temp.size() + 2);
+    report.message = "The file cannot be written: " + reason;
     return report;
   }
   report.ok = true;
