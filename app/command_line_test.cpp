@@ -161,5 +161,33 @@ TEST(CommandLineTest, TheHelpListsTheSubcommands) {
   EXPECT_NE(without.find("--data-dir DIR"), std::string::npos);
 }
 
+// The manual page names every subcommand of the program's table in a section of its own, every
+// option their synopses and the help name, and the exit statuses.
+TEST(CommandLineTest, TheManualPageDescribesEveryCommandAndOption) {
+  const std::string page = testing::ReadBytes(DIDUV_SOURCE_DIR "/packaging/diduv.1");
+  ASSERT_FALSE(page.empty());
+  // In the page's roff, "-" is written "\-".
+  const auto roff = [](std::string text) {
+    std::string escaped;
+    for (char c : text) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    return escaped;
+  };
+  std::string options = CommandLineHelp(Subcommands());
+  for (const Subcommand& command : Subcommands()) {
+    SCOPED_TRACE(command.name);
+    EXPECT_NE(page.find("\n.SS \"diduv " + std::string(command.name) + " "), std::string::npos);
+  }
+  for (size_t at = options.find("--"); at != std::string::npos; at = options.find("--", at + 2)) {
+    const size_t end = options.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+    const std::string option = options.substr(at, end - at);
+    SCOPED_TRACE(option);
+    EXPECT_NE(page.find(roff(option)), std::string::npos);
+  }
+  for (const char* status : {"\n.B 0\n", "\n.B 1\n", "\n.B 2\n"}) {
+    EXPECT_NE(page.find(status), std::string::npos) << status;
+  }
+  EXPECT_NE(page.find("DIDUV_NOW"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace diduv
