@@ -30,7 +30,9 @@ foreach(file ./usr/bin/diduv ./usr/share/man/man1/diduv.1.gz ./usr/share/doc/did
   endif()
 endforeach()
 
-execute_process(COMMAND ${lintian} --fail-on error,warning --display-info --tag-display-limit 0
+# lintian keeps its scratch files in the temporary directory: the test's own.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${OUT}
+                        ${lintian} --fail-on error,warning --display-info --tag-display-limit 0
                         ${deb}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE report ERROR_VARIABLE errors)
 message(STATUS "lintian ${deb}: status ${rc}\n${report}${errors}")
