@@ -30,16 +30,20 @@ foreach(size ${diduv_icon_sizes})
 endforeach()
 
 # ZXF and BeerXML as file types of the desktop, so that a double-click opens DiduV. A Debian
-# package's file reaches the MIME database through shared-mime-info's trigger; an install into a
-# prefix (not staged with DESTDIR, as CPack and packagers stage it) updates the prefix's database
-# itself.
+# package's files reach the MIME database and the desktop's list of handlers through the triggers
+# of shared-mime-info and desktop-file-utils; an install into a prefix (not staged with DESTDIR,
+# as CPack and packagers stage it) brings the prefix's own up to date.
 install(FILES ${diduv_desktop_dir}/${diduv_app_id}.mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${diduv_app_id}.xml)
 install(CODE [[
   find_program(diduv_update_mime update-mime-database)
+  find_program(diduv_update_desktop update-desktop-database)
   if("$ENV{DESTDIR}" STREQUAL "" AND diduv_update_mime)
     message(STATUS "Updating the MIME database: ${CMAKE_INSTALL_PREFIX}/share/mime")
     execute_process(COMMAND ${diduv_update_mime} "${CMAKE_INSTALL_PREFIX}/share/mime")
+  endif()
+  if("$ENV{DESTDIR}" STREQUAL "" AND diduv_update_desktop)
+    execute_process(COMMAND ${diduv_update_desktop} "${CMAKE_INSTALL_PREFIX}/share/applications")
   endif()
 ]])
 

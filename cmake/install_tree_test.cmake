@@ -10,9 +10,9 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 
-# What update-mime-database writes beside the package file is the database's, not ours.
+# What update-mime-database and update-desktop-database write beside our files is theirs.
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
-list(FILTER installed EXCLUDE REGEX "^share/mime/[^p]")
+list(FILTER installed EXCLUDE REGEX "^share/mime/[^p]|^share/applications/mimeinfo.cache$")
 list(SORT installed)
 set(expected
     bin/diduv
