@@ -147,37 +147,29 @@ std::vector<Row> TastingTable(int32_t log) {
   return rows;
 }
 
-const char* ReasonText(DataDirectoryReason reason) {
-  switch (reason) {
-    case DataDirectoryReason::kDataDirOption:
-      return "--data-dir";
-    case DataDirectoryReason::kPortableMarker:
-      return "the file \"portable\" beside the program (a portable copy)";
-    case DataDirectoryReason::kProgramTables:
-      return "the tables beside the program (a portable copy)";
-    case DataDirectoryReason::kUserLocation:
-      return "the user's data location";
-    case DataDirectoryReason::kPortableReadOnly:
-      return "the user's data location (the program's directory is marked portable but cannot be "
-             "written)";
-  }
-  return "";
-}
+// Why a data directory was chosen, for people and for scripts.
+struct ReasonNames {
+  DataDirectoryReason reason;
+  const char* key;
+  const char* text;
+};
+constexpr ReasonNames kReasons[] = {
+    {DataDirectoryReason::kDataDirOption, "data-dir", "--data-dir"},
+    {DataDirectoryReason::kPortableMarker, "portable-marker",
+     "the file \"portable\" beside the program (a portable copy)"},
+    {DataDirectoryReason::kProgramTables, "program-directory",
+     "the tables beside the program (a portable copy)"},
+    {DataDirectoryReason::kUserLocation, "user-data-location", "the user's data location"},
+    {DataDirectoryReason::kPortableReadOnly, "user-data-location-portable-read-only",
+     "the user's data location (the program's directory is marked portable but cannot be "
+     "written)"},
+};
 
-const char* ReasonKey(DataDirectoryReason reason) {
-  switch (reason) {
-    case DataDirectoryReason::kDataDirOption:
-      return "data-dir";
-    case DataDirectoryReason::kPortableMarker:
-      return "portable-marker";
-    case DataDirectoryReason::kProgramTables:
-      return "program-directory";
-    case DataDirectoryReason::kUserLocation:
-      return "user-data-location";
-    case DataDirectoryReason::kPortableReadOnly:
-      return "user-data-location-portable-read-only";
+const ReasonNames& NamesOf(DataDirectoryReason reason) {
+  for (const ReasonNames& names : kReasons) {
+    if (names.reason == reason) return names;
   }
-  return "";
+  return kReasons[3];
 }
 
 }  // namespace
@@ -255,14 +247,14 @@ int RunInfo(const SubcommandRun& run, std::ostream& out, std::ostream& err) {
   if (args->json) {
     out << "{" << JsonString("version") << ":" << JsonString(kProgramVersion) << ","
         << JsonString("data_directory") << ":" << JsonString(directory) << ","
-        << JsonString("chosen_by") << ":" << JsonString(ReasonKey(choice.reason)) << ","
+        << JsonString("chosen_by") << ":" << JsonString(NamesOf(choice.reason).key) << ","
         << JsonString("tables") << ":" << (tables ? "true" : "false") << ","
         << JsonString("recipes") << ":" << counts.recipes << "," << JsonString("log_entries") << ":"
         << counts.log_entries << "," << JsonString("tastings") << ":" << counts.tastings << "}\n";
   } else {
     out << "DiduV " << kProgramVersion << "\n"
         << "Data directory: " << directory << "\n"
-        << "Chosen by: " << ReasonText(choice.reason) << "\n";
+        << "Chosen by: " << NamesOf(choice.reason).text << "\n";
     if (!tables) out << "Tables: none yet (made at the first start or import)\n";
     out << "Recipes: " << counts.recipes << "\n"
         << "Log entries: " << counts.log_entries << "\n"
