@@ -75,13 +75,16 @@ set(DIDUV_MAINTAINER "${diduv_maintainer_default}" CACHE STRING
     "Maintainer of the Debian package, as \"Name <address>\" (default: DEBFULLNAME <DEBEMAIL>)")
 
 # The install tree, checked by a test: installed into a fresh prefix, listed, the program run.
-# The package, checked by another: made from this build and passed through lintian.
+# The package, checked by another: made from this build and passed through lintian (a build
+# without the hardening flags, such as the sanitizers' build, makes no package to ship).
 if(diduv_build_tests)
   add_test(NAME install_tree_test
            COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
                    -DPREFIX=${CMAKE_BINARY_DIR}/install-tree-test
                    -P ${CMAKE_SOURCE_DIR}/cmake/install_tree_test.cmake)
   set_tests_properties(install_tree_test PROPERTIES TIMEOUT 120)
+endif()
+if(diduv_build_tests AND diduv_hardened)
   add_test(NAME package_test
            COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
                    -DOUT=${CMAKE_BINARY_DIR}/package-test
