@@ -150,14 +150,18 @@ void CloseDataDirectory() {
 
 std::string MissingDisplay(int argc, char** argv, const QByteArray& qpa_platform,
                            const QByteArray& display, const QByteArray& wayland_display) {
-  // The platform asked for: -platform NAME (or =NAME), else QT_QPA_PLATFORM, else Qt's default.
+  // The platform asked for: -platform NAME (or =NAME), else QT_QPA_PLATFORM, else Qt's default;
+  // the X display: -display NAME, else DISPLAY.
   QByteArray platform = qpa_platform;
+  QByteArray x_display = display;
   for (int i = 1; i < argc; ++i) {
     const QByteArray argument(argv[i]);
-    for (const char* option : {"-platform", "--platform"}) {
-      if (argument == option && i + 1 < argc) platform = argv[i + 1];
-      if (argument.startsWith(QByteArray(option) + "="))
-        platform = argument.mid(argument.indexOf('=') + 1);
+    for (auto [option, value] :
+         {std::pair{"platform", &platform}, std::pair{"display", &x_display}}) {
+      for (const QByteArray& form : {"-" + QByteArray(option), "--" + QByteArray(option)}) {
+        if (argument == form && i + 1 < argc) *value = argv[i + 1];
+        if (argument.startsWith(form + "=")) *value = argument.mid(form.size() + 1);
+      }
     }
   }
   // QT_QPA_PLATFORM may list platforms to try in turn ("wayland;xcb"), each with its options
@@ -165,13 +169,13 @@ std::string MissingDisplay(int argc, char** argv, const QByteArray& qpa_platform
   // Qt finds by itself, and the other platforms need no display server.
   bool can_try = false;
   if (platform.isEmpty()) {
-    can_try = !display.isEmpty() || !wayland_display.isEmpty();
+    can_try = !x_display.isEmpty() || !wayland_display.isEmpty();
   } else {
     for (const QByteArray& name : platform.split(';')) {
       const qsizetype colon = name.indexOf(':');
       const QByteArray plugin = colon < 0 ? name : name.left(colon);
       if (plugin.isEmpty()) continue;
-      can_try = can_try || plugin != "xcb" || !display.isEmpty();
+      can_try = can_try || plugin != "xcb" || !x_display.isEmpty();
     }
   }
   if (can_try) return "";

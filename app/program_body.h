@@ -78,8 +78,8 @@ void CloseDataDirectory();
 
 // Why the program with its windows cannot show them, for the user, or "" when it can try: the
 // platforms Qt is to try (-platform among argv, else qpa_platform, the value of QT_QPA_PLATFORM)
-// are X alone and display (DISPLAY) names none, or none are named and neither display nor
-// wayland_display (WAYLAND_DISPLAY) names one.
+// are X alone and no X display is named (-display among argv, else display, the value of
+// DISPLAY), or none are named and neither an X display nor wayland_display (WAYLAND_DISPLAY) is.
 std::string MissingDisplay(int argc, char** argv, const QByteArray& qpa_platform,
                            const QByteArray& display, const QByteArray& wayland_display);
 

@@ -449,6 +449,8 @@ TEST(ProgramTest, AWindowIsTriedOnlyWhereADisplayCanBe) {
       {{"diduv", "-platform", "offscreen"}, "xcb", "", "", false},
       {{"diduv", "-platform=xcb"}, "offscreen", "", "", true},
       {{"diduv", "--platform", "minimal"}, "", "", "", false},
+      {{"diduv", "-display", ":1"}, "", "", "", false},
+      {{"diduv", "-platform", "xcb", "--display=:1"}, "", "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.qpa_platform) + " " + c.display + " " + c.wayland_display + " " +
