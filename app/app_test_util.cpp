@@ -38,8 +38,6 @@ ProgramRun RunBuiltProgram(const QStringList& arguments,
 }
 
 void MainWindowFixture::SetUp() {
-  InitEngine();
-  ResetSettings();
   SetProgramDataDirectory(data_.slash_path());
   SetErrorReporter(
       [](const ErrorReport& report) { ADD_FAILURE() << "engine error: " << report.message; });

@@ -342,9 +342,9 @@ ConsoleReports::ConsoleReports(std::ostream& err)
     : reporter_(SetErrorReporter([&err](const ErrorReport& report) {
         TellFailure(err, report.caption + " " + report.message);
       })),
-      boxes_(SetMsgBoxHandler([&err](const std::string& text, const std::string&, int style) {
+      boxes_(SetMsgBoxHandler([&err](const std::string& text, const std::string&, MsgStyle style) {
         TellFailure(err, text);
-        return DefaultButton(style);
+        return DefaultAnswer(style.buttons);
       })) {}
 
 ConsoleReports::~ConsoleReports() {

@@ -35,8 +35,8 @@
 #include <vector>
 
 #include "app/program_body.h"
+#include "base/msgbox.h"
 #include "storage/error_state.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 

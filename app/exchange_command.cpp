@@ -14,6 +14,7 @@
 #include "app/command_tables.h"
 #include "app/program_body.h"
 #include "app/program_data.h"
+#include "base/msgbox.h"
 #include "interchange/beerxml_import.h"
 #include "interchange/exchange_file.h"
 #include "interchange/zxf_reader.h"
@@ -22,7 +23,6 @@
 #include "storage/cp437.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 

@@ -19,6 +19,7 @@
 #include "database/tasting_store.h"
 #include "storage/country.h"
 #include "testing/database_fixture.h"
+#include "testing/program_state.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -65,7 +66,7 @@ class ListCommandTest : public testing::DatabaseTest {
     out_.str("");
     err_.str("");
     const int status = info ? RunInfo(run, out_, err_) : RunList(run, out_, err_);
-    ResetWindowState();
+    testing::ResetProgramState();
     return status;
   }
 

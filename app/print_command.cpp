@@ -21,6 +21,7 @@
 #include "brewing/formulation_model.h"
 #include "database/listings.h"
 #include "database/recipe_store.h"
+#include "database/session.h"
 #include "database/tasting_store.h"
 #include "printing/current_printer.h"
 #include "printing/print_job.h"
@@ -92,7 +93,8 @@ int PrintRecipe(const Request& request, std::string_view device, std::ostream& e
                        "--no-text and --no-statistics leave nothing to print; add --log-entries.");
   }
   if (recipe.type == "F") {
-    return PrintFormulatorReport(device, OpenedFormulation(recipe), options) ? 0 : 1;
+    return PrintFormulatorReport(device, OpenedFormulation(recipe, CurrentSession()), options) ? 0
+                                                                                               : 1;
   }
   RecipeReport report = RecipeReportOf(recipe);
   if (options.log_entries) report.log_entries = LogEntriesOfRecipe(id);

@@ -19,11 +19,12 @@
 #include "app/open_file.h"
 #include "app/program_data.h"
 #include "app/termination.h"
+#include "base/msgbox.h"
+#include "database/session.h"
 #include "shell/message_box.h"
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
@@ -46,8 +47,6 @@ QString FindNoCase(const QString& dir, const QString& name) {
   }
   return QString();
 }
-
-ZivuApplication* running_application = nullptr;
 
 // The program's end path after "Program halted.": the settings written as at a normal end, every
 // table committed and the lock released. The windows are left alone: the failure may have been
@@ -126,6 +125,23 @@ void RaiseOpenFileLimit(int count) {
     ::setrlimit(RLIMIT_NOFILE, &limit);
   }
 }
+
+namespace {
+
+// Installs the run's database session while it lives.
+class ProgramSession {
+ public:
+  ProgramSession() : before_(InstallSession(&session_)) {}
+  ~ProgramSession() { InstallSession(before_); }
+  ProgramSession(const ProgramSession&) = delete;
+  ProgramSession& operator=(const ProgramSession&) = delete;
+
+ private:
+  DatabaseSession session_;
+  DatabaseSession* before_;
+};
+
+}  // namespace
 
 void InitProgramEngine() {
   InitCountryAndCentury();
@@ -209,6 +225,8 @@ void KeepStartMessage(QtMsgType type, const QMessageLogContext&, const QString& 
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  // The program's state, for the subcommands as for the windows.
+  ProgramSession session;
   QCoreApplication::setApplicationName(QStringLiteral("DiduV"));
   QCoreApplication::setApplicationVersion(QLatin1String(kProgramVersion));
 
@@ -224,12 +242,13 @@ int RunProgram(int argc, char** argv) {
   QApplication qt_app(argc, argv);
   qInstallMessageHandler(before);
   StartMessages().clear();
+  ZivuApplication* running_application = nullptr;
   QGuiApplication::setDesktopFileName(QStringLiteral("org.diduv.DiduV"));
 
   // A request to end that arrives before the main window exists is kept for it; a message box
   // of the start is dismissed, so the program ends instead of waiting for an answer.
   bool termination_requested = false;
-  InstallTerminationSignals(&qt_app, [&termination_requested] {
+  InstallTerminationSignals(&qt_app, [&termination_requested, &running_application] {
     if (running_application != nullptr && running_application->mainWindow() != nullptr) {
       running_application->mainWindow()->RequestTermination();
       return;
@@ -245,7 +264,7 @@ int RunProgram(int argc, char** argv) {
   });
 
   // The table engine, its error reporting and the message boxes; the data directory.
-  InstallQtMessageBoxes([]() -> QWidget* {
+  InstallQtMessageBoxes([&running_application]() -> QWidget* {
     return running_application != nullptr ? running_application->mainWindow() : nullptr;
   });
   InitProgramEngine();
@@ -254,7 +273,7 @@ int RunProgram(int argc, char** argv) {
   const QString data_directory = ComputeDataDirectory(program_directory, start.data_dir);
   std::string message;
   if (!OpenDataDirectory(data_directory, program_directory, &message)) {
-    MsgBox(message, "DiduV", kMbOk | kMbIconStop);
+    MsgBox(message, "DiduV", {MsgButtons::kOk, MsgIcon::kStop});
     return 1;
   }
 
