@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/app_test_util.h"
 #include "database/data_lock.h"
 #include "database/open_database.h"
 #include "database/records.h"
@@ -35,24 +36,11 @@ const std::string kSwap =
     "MPale Ale\r\nM//MALT\r\nM6 lb light extract\r\nM//HOPS\r\nM1 oz Cascade\r\n"
     "DStout,Stout,5.0,6,All Grain,1.060,1.018,F,liters,70\r\n";
 
-struct Ran {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Ran = ProgramRun;
 
-// The built program, without a display or any Qt platform named.
 Ran RunProgram(const QStringList& args) {
-  QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-  program.setProcessEnvironment(env);
-  program.start(QCoreApplication::applicationDirPath() + "/diduv", args);
-  Ran run;
-  if (!program.waitForFinished(60000)) return run;
-  run.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
-  run.out = program.readAllStandardOutput().toStdString();
-  run.err = program.readAllStandardError().toStdString();
+  Ran run = RunBuiltProgram(args);
+  EXPECT_EQ(run.err, "") << "nothing on standard error when the command succeeds";
   return run;
 }
 
@@ -90,11 +78,23 @@ TEST(ExchangeCommandTest, ImportThenExportWithoutADisplay) {
   EXPECT_EQ(testing::ReadBytes(back), kSwap);
 
   const std::string text = files.slash_path() + "recipes.txt";
-  run = RunProgram({"export", "--text", QString::fromStdString(text), "--data-dir", dir});
+  run = RunProgram({"export", "--text=" + QString::fromStdString(text), "--data-dir", dir});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string printed = testing::ReadBytes(text);
   EXPECT_EQ(printed.rfind("   Category         : Ale", 0), 0u) << printed;
   EXPECT_NE(printed.find("\r\nHops:\r\n1 oz Cascade\r\n\f\r\n"), std::string::npos) << printed;
+
+  // BeerXML out, and in again from a file whose name no import knows: read by what it holds.
+  const QString xml = files.path() + "/pale.beerxml";
+  run = RunProgram({"export", "--beerxml=" + xml, "--data-dir", dir});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QString other = data.path() + "/other";
+  run = RunProgram({"import", xml, "--data-dir", other});
+  ASSERT_EQ(run.status, 0) << run.out;
+  run = RunProgram({"list", "recipes", "--data-dir", other});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("1\tPale Ale\tAle\t", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\n2\tStout\tStout\t"), std::string::npos) << run.out;
 }
 
 TEST(ExchangeCommandTest, FailuresArePlainMessagesAndAFailingStatus) {
@@ -110,27 +110,45 @@ TEST(ExchangeCommandTest, FailuresArePlainMessagesAndAFailingStatus) {
     int status;
     std::string err;  // the start of the message
   };
+  const std::string not_written = files.slash_path() + "no/out.xml";
   const Case cases[] = {
-      {"unknown command", {"exprot", "x.zxf"}, 2, "diduv: Unknown command exprot."},
-      {"no file", {"export", "--data-dir", dir}, 2, "diduv: Name the file to export to."},
+      {"unknown command",
+       {"exprot", "x.zxf"},
+       2,
+       "diduv: Unknown command exprot; see diduv --help."},
+      {"no file",
+       {"export", "--data-dir", dir},
+       2,
+       "diduv: Name the file to export to; see diduv --help."},
       {"two files", {"import", "a.zxf", "b.zxf"}, 2, "diduv: Only one file"},
+      {"two files, one as --text's value",
+       {"export", "--text=a.txt", "b.txt"},
+       2,
+       "diduv: Only one file"},
       {"unknown option", {"import", "--txt", "a.zxf"}, 2, "diduv: Unknown option --txt"},
       {"export from a directory without tables",
        {"export", "x.zxf", "--data-dir", dir + "/typo"},
        1,
-       "There are no recipe tables in "},
+       "diduv: There are no recipe tables in " + dir +
+           "/typo/; name the data directory with "
+           "--data-dir."},
       {"a file that is not ZXF",
        {"import", files.slash_path() + "notes.zxf", "--data-dir", dir},
        1,
-       files.slash_path() + "notes.zxf is not an ZXF file."},
+       "diduv: " + files.slash_path() + "notes.zxf is not an ZXF file."},
       {"a missing file",
        {"import", files.slash_path() + "none.zxf", "--data-dir", dir},
        1,
-       "Cannot open " + files.slash_path() + "none.zxf: No such file or directory"},
+       "diduv: Cannot open " + files.slash_path() + "none.zxf: No such file or directory"},
       {"a file that cannot be created",
        {"export", files.slash_path() + "no/such.zxf", "--data-dir", dir},
        1,
-       "Cannot create " + files.slash_path() + "no/such.zxf: No such file or directory"},
+       "diduv: Cannot create " + files.slash_path() + "no/such.zxf: No such file or directory."},
+      // The path once, never the name of the file written beside it first.
+      {"a BeerXML file that cannot be written",
+       {"export", "--beerxml=" + not_written, "--data-dir", dir},
+       1,
+       "diduv: " + not_written + ": The file cannot be written: No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,6 +156,7 @@ TEST(ExchangeCommandTest, FailuresArePlainMessagesAndAFailingStatus) {
     const Ran run = RunHere(c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
 
   // A running copy holds the data directory.

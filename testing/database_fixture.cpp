@@ -62,6 +62,7 @@ DatabaseTest::DatabaseTest() {
 DatabaseTest::~DatabaseTest() {
   SetErrorReporter(before_);
   ResetProgramState();
+  if (KeepTestFiles()) return;
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }
