@@ -63,11 +63,4 @@ bool ReadFigureOptionAt(const std::vector<std::string>& args, size_t* i, FigureO
                     &options->color, error);
 }
 
-std::string FigureOptionsHelp() {
-  return "METHODS, the methods of the bitterness and colour figures for this run instead of the\n"
-         "saved ones: --ibu-method " +
-         Choices(kIbuMethods, IbuMethodKey) + "; --color-method " +
-         Choices(kColorMethods, ColorMethodKey) + ";\n--ebc or --srm.";
-}
-
 }  // namespace diduv

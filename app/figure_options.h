@@ -50,7 +50,4 @@ class FigureMethodsForRun {
 bool ReadFigureOptionAt(const std::vector<std::string>& args, size_t* i, FigureOptions* options,
                         std::string* error);
 
-// The lines --help and a mistake show about the options.
-std::string FigureOptionsHelp();
-
 }  // namespace diduv

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_test_util.h"
 #include "brewing/bitterness.h"
 #include "brewing/color.h"
 #include "brewing/formulation_memo.h"
@@ -280,17 +281,17 @@ TEST_F(PrintCommandTest, MistakesAndFailuresEndWithTheirStatus) {
        {"print", "recipe", "1", "--pdf", "/no/such/folder/x.pdf"},
        kNow,
        1,
-       "Cannot write /no/such/folder/x.pdf."},
+       "diduv: Cannot write /no/such/folder/x.pdf: No such file or directory.\n"},
       {"a bitterness method the program does not know",
        {"print", "recipe", "1", "--ibu-method", "garetz", "--pdf", "x.pdf"},
        kNow,
        2,
-       "--ibu-method takes table, tinseth or rager, not garetz."},
+       "diduv: --ibu-method takes table, tinseth or rager, not garetz; see diduv --help.\n"},
       {"a colour method without its name",
        {"print", "recipe", "1", "--pdf", "x.pdf", "--color-method="},
        kNow,
        2,
-       "--color-method takes sum, morey or daniels."},
+       "diduv: --color-method takes sum, morey or daniels; see diduv --help.\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -511,20 +512,14 @@ TEST_F(PrintCommandTest, AReportPrintedByOtherMethodsNamesThem) {
 
 // The program itself, as a script runs it on a machine without a display.
 TEST_F(PrintCommandTest, TheProgramPrintsWithoutADisplay) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove("DISPLAY");
-  env.remove("WAYLAND_DISPLAY");
-  env.remove("QT_QPA_PLATFORM");
-  env.insert("DIDUV_NOW", kNow);
-  QProcess program;
-  program.setProcessEnvironment(env);
-  program.start(QCoreApplication::applicationDirPath() + "/diduv",
-                {"--data-dir", QString::fromStdString(dir()), "print", "recipe",
-                 QString::number(pale_), "--pdf", QString::fromStdString(Out("p.pdf")), "--text",
-                 QString::fromStdString(Out("p.txt"))});
-  ASSERT_TRUE(program.waitForFinished(60000));
-  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-  EXPECT_EQ(program.readAllStandardOutput().toStdString(),
+  const ProgramRun run =
+      RunBuiltProgram({"--data-dir", QString::fromStdString(dir()), "print", "recipe",
+                       QString::number(pale_), "--pdf", QString::fromStdString(Out("p.pdf")),
+                       "--text=" + QString::fromStdString(Out("p.txt"))},
+                      {{"DIDUV_NOW", kNow}});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "") << "nothing from Qt on standard error";
+  EXPECT_EQ(run.out,
             "1 page written to " + Out("p.pdf") + ".\n15 lines written to " + Out("p.txt") + ".\n");
   const std::vector<std::vector<std::string>> pdf = PdfPages(Out("p.pdf"));
   ASSERT_EQ(pdf.size(), 1u);
@@ -534,6 +529,13 @@ TEST_F(PrintCommandTest, TheProgramPrintsWithoutADisplay) {
   }
   EXPECT_EQ(pdf[0], text);
   EXPECT_EQ(pdf[0][1], "03/14/2027 9: 5: 0 Pilsäner Pale");
+
+  // A page that cannot be written: the reason in one line, nothing of Qt's.
+  const ProgramRun failed =
+      RunBuiltProgram({"--data-dir", QString::fromStdString(dir()), "print", "recipe",
+                       QString::number(pale_), "--pdf", "/no/such/folder/p.pdf"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, "diduv: Cannot write /no/such/folder/p.pdf: No such file or directory.\n");
 }
 
 }  // namespace
