@@ -586,6 +586,40 @@ TEST_F(BeerXmlImportTest, ExportFiguresFollowTheChosenMethods) {
   EXPECT_NEAR(ReadBeerXmlNumber(element(tinseth, "EST_COLOR")), DanielsSrm(mcu), 0.06);
 }
 
+// Brewtarget's figures for the same recipes by the same methods (testdata/brewtarget): the
+// formulator's gravity, bitterness and colour of the imported recipes agree with them.
+TEST_F(BeerXmlImportTest, FiguresAgreeWithBrewtargetsByTheSameMethods) {
+  const std::string fixture = std::string(DIDUV_TESTDATA) + "/brewtarget/";
+  const BeerXmlImportReport report =
+      ImportBeerXml(testing::ReadBytes(fixture + "figures-recipes.xml"));
+  ASSERT_TRUE(report.ok) << report.message;
+  ASSERT_EQ(report.imported.size(), 3u);
+  const MaltLookup malts = [](const std::string& key) -> std::optional<MaltInfo> {
+    const std::optional<MaltEntry> malt = FindMalt(key);
+    if (!malt) return std::nullopt;
+    return MaltInfo{malt->gravity, malt->lovibond, malt->mash};
+  };
+  std::istringstream lines(testing::ReadBytes(fixture + "figures.txt"));
+  int rows = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    SCOPED_TRACE(line);
+    ++rows;
+    const std::string name = TabField(line, 1);
+    const std::optional<IbuMethod> ibu = IbuMethodOfKey(TabField(line, 2));
+    const std::optional<ColorMethod> color = ColorMethodOfKey(TabField(line, 3));
+    ASSERT_TRUE(ibu && color);
+    const RecipeData recipe = Stored(name);
+    const BeerXmlFigures ours =
+        FormulatedFigures(recipe, ReadFormulationMemo(recipe.lines), malts, IbuPreferences{},
+                          FigureMethods{*ibu, *color, ColorScale::kSrm});
+    EXPECT_NEAR(ours.og, ValReal(TabField(line, 4)), 0.0015);
+    EXPECT_NEAR(ours.ibu, ValReal(TabField(line, 5)), 0.5);
+    EXPECT_NEAR(ours.srm, ValReal(TabField(line, 6)), 0.5);
+  }
+  EXPECT_EQ(rows, 6);
+}
+
 TEST_F(BeerXmlImportTest, ExportWritesEveryRecipeOfASharedName) {
   for (const char* category : {"Northern English Brown", "Special Bitter"}) {
     RecipeData r;
