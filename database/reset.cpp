@@ -2,6 +2,7 @@
 #include "database/reset.h"
 
 #include "database/lists.h"
+#include "database/preferences.h"
 #include "database/records.h"
 #include "database/screen_seams.h"
 #include "database/settings.h"
@@ -12,6 +13,7 @@ namespace diduv {
 void ResetDatabaseState() {
   SetDataDirectory("");
   ResetSettings();
+  ProgramPreferences() = Preferences();
   DisposeLists();
   SetRecipeFilter(nullptr);
   SetContinueFlag(true);

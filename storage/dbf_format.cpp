@@ -154,14 +154,18 @@ Status ReadDbase2Header(File* file, const std::string& name, DbfHeader* header) 
     return NotDbase(BaseAndExtension(name) +
                     " is not a dBASE database.(Number of fields is out of range) [Use/OpenDbf]");
   }
-  s = CheckFields(name, header);
-  if (s.ok()) s = CheckRecordsFit(file, name, *header);
-  return s;
+  return CheckFields(name, header);
 }
 
 }  // namespace
 
 Status ReadDbfHeader(File* file, const std::string& name, DbfHeader* header) {
+  Status s = ReadDbfLayout(file, name, header);
+  if (s.ok()) s = CheckRecordsFit(file, name, *header);
+  return s;
+}
+
+Status ReadDbfLayout(File* file, const std::string& name, DbfHeader* header) {
   char prolog[kDbfPrologSize];
   size_t got = 0;
   Status s = file->Read(0, kDbfPrologSize, prolog, &got);
@@ -215,9 +219,7 @@ Status ReadDbfHeader(File* file, const std::string& name, DbfHeader* header) {
     return NotDbase(name + " is not a dBASE database.(Header length " +
                     std::to_string(header->header_length) + " is out of range) [Use/OpenDbf]");
   }
-  s = CheckFields(name, header);
-  if (s.ok()) s = CheckRecordsFit(file, name, *header);
-  return s;
+  return CheckFields(name, header);
 }
 
 uint32_t LayOutFields(std::vector<FieldDescriptor>* fields) {

@@ -103,6 +103,10 @@ struct DbfHeader {
 // failure returns a status carrying the engine's code (210, 211, 213, 229, 100 or the system's)
 // and the whole error text, and leaves *header unspecified. The file is only read.
 Status ReadDbfHeader(File* file, const std::string& name, DbfHeader* header);
+// ReadDbfHeader without its last check, that the file is long enough for the records its header
+// counts: for the data check, which tells how many whole records a file cut short still holds.
+// On success every header value and field is read and checked as ReadDbfHeader checks them.
+Status ReadDbfLayout(File* file, const std::string& name, DbfHeader* header);
 
 // The whole dBase III header of a new table (prolog, descriptors, 0x0D); header_length,
 // record_length and the offsets are computed from the fields.

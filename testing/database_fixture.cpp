@@ -177,7 +177,7 @@ std::map<std::string, std::string> DirectoryFiles(const std::string& dir) {
 void PutBack(const std::string& dir, const std::map<std::string, std::string>& files) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (!files.count(entry.path().string())) std::filesystem::remove(entry.path(), ec);
+    if (!files.count(entry.path().string())) std::filesystem::remove_all(entry.path(), ec);
   }
   for (const auto& [path, bytes] : files) WriteBytes(path, bytes);
 }
@@ -234,6 +234,51 @@ void DatabaseTest::ExpectBeforeOrAfterAtEveryFailedWrite(const std::function<voi
     open_fresh(nullptr);
     const std::string now = DatabaseSnapshot();
     EXPECT_TRUE(now == before || now == after) << "after write " << n << " failed:\n" << now;
+    if (!fired || HasFailure()) break;
+    Close();
+  }
+  reports_.clear();
+}
+
+void DatabaseTest::ExpectBeforeOrAfterAtEveryPowerCut(const std::function<void()>& operation,
+                                                      const std::function<void()>& start) {
+  Close();
+  const std::map<std::string, std::string> files = DirectoryFiles(dir_);
+  auto open_fresh = [this, &start](FileSystem* fs) {
+    ResetProgramState();
+    SetErrorReporter([this](const ErrorReport& r) { reports_.push_back(r); });
+    InitEngine(fs);
+    SetDataDirectory(dir_);
+    reports_.clear();
+    if (start) start();
+    Open();
+  };
+  open_fresh(nullptr);
+  const std::string before = DatabaseSnapshot();
+  operation();
+  Close();
+  open_fresh(nullptr);
+  const std::string after = DatabaseSnapshot();
+  ASSERT_NE(before, after) << "the operation changed nothing";
+  Close();
+
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("power cut at write " + std::to_string(n));
+    PutBack(dir_, files);
+    bool fired = false;
+    {
+      FaultFileSystem faulty(DefaultFileSystem());
+      open_fresh(&faulty);
+      faulty.CutPower(n, n % 2 == 0 ? 5 : 0);
+      operation();
+      fired = faulty.fault_fired();
+      faulty.DropUnsyncedData();
+      InitEngine(nullptr);  // the program is gone: its open tables are dropped unwritten
+    }
+    reports_.clear();
+    open_fresh(nullptr);
+    const std::string now = DatabaseSnapshot();
+    EXPECT_TRUE(now == before || now == after) << "after the cut at write " << n << ":\n" << now;
     if (!fired || HasFailure()) break;
     Close();
   }

@@ -73,6 +73,17 @@ class DatabaseTest : public ::testing::Test {
   // left them when it ran without a fault.
   void ExpectBeforeOrAfterAtEveryFailedWrite(const std::function<void()>& operation);
 
+  // The power-cut loop over operation, which runs on the open tables as the write-fault loop's
+  // does. For n = 1, 2, ...: the data directory is put back as it was (folders made meanwhile
+  // removed), the tables opened through a fault-injecting file system, the power cut at the n-th
+  // write of operation (torn after five bytes at even n), everything not synced lost, and the
+  // program started again: start (when given) as the program's start runs it before the tables
+  // are opened, then the tables opened. They must hold what they held before operation, or what
+  // they hold after it ran without a cut. Stops at the first n that operation does not reach.
+  // The tables are open again at the end, as operation left them when it ran without a cut.
+  void ExpectBeforeOrAfterAtEveryPowerCut(const std::function<void()>& operation,
+                                          const std::function<void()>& start = nullptr);
+
   const std::vector<ErrorReport>& reports() const { return reports_; }
   // The reports as one text, for failure messages.
   std::string ReportTexts() const;
