@@ -242,6 +242,9 @@ struct TableState {
   bool ours = false;      // its layout is the table's: keys and links are checked
   DbfHeader header;
   std::vector<std::string> keys;  // per index of the table: the stored keys of records 1..n
+  // Per record (1..n; [0] unused): a field of it cannot be read, so the keys and links made from
+  // it mean nothing and are not held against the indexes and the other tables.
+  std::vector<bool> unreadable;
 };
 
 class Checker {
@@ -381,6 +384,7 @@ class Checker {
     std::vector<MemberRef> members = buffer.Members();
     const uint32_t per_chunk = std::max<uint32_t>(1, kChunkBytes / h.record_length);
     std::string chunk;
+    table.unreadable.assign(static_cast<size_t>(whole) + 1, false);
     for (uint32_t first = 1; first <= whole; first += per_chunk) {
       const uint32_t n = std::min(per_chunk, whole - first + 1);
       chunk.resize(static_cast<size_t>(n) * h.record_length);
@@ -397,7 +401,9 @@ class Checker {
         const int32_t record = static_cast<int32_t>(first + i);
         const std::string_view raw(chunk.data() + static_cast<size_t>(i) * h.record_length,
                                    h.record_length);
-        CheckRecord(table, record, raw, dbt, dbt_usable ? "" : dbt_problem, dbt_size);
+        const bool fields_readable =
+            CheckRecord(table, record, raw, dbt, dbt_usable ? "" : dbt_problem, dbt_size);
+        table.unreadable[static_cast<size_t>(record)] = !fields_readable;
         if (table.ours) {
           buffer.deleted = raw[0] == '*';
           for (size_t f = 0; f < h.fields.size(); ++f) {
@@ -407,7 +413,7 @@ class Checker {
           for (size_t x = 0; x < indexes.size(); ++x) {
             table.keys[x] += StoredIndexKey(indexes[x]->key_maker(), indexes[x]->built_as);
           }
-          NoteLinks(spec.area, table.dbf, record, raw[0] == '*');
+          if (fields_readable) NoteLinks(spec.area, table.dbf, record, raw[0] == '*');
         }
       }
     }
@@ -435,8 +441,9 @@ class Checker {
     return indexes;
   }
 
-  // dbt_problem: why the memo file cannot be read ("is missing"), "" when it can.
-  void CheckRecord(const TableState& table, int32_t record, std::string_view raw,
+  // dbt_problem: why the memo file cannot be read ("is missing"), "" when it can. Returns
+  // whether every field's text can be read (a memo reference outside the memo file can).
+  bool CheckRecord(const TableState& table, int32_t record, std::string_view raw,
                    const std::string& dbt, const std::string& dbt_problem, uint64_t dbt_size) {
     if (raw[0] != ' ' && raw[0] != '*') {
       char text[64];
@@ -444,6 +451,7 @@ class Checker {
                     static_cast<unsigned char>(raw[0]));
       AddLimited(Kind::kBadRecord, table.dbf, record, text);
     }
+    bool readable = true;
     const std::vector<FieldDescriptor>& fields = table.header.fields;
     for (size_t f = 0; f < fields.size(); ++f) {
       const std::string_view text = raw.substr(fields[f].offset, fields[f].length);
@@ -451,6 +459,7 @@ class Checker {
       if (!problem.empty()) {
         AddLimited(Kind::kBadRecord, table.dbf, record,
                    "field " + fields[f].name + " holds " + Shown(text) + ", not " + problem);
+        readable = false;
         continue;
       }
       if (fields[f].type != 'M') continue;
@@ -463,6 +472,7 @@ class Checker {
       AddLimited(Kind::kMemoOutside, table.dbf, record, "memo block " + block + " " + where,
                  static_cast<int>(f + 1));
     }
+    return readable;
   }
 
   // Collects the IDs of live recipes and log entries and names the records that point at one
@@ -544,6 +554,7 @@ class Checker {
     }
     const size_t k = index.key_length;
     for (uint32_t r = 1; r <= count; ++r) {
+      if (table.unreadable[r]) continue;
       const std::string_view want(keys.data() + (r - 1) * k, k);
       const std::string_view held = tree->KeyOf(static_cast<int32_t>(r));
       if (held == want) continue;
