@@ -8,6 +8,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/backup_command.h"
 #include "app/exchange_command.h"
 #include "app/print_command.h"
 #include "app/program_body.h"
@@ -38,6 +39,15 @@ const std::vector<Subcommand> kSubcommands = {
      "        judging LOGID TASTING [--notes] | labels LOGID [--count N]\n"
      "        with --pdf FILE.pdf and/or --text FILE.txt",
      "Print a report as a PDF file and/or as its lines in a text file.", &RunPrintSubcommand},
+    {"backup", "[--to DIR]",
+     "Back up every data file into a new zip file in DIR (the data's backups folder).",
+     &RunBackupSubcommand},
+    {"restore", "FILE.zip",
+     "Put the data of a backup in place, after backing up the data as it is.",
+     &RunRestoreSubcommand},
+    {"check", "[--repair]",
+     "Check the tables, memos and indexes for damage; --repair mends what it can.",
+     &RunCheckSubcommand},
 };
 
 // Qt's own options of the windowed program, read by its application object: those followed by a

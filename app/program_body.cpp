@@ -181,6 +181,12 @@ int RunProgram(int argc, char** argv) {
     MsgBox(message, "DiduV", kMbOk | kMbIconStop);
     return 1;
   }
+  // The data as the last run left it is backed up before anything (an upgrade of the tables
+  // among it) can change it.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool backed_up = BackUpProgramDataAtStart(&message);
+  QApplication::restoreOverrideCursor();
+  if (!backed_up) MsgBox(message, "DiduV", kMbOk | kMbIconExclamation);
 
   // The application.
   int status = 0;

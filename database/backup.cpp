@@ -69,12 +69,6 @@ std::string FindIgnoringCase(const std::vector<std::string>& names, std::string_
   return "";
 }
 
-bool HoldsRecipeTable(const std::string& data_dir) {
-  std::vector<std::string> names;
-  return ListDataFiles(data_dir, &names).ok() &&
-         !FindIgnoringCase(names, std::string(kRecipeTable) + ".DBF").empty();
-}
-
 // A backup's name read back: its time stamp ("YYYYMMDD-HHMMSS") and its number within the second
 // (1 for none).
 struct BackupName {
@@ -249,6 +243,12 @@ bool IsDataFileName(std::string_view name) {
   return false;
 }
 
+bool HoldsDataTables(const std::string& dir) {
+  std::vector<std::string> names;
+  return ListDataFiles(dir, &names).ok() &&
+         !FindIgnoringCase(names, std::string(kRecipeTable) + ".DBF").empty();
+}
+
 Status ListDataFiles(const std::string& dir, std::vector<std::string>* names) {
   names->clear();
   std::vector<std::string> all;
@@ -393,7 +393,7 @@ bool DataChangedSinceNewestBackup(const std::string& data_dir, const std::string
 Status BackUpIfChanged(const std::string& data_dir, int keep, std::string* path) {
   path->clear();
   const std::string folder = BackupFolderOf(data_dir);
-  if (!HoldsRecipeTable(data_dir) || !DataChangedSinceNewestBackup(data_dir, folder)) {
+  if (!HoldsDataTables(data_dir) || !DataChangedSinceNewestBackup(data_dir, folder)) {
     return Status::OK();
   }
   Status s = MakeBackup(data_dir, folder, path);
@@ -477,7 +477,7 @@ void DiscardStagedRestore(const std::string& data_dir) { RemoveStaging(data_dir)
 Status RestoreStaged(const std::string& data_dir, int keep, const std::string& protect,
                      std::string* backup_path) {
   backup_path->clear();
-  if (HoldsRecipeTable(data_dir)) {
+  if (HoldsDataTables(data_dir)) {
     const std::string folder = BackupFolderOf(data_dir);
     Status s = MakeBackup(data_dir, folder, backup_path);
     if (!s.ok()) {

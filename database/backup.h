@@ -51,6 +51,9 @@ inline constexpr std::string_view kRestoreFolderName = ".diduv-restore";
 // any letter case; printable ASCII without "/" or "\", not starting with ".".
 bool IsDataFileName(std::string_view name);
 
+// Whether dir holds the recipe table ZYMSRCP.DBF, in any letter case: a data directory with data.
+bool HoldsDataTables(const std::string& dir);
+
 // The data files of dir (with or without its trailing "/"), sorted.
 Status ListDataFiles(const std::string& dir, std::vector<std::string>* names);
 

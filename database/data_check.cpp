@@ -634,6 +634,25 @@ std::vector<std::string> DataCheckResult::Lines() const {
   return lines;
 }
 
+std::vector<std::string> RepairResult::Lines() const {
+  std::vector<std::string> lines = before.Lines();
+  if (backup.empty()) {
+    if (!failure.empty()) {
+      lines.push_back(failure);
+    } else if (before.damage() > 0) {
+      lines.push_back("None of it can be mended by a repair.");
+    }
+    return lines;
+  }
+  lines.push_back("Backed up to " + backup + " before repairing.");
+  lines.insert(lines.end(), done.begin(), done.end());
+  if (!failure.empty()) lines.push_back(failure);
+  lines.push_back("Checked again after the repair:");
+  const std::vector<std::string> again = after.Lines();
+  lines.insert(lines.end(), again.begin(), again.end());
+  return lines;
+}
+
 DataCheckResult CheckData(const std::string& dir) {
   KeptBuffers kept;
   DataCheckResult result;

@@ -90,6 +90,10 @@ struct RepairResult {
   DataCheckResult after;          // the check after mending (before, when nothing was mended)
   std::string failure;            // why the repair stopped (a backup that failed: then nothing
                                   // was changed)
+
+  // The check's lines, then what the repair did: the backup, one line per mend, the failure if
+  // any, and the check made again afterwards (its findings, then its summary).
+  std::vector<std::string> Lines() const;
 };
 
 // Checks dir, and when something can be mended, backs it up into its backups folder (keeping the
