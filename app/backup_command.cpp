@@ -160,9 +160,15 @@ int RunRestoreCommand(const std::vector<std::string>& args, const std::string& d
   CommandEngine engine(err);
   InitProgramEngine();
   const std::string& dir = request->data_directory;
+  // A brewer on a new machine restores into a data directory that is not there yet; it gets
+  // nothing but the backup's files (no seed files of its own, which a refusal would leave).
+  if (!QDir().mkpath(QString::fromLocal8Bit(dir.c_str()))) {
+    err << "The data directory " << dir << " cannot be created.\n";
+    return 1;
+  }
+  SetProgramDataDirectory(dir);
   std::string message;
-  // A brewer on a new machine restores into a data directory that is not there yet.
-  if (!OpenDataDirectory(QString::fromLocal8Bit(dir.c_str()), ProgramDirectory(), &message)) {
+  if (!LockProgramDataDirectory(&message)) {
     err << message << "\n";
     return 1;
   }

@@ -16,6 +16,7 @@
 #include "database/tables.h"
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
+#include "storage/index.h"
 #include "storage/msgbox.h"
 
 namespace diduv {
@@ -164,6 +165,7 @@ void CommitProgramTables() {
     if (!AreaInUse(area)) continue;
     Select(area);
     Commit();
+    CommitIndexes();
   }
   Select(current);
 }

@@ -462,6 +462,12 @@ bool StageRestore(const std::string& zip_path, const std::string& data_dir, std:
   int shown = 0;
   for (const CheckFinding& finding : check.findings) {
     if (finding.warning() || finding.kind == CheckFinding::Kind::kMissingIndex) continue;
+    if (finding.kind == CheckFinding::Kind::kBadIndex) {
+      // An index is made from its table: one that disagrees with it is not restored, and the
+      // next start builds it afresh, as it builds a missing one.
+      static_cast<void>(Fs()->Delete(staging + finding.file));
+      continue;
+    }
     if (shown++ < 5) damage += "\n" + finding.Line();
   }
   if (!check.ran || shown > 0) {

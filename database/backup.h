@@ -86,9 +86,12 @@ Status BackUpIfChanged(const std::string& data_dir, int keep, std::string* path)
 
 // Step 1 above: the zip's data files written into the staging folder of data_dir and checked.
 // False with a message for the user in *refusal (saying that nothing was changed) when the zip
-// cannot be read, lacks one of the six tables or their memo files, holds a table, memo or index
-// that the check finds damaged (a missing index is no damage: it is built at start), or cannot be
-// copied (the disk is full); the staging folder is then gone again.
+// cannot be read, lacks one of the six tables or their memo files, holds a table or memo that the
+// check finds damaged, or cannot be copied (the disk is full); the staging folder is then gone
+// again. An index is made from its table: one the zip lacks, or holds in disagreement with its
+// table, is not restored, and the next start builds it afresh.
+// REQUIRES: the country and century settings of the program (the check's index keys follow
+// them).
 // REQUIRES: no restore staged or under way in data_dir (FinishInterruptedRestore has run).
 bool StageRestore(const std::string& zip, const std::string& data_dir, std::string* refusal);
 // Removes what StageRestore staged, when the restore is not wanted after all.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "database/data_check.h"
 #include "database/records.h"
 #include "database/tables.h"
 #include "database/zip_archive.h"
@@ -250,6 +251,26 @@ TEST_F(BackupTest, APowerCutAnywhereInARestoreLeavesTheOldDataOrTheNew) {
         EXPECT_TRUE(FinishInterruptedRestore(dir(), &message)) << message;
         EXPECT_FALSE(std::filesystem::exists(File(std::string(kRestoreFolderName))));
       });
+}
+
+TEST_F(BackupTest, AnIndexThatDisagreesWithItsTableIsNotRestoredAndBuiltAtTheNextStart) {
+  std::string index = ReadBytes(File("RCPNAM.IND"));
+  index.replace(index.find("Bock"), 4, "Bork");
+  WriteBytes(File("RCPNAM.IND"), index);
+  TempDirectory zips;
+  std::string zip;
+  ASSERT_TRUE(MakeBackup(dir(), zips.path(), &zip).ok());
+  ChangeTheData();
+
+  std::string refusal;
+  ASSERT_TRUE(StageRestore(zip, dir(), &refusal)) << refusal;
+  std::string safety;
+  ASSERT_TRUE(RestoreStaged(dir(), 10, zip, &safety).ok());
+  EXPECT_FALSE(Exists(File("RCPNAM.IND")));
+  EXPECT_TRUE(Exists(File("HOPNAM.IND")));
+  Open();
+  Close();
+  EXPECT_EQ(CheckData(dir()).damage(), 0);
 }
 
 // The program killed between two renames or deletions of a restore (a power cut cannot fall
