@@ -1,7 +1,6 @@
 // The servers of Back Up Now, Restore From Backup and Check Data (see backup_commands_app.h).
 #include "app/backup_commands_app.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +17,7 @@
 #include "database/tables.h"
 #include "reference/data_check_dialog.h"
 #include "shell/seams.h"
+#include "shell/wait_cursor.h"
 #include "storage/msgbox.h"
 
 namespace diduv {
@@ -27,14 +27,6 @@ namespace {
 constexpr char kBackUpCaption[] = "Back Up Now";
 constexpr char kRestoreCaption[] = "Restore From Backup";
 constexpr char kCheckCaption[] = "Check Data";
-
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 std::string Local(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
@@ -81,7 +73,7 @@ void ServeBackUpNow(ZivuMainWindow&, int) {
   std::string message;
   bool done = false;
   {
-    BusyCursor busy;
+    WaitCursor busy;
     done = BackUpProgramData(&path, &message);
   }
   if (done) {
@@ -106,7 +98,7 @@ void ServeRestoreFromBackup(ZivuMainWindow& window, int) {
   std::string refusal;
   bool staged = false;
   {
-    BusyCursor busy;
+    WaitCursor busy;
     staged = StageRestore(zip, data, &refusal);
   }
   if (!staged) {
@@ -124,7 +116,7 @@ void ServeRestoreFromBackup(ZivuMainWindow& window, int) {
   std::string safety;
   Status result;
   const bool reopened = WithDataClosed(window, kRestoreCaption, [&](std::string* stop) {
-    BusyCursor busy;
+    WaitCursor busy;
     result = RestoreStaged(data, BackupsToKeep(), zip, &safety);
     if (result.ok()) return true;
     // A restore that failed before its plan left the data as it was; one that failed after it
@@ -144,7 +136,7 @@ void ServeRestoreFromBackup(ZivuMainWindow& window, int) {
 void ServeCheckData(ZivuMainWindow& window, int) {
   DataCheckResult check;
   {
-    BusyCursor busy;
+    WaitCursor busy;
     CommitProgramTables();
     check = CheckData(DataDirectory());
   }
@@ -152,7 +144,7 @@ void ServeCheckData(ZivuMainWindow& window, int) {
     if (!CloseChildWindows(window)) return std::nullopt;
     RepairResult result;
     WithDataClosed(window, kCheckCaption, [&](std::string*) {
-      BusyCursor busy;
+      WaitCursor busy;
       result = RepairData(DataDirectory(), BackupsToKeep());
       return true;
     });

@@ -18,6 +18,7 @@
 #include "app/program_data.h"
 #include "app/termination.h"
 #include "shell/message_box.h"
+#include "shell/wait_cursor.h"
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
@@ -183,9 +184,11 @@ int RunProgram(int argc, char** argv) {
   }
   // The data as the last run left it is backed up before anything (an upgrade of the tables
   // among it) can change it.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool backed_up = BackUpProgramDataAtStart(&message);
-  QApplication::restoreOverrideCursor();
+  bool backed_up = false;
+  {
+    WaitCursor busy;
+    backed_up = BackUpProgramDataAtStart(&message);
+  }
   if (!backed_up) MsgBox(message, "DiduV", kMbOk | kMbIconExclamation);
 
   // The application.

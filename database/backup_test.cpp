@@ -72,16 +72,6 @@ class BackupTest : public DatabaseTest {
     Close();
   }
 
-  void AddRecipeWithText(int32_t id, const std::string& name, const std::string& text) {
-    Select(kRecipeArea);
-    ClearRecord();
-    Recipe().ID_RCP = id;
-    Recipe().NAM_RCP = name;
-    Recipe().TXT_RCP = WriteMemoText(text, 80);
-    Append();
-    ASSERT_EQ(ErrorCode(), 0) << ReportTexts();
-  }
-
   // Changes every kind of file: a new recipe, a log entry deleted, an index gone, a file the
   // backup does not have.
   void ChangeTheData() {

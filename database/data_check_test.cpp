@@ -54,16 +54,6 @@ class DataCheckTest : public DatabaseTest {
     Close();
   }
 
-  void AddRecipeWithText(int32_t id, const std::string& name, const std::string& text) {
-    Select(kRecipeArea);
-    ClearRecord();
-    Recipe().ID_RCP = id;
-    Recipe().NAM_RCP = name;
-    Recipe().TXT_RCP = WriteMemoText(text, 80);
-    Append();
-    ASSERT_EQ(ErrorCode(), 0) << ReportTexts();
-  }
-
   // The damage helpers, each on the file as it is on disk.
   struct Layout {
     size_t header;

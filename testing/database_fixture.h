@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/engine.h"
@@ -52,6 +53,8 @@ class DatabaseTest : public ::testing::Test {
   // Appends a recipe (area 1) with the given ID, name and category; the buffer's other fields
   // blank.
   void AddRecipe(int32_t id, const std::string& name, const std::string& category = "");
+  // Appends a recipe (area 1) with its text (lines ended by CR LF) as the TXT_RCP memo.
+  void AddRecipeWithText(int32_t id, const std::string& name, const std::string& text);
   // Appends a log entry (area 2); start is a date text such as "03/14/1994" or "".
   void AddLog(int32_t id, int32_t recipe, const std::string& start);
   // Appends a hop addition (area 3).
@@ -89,6 +92,14 @@ class DatabaseTest : public ::testing::Test {
   std::string ReportTexts() const;
 
  private:
+  // The program state reset, the engine on fs (the POSIX one when null), start run when given,
+  // then the tables opened: the program's start.
+  void OpenFresh(FileSystem* fs, const std::function<void()>& start);
+  // The snapshots of the tables before and after operation run without a fault (it must change
+  // them); the directory is left as operation made it, the tables closed.
+  std::pair<std::string, std::string> SnapshotsAround(const std::function<void()>& operation,
+                                                      const std::function<void()>& start);
+
   std::string dir_;
   std::vector<ErrorReport> reports_;
   ErrorReporter before_;
