@@ -57,6 +57,7 @@ Status ZipWriter::Create(FileSystem* fs, const std::string& path) {
   if (archive_ == nullptr) return Status::IoError(path + ": out of memory", 8);
   if (archive_write_set_format_zip(archive_) != ARCHIVE_OK ||
       archive_write_zip_set_compression_deflate(archive_) != ARCHIVE_OK ||
+      archive_write_set_format_option(archive_, "zip", "compression-level", "1") != ARCHIVE_OK ||
       // Blocks are for tapes; a zip ends where its last byte is.
       archive_write_set_bytes_in_last_block(archive_, 1) != ARCHIVE_OK ||
       archive_write_open(archive_, this, nullptr, &ZipWriter::Write, nullptr) != ARCHIVE_OK) {
