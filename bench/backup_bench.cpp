@@ -117,7 +117,7 @@ int Run(int32_t size) {
   });
   run("unchanged", [&] {
     return DataChangedSinceNewestBackup(dir, BackupFolderOf(dir)) ? std::string("changed?")
-                                                                   : std::string();
+                                                                  : std::string();
   });
   run("check", [&] {
     const DataCheckResult check = CheckData(dir);

@@ -420,7 +420,10 @@ class Checker {
     EndOfFile(Kind::kBadRecord, table.dbf);
 
     if (table.ours && table.readable && whole == h.record_count) {
-      for (size_t x = 0; x < indexes.size(); ++x) CheckIndex(table, *indexes[x], table.keys[x]);
+      for (size_t x = 0; x < indexes.size(); ++x) {
+        CheckIndex(table, *indexes[x], table.keys[x]);
+        std::string().swap(table.keys[x]);  // only one table's keys are held at a time
+      }
     } else {
       // Without its records as the header counts them an index cannot be held against its
       // table; a mended table has its indexes built again.

@@ -62,7 +62,8 @@ Preferences Preferences::Parse(std::string_view bytes) {
     start = end + 1;
     // A line the limit cut in two is not the line the file holds.
     if (last && cut) break;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // CR LF ends a line as LF does; a CR before it is no part of the line either.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() > kPreferencesMaxLine) continue;
     Line kept{std::string(line), "", ""};
     const std::string_view trimmed = TrimBlanks(line);
