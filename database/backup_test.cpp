@@ -404,5 +404,46 @@ TEST_F(BackupTest, AFolderWithoutTablesIsNotBackedUpAtTheStart) {
   EXPECT_FALSE(std::filesystem::exists(empty / "backups"));
 }
 
+// The start's backup of tables an earlier version left is taken before they are converted: a
+// brewer whose upgrade went wrong restores it, and the next start converts the tables again.
+class UpgradeBackupTest : public DatabaseTest {};
+
+TEST_F(UpgradeBackupTest, TheBackupBeforeAnUpgradeRestoresTheTablesOfTheEarlierLayout) {
+  CreateDbf(File("ZYMSRCP"), testing::OldRecipeFields());
+  CreateDbf(File("ZYMSHOP"), testing::OldHopFields());
+  CreateLogTable();
+  CreateTastingTable();
+  CreateMaltTable();
+  CreateStyleTable();
+  Select(kRecipeArea);
+  USE(File("ZYMSRCP"));
+  ClearRecord();
+  FieldAddress(1).integer() = 1;
+  FieldAddress(2).text() = "Old Ale";
+  Append();
+  USE("");
+  ASSERT_EQ(ErrorCode(), 0);
+  const std::string earlier = ReadBytes(File("ZYMSRCP.DBF"));
+  std::string zip;
+  ASSERT_TRUE(BackUpIfChanged(dir(), 10, &zip).ok());
+  ASSERT_FALSE(zip.empty());
+
+  Open();  // the upgrade
+  Close();
+  ASSERT_TRUE(Exists(File("ZYMORCP.DBF")));
+  std::string refusal;
+  ASSERT_TRUE(StageRestore(zip, dir(), &refusal)) << refusal;
+  std::string safety;
+  ASSERT_TRUE(RestoreStaged(dir(), 10, zip, &safety).ok());
+  EXPECT_EQ(ReadBytes(File("ZYMSRCP.DBF")), earlier);
+  EXPECT_FALSE(Exists(File("ZYMORCP.DBF"))) << "the converted tables' backups go with them";
+
+  Open();  // converted again
+  Select(kRecipeArea);
+  GO(1);
+  EXPECT_EQ(Recipe().NAM_RCP.str().substr(0, 7), "Old Ale");
+  EXPECT_EQ(Recipe().CDE_TYPE, "T");
+}
+
 }  // namespace
 }  // namespace diduv

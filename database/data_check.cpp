@@ -240,6 +240,7 @@ struct TableState {
   std::string dbf;        // the file's name as the directory spells it; "" when missing
   bool readable = false;  // the header could be read and the records are there
   bool ours = false;      // its layout is the table's: keys and links are checked
+  bool earlier = false;   // the layout an earlier version left, converted at the next start
   DbfHeader header;
   std::vector<std::string> keys;  // per index of the table: the stored keys of records 1..n
   // Per record (1..n; [0] unused): a field of it cannot be read, so the keys and links made from
@@ -318,7 +319,16 @@ class Checker {
     const DbfHeader& h = table.header;
     const std::string layout = LayoutProblem(h, spec.fields());
     table.ours = layout.empty();
-    if (!table.ours) {
+    // The recipe table of another layout (with its hop table) is what an earlier version left:
+    // the program converts both at its next start, keeping the fields they share by name.
+    const bool earlier = !table.ours && (spec.area == kRecipeArea ||
+                                         (spec.area == kHopArea && tables_[kRecipeArea].earlier));
+    table.earlier = earlier;
+    if (earlier) {
+      Add(Kind::kEarlierLayout, table.dbf, 0,
+          "its fields are not those of DiduV's table (" + layout +
+              "): DiduV converts it at its next start, keeping the fields they share");
+    } else if (!table.ours) {
       Add(Kind::kBadHeader, table.dbf, 0, "the fields are not those of DiduV's table: " + layout);
     }
     bool has_memo_field = false;
@@ -424,9 +434,10 @@ class Checker {
         CheckIndex(table, *indexes[x], table.keys[x]);
         std::string().swap(table.keys[x]);  // only one table's keys are held at a time
       }
-    } else {
+    } else if (!table.earlier) {
       // Without its records as the header counts them an index cannot be held against its
-      // table; a mended table has its indexes built again.
+      // table; a mended table has its indexes built again. (The conversion of a table of an
+      // earlier layout builds them afresh.)
       for (const IndexDefinition* index : indexes) {
         const std::string ind = Find(names_, std::string(index->file) + ".IND");
         if (ind.empty()) {
@@ -580,6 +591,8 @@ class Checker {
 };
 
 }  // namespace
+
+bool CheckFinding::warning() const { return kind == Kind::kOrphan || kind == Kind::kEarlierLayout; }
 
 bool CheckFinding::mendable() const {
   switch (kind) {

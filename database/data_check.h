@@ -13,6 +13,9 @@
 //   - the links between the tables: log entries of recipes that do not exist, hop additions and
 //     tastings of log entries that do not exist. These are warnings: they are named, never
 //     deleted, and do not count as damage.
+// A recipe table of another layout, and the hop table beside it, are what an earlier version
+// left: the program converts them at its next start (open_database.h), so they are a warning too,
+// and their indexes are not read (the conversion builds them afresh).
 // Records marked deleted are read like the others; only the links skip them (a deleted recipe
 // does not exist for its log entries).
 //
@@ -42,6 +45,8 @@ struct CheckFinding {
     kMissingIndex,      // the index file is not there (the program builds it at start)
     kBadIndex,          // the index does not agree with its table
     kOrphan,            // a warning: a link to a record that does not exist
+    kEarlierLayout,     // a warning: the recipe table (and with it the hop table) of an earlier
+                        // version, which the program converts at its next start
   };
   Kind kind;
   std::string file;    // the file's name as the data directory spells it ("ZYMSRCP.DBF")
@@ -50,7 +55,8 @@ struct CheckFinding {
   // For kMemoOutside: the field (1 for the first) whose reference is cleared.
   int field = 0;
 
-  bool warning() const { return kind == Kind::kOrphan; }
+  // Orphans and tables of an earlier layout: named, but no damage.
+  bool warning() const;
   // Whether the repair mends it.
   bool mendable() const;
   // "ZYMSRCP.DBF: record 17: memo block 9001 is past the end of ZYMSRCP.DBT"; a warning reads

@@ -152,6 +152,15 @@ TEST_F(DataCheckTest, DamageIsFoundNamedAndRepairedToADirectoryOthersReadWhole) 
        },
        "ZYMSLOG.DBF: record 4: warning: log entry 9 belongs to recipe 40, which does not exist", 0,
        0},
+      {"a recipe table of the earlier layout, converted at the next start",
+       [&] {
+         CreateDbf(File("ZYMSRCP"), testing::OldRecipeFields());
+         std::filesystem::remove(File("RCPNAM.IND"));
+       },
+       "ZYMSRCP.DBF: warning: its fields are not those of DiduV's table (field 2 is NAM_RCP C 50 "
+       "where DiduV's is CDE_TYPE C 1): DiduV converts it at its next start, keeping the fields "
+       "they share",
+       0, 0},
       {"a field that holds no number: found, not mended",
        [&] { OverwriteRecord("ZYMSHOP.DBF", 2, 1, "  x 1"); },
        "ZYMSHOP.DBF: record 2: field ID_LOG holds \"  x 1\", not a number", 1, 1},
