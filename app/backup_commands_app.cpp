@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/program_data.h"
 #include "app/toolbar_data.h"
+#include "base/msgbox.h"
 #include "database/backup.h"
 #include "database/data_check.h"
 #include "database/preferences.h"
@@ -18,7 +19,6 @@
 #include "reference/data_check_dialog.h"
 #include "shell/seams.h"
 #include "shell/wait_cursor.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
@@ -56,7 +56,7 @@ bool WithDataClosed(ZivuMainWindow& window, const char* caption,
     window.toolbarPosition(ToolbarPlacementFromLetter(ToolbarPositionSetting()));
     return true;
   }
-  MsgBox(message.empty() ? stop : message, caption, kMbOk | kMbIconStop);
+  MsgBox(message.empty() ? stop : message, caption, {MsgButtons::kOk, MsgIcon::kStop});
   QMetaObject::invokeMethod(
       &window,
       [target = QPointer<ZivuMainWindow>(&window)] {
@@ -77,9 +77,10 @@ void ServeBackUpNow(ZivuMainWindow&, int) {
     done = BackUpProgramData(&path, &message);
   }
   if (done) {
-    MsgBox("The data is backed up in " + path + ".", kBackUpCaption, kMbOk | kMbIconInformation);
+    MsgBox("The data is backed up in " + path + ".", kBackUpCaption,
+           {MsgButtons::kOk, MsgIcon::kInformation});
   } else {
-    MsgBox(message, kBackUpCaption, kMbOk | kMbIconStop);
+    MsgBox(message, kBackUpCaption, {MsgButtons::kOk, MsgIcon::kStop});
   }
 }
 
@@ -102,14 +103,15 @@ void ServeRestoreFromBackup(ZivuMainWindow& window, int) {
     staged = StageRestore(zip, data, &refusal);
   }
   if (!staged) {
-    MsgBox(refusal, kRestoreCaption, kMbOk | kMbIconStop);
+    MsgBox(refusal, kRestoreCaption, {MsgButtons::kOk, MsgIcon::kStop});
     return;
   }
-  const int answer = MsgBox("Restore the data from " + FileNameOf(zip) +
-                                "?\n\nThe data as it is now is backed up first, then replaced by "
-                                "the backup's. The open windows are closed.",
-                            kRestoreCaption, kMbYesNoCancel | kMbIconQuestion);
-  if (answer != kIdYes || !CloseChildWindows(window)) {
+  const MsgAnswer answer =
+      MsgBox("Restore the data from " + FileNameOf(zip) +
+                 "?\n\nThe data as it is now is backed up first, then replaced by "
+                 "the backup's. The open windows are closed.",
+             kRestoreCaption, {MsgButtons::kYesNoCancel, MsgIcon::kQuestion});
+  if (answer != MsgAnswer::kYes || !CloseChildWindows(window)) {
     DiscardStagedRestore(data);
     return;
   }
@@ -127,9 +129,9 @@ void ServeRestoreFromBackup(ZivuMainWindow& window, int) {
   if (result.ok()) {
     std::string text = "The data is restored from " + FileNameOf(zip) + ".";
     if (!safety.empty()) text += "\n\nThe data as it was before is backed up in " + safety + ".";
-    MsgBox(text, kRestoreCaption, kMbOk | kMbIconInformation);
+    MsgBox(text, kRestoreCaption, {MsgButtons::kOk, MsgIcon::kInformation});
   } else {
-    MsgBox(result.message(), kRestoreCaption, kMbOk | kMbIconStop);
+    MsgBox(result.message(), kRestoreCaption, {MsgButtons::kOk, MsgIcon::kStop});
   }
 }
 

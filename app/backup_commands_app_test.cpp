@@ -14,13 +14,13 @@
 
 #include "app/app_test_util.h"
 #include "app/main_window.h"
+#include "base/msgbox.h"
 #include "database/backup.h"
 #include "database/data_check.h"
 #include "database/records.h"
 #include "database/tables.h"
 #include "shell/command_ids.h"
 #include "storage/engine.h"
-#include "storage/msgbox.h"
 #include "testing/temp_files.h"
 
 namespace diduv {
@@ -38,7 +38,7 @@ class BackupCommandsAppTest : public MainWindowFixture {
     });
     // Questions are answered Yes, notices OK.
     boxes_.answer = [](const ShownBox& box) {
-      return (box.style & kMbTypeMask) == kMbYesNoCancel ? kIdYes : kIdOk;
+      return box.style.buttons == MsgButtons::kYesNoCancel ? MsgAnswer::kYes : MsgAnswer::kOk;
     };
   }
 

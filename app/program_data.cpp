@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <memory>
 
+#include "base/msgbox.h"
+#include "base/process_wide.h"
 #include "database/backup.h"
 #include "database/data_lock.h"
 #include "database/lists.h"
@@ -12,23 +14,18 @@
 #include "database/preferences.h"
 #include "database/records.h"
 #include "database/screen_seams.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "database/tables.h"
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
 #include "storage/index.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
 static_assert(kExternalEditorCapacity == kExternalEditorLength);
 
 namespace {
-
-DataDirectoryLock& TheLock() {
-  static DataDirectoryLock lock;
-  return lock;
-}
 
 // The status dialog of the recipe table's upgrade at start, before the main window exists.
 class UpgradeStatusDialog : public StatusSeam {
@@ -48,15 +45,20 @@ class UpgradeStatusDialog : public StatusSeam {
     if (dialog_ != nullptr) dialog_->HideStatusDialog();
     dialog_.reset();
   }
+  bool open() const { return dialog_ != nullptr || cursor_; }
 
  private:
   std::unique_ptr<StatusDialog> dialog_;
   bool cursor_ = false;
 };
 
+// One for the process: the dialog of an upgrade still open when the state is reset goes then.
 UpgradeStatusDialog& TheUpgradeStatus() {
-  static UpgradeStatusDialog status;
-  return status;
+  static ProcessWide<UpgradeStatusDialog> status(
+      "the status dialog of the upgrade at start", ResetPhase::kClosing,
+      [](UpgradeStatusDialog& dialog) { dialog.Close(); },
+      [](const UpgradeStatusDialog& dialog) { return !dialog.open(); });
+  return *status;
 }
 
 }  // namespace
@@ -80,18 +82,18 @@ void RemoveScreenSeams() {
 void SetProgramDataDirectory(const std::string& directory) { SetDataDirectory(directory); }
 
 bool LockProgramDataDirectory(std::string* message) {
-  *message = TheLock().Acquire(DataDirectory());
+  *message = CurrentSession().data_lock.Acquire(DataDirectory());
   if (!message->empty()) return false;
   // With the lock held no other copy is in the middle of a restore: one that was cut short is
   // finished (or undone) before anything reads the data.
   if (!FinishInterruptedRestore(DataDirectory(), message)) {
-    TheLock().Release();
+    CurrentSession().data_lock.Release();
     return false;
   }
   return true;
 }
 
-void UnlockProgramDataDirectory() { TheLock().Release(); }
+void UnlockProgramDataDirectory() { CurrentSession().data_lock.Release(); }
 
 void CloseProgramTables() { CloseAllAreas(); }
 
@@ -102,16 +104,9 @@ bool OpenProgramTables(std::string* message) {
 }
 
 void CreateProgramLists() { CreateLists(); }
-namespace {
-bool settings_read = false;
-}  // namespace
+void ReadProgramSettings() { ReadSettings(); }
 
-void ReadProgramSettings() {
-  ReadSettings();
-  settings_read = true;
-}
-
-bool ProgramSettingsRead() { return settings_read; }
+bool ProgramSettingsRead() { return CurrentSession().settings.read(); }
 void BuildProgramRecipeList() { BuildRecipeList(); }
 void EmptyProgramRecipeList() { RecipeList().Clear(); }
 
@@ -124,10 +119,10 @@ void SetExternalEditorSetting(const std::string& path) { SetExternalEditor(path)
 
 void WriteProgramSettings() {
   // Settings never read in this run would overwrite the user's file with the defaults.
-  if (!settings_read) return;
+  if (!CurrentSession().settings.read()) return;
   std::string message;
   // The preferences of this run would be lost without a word otherwise.
-  if (!WriteSettings(&message)) MsgBox(message, "DiduV", kMbOk | kMbIconStop);
+  if (!WriteSettings(&message)) MsgBox(message, "DiduV", {MsgButtons::kOk, MsgIcon::kStop});
 }
 
 void DisposeProgramLists() {
@@ -175,8 +170,7 @@ bool ReopenProgramData(const std::function<bool()>& with_tables_closed, std::str
   WriteProgramSettings();
   CloseProgramTables();
   DisposeProgramLists();
-  ResetSettings();
-  settings_read = false;
+  ResetSettings();  // not read: not written at the end unless read again
   if (!with_tables_closed()) return false;
   if (!OpenProgramTables(message)) return false;
   ReadPreferences();

@@ -39,6 +39,7 @@
 #include "database/lists.h"
 #include "database/open_database.h"
 #include "database/recipe_lookup.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "database/tables.h"
 #include "interchange/zxf_reader.h"
@@ -182,8 +183,10 @@ Figure SqliteImport(const std::string& zxf, const std::string& path) {
   db.Exec("BEGIN");
   int32_t next_id = 1;
   diduv::RecipeData r;
+  std::string refusal;
   if (reader.FirstLineIsZxf()) {
-    while (reader.NextRecipe(&r)) {
+    while (reader.NextRecipe(&r, &refusal)) {
+      if (!refusal.empty()) continue;
       const std::string key = NameKeyOf(r.name);
       Bind(find, 1, key);
       const bool taken = sqlite3_step(find) == SQLITE_ROW;
@@ -368,6 +371,8 @@ int Run(int32_t size) {
 }  // namespace diduv::bench
 
 int main(int argc, char** argv) {
+  diduv::DatabaseSession session;  // the state of the program's database side
+  diduv::InstallSession(&session);
   std::vector<int32_t> sizes;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

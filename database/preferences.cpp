@@ -4,6 +4,7 @@
 #include <charconv>
 #include <memory>
 
+#include "database/session.h"
 #include "database/tables.h"
 #include "storage/engine.h"
 #include "storage/file_system.h"
@@ -131,10 +132,7 @@ void Preferences::AddComment(std::string_view comment) {
   lines_.push_back(Line{std::string(comment), "", ""});
 }
 
-Preferences& ProgramPreferences() {
-  static Preferences preferences;
-  return preferences;
-}
+Preferences& ProgramPreferences() { return CurrentSession().preferences; }
 
 bool ReadPreferences() {
   ProgramPreferences() = Preferences();

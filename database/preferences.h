@@ -69,7 +69,8 @@ class Preferences {
   std::vector<Line> lines_;
 };
 
-// The preferences of this run, read from the data directory at start.
+// The preferences of the installed session (database/session.h), read from the data directory at
+// start.
 Preferences& ProgramPreferences();
 
 // Reads DIDUV.INI of the data directory into ProgramPreferences. A file that is missing or cannot

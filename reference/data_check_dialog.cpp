@@ -5,9 +5,9 @@
 #include <QFontDatabase>
 #include <QPushButton>
 
+#include "base/msgbox.h"
 #include "shell/seams.h"
 #include "shell/services.h"
-#include "storage/msgbox.h"
 #include "ui_data_check_dialog.h"
 
 namespace diduv {
@@ -33,11 +33,11 @@ void DataCheckDialog(ShellServices& shell, const DataCheckResult& check, const D
   ui.repair->setEnabled(check.mendable() > 0);
   QObject::connect(ui.close, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(ui.repair, &QPushButton::clicked, &dialog, [&] {
-    const int answer = MsgBox(
+    const MsgAnswer answer = MsgBox(
         "The repair backs the data up first, then closes the open windows and mends what can be "
         "mended. Repair the data now?",
-        kCaption, kMbYesNoCancel | kMbIconQuestion);
-    if (answer != kIdYes) return;
+        kCaption, {MsgButtons::kYesNoCancel, MsgIcon::kQuestion});
+    if (answer != MsgAnswer::kYes) return;
     const std::optional<RepairResult> result = repair();
     if (!result) return;
     ui.findings->setPlainText(TextOf(result->Lines()));
