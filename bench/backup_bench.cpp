@@ -28,6 +28,7 @@
 #include "database/open_database.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
+#include "database/session.h"
 #include "database/tables.h"
 #include "storage/country.h"
 #include "storage/engine.h"
@@ -73,20 +74,6 @@ Figure Time(const std::function<std::string()>& work) {
   return f;
 }
 
-Figure Median(std::vector<Figure> runs) {
-  const uint64_t peak = runs.front().peak_kib;
-  std::string error;
-  for (const Figure& f : runs) {
-    if (error.empty()) error = f.error;
-  }
-  std::sort(runs.begin(), runs.end(),
-            [](const Figure& a, const Figure& b) { return a.seconds < b.seconds; });
-  Figure median = runs[runs.size() / 2];
-  median.peak_kib = peak;
-  median.error = error;
-  return median;
-}
-
 constexpr int kRuns = 3;
 
 void Row(const char* what, int32_t size, const Figure& f) {
@@ -105,7 +92,7 @@ int Run(int32_t size) {
   auto run = [&](const char* what, const std::function<std::string()>& work) {
     std::vector<Figure> runs;
     for (int i = 0; i < kRuns; ++i) runs.push_back(Time(work));
-    const Figure median = Median(runs);
+    const Figure median = MedianRun(runs);
     Row(what, size, median);
     if (!median.error.empty()) ++failures;
   };
@@ -144,6 +131,8 @@ int main(int argc, char** argv) {
   std::vector<int32_t> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]) + 1);
   if (sizes.empty()) sizes = {10001, 100001};
+  diduv::DatabaseSession session;  // the state of the program's database side
+  diduv::InstallSession(&session);
   std::printf("| Workload  | Recipes |     Time   |  Peak     |\n");
   int failures = 0;
   for (int32_t size : sizes) failures += diduv::bench::Run(size);
