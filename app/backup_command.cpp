@@ -19,6 +19,10 @@ namespace diduv {
 
 namespace {
 
+// The check's status when it cannot run (no tables, the data in use, no backup before a repair),
+// as for a command line it does not understand.
+constexpr int kCheckCannotRun = 2;
+
 // A command's own arguments: --data-dir, the options it takes (each with a value or alone) and
 // at most `positional` other arguments.
 struct Arguments {
@@ -28,6 +32,8 @@ struct Arguments {
   std::vector<std::string> positional;
 };
 
+// Reads args; nothing, with the mistake told on err (TellUsageMistake), when they are not
+// understood.
 std::optional<Arguments> Read(const char* command, const std::vector<std::string>& args,
                               const std::string& default_directory, size_t positional,
                               std::ostream& err) {
@@ -36,46 +42,44 @@ std::optional<Arguments> Read(const char* command, const std::vector<std::string
   for (size_t i = 0; i < args.size(); ++i) {
     bool missing = false;
     if (std::optional<std::string> dir = OptionValueAt("--data-dir", args, &i, &missing)) {
+      if (missing || dir->empty()) {
+        TellUsageMistake(err, "--data-dir needs a directory.");
+        return std::nullopt;
+      }
       read.data_directory = *dir;
       data_dir_given = true;
-    } else if (std::string_view(command) == "backup") {
+      continue;
+    }
+    if (std::string_view(command) == "backup") {
       if (std::optional<std::string> to = OptionValueAt("--to", args, &i, &missing)) {
+        if (missing || to->empty()) {
+          TellUsageMistake(err, "--to needs a directory.");
+          return std::nullopt;
+        }
         read.to = *to;
-      } else {
-        read.positional.push_back(args[i]);
+        continue;
       }
-    } else if (std::string_view(command) == "check" && args[i] == "--repair") {
+    }
+    if (std::string_view(command) == "check" && args[i] == "--repair") {
       read.repair = true;
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      TellUsageMistake(err, "Unknown option " + args[i] + " for " + command + ".");
+      return std::nullopt;
     } else {
       read.positional.push_back(args[i]);
     }
-    if (missing) {
-      err << "diduv: " << args[i] << " needs a directory.\n";
-      return std::nullopt;
-    }
-  }
-  for (const std::string& arg : read.positional) {
-    if (arg.size() > 1 && arg[0] == '-') {
-      err << "diduv: Unknown option " << arg << " for " << command << ".\n";
-      return std::nullopt;
-    }
   }
   if (read.positional.size() > positional) {
-    err << "diduv: " << command << " takes " << (positional == 0 ? "no" : "one") << " file, not "
-        << read.positional.back() << ".\n";
+    TellUsageMistake(err, std::string(command) + " takes " + (positional == 0 ? "no" : "one") +
+                              " file, not " + read.positional.back() + ".");
     return std::nullopt;
   }
-  if (data_dir_given) {
-    if (read.data_directory.empty()) {
-      err << "diduv: --data-dir needs a directory.\n";
-      return std::nullopt;
-    }
-    read.data_directory = ComputeDataDirectory(ProgramDirectory(),
-                                               QString::fromLocal8Bit(read.data_directory.c_str()))
-                              .toStdString();
-  } else {
-    read.data_directory = default_directory;
-  }
+  read.data_directory =
+      data_dir_given ? ComputeDataDirectory(ProgramDirectory(),
+                                            QString::fromLocal8Bit(read.data_directory.c_str()))
+                           .toLocal8Bit()
+                           .toStdString()
+                     : default_directory;
   return read;
 }
 
@@ -88,13 +92,14 @@ std::string Absolute(const std::string& path) {
 bool OpenForCommand(const std::string& dir, std::ostream& err) {
   InitProgramEngine();
   if (!HoldsDataTables(dir)) {
-    err << "There are no DiduV tables in " << dir << ".\n";
+    TellFailure(err, "There are no recipe tables in " + dir + "; name the data directory with " +
+                         "--data-dir.");
     return false;
   }
   SetProgramDataDirectory(dir);
   std::string message;
   if (!LockProgramDataDirectory(&message)) {
-    err << message << "\n";
+    TellFailure(err, message);
     return false;
   }
   ReadPreferences();
@@ -127,18 +132,15 @@ void Print(std::ostream& out, const std::vector<std::string>& lines) {
 int RunBackupCommand(const std::vector<std::string>& args, const std::string& data_directory,
                      std::ostream& out, std::ostream& err) {
   const std::optional<Arguments> request = Read("backup", args, data_directory, 0, err);
-  if (!request) return 2;
+  if (!request) return kUsageStatus;
   CommandEngine engine(err);
   const std::string& dir = request->data_directory;
-  if (!OpenForCommand(dir, err)) return 1;
+  if (!OpenForCommand(dir, err)) return kFailureStatus;
   const bool own_folder = request->to.empty();
   const std::string folder = own_folder ? BackupFolderOf(dir) : Absolute(request->to) + "/";
   std::string path;
   const Status s = MakeBackup(dir, folder, &path);
-  if (!s.ok()) {
-    err << "The backup could not be made: " << s.message() << "\n";
-    return 1;
-  }
+  if (!s.ok()) return TellFailure(err, "The backup could not be made: " + s.message());
   if (own_folder) RemoveOldBackups(folder, BackupsToKeep(), path);
   out << path << "\n";
   return 0;
@@ -147,15 +149,13 @@ int RunBackupCommand(const std::vector<std::string>& args, const std::string& da
 int RunRestoreCommand(const std::vector<std::string>& args, const std::string& data_directory,
                       std::ostream& out, std::ostream& err) {
   const std::optional<Arguments> request = Read("restore", args, data_directory, 1, err);
-  if (!request) return 2;
+  if (!request) return kUsageStatus;
   if (request->positional.empty()) {
-    err << "diduv: Name the backup to restore: diduv restore FILE.zip\n";
-    return 2;
+    return TellUsageMistake(err, "Name the backup to restore: diduv restore FILE.zip.");
   }
   const std::string zip = Absolute(request->positional.front());
   if (!QFileInfo(QString::fromLocal8Bit(zip.c_str())).isFile()) {
-    err << "There is no file " << zip << ".\n";
-    return 1;
+    return TellFailure(err, "There is no file " + zip + ".");
   }
   CommandEngine engine(err);
   InitProgramEngine();
@@ -163,27 +163,17 @@ int RunRestoreCommand(const std::vector<std::string>& args, const std::string& d
   // A brewer on a new machine restores into a data directory that is not there yet; it gets
   // nothing but the backup's files (no seed files of its own, which a refusal would leave).
   if (!QDir().mkpath(QString::fromLocal8Bit(dir.c_str()))) {
-    err << "The data directory " << dir << " cannot be created.\n";
-    return 1;
+    return TellFailure(err, "The data directory " + dir + " cannot be created.");
   }
   SetProgramDataDirectory(dir);
   std::string message;
-  if (!LockProgramDataDirectory(&message)) {
-    err << message << "\n";
-    return 1;
-  }
+  if (!LockProgramDataDirectory(&message)) return TellFailure(err, message);
   ReadPreferences();
-  if (!StageRestore(zip, dir, &message)) {
-    err << message << "\n";
-    return 1;
-  }
+  if (!StageRestore(zip, dir, &message)) return TellFailure(err, message);
   std::string safety;
   const Status s = RestoreStaged(dir, BackupsToKeep(), zip, &safety);
   if (!safety.empty()) out << "The data as it was is backed up in " << safety << ".\n";
-  if (!s.ok()) {
-    err << s.message() << "\n";
-    return 1;
-  }
+  if (!s.ok()) return TellFailure(err, s.message());
   out << "The data in " << dir << " is restored from " << zip << ".\n";
   return 0;
 }
@@ -191,10 +181,10 @@ int RunRestoreCommand(const std::vector<std::string>& args, const std::string& d
 int RunCheckCommand(const std::vector<std::string>& args, const std::string& data_directory,
                     std::ostream& out, std::ostream& err) {
   const std::optional<Arguments> request = Read("check", args, data_directory, 0, err);
-  if (!request) return 2;
+  if (!request) return kUsageStatus;
   CommandEngine engine(err);
   const std::string& dir = request->data_directory;
-  if (!OpenForCommand(dir, err)) return 2;
+  if (!OpenForCommand(dir, err)) return kCheckCannotRun;
   if (!request->repair) {
     const DataCheckResult check = CheckData(dir);
     Print(out, check.Lines());
@@ -203,8 +193,8 @@ int RunCheckCommand(const std::vector<std::string>& args, const std::string& dat
   const RepairResult repair = RepairData(dir, BackupsToKeep());
   if (repair.backup.empty() && !repair.failure.empty()) {
     Print(out, repair.before.Lines());
-    err << repair.failure << "\n";
-    return 2;
+    TellFailure(err, repair.failure);
+    return kCheckCannotRun;
   }
   Print(out, repair.Lines());
   return repair.after.damage() > 0 ? 1 : 0;

@@ -9,9 +9,10 @@
 //                                 summary; --repair backs up first, then mends what is mechanical
 //
 // each with --data-dir DIR (the program's data directory rules). Each takes the data lock, so it
-// is refused while the program (or another command) uses the data. Exit status: backup and
-// restore 0 when done, 1 with a plain message on standard error when not (nothing is changed by
-// a restore that is refused); check 0 when no damage is found (warnings aside), 1 when damage
+// is refused while the program (or another command) uses the data; none opens the tables (the
+// check reads their files as they are). Exit status: backup and restore 0 when done, 1 when not,
+// the reason on standard error in the one form of command_line.h (nothing is changed by a
+// restore that is refused); check 0 when no damage is found (warnings aside), 1 when damage
 // remains, 2 when it cannot run (no tables, the data in use, a backup before a repair that
 // failed). A command line a command does not understand is 2. No window is made.
 #pragma once

@@ -120,6 +120,11 @@ TEST_F(BackupCommandTest, ARestoreThatIsRefusedChangesNothing) {
       {"no such file", {File("none.zip")}, false, 1, "There is no file "},
       {"no file named", {}, false, 2, "diduv: Name the backup to restore"},
       {"two files", {File("a.zip"), File("b.zip")}, false, 2, "diduv: restore takes one file"},
+      {"--data-dir without a directory",
+       {zip.substr(0, zip.size() - 1), "--data-dir="},
+       false,
+       2,
+       "diduv: --data-dir needs a directory; see diduv --help.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,8 +188,18 @@ TEST_F(BackupCommandTest, CheckExitsWithWhatItFound) {
            "Checked again after the repair:\n" +
            orphan + "No damage found in 6 tables and 9 indexes; 1 warning.\n",
        ""},
-      {"an unknown option", [] {}, {"--fix"}, 2, "", "diduv: Unknown option --fix for check."},
-      {"no tables", [] {}, {"--data-dir", dir() + "typo"}, 2, "", "There are no DiduV tables in "},
+      {"an unknown option",
+       [] {},
+       {"--fix"},
+       2,
+       "",
+       "diduv: Unknown option --fix for check; see diduv --help.\n"},
+      {"no tables",
+       [] {},
+       {"--data-dir=" + dir() + "typo"},
+       2,
+       "",
+       "diduv: There are no recipe tables in "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
