@@ -348,16 +348,11 @@ class Checker {
       Add(Kind::kShortFile, table.dbf, 0,
           "its header counts " + Plural(h.record_count, "record", "records") +
               ", but the file holds " + Plural(whole, "whole one", "whole ones"));
-    } else if (size > records_end) {
-      char mark = 0;
-      size_t got = 0;
-      s = file->Read(records_end, 1, &mark, &got);
-      const uint64_t past = size - records_end - (s.ok() && got == 1 && mark == kDbfEndOfFile);
-      if (past > 0) {
-        Add(Kind::kBytesPastRecords, table.dbf, 0,
-            Plural(static_cast<int64_t>(past), "byte", "bytes") + " past the end of its " +
-                Plural(h.record_count, "record", "records"));
-      }
+    } else if (const uint64_t past = BytesPastEndMark(size, records_end); past > 0) {
+      // What opening the table cuts (engine.h, USE): the records of a run that never committed.
+      Add(Kind::kBytesPastRecords, table.dbf, 0,
+          Plural(static_cast<int64_t>(past), "byte", "bytes") + " past the end of its " +
+              Plural(h.record_count, "record", "records"));
     }
     table.readable = true;
 
@@ -720,14 +715,15 @@ Status MendSize(const std::string& path, std::string* done) {
     s = file->Write(0, EncodeHeaderPrefix(h));
     *done = "its header counts the " + Plural(h.record_count, "whole record", "whole records") +
             " the file holds, no longer " + std::to_string(before);
-  } else {
-    *done = "cut after its " + Plural(h.record_count, "record", "records");
+    const uint64_t end = h.header_length + static_cast<uint64_t>(h.record_length) * h.record_count;
+    if (s.ok()) s = file->Truncate(end);
+    if (s.ok()) s = file->Write(end, std::string(1, kDbfEndOfFile));
+    if (s.ok()) s = file->Sync();
+    return s;
   }
-  const uint64_t end = h.header_length + static_cast<uint64_t>(h.record_length) * h.record_count;
-  if (s.ok()) s = file->Truncate(end);
-  if (s.ok()) s = file->Write(end, std::string(1, kDbfEndOfFile));
-  if (s.ok()) s = file->Sync();
-  return s;
+  *done = "cut after its " + Plural(h.record_count, "record", "records");
+  return CutPastEndMark(file.get(),
+                        h.header_length + static_cast<uint64_t>(h.record_length) * h.record_count);
 }
 
 Status ClearMemoReference(const std::string& path, const CheckFinding& finding) {

@@ -222,6 +222,20 @@ Status ReadDbfLayout(File* file, const std::string& name, DbfHeader* header) {
   return CheckFields(name, header);
 }
 
+uint64_t BytesPastEndMark(uint64_t file_size, uint64_t records_end) {
+  return file_size > records_end + 1 ? file_size - records_end - 1 : 0;
+}
+
+Status CutPastEndMark(File* file, uint64_t records_end) {
+  uint64_t size = 0;
+  Status s = file->Size(&size);
+  if (!s.ok() || BytesPastEndMark(size, records_end) == 0) return s;
+  s = file->Truncate(records_end);
+  if (s.ok()) s = file->Write(records_end, std::string_view(&kDbfEndOfFile, 1));
+  if (s.ok()) s = file->Sync();
+  return s;
+}
+
 uint32_t LayOutFields(std::vector<FieldDescriptor>* fields) {
   uint32_t offset = 1;
   for (FieldDescriptor& f : *fields) {

@@ -108,6 +108,14 @@ Status ReadDbfHeader(File* file, const std::string& name, DbfHeader* header);
 // On success every header value and field is read and checked as ReadDbfHeader checks them.
 Status ReadDbfLayout(File* file, const std::string& name, DbfHeader* header);
 
+// What a table file holds past the end mark after the records its header counts (records_end:
+// header length + count x record length), which only a run that ended without a commit leaves: 0
+// for a file of at most records_end + 1 bytes (the byte after the records is the end mark's).
+uint64_t BytesPastEndMark(uint64_t file_size, uint64_t records_end);
+// Cuts those bytes away and writes the end mark after the records, synced; writes nothing when
+// there are none.
+Status CutPastEndMark(File* file, uint64_t records_end);
+
 // The whole dBase III header of a new table (prolog, descriptors, 0x0D); header_length,
 // record_length and the offsets are computed from the fields.
 std::string EncodeDbfHeader(const DbfHeader& header);
