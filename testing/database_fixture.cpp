@@ -297,6 +297,10 @@ void DatabaseTest::ExpectBeforeOrAfterAtEveryPowerCut(const std::function<void()
     OpenFresh(nullptr, start);
     const std::string now = DatabaseSnapshot();
     EXPECT_TRUE(now == before || now == after) << "after the cut at write " << n << ":\n" << now;
+    for (int area = kRecipeArea; area <= kStyleArea; ++area) {
+      Select(area);
+      EXPECT_TRUE(TableFilesAsTheirHeadersSay()) << "after the cut at write " << n;
+    }
     if (!fired || HasFailure()) break;
     Close();
   }
