@@ -19,7 +19,6 @@
 #include "database/tables.h"
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
-#include "storage/index.h"
 
 namespace diduv {
 
@@ -159,8 +158,7 @@ void CommitProgramTables() {
   for (int area = kRecipeArea; area <= kStyleArea; ++area) {
     if (!AreaInUse(area)) continue;
     Select(area);
-    Commit();
-    CommitIndexes();
+    Commit();  // its indexes too
   }
   Select(current);
 }

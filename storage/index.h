@@ -34,12 +34,6 @@ void FIND(std::string_view key);
 bool Found();
 // Rebuilds every open index of the current area and reopens them in their slots.
 void REINDEX();
-// Writes back and syncs every open index of the current area whose header changed since it was
-// last written: " NOCACHE" indexes and, with IndexCommit, all of them are written at every update,
-// the others only when they are closed. Afterwards each index file agrees with its table on disk,
-// as after closing, for a copy of the files taken while the tables stay open (a backup, the data
-// check). Commit the table first (Commit). Error 215 without a table.
-void CommitIndexes();
 
 // The key as an index opened or built under name (with its options, "RCPLID DESCENDING") stores
 // it: cut to 100 characters, then replaced by its Soundex code or complemented byte by byte. A

@@ -560,21 +560,6 @@ void REINDEX() {
   ReindexArea(*area);
 }
 
-void CommitIndexes() {
-  ClearError();
-  WorkArea* area = CurrentWorkArea();
-  if (area == nullptr) {
-    RaiseError(215, "No database open in current work area [CommitIndexes]");
-    return;
-  }
-  IndexSet* set = area->indexes.get();
-  if (set == nullptr) return;
-  for (int i = 1; i <= kMaxIndexOrder; ++i) {
-    OpenIndex* ix = set->At(i);
-    if (ix != nullptr && !WriteBack(*ix, /*sync=*/true)) return;
-  }
-}
-
 // --- Services for the table engine ---
 
 bool IndexControls(WorkArea& area) {
