@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 
 #include "app/program_data.h"
 #include "database/settings.h"
@@ -23,6 +24,9 @@ void MainWindowFixture::StartProgram() {
   app_ = std::make_unique<ZivuApplication>(MainWindowDeps{&launcher_, &help_});
   ASSERT_TRUE(app_->Start());
   w_ = app_->mainWindow();
+  // The frame is the active window once the About dialog has gone, as a person finds it; its
+  // keys work only then.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w_));
 }
 
 void MainWindowFixture::TearDown() {

@@ -84,19 +84,25 @@ std::vector<CommandRow> BuildTable() {
           .Key("Alt+X")
           .SeparatorBefore(),
       // Edit: the active window's edit field, or the field that has the focus.
-      Row(kCmEditUndo, kEdit, "&Undo\bAlt+BkSp", kEditFocus).Key("Alt+Backspace").NeedsChild(),
+      Row(kCmEditUndo, kEdit, "&Undo\bAlt+BkSp", kEditFocus)
+          .Key(EditCommandKeyOf(kCmEditUndo))
+          .NeedsChild(),
       Row(kCmEditCut, kEdit, "&Cut\bShift+Del", kEditFocus)
-          .Key("Shift+Del")
+          .Key(EditCommandKeyOf(kCmEditCut))
           .SeparatorBefore()
           .Grayed()
           .NeedsChild(),
-      Row(kCmEditCopy, kEdit, "C&opy\bCtrl+Ins", kEditFocus).Key("Ctrl+Ins").Grayed().NeedsChild(),
+      Row(kCmEditCopy, kEdit, "C&opy\bCtrl+Ins", kEditFocus)
+          .Key(EditCommandKeyOf(kCmEditCopy))
+          .Grayed()
+          .NeedsChild(),
       Row(kCmEditPaste, kEdit, "&Paste\bShift+Ins", kEditFocus)
-          .Key("Shift+Ins")
+          .Key(EditCommandKeyOf(kCmEditPaste))
           .Grayed()
           .NeedsChild(),
       Row(kCmEditDelete, kEdit, "&Delete\bDel", kEditFocus),
-      Row(kCmEditClear, kEdit, "C&lear All\bCtrl+Del", kEditFocus).Key("Ctrl+Del"),
+      Row(kCmEditClear, kEdit, "C&lear All\bCtrl+Del", kEditFocus)
+          .Key(EditCommandKeyOf(kCmEditClear)),
       // Search
       Row(kCmFilterRecipes, kSearch, "Filter &ZIVU Recipes", ServeFilterRecipes),
       Row(kCmFind, kSearch, "&Find...").NeedsChild(),

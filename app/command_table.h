@@ -1,6 +1,6 @@
 // The one command table: menu 101, accelerator table 101 and who serves each command, one row per
-// command. The main window builds its menu bar, its actions with their initial states, its key
-// translation and its dispatch from these rows, so adding a command is adding a row.
+// command. The main window builds its menu bar and one QAction per row from these rows: its menu
+// text, its key as the action's shortcut, its initial state, and the dispatch of its command.
 //
 // Every command reaches the active child window first (ChildWindow::HandleCommand); a command the
 // child does not take goes to the row's server. A row without a server is served by child windows

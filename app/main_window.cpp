@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcutEvent>
 
 #include "app/frame_layout.h"
 #include "app/owl_toolbar.h"
@@ -80,10 +81,38 @@ ChildWindow* ChildOf(QMdiSubWindow* window) {
   return window == nullptr ? nullptr : dynamic_cast<ChildWindow*>(window->widget());
 }
 
-QKeySequence KeyOf(const QKeyEvent& event) {
-  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(event.key())));
-}
+// The menu bar. A key of the accelerator table that is also the mnemonic of a popup (Alt+T: Get
+// Template beside "&Tools") belongs to its command while the command is enabled, as accelerators
+// were translated before the menu saw the key; the menu bar passes such a key to the command's
+// action and opens the popup only while the command is grayed.
+class FrameMenuBar : public QMenuBar {
+ public:
+  explicit FrameMenuBar(QWidget* parent) : QMenuBar(parent) {}
+
+  // Whether key is the mnemonic of a popup of the bar.
+  bool isMnemonic(const QKeySequence& key) const {
+    for (const QAction* popup : actions()) {
+      if (QKeySequence::mnemonic(popup->text()) == key) return true;
+    }
+    return false;
+  }
+  void claimKey(const QKeySequence& key, QAction* action) { claimed_[key] = action; }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::Shortcut) {
+      auto it = claimed_.find(static_cast<QShortcutEvent*>(event)->key());
+      if (it != claimed_.end() && it->second->isEnabled()) {
+        it->second->trigger();
+        return true;
+      }
+    }
+    return QMenuBar::event(event);
+  }
+
+ private:
+  std::map<QKeySequence, QAction*> claimed_;
+};
 
 }  // namespace
 
@@ -126,18 +155,17 @@ ZivuMainWindow::ZivuMainWindow(MainWindowDeps deps) {
   // The printer object: the system's default printer; the program's print job opens it.
   printer_ = DefaultCurrentPrinter();
   ProgramPrintJob().SetDeviceFactory(QtPrinterDeviceFactory(&printer_));
-
-  qApp->installEventFilter(this);
 }
 
 ZivuMainWindow::~ZivuMainWindow() {
-  qApp->removeEventFilter(this);
   // The printer object goes with the main window.
   ProgramPrintJob().SetDeviceFactory(nullptr);
   if (help_ != nullptr) help_->CloseHelp();
 }
 
 void ZivuMainWindow::createMenus() {
+  auto* bar = new FrameMenuBar(this);
+  setMenuBar(bar);
   for (const CommandRow& row : CommandTable()) {
     QMenu* menu = popupMenu(QString::fromLatin1(row.menu));
     if (row.separator_before) menu->addSeparator();
@@ -155,6 +183,17 @@ void ZivuMainWindow::createMenus() {
       DispatchCommand(id);
     });
     actions_[row.id] = action;
+  }
+  // The accelerator table: each key is its action's shortcut, live while the action is enabled
+  // and the frame is the active window (a modal dialog takes the keys while it is open).
+  for (const CommandRow& row : CommandTable()) {
+    if (*row.key == '\0') continue;
+    const QKeySequence key = QKeySequence::fromString(QString::fromLatin1(row.key));
+    if (bar->isMnemonic(key)) {
+      bar->claimKey(key, actions_.at(row.id));
+    } else {
+      actions_.at(row.id)->setShortcut(key);
+    }
   }
   edit_menu_ = popups_.at(QStringLiteral("&Edit"));
   window_menu_ = menuBar()->actions().at(kWindowMenuPosition)->menu();
@@ -590,34 +629,6 @@ void ZivuMainWindow::RequestTermination() {
     return;
   }
   close();
-}
-
-bool ZivuMainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-    if (translateAccelerator(watched, event)) return true;
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
-bool ZivuMainWindow::translateAccelerator(QObject* watched, QEvent* event) {
-  // The message loop's accelerator translation: a key of table 101 pressed in the frame or one
-  // of its child windows becomes its command, unless its menu item is grayed (then the key goes
-  // on to the control, so editing keys keep working).
-  if (!watched->isWidgetType()) return false;
-  auto* widget = static_cast<QWidget*>(watched);
-  if (widget->window() != this || QApplication::activeModalWidget() != nullptr) return false;
-  auto* key_event = static_cast<QKeyEvent*>(event);
-  const QKeySequence key = KeyOf(*key_event);
-  for (const CommandRow& row : CommandTable()) {
-    if (*row.key == '\0' || QKeySequence::fromString(QString::fromLatin1(row.key)) != key) {
-      continue;
-    }
-    if (!CommandEnabled(row.id)) return false;
-    event->accept();
-    if (event->type() == QEvent::KeyPress) DispatchCommand(row.id);
-    return true;
-  }
-  return false;
 }
 
 }  // namespace diduv

@@ -139,7 +139,6 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void createMenus();
@@ -148,7 +147,6 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
   void subWindowActivated(QMdiSubWindow* window);
   void setChecked(int command, bool checked);
   bool mayCloseAllChildren();
-  bool translateAccelerator(QObject* watched, QEvent* event);
 
   bool opened_ = false;
   std::string open_message_;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <algorithm>
 
+#include "controls/edit_commands.h"
 #include "controls/program_text.h"
 #include "storage/msgbox.h"
 
@@ -50,6 +51,16 @@ void SetEditText(QLineEdit& edit, const std::string& text) { edit.setText(Cp437T
 
 ValidatedEdit::ValidatedEdit(QWidget* parent)
     : QLineEdit(parent), creation_order_(next_creation_order++) {}
+
+bool ValidatedEdit::event(QEvent* event) {
+  // Not claimed here, the key reaches the frame's enabled command; with none it comes back to
+  // the field as a key press.
+  if (event->type() == QEvent::ShortcutOverride &&
+      IsEditCommandKey(*static_cast<QKeyEvent*>(event))) {
+    return QWidget::event(event);
+  }
+  return QLineEdit::event(event);
+}
 
 bool ValidatedEdit::mayClose() {
   normalize();

@@ -44,7 +44,8 @@ class StatusDialog : public QDialog {
   static void PumpStatusMessages();
   // False once Cancel was pressed (until the next SetStatusLine1).
   bool StatusContinue() const { return continue_; }
-  // Hides the dialog; it is not destroyed.
+  // Hides the dialog; it is not destroyed. The window it belongs to becomes the active window
+  // again when the dialog was.
   void HideStatusDialog();
 
   // Hears every text the dialog is given: line 0 for the title, 1 and 2 for the lines (tests).
