@@ -38,9 +38,11 @@
 #include "database/settings.h"
 #include "database/tasting_store.h"
 #include "log/log_window.h"
+#include "log/log_windows.h"
 #include "printing/current_printer.h"
 #include "printing/print_job.h"
 #include "recipes/formulator_window.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_window.h"
 #include "shell/print_preview.h"
@@ -407,7 +409,7 @@ TEST_F(BrewingDayTest, FormulateLogJudgePrintExchangeAndFindItAgain) {
   EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const std::string& line) {
     return line.find("Brewing Day Pale") != std::string::npos;
   }));
-  w_->RequestChild(kChildFormulator, recipe_id, 0);
+  w_->RequestChild({kFormulatorKind, recipe_id});
   ASSERT_NE(Active<FormulatorWindow>(), nullptr);
   EXPECT_EQ(Text(102), "Brewing Day Pale");
   EXPECT_EQ(Text(108), gravity);

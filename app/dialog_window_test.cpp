@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include "app/app_test_util.h"
+#include "log/log_windows.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
 #include "testing/shell_kit.h"
 
@@ -65,11 +67,11 @@ class DialogWindowTest : public MainWindowFixture {
     MainWindowFixture::SetUp();
     StartProgram();
     if (HasFatalFailure()) return;
-    w_->SetChildMaker(kChildLog, [this](ShellServices& shell, int32_t, int32_t) {
+    w_->ReplaceChildMaker(kLogWindowKind, [this](ShellServices& shell, const ChildRequest&) {
       window_ = new SampleWindow(shell);
       return window_;
     });
-    w_->SetChildMaker(kChildRecipe, [](ShellServices& shell, int32_t, int32_t) {
+    w_->ReplaceChildMaker(kRecipeWindowKind, [](ShellServices& shell, const ChildRequest&) {
       return new TestChild(shell, "Other");
     });
     QApplication::setActiveWindow(w_);
@@ -80,7 +82,7 @@ class DialogWindowTest : public MainWindowFixture {
   }
 
   SampleWindow* Open() {
-    w_->RequestChild(kChildLog, 1, 0);
+    w_->RequestChild({kLogWindowKind, 1});
     return window_;
   }
 
@@ -136,7 +138,7 @@ TEST_F(DialogWindowTest, TabGoesRoundTheWindowsOwnControls) {
 TEST_F(DialogWindowTest, TheFocusChildComesBackWhenTheWindowIsActivatedAgain) {
   SampleWindow* window = Open();
   window->gravity->setFocus();
-  w_->RequestChild(kChildRecipe, 0, 0);  // another window becomes active
+  w_->RequestChild({kRecipeWindowKind});  // another window becomes active
   EXPECT_EQ(window->activations, (std::vector<bool>{true, false}));
   w_->documentArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
   EXPECT_EQ(window->activations, (std::vector<bool>{true, false, true}));

@@ -17,6 +17,9 @@
 #include "database/lists.h"
 #include "database/log_store.h"
 #include "database/recipe_lookup.h"
+#include "log/log_windows.h"
+#include "recipes/recipe_windows.h"
+#include "reference/reference_windows.h"
 #include "shell/command_ids.h"
 #include "shell/message_box.h"
 #include "shell/seams.h"
@@ -121,14 +124,14 @@ TEST_F(FrameKeysTest, F3AndAltLWorkAfterEveryDialogAndAnImport) {
       {"IBU Preferences", "Hop IBU Preferences", command(kCmIbuPreferences)},
       {"a recipe window's details", "DIDUV Recipe Details",
        [this] {
-         w_->RequestChild(kChildRecipe, 0, 0);
+         w_->RequestChild({kRecipeWindowKind});
          w_->DispatchCommand(kCmSave);
        }},
       {"a recipe window's Find", "Find", command(kCmFind)},
       {"a log window's IBU calculator", "Hop IBU Calculator",
        [this] {
          w_->DispatchCommand(kCmCloseAll);
-         w_->RequestChild(kChildLog, 0, log_.id_log);
+         w_->RequestChild({kLogWindowKind, 0, log_.id_log});
          w_->DispatchCommand(kCmHopIbuCalculator);
        }},
       {"a log window's judging", "Recipe Judging", command(kCmJudgeLog)},

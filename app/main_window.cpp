@@ -18,6 +18,7 @@
 #include "app/frame_layout.h"
 #include "app/owl_toolbar.h"
 #include "app/program_data.h"
+#include "app/windows.h"
 #include "controls/clipboard_edit.h"
 #include "controls/program_text.h"
 #include "database/maintenance.h"
@@ -138,6 +139,8 @@ ZivuMainWindow::ZivuMainWindow(MainWindowDeps deps) {
   client->resized = [this] { LayoutFrame(); };
   client_ = client;
   setCentralWidget(client_);
+  RegisterFrameCommands(registry_, *this);
+  RegisterWindows(registry_);
   createMenus();
   if (!opened_) return;
 
@@ -151,6 +154,10 @@ ZivuMainWindow::ZivuMainWindow(MainWindowDeps deps) {
                             ToolbarPlacementFromLetter(ToolbarPositionSetting()));
   connect(toolbar_, &OWLToolbar::commandPosted, this, &ZivuMainWindow::DispatchCommand,
           Qt::QueuedConnection);
+  toolbar_->setCommandText([this](int command) {
+    const CommandRow* row = registry_.FindCommand(command);
+    return row == nullptr ? QString() : CommandToolTip(row->text);
+  });
 
   // The printer object: the system's default printer; the program's print job opens it.
   printer_ = DefaultCurrentPrinter();
@@ -166,7 +173,10 @@ ZivuMainWindow::~ZivuMainWindow() {
 void ZivuMainWindow::createMenus() {
   auto* bar = new FrameMenuBar(this);
   setMenuBar(bar);
-  for (const CommandRow& row : CommandTable()) {
+  const std::vector<const CommandRow*> rows = registry_.CommandsInMenuOrder();
+  for (const QString& popup : WindowRegistry::PopupOrder()) popupMenu(popup);
+  for (const CommandRow* r : rows) {
+    const CommandRow& row = *r;
     QMenu* menu = popupMenu(QString::fromLatin1(row.menu));
     if (row.separator_before) menu->addSeparator();
     QAction* action = menu->addAction(MenuDisplayText(row.text));
@@ -186,7 +196,8 @@ void ZivuMainWindow::createMenus() {
   }
   // The accelerator table: each key is its action's shortcut, live while the action is enabled
   // and the frame is the active window (a modal dialog takes the keys while it is open).
-  for (const CommandRow& row : CommandTable()) {
+  for (const CommandRow* r : rows) {
+    const CommandRow& row = *r;
     if (*row.key == '\0') continue;
     const QKeySequence key = QKeySequence::fromString(QString::fromLatin1(row.key));
     if (bar->isMnemonic(key)) {
@@ -220,8 +231,8 @@ void ZivuMainWindow::SetupWindow() {
   LayoutFrame();
 
   // The commands that need a child window.
-  for (const CommandRow& row : CommandTable()) {
-    if (row.grayed_at_setup) EnableCommand(row.id, false);
+  for (const CommandRow* row : registry_.CommandsInMenuOrder()) {
+    if (row->grayed_at_setup) EnableCommand(row->id, false);
   }
 
   // The sort order.
@@ -258,8 +269,8 @@ void ZivuMainWindow::ShowAbout() {
   RunModal(dialog);
 }
 
-void ZivuMainWindow::SetChildMaker(uint8_t mode, ChildMaker maker) {
-  if (mode < child_makers_.size()) child_makers_[mode] = std::move(maker);
+void ZivuMainWindow::ReplaceChildMaker(ChildKind kind, ChildMaker maker) {
+  registry_.ReplaceChildMaker(kind, std::move(maker));
 }
 
 QWidget* ZivuMainWindow::activeChild() const {
@@ -278,8 +289,8 @@ void ZivuMainWindow::DispatchCommand(int command) {
 }
 
 bool ZivuMainWindow::HandleOwnCommand(int command) {
-  const CommandRow* row = FindCommandRow(command);
-  if (row == nullptr || row->server == nullptr) return false;
+  const CommandRow* row = registry_.FindCommand(command);
+  if (row == nullptr || !row->server) return false;
   row->server(*this, command);
   return true;
 }
@@ -422,11 +433,18 @@ EditCommandTargets ZivuMainWindow::EditTargets() {
 
 void ZivuMainWindow::ShowHelp(int32_t context) { help_->ShowContext(context); }
 
-QWidget* ZivuMainWindow::CreateChild() {
-  if (mdi_ == nullptr || child_mode_ >= child_makers_.size() || !child_makers_[child_mode_]) {
+QWidget* ZivuMainWindow::RequestChild(const ChildRequest& request) {
+  if (mdi_ == nullptr) return nullptr;
+  const ChildMaker* maker = registry_.FindMaker(request.kind);
+  if (maker == nullptr) {
+    // A request no folder registered a window for: the program's fault, said as it is.
+    const std::string kind(request.kind.name);
+    qCritical("No window is registered for the child request \"%s\".", kind.c_str());
+    MsgBox("DiduV has no window of the kind \"" + kind + "\" to open.", "Program error",
+           kMbOk | kMbIconStop);
     return nullptr;
   }
-  QWidget* widget = child_makers_[child_mode_](*this, child_parameter1_, child_parameter2_);
+  QWidget* widget = (*maker)(*this, request);
   if (widget == nullptr) return nullptr;
   auto* frame = new ChildFrame;
   frame->setWidget(widget);
@@ -438,11 +456,23 @@ QWidget* ZivuMainWindow::CreateChild() {
   return widget;
 }
 
-QWidget* ZivuMainWindow::OpenRecipeMessage(uint16_t wparam, int32_t lparam) {
-  if (wparam == 0) child_mode_ = kChildRecipe;
-  if (wparam == 1) child_mode_ = kChildFormulator;
-  child_parameter1_ = lparam;
-  return CreateChild();
+QWidget* ZivuMainWindow::ShowRecipe(int32_t recipe_id) {
+  if (mdi_ == nullptr || recipe_id == 0) return nullptr;
+  for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+    if (ChildWindow* child = ChildOf(window); child && child->RecipeNumber() == recipe_id) {
+      if (window->isMinimized()) window->showNormal();
+      mdi_->setActiveSubWindow(window);
+      return window->widget();
+    }
+  }
+  return RequestChild({registry_.recipeViewer(), recipe_id});
+}
+
+int32_t ZivuMainWindow::ActiveRecipeNumber() const {
+  QMdiSubWindow* window = mdi_ == nullptr ? nullptr : mdi_->activeSubWindow();
+  if (window == nullptr || window->isMinimized()) return 0;
+  ChildWindow* child = ChildOf(window);
+  return child == nullptr ? 0 : child->RecipeNumber();
 }
 
 StatusDialog* ZivuMainWindow::MainStatusDialog(bool cancel_shown) {

@@ -8,6 +8,7 @@
 #include "database/data_lock.h"
 #include "database/lists.h"
 #include "database/open_database.h"
+#include "database/recipe_filter.h"
 #include "database/screen_seams.h"
 #include "database/settings.h"
 #include "database/tables.h"
@@ -102,7 +103,10 @@ void ReadProgramSettings() {
 
 bool ProgramSettingsRead() { return settings_read; }
 void BuildProgramRecipeList() { BuildRecipeList(); }
-void EmptyProgramRecipeList() { RecipeList().Clear(); }
+void EmptyProgramRecipeList() {
+  RecipeList().Clear();
+  if (FilterActive()) ResetRecipeFilter();
+}
 
 char SortOrderSetting() { return SortOrder(); }
 void SetSortOrderSetting(char order) { SetSortOrder(order); }

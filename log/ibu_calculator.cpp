@@ -17,6 +17,7 @@
 #include "controls/program_text.h"
 #include "database/lists.h"
 #include "log/dialog_buttons.h"
+#include "log/log_windows.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "shell/services.h"

@@ -11,6 +11,7 @@
 #include "controls/edit_fields.h"
 #include "database/settings.h"
 #include "log/dialog_buttons.h"
+#include "log/log_windows.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "shell/services.h"

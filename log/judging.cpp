@@ -22,6 +22,7 @@
 #include "database/tasting_store.h"
 #include "log/dated_list.h"
 #include "log/dialog_buttons.h"
+#include "log/log_windows.h"
 #include "reports/judging_report.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"

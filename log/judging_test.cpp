@@ -14,6 +14,7 @@
 #include "database/records.h"
 #include "database/tasting_store.h"
 #include "log/log_test_util.h"
+#include "log/log_windows.h"
 #include "shell/command_ids.h"
 #include "storage/msgbox.h"
 #include "storage/text.h"

@@ -9,6 +9,7 @@
 
 #include "database/lists.h"
 #include "log/dated_list.h"
+#include "log/log_windows.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "shell/services.h"
@@ -73,7 +74,7 @@ void OpenLog(ShellServices& shell, int32_t id_rcp) {
   BuildLogList(id_rcp);
   if (LogList().empty()) {
     if (id_rcp != 0) {
-      shell.RequestChild(kChildLog, id_rcp, 0);
+      shell.RequestChild({kLogWindowKind, id_rcp});
     } else {
       MsgBox("No Log entries exist.", "Open Log", kMbOk | kMbIconInformation);
     }
@@ -82,10 +83,10 @@ void OpenLog(ShellServices& shell, int32_t id_rcp) {
   const LogSelection selection = RunLogSelection(shell.MainWidget(), id_rcp != 0);
   switch (selection.choice) {
     case LogSelection::Choice::kEdit:
-      shell.RequestChild(kChildLog, 0, selection.id_log);
+      shell.RequestChild({kLogWindowKind, 0, selection.id_log});
       break;
     case LogSelection::Choice::kAdd:
-      shell.RequestChild(kChildLog, id_rcp, 0);
+      shell.RequestChild({kLogWindowKind, id_rcp});
       break;
     case LogSelection::Choice::kCancel:
       break;

@@ -3,8 +3,6 @@
 
 #include <QFontDatabase>
 #include <QIcon>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include "brewing/units.h"
 #include "controls/program_text.h"
@@ -15,6 +13,7 @@
 #include "log/ibu_calculator.h"
 #include "log/judging.h"
 #include "log/label_dialog.h"
+#include "log/log_windows.h"
 #include "reports/log_report.h"
 #include "shell/command_ids.h"
 #include "shell/status_dialog.h"
@@ -220,24 +219,10 @@ void LogWindow::deleteEntry() {
 }
 
 void LogWindow::showRecipe() {
-  RecipeData recipe;
-  if (!LoadRecipe(entry_.id_rcp, &recipe)) return;
-  const QString name = Cp437ToQString(recipe.name);
-  // Another window of the recipe (a recipe or formulator window, never a log window) is shown.
-  for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
-    auto* frame = qobject_cast<QMdiSubWindow*>(w);
-    if (frame == nullptr || frame->mdiArea() == nullptr) continue;
-    for (QMdiSubWindow* other : frame->mdiArea()->subWindowList()) {
-      if (other == frame || dynamic_cast<LogWindow*>(other->widget()) != nullptr) continue;
-      if (!name.isEmpty() && other->windowTitle().contains(name)) {
-        if (other->isMinimized()) other->showNormal();
-        frame->mdiArea()->setActiveSubWindow(other);
-        return;
-      }
-    }
-    break;
-  }
-  shell_.OpenRecipeMessage(recipe.type == "F" ? 1 : 0, entry_.id_rcp);
+  // The window that shows the recipe (a recipe or formulator window) comes forward; without one
+  // the recipe opens in the window of its kind. A recipe deleted since does nothing.
+  if (!RecipeExists(entry_.id_rcp)) return;
+  shell_.ShowRecipe(entry_.id_rcp);
 }
 
 void LogWindow::printReport() {

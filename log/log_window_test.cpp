@@ -25,6 +25,7 @@
 #include "log/ibu_preferences.h"
 #include "log/log_selection.h"
 #include "log/log_test_util.h"
+#include "log/log_windows.h"
 #include "shell/command_ids.h"
 #include "storage/msgbox.h"
 #include "testing/database_fixture.h"
@@ -142,10 +143,7 @@ TEST_F(LogWindowTest, OpenLogListsAddsOrTellsThatThereIsNothing) {
   {
     SCOPED_TRACE("a recipe without entries opens a new one at once");
     OpenLog(shell, recipe);
-    ASSERT_EQ(shell.child_requests.size(), 1u);
-    EXPECT_EQ(shell.child_requests[0].mode, kChildLog);
-    EXPECT_EQ(shell.child_requests[0].parameter1, recipe);
-    EXPECT_EQ(shell.child_requests[0].parameter2, 0);
+    EXPECT_EQ(shell.child_requests, (std::vector<ChildRequest>{{kLogWindowKind, recipe}}));
     EXPECT_TRUE(dialogs.seen.empty());
   }
   AddLog(7, recipe, "03/14/1994");
@@ -154,11 +152,14 @@ TEST_F(LogWindowTest, OpenLogListsAddsOrTellsThatThereIsNothing) {
     int32_t recipe;
     const char* press;  // the button the brewer presses
     bool add_enabled;
-    int32_t want_parameter1;
-    int32_t want_parameter2;
+    ChildRequest want;
   } const kCases[] = {
-      {"all entries: Add disabled, Edit opens the first", 0, "&Edit", false, 0, 7},
-      {"a recipe's entries: Add starts a new one", recipe, "&Add", true, recipe, 0},
+      {"all entries: Add disabled, Edit opens the first",
+       0,
+       "&Edit",
+       false,
+       {kLogWindowKind, 0, 7}},
+      {"a recipe's entries: Add starts a new one", recipe, "&Add", true, {kLogWindowKind, recipe}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -184,9 +185,7 @@ TEST_F(LogWindowTest, OpenLogListsAddsOrTellsThatThereIsNothing) {
     EXPECT_TRUE(dialogs.seen.back().labels.contains("Date                         Recipe Name"));
     EXPECT_EQ(lines, QStringList{"03/14/1994|Pale Ale"});
     EXPECT_EQ(add_enabled, c.add_enabled);
-    ASSERT_EQ(shell.child_requests.size(), 1u);
-    EXPECT_EQ(shell.child_requests[0].parameter1, c.want_parameter1);
-    EXPECT_EQ(shell.child_requests[0].parameter2, c.want_parameter2);
+    EXPECT_EQ(shell.child_requests, std::vector<ChildRequest>{c.want});
   }
 }
 
@@ -434,21 +433,15 @@ TEST_F(LogWindowTest, FormulatedRecipePrefillsANewEntryWhoseSaveKeepsTheHops) {
   EXPECT_EQ(ReferenceHopAlpha("Saaz"), " 5.0");
 }
 
-TEST_F(LogWindowTest, RecipeButtonAsksTheFrameForTheRightWindow) {
-  struct Case {
-    const char* type;
-    uint16_t want_wparam;
-  } const kCases[] = {{"T", 0}, {"F", 1}};
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.type);
-    const int32_t recipe = SaveRecipe(c.type, {"text"});
-    LogWindow w(shell, 0, recipe);
-    shell.recipe_messages.clear();
-    qobject_cast<QPushButton*>(w.control(108))->click();
-    ASSERT_EQ(shell.recipe_messages.size(), 1u);
-    EXPECT_EQ(shell.recipe_messages[0].first, c.want_wparam);
-    EXPECT_EQ(shell.recipe_messages[0].second, recipe);
-  }
+TEST_F(LogWindowTest, RecipeButtonAsksTheFrameToShowTheRecipeWhileItExists) {
+  const int32_t recipe = SaveRecipe("F", {"text"});
+  LogWindow w(shell, 0, recipe);
+  qobject_cast<QPushButton*>(w.control(108))->click();
+  EXPECT_EQ(shell.shown_recipes, std::vector<int32_t>{recipe});
+  // A recipe deleted since shows nothing.
+  ASSERT_TRUE(DeleteStoredRecipe(recipe));
+  qobject_cast<QPushButton*>(w.control(108))->click();
+  EXPECT_EQ(shell.shown_recipes, std::vector<int32_t>{recipe});
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "database/settings.h"
 #include "recipes/formulator_dialogs.h"
 #include "recipes/print_options_dialog.h"
+#include "recipes/recipe_windows.h"
 #include "recipes/style_comparison.h"
 #include "reports/formulator_report.h"
 #include "shell/command_ids.h"

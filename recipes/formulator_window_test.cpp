@@ -19,6 +19,7 @@
 #include "database/formulation_store.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_window.h"
 #include "shell/status_dialog.h"

@@ -14,6 +14,7 @@
 #include "controls/program_text.h"
 #include "database/lists.h"
 #include "recipes/recipe_selection.h"
+#include "recipes/recipe_windows.h"
 #include "shell/seams.h"
 #include "shell/services.h"
 #include "shell/status_dialog.h"

@@ -16,6 +16,7 @@
 #include "database/recipe_filter.h"
 #include "database/recipe_lookup.h"
 #include "database/recipe_store.h"
+#include "recipes/recipe_windows.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "shell/services.h"
@@ -148,7 +149,7 @@ void ChooseAndOpenRecipe(ShellServices& shell) {
   FoundRecipe found;
   std::string name;
   if (!PickRecipe(shell, RecipeList().items(), &found, &name)) return;
-  shell.RequestChild(found.formulated ? kChildFormulator : kChildRecipe, found.id, 0);
+  shell.RequestChild({found.formulated ? kFormulatorKind : kRecipeWindowKind, found.id});
 }
 
 void GetRecipe(ShellServices& shell) {
@@ -171,7 +172,7 @@ void GetTemplate(ShellServices& shell) {
   std::string name;
   if (!PickRecipe(shell, templates, &found, &name)) return;
   // A template always starts a recipe window, whatever kind of recipe it is.
-  shell.RequestChild(kChildTemplate, found.id, 0);
+  shell.RequestChild({kTemplateCopyKind, found.id});
 }
 
 void DeleteRecipeFromList(ShellServices& shell) {

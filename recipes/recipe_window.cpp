@@ -23,6 +23,7 @@
 #include "database/settings.h"
 #include "recipes/print_options_dialog.h"
 #include "recipes/recipe_text.h"
+#include "recipes/recipe_windows.h"
 #include "reports/recipe_report.h"
 #include "shell/command_ids.h"
 #include "shell/launcher.h"

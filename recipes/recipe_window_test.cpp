@@ -20,6 +20,7 @@
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/settings.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_window.h"
 #include "shell/status_dialog.h"

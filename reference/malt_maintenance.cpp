@@ -8,6 +8,7 @@
 #include "database/reference_store.h"
 #include "reference/maintenance_list.h"
 #include "reference/reference_maintenance.h"
+#include "reference/reference_windows.h"
 #include "shell/services.h"
 #include "storage/text.h"
 #include "ui_malt_details.h"

@@ -18,6 +18,7 @@
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/reference_store.h"
+#include "reference/reference_windows.h"
 #include "shell/dialog_window.h"
 #include "storage/msgbox.h"
 #include "testing/database_fixture.h"

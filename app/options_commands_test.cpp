@@ -1,8 +1,6 @@
 // The Options menu's BeerXML and reference-list commands reached through the main window: the
 // file asked for, the import and export run, the user told what happened; the maintenance
 // dialogs opened by their rows.
-#include "app/beerxml_commands.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +13,8 @@
 #include "app/program_data.h"
 #include "database/lists.h"
 #include "database/settings.h"
+#include "recipes/recipe_windows.h"
+#include "reference/reference_windows.h"
 #include "shell/command_ids.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
