@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 #include "app/app_test_util.h"
 #include "log/log_windows.h"
@@ -50,6 +51,16 @@ class SampleWindow : public tDialogWindow {
     FinishForm();
   }
   void windowActivated(bool active) override { activations.push_back(active); }
+  void okPressed() override {
+    if (on_ok) {
+      on_ok();
+    } else {
+      tDialogWindow::okPressed();
+    }
+  }
+  using ChildWindow::SetCommandHandler;
+
+  std::function<void()> on_ok;  // what OK does instead of closing
 
   QLineEdit* name;
   QLineEdit* gravity;
@@ -102,7 +113,7 @@ TEST_F(DialogWindowTest, TheFormGivesTitleDefaultButtonAndTemplateSize) {
 TEST_F(DialogWindowTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
   SampleWindow* window = Open();
   int saves = 0;
-  window->setControlHandler(1, [&] { ++saves; });
+  window->on_ok = [&] { ++saves; };
   window->name->setFocus();
   QTest::keyClick(window->name, Qt::Key_Return);
   EXPECT_EQ(saves, 1);
@@ -148,17 +159,14 @@ TEST_F(DialogWindowTest, TheFocusChildComesBackWhenTheWindowIsActivatedAgain) {
 TEST_F(DialogWindowTest, CommandsReachTheWindowsHandlers) {
   SampleWindow* window = Open();
   int prints = 0;
-  window->setCommandHandler(106, [&] { ++prints; });
+  window->SetCommandHandler(106, [&] { ++prints; });
   w_->DispatchCommand(106);
   EXPECT_EQ(prints, 1);
   EXPECT_FALSE(window->HandleCommand(103));
-  // A handler replaces the default of its button, and runs once a click.
-  int helps = 0;
-  window->setControlHandler(998, [&] { ++helps; });
-  window->setControlHandler(998, [&] { helps += 10; });
-  window->help->click();
-  EXPECT_EQ(helps, 10);
-  EXPECT_TRUE(help_.calls.empty());
+  // A later handler replaces the earlier one, and runs once a command.
+  window->SetCommandHandler(106, [&] { prints += 10; });
+  w_->DispatchCommand(106);
+  EXPECT_EQ(prints, 11);
 }
 
 TEST_F(DialogWindowTest, EditCommandsTheWindowLeavesActOnTheFocusedField) {

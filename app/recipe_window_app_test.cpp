@@ -19,7 +19,6 @@
 #include "recipes/recipe_window.h"
 #include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
-#include "shell/dialog_window.h"
 #include "storage/msgbox.h"
 #include "testing/shell_kit.h"
 
@@ -54,7 +53,7 @@ TEST_F(RecipeWindowAppTest, NewRecipeSavedWithF2AndOpenedAgainById) {
   QTest::keyClicks(recipe->editor(), "Brown Ale OG 1.052");
   dialogs_.answer = [](QDialog& dialog) {
     if (dialog.windowTitle() == "DIDUV Recipe Details") {
-      qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click();
+      Named<QPushButton>(&dialog, "ok")->click();
       return dialog.result();
     }
     return int(QDialog::Accepted);

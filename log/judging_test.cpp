@@ -23,10 +23,22 @@
 namespace diduv {
 namespace {
 
-constexpr int kFirstIds[kRatingCount] = {102, 107, 110, 118, 128, 133, 138, 143};
+// The names of the rating groups' radio buttons, followed by the rating ("clarity3").
+const char* const kRatingNames[kRatingCount] = {"clarity", "headRetention", "aroma",
+                                                "balance", "aftertaste",    "bubbles",
+                                                "body",    "drinkability"};
 
-QPushButton* Button(QDialog& dialog, int id) {
-  return qobject_cast<QPushButton*>(FindControl(&dialog, id));
+QPushButton* Button(QDialog& dialog, const char* name) {
+  return Named<QPushButton>(&dialog, QString::fromLatin1(name));
+}
+
+QRadioButton* Rating(QDialog& dialog, size_t group, int rating) {
+  return Named<QRadioButton>(&dialog,
+                             QString::fromLatin1(kRatingNames[group]) + QString::number(rating));
+}
+
+QLineEdit* DialogField(QDialog& dialog, const char* name) {
+  return Named<QLineEdit>(&dialog, QString::fromLatin1(name));
 }
 
 // The ratings the judging dialog shows checked.
@@ -34,16 +46,13 @@ std::vector<int> Checked(QDialog& dialog) {
   std::vector<int> ratings;
   for (size_t g = 0; g < kRatingCount; ++g) {
     for (int v = 1; v <= kRatingTops[g]; ++v) {
-      auto* b = qobject_cast<QRadioButton*>(FindControl(&dialog, kFirstIds[g] + v - 1));
-      if (b->isChecked()) ratings.push_back(v);
+      if (Rating(dialog, g, v)->isChecked()) ratings.push_back(v);
     }
   }
   return ratings;
 }
 
-QString Total(QDialog& dialog) {
-  return qobject_cast<QLineEdit*>(FindControl(&dialog, 156))->text();
-}
+QString Total(QDialog& dialog) { return DialogField(dialog, "total")->text(); }
 
 class JudgingTest : public LogWindowTest {
  protected:
@@ -66,12 +75,12 @@ TEST_F(JudgingTest, FirstJudgingOpensAtOnceAndEveryFurtherOneIsNumberedOnFromThe
     shown = Checked(d);
     total_at_start = Total(d);
     for (size_t g = 0; g < kRatingCount; ++g) {
-      qobject_cast<QRadioButton*>(FindControl(&d, kFirstIds[g] + kRatingTops[g] - 1))->click();
+      Rating(d, g, kRatingTops[g])->click();
     }
     total_at_top = Total(d);
-    qobject_cast<QLineEdit*>(FindControl(&d, 101))->setText("A. Judge");
-    qobject_cast<QLineEdit*>(FindControl(&d, 153))->setText("04/11/1994");
-    Button(d, kIdOk)->click();
+    DialogField(d, "judge")->setText("A. Judge");
+    DialogField(d, "date")->setText("04/11/1994");
+    Button(d, "ok")->click();
     return d.result();
   };
   JudgeLogEntry(shell, nullptr, 1);
@@ -89,7 +98,7 @@ TEST_F(JudgingTest, FirstJudgingOpensAtOnceAndEveryFurtherOneIsNumberedOnFromThe
   int help_while_judging = 0;
   dialogs.answer = [&](QDialog& d) {
     if (d.windowTitle() == "Recipe Tasting Notes") {
-      Button(d, 102)->click();
+      Button(d, "add")->click();
       return d.result();
     }
     if (d.windowTitle() == "Tasting Notes") {
@@ -98,10 +107,10 @@ TEST_F(JudgingTest, FirstJudgingOpensAtOnceAndEveryFurtherOneIsNumberedOnFromThe
       return static_cast<int>(QDialog::Accepted);
     }
     help_while_judging = shell.help_context;
-    qobject_cast<QLineEdit*>(FindControl(&d, 153))->setText("04/11/1994");
-    Button(d, 154)->click();  // Notes
-    Button(d, 155)->click();  // Print
-    Button(d, kIdOk)->click();
+    DialogField(d, "date")->setText("04/11/1994");
+    Button(d, "notesButton")->click();
+    Button(d, "print")->click();
+    Button(d, "ok")->click();
     return d.result();
   };
   boxes.answer = [](const ShownBox& box) { return box.text == "Print judging?" ? kIdYes : kIdOk; };
@@ -129,28 +138,28 @@ TEST_F(JudgingTest, TastingListDeletesWithoutAQuestionAndClosesWhenEmpty) {
   } const kCases[] = {
       {"Delete, then OK with no line selected does nothing; Cancel",
        [](QDialog& d) {
-         Button(d, 105)->click();
-         Button(d, kIdOk)->click();
+         Button(d, "remove")->click();
+         Button(d, "ok")->click();
          EXPECT_NE(d.result(), QDialog::Accepted);
-         Button(d, kIdCancel)->click();
+         Button(d, "cancel")->click();
        },
        -1, 1},
       {"after a Delete another line chosen opens that tasting",
        [](QDialog& d) {
          auto* list = d.findChild<QTreeWidget*>();
          list->topLevelItem(0)->setSelected(true);
-         Button(d, kIdOk)->click();
+         Button(d, "ok")->click();
        },
        2, 1},
       {"deleting the last closes the list without a judging",
-       [](QDialog& d) { Button(d, 105)->click(); }, -1, 0},
+       [](QDialog& d) { Button(d, "remove")->click(); }, -1, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     int32_t judged = -1;
     dialogs.answer = [&](QDialog& d) {
       if (d.windowTitle() == "Recipe Judging") {
-        judged = qobject_cast<QLineEdit*>(FindControl(&d, 153))->text() == "04/02/1994" ? 2 : 0;
+        judged = DialogField(d, "date")->text() == "04/02/1994" ? 2 : 0;
         return static_cast<int>(QDialog::Rejected);
       }
       c.press(d);
@@ -166,19 +175,19 @@ TEST_F(JudgingTest, TastingListDeletesWithoutAQuestionAndClosesWhenEmpty) {
 
 TEST_F(JudgingTest, LabelsPrintTheEditedTextAsOftenAsAsked) {
   LogWindow w(shell, 1, 0);
-  Type(w, 103, "1.050");
-  Type(w, 104, "1.012");
-  Type(w, 102, "03/28/1994");
+  Type(w, "startingGravity", "1.050");
+  Type(w, "finishingGravity", "1.012");
+  Type(w, "dateBottled", "03/28/1994");
   w.save();
   QString text, number;
   dialogs.answer = [&](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Print Beer Labels");
     auto* edit = d.findChild<QPlainTextEdit*>();
     text = edit->toPlainText();
-    number = qobject_cast<QLineEdit*>(FindControl(&d, 102))->text();
+    number = DialogField(d, "count")->text();
     edit->setPlainText(edit->toPlainText() + "\nA fifth line");
-    qobject_cast<QLineEdit*>(FindControl(&d, 102))->setText("2");
-    Button(d, kIdOk)->click();
+    DialogField(d, "count")->setText("2");
+    Button(d, "ok")->click();
     return d.result();
   };
   EXPECT_TRUE(w.HandleCommand(kCmPrintLabels));
@@ -199,7 +208,7 @@ TEST_F(JudgingTest, LabelsPrintTheEditedTextAsOftenAsAsked) {
 
 TEST_F(JudgingTest, LogReportAsksToSaveFirstAndPrintsNothingOnNo) {
   LogWindow w(shell, 1, 0);
-  Type(w, 104, "1.012");
+  Type(w, "finishingGravity", "1.012");
   boxes.answer = [](const ShownBox&) { return kIdNo; };
   EXPECT_TRUE(w.HandleCommand(kCmPrint));
   EXPECT_EQ(boxes.shown.back().text, "Save Pale Ale log entry?");

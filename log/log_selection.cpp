@@ -10,7 +10,6 @@
 #include "database/lists.h"
 #include "log/dated_list.h"
 #include "log/log_windows.h"
-#include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "shell/services.h"
 #include "storage/msgbox.h"
@@ -34,15 +33,15 @@ LogSelection RunLogSelection(QWidget* parent, bool add_enabled) {
 
   auto* buttons = new QDialogButtonBox(&dialog);
   QPushButton* edit = buttons->addButton(QStringLiteral("&Edit"), QDialogButtonBox::AcceptRole);
-  edit->setProperty(kControlIdProperty, 1);
+  edit->setObjectName(QStringLiteral("edit"));
   edit->setDefault(true);
   edit->setToolTip(QStringLiteral("Open the selected log entry"));
   QPushButton* add = buttons->addButton(QStringLiteral("&Add"), QDialogButtonBox::ActionRole);
-  add->setProperty(kControlIdProperty, 102);
+  add->setObjectName(QStringLiteral("add"));
   add->setEnabled(add_enabled);
   add->setToolTip(QStringLiteral("Start a new log entry for the recipe"));
   QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-  cancel->setProperty(kControlIdProperty, 2);
+  cancel->setObjectName(QStringLiteral("cancel"));
   layout->addWidget(buttons);
 
   int32_t chosen = 0;

@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QIcon>
+#include <QPushButton>
 
 #include "brewing/units.h"
 #include "controls/program_text.h"
@@ -84,17 +85,15 @@ LogWindow::LogWindow(ShellServices& shell, int32_t id_log, int32_t id_rcp, QWidg
           [this] { gravityEdited(ui_->finishingGravity); });
   connect(ui_->hopIbus, &QWidget::customContextMenuRequested, this, [this] { hopIbuCalculator(); });
 
-  setControlHandler(kIdOk, [this] { save(); });
-  setControlHandler(kIdCancel, [this] { closeWindow(); });
-  setControlHandler(108, [this] { showRecipe(); });
-  setCommandHandler(kCmSave, [this] { save(); });
-  setCommandHandler(kCmDelete, [this] { deleteEntry(); });
-  setCommandHandler(kCmHopIbuCalculator, [this] { hopIbuCalculator(); });
-  setCommandHandler(kCmPrint, [this] { printReport(); });
-  setCommandHandler(kCmPrintLabels, [this] {
+  connect(ui_->recipe, &QPushButton::clicked, this, &LogWindow::showRecipe);
+  SetCommandHandler(kCmSave, [this] { save(); });
+  SetCommandHandler(kCmDelete, [this] { deleteEntry(); });
+  SetCommandHandler(kCmHopIbuCalculator, [this] { hopIbuCalculator(); });
+  SetCommandHandler(kCmPrint, [this] { printReport(); });
+  SetCommandHandler(kCmPrintLabels, [this] {
     PrintBeerLabels(shell_, this, entry_.id_log, entry_.id_rcp, statusWindow());
   });
-  setCommandHandler(kCmJudgeLog, [this] {
+  SetCommandHandler(kCmJudgeLog, [this] {
     if (!new_entry_) JudgeLogEntry(shell_, this, entry_.id_log);
   });
 }
@@ -245,6 +244,8 @@ StatusDialog* LogWindow::statusWindow() {
   if (status_ == nullptr) status_ = StatusDialog::OpenStatusDialog(shell_.MainWidget(), false);
   return status_;
 }
+
+void LogWindow::okPressed() { save(); }
 
 bool LogWindow::CanClose() {
   if (closing_without_questions_) return true;

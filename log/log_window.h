@@ -65,6 +65,8 @@ class LogWindow : public tDialogWindow {
 
  protected:
   void windowActivated(bool active) override;
+  // OK saves the entry; Cancel closes the window (asking about changes).
+  void okPressed() override;
 
  private:
   void showEntry();

@@ -204,9 +204,9 @@ TEST_F(LogWindowTest, AlcoholFollowsTheGravitiesWhenTheyLoseTheFocus) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    Type(w, 103, c.starting);
-    Type(w, 104, c.finishing);
-    emit Field(w, 104)->editingFinished();
+    Type(w, "startingGravity", c.starting);
+    Type(w, "finishingGravity", c.finishing);
+    emit Field(w, "finishingGravity")->editingFinished();
     EXPECT_EQ(Alcohol(w), c.want);
   }
 }
@@ -232,14 +232,14 @@ TEST_F(LogWindowTest, SaveAndDeleteRules) {
   }
   {
     SCOPED_TRACE("the start date is required");
-    Type(w, 103, "1.050");
+    Type(w, "startingGravity", "1.050");
     EXPECT_FALSE(w.save());
     EXPECT_EQ(boxes.shown.back().text, "Field is required");
     EXPECT_EQ(LiveCount(kLogArea), entries);
   }
   {
     SCOPED_TRACE("saved");
-    Type(w, 101, "03/14/1994");
+    Type(w, "dateStarted", "03/14/1994");
     EXPECT_TRUE(w.save());
     EXPECT_EQ(boxes.shown.back().text, "Log Entry has been saved");
     EXPECT_EQ(LiveCount(kLogArea), entries + 1);
@@ -248,7 +248,7 @@ TEST_F(LogWindowTest, SaveAndDeleteRules) {
   }
   {
     SCOPED_TRACE("closing with a change asks; No discards");
-    Type(w, 104, "1.010");
+    Type(w, "finishingGravity", "1.010");
     boxes.answer = [](const ShownBox&) { return kIdCancel; };
     EXPECT_FALSE(w.CanClose());
     EXPECT_EQ(boxes.shown.back().text, "Save Pale Ale log entry?");
@@ -306,8 +306,8 @@ TEST_F(LogWindowTest, ChosenHopNameFillsTheAlphaAcidTypedNameDoesNot) {
     SCOPED_TRACE(c.name);
     QString alpha_after;
     dialogs.answer = [&](QDialog& dialog) {
-      auto* name = qobject_cast<QComboBox*>(FindControl(&dialog, 103));
-      auto* alpha = qobject_cast<QLineEdit*>(FindControl(&dialog, 104));
+      auto* name = Named<QComboBox>(&dialog, "name1");
+      auto* alpha = Named<QLineEdit>(&dialog, "alpha1");
       alpha->setText(c.alpha_before);
       if (c.chosen) {
         name->setCurrentIndex(name->findText("Cascade"));
@@ -330,8 +330,8 @@ TEST_F(LogWindowTest, ChosenHopNameFillsTheAlphaAcidTypedNameDoesNot) {
 
 TEST_F(LogWindowTest, IbuPreferencesKeepAVolumeOfZero) {
   dialogs.answer = [](QDialog& dialog) {
-    auto* volume = qobject_cast<QLineEdit*>(FindControl(&dialog, 101));
-    auto* unit = qobject_cast<QComboBox*>(FindControl(&dialog, 102));
+    auto* volume = Named<QLineEdit>(&dialog, "volume");
+    auto* unit = Named<QComboBox>(&dialog, "unit");
     EXPECT_EQ(volume->text(), "  5");
     volume->setText("0");
     unit->setCurrentIndex(1);
@@ -350,34 +350,34 @@ TEST_F(LogWindowTest, BatchEnteredCalculatedSavedAndOpenedAgain) {
   auto* w = new LogWindow(shell, 0, recipe);
   w->show();
   w->ActivationChanged(true);
-  Type(*w, 101, "03/14/1994");
-  Type(*w, 102, "03/28/1994");
-  Type(*w, 103, "1.050");
-  Type(*w, 104, "1.012");
-  emit Field(*w, 104)->editingFinished();
+  Type(*w, "dateStarted", "03/14/1994");
+  Type(*w, "dateBottled", "03/28/1994");
+  Type(*w, "startingGravity", "1.050");
+  Type(*w, "finishingGravity", "1.012");
+  emit Field(*w, "finishingGravity")->editingFinished();
   EXPECT_EQ(Alcohol(*w), "Alcohol content 4.9%");
-  QTest::keyClicks(qobject_cast<QPlainTextEdit*>(w->control(107)), "Pitched at 68 F");
+  QTest::keyClicks(Named<QPlainTextEdit>(w, "notes"), "Pitched at 68 F");
 
   dialogs.answer = [](QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Hop IBU Calculator");
     const char* rows[][5] = {{"1", "oz", "Cascade", "5.0", "60"},
                              {"28.35", "g", "Saaz", "4.0", "15"}};
     for (int r = 0; r < 2; ++r) {
-      const int base = 101 + 5 * r;
-      qobject_cast<QLineEdit*>(FindControl(&dialog, base))->setText(rows[r][0]);
-      auto* unit = qobject_cast<QComboBox*>(FindControl(&dialog, base + 1));
+      const QString line = QString::number(r + 1);
+      Named<QLineEdit>(&dialog, "quantity" + line)->setText(rows[r][0]);
+      auto* unit = Named<QComboBox>(&dialog, "unit" + line);
       unit->setCurrentIndex(unit->findText(rows[r][1]));
-      qobject_cast<QComboBox*>(FindControl(&dialog, base + 2))->setEditText(rows[r][2]);
-      qobject_cast<QLineEdit*>(FindControl(&dialog, base + 3))->setText(rows[r][3]);
-      qobject_cast<QLineEdit*>(FindControl(&dialog, base + 4))->setText(rows[r][4]);
+      Named<QComboBox>(&dialog, "name" + line)->setEditText(rows[r][2]);
+      Named<QLineEdit>(&dialog, "alpha" + line)->setText(rows[r][3]);
+      Named<QLineEdit>(&dialog, "minutes" + line)->setText(rows[r][4]);
     }
     // OK checks the fields; the hop-name boxes' own line edits are no fields to check.
-    qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click();
+    Named<QPushButton>(&dialog, "ok")->click();
     return dialog.result();
   };
   EXPECT_TRUE(w->HandleCommand(kCmHopIbuCalculator));
   // 1 oz for 60 minutes: 14.98; 28.35 g for 15 minutes: 0.02 x 1.0008 x 4 x 74.9 / 5 = 1.20.
-  EXPECT_EQ(Field(*w, 105)->text(), " 16.2");
+  EXPECT_EQ(Field(*w, "hopIbus")->text(), " 16.2");
   EXPECT_TRUE(HopNameList().Contains("Saaz"));
   EXPECT_EQ(shell.help_context, kHelpLogWindow);
   EXPECT_TRUE(w->isWindowModified());
@@ -394,22 +394,20 @@ TEST_F(LogWindowTest, BatchEnteredCalculatedSavedAndOpenedAgain) {
   Open();
   LogWindow again(shell, id, 0);
   EXPECT_EQ(again.windowTitle(), "Log Entry-Pale Ale[*]");
-  EXPECT_EQ(Field(again, 101)->text(), "03/14/1994");
-  EXPECT_EQ(Field(again, 102)->text(), "03/28/1994");
-  EXPECT_EQ(Field(again, 103)->text(), "1.050");
-  EXPECT_EQ(Field(again, 104)->text(), "1.012");
-  EXPECT_EQ(Field(again, 105)->text(), " 16.2");
+  EXPECT_EQ(Field(again, "dateStarted")->text(), "03/14/1994");
+  EXPECT_EQ(Field(again, "dateBottled")->text(), "03/28/1994");
+  EXPECT_EQ(Field(again, "startingGravity")->text(), "1.050");
+  EXPECT_EQ(Field(again, "finishingGravity")->text(), "1.012");
+  EXPECT_EQ(Field(again, "hopIbus")->text(), " 16.2");
   EXPECT_EQ(Alcohol(again), "Alcohol content 4.9%");
-  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(again.control(107))->toPlainText(), "Pitched at 68 F");
+  EXPECT_EQ(Named<QPlainTextEdit>(&again, "notes")->toPlainText(), "Pitched at 68 F");
   EXPECT_FALSE(again.anyChanged());
   // The calculator shows the stored additions, longest boil first.
   HopRows shown;
   dialogs.answer = [&shown](QDialog& dialog) {
-    shown[0].name =
-        qobject_cast<QComboBox*>(FindControl(&dialog, 103))->currentText().toStdString();
-    shown[1].name =
-        qobject_cast<QComboBox*>(FindControl(&dialog, 108))->currentText().toStdString();
-    shown[1].quantity = qobject_cast<QLineEdit*>(FindControl(&dialog, 106))->text().toStdString();
+    shown[0].name = Named<QComboBox>(&dialog, "name1")->currentText().toStdString();
+    shown[1].name = Named<QComboBox>(&dialog, "name2")->currentText().toStdString();
+    shown[1].quantity = Named<QLineEdit>(&dialog, "quantity2")->text().toStdString();
     return static_cast<int>(QDialog::Rejected);
   };
   again.hopIbuCalculator();
@@ -423,9 +421,9 @@ TEST_F(LogWindowTest, FormulatedRecipePrefillsANewEntryWhoseSaveKeepsTheHops) {
       SaveRecipe("F", {"Pale Ale", "//HOPS", " 1.00\toz.\tCascade\t 5.0%\t60 min",
                        "28.35\tg.\tSaaz\t 5.0%\t60 min", "//NOTES"});
   LogWindow w(shell, 0, recipe);
-  EXPECT_EQ(Field(w, 105)->text(), " 30.0");  // 14.98 + 14.98 x 28.35 x 0.0353
+  EXPECT_EQ(Field(w, "hopIbus")->text(), " 30.0");  // 14.98 + 14.98 x 28.35 x 0.0353
   EXPECT_EQ(w.hopRows()[1], (HopRow{"28.35", "g", "Saaz", "5.0", "60"}));
-  Type(w, 101, "03/14/1994");
+  Type(w, "dateStarted", "03/14/1994");
   ASSERT_TRUE(w.save());
   const HopRows stored = StoredHopRows(w.entryNumber());
   EXPECT_EQ(stored[0].name, "Cascade");
@@ -436,11 +434,11 @@ TEST_F(LogWindowTest, FormulatedRecipePrefillsANewEntryWhoseSaveKeepsTheHops) {
 TEST_F(LogWindowTest, RecipeButtonAsksTheFrameToShowTheRecipeWhileItExists) {
   const int32_t recipe = SaveRecipe("F", {"text"});
   LogWindow w(shell, 0, recipe);
-  qobject_cast<QPushButton*>(w.control(108))->click();
+  Named<QPushButton>(&w, "recipe")->click();
   EXPECT_EQ(shell.shown_recipes, std::vector<int32_t>{recipe});
   // A recipe deleted since shows nothing.
   ASSERT_TRUE(DeleteStoredRecipe(recipe));
-  qobject_cast<QPushButton*>(w.control(108))->click();
+  Named<QPushButton>(&w, "recipe")->click();
   EXPECT_EQ(shell.shown_recipes, std::vector<int32_t>{recipe});
 }
 

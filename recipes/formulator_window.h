@@ -58,6 +58,9 @@ class FormulatorWindow : public tDialogWindow {
 
  protected:
   void windowActivated(bool active) override;
+  // Save stores the formulation; Close closes without asking the fields.
+  void okPressed() override;
+  void cancelPressed() override;
 
  private:
   void setUpControls();

@@ -140,6 +140,19 @@ RecipeWindow::RecipeWindow(ShellServices& shell, int open_mode, int32_t recipe_i
   layout->addWidget(editor_);
   setFocusProxy(editor_);
   shell_.SetHelpContext(kHelpRecipeWindow);
+
+  SetCommandHandler(kCmSave, [this] { save(); });
+  SetCommandHandler(kCmSaveToFile, [this] { saveToFile(); });
+  SetCommandHandler(kCmDelete, [this] { deleteRecipe(); });
+  SetCommandHandler(kCmPrint, [this] { print(); });
+  SetCommandHandler(kCmFind, [this] { find(); });
+  SetCommandHandler(kCmReplace, [this] { replace(); });
+  SetCommandHandler(kCmFindNext, [this] { findNext(); });
+  // The edit commands on the recipe text.
+  for (int command :
+       {kCmEditCut, kCmEditCopy, kCmEditPaste, kCmEditDelete, kCmEditClear, kCmEditUndo}) {
+    SetCommandHandler(command, [this, command] { editor_->handleEditCommand(command); });
+  }
 }
 
 RecipeWindow::~RecipeWindow() { delete print_status_.data(); }
@@ -252,34 +265,6 @@ void RecipeWindow::ActivationChanged(bool active) {
     }
   }
   shell_.SetHelpContext(active ? kHelpRecipeWindow : kHelpMainWindow);
-}
-
-bool RecipeWindow::HandleCommand(int command) {
-  switch (command) {
-    case kCmSave:
-      save();
-      return true;
-    case kCmSaveToFile:
-      saveToFile();
-      return true;
-    case kCmDelete:
-      deleteRecipe();
-      return true;
-    case kCmPrint:
-      print();
-      return true;
-    case kCmFind:
-      find();
-      return true;
-    case kCmReplace:
-      replace();
-      return true;
-    case kCmFindNext:
-      findNext();
-      return true;
-    default:
-      return editor_->handleEditCommand(command);
-  }
 }
 
 bool RecipeWindow::CanClose() {

@@ -19,7 +19,6 @@
 #include "database/records.h"
 #include "database/reference_store.h"
 #include "reference/reference_windows.h"
-#include "shell/dialog_window.h"
 #include "storage/msgbox.h"
 #include "testing/database_fixture.h"
 #include "testing/shell_kit.h"
@@ -50,18 +49,19 @@ class ReferenceMaintenanceTest : public testing::DatabaseTest {
   // The dialogs the test answers, in the order they open.
   void Then(Step step) { steps_.push_back(std::move(step)); }
 
-  static void Click(QDialog& dialog, int id) {
-    auto* button = qobject_cast<QPushButton*>(FindControl(&dialog, id));
-    ASSERT_NE(button, nullptr) << id;
+  // The dialog's button or field of that name in its form.
+  static void Click(QDialog& dialog, const char* name) {
+    auto* button = Named<QPushButton>(&dialog, QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr);
     button->click();
   }
-  static void Type(QDialog& dialog, int id, const QString& text) {
-    auto* edit = qobject_cast<QLineEdit*>(FindControl(&dialog, id));
-    ASSERT_NE(edit, nullptr) << id;
+  static void Type(QDialog& dialog, const char* name, const QString& text) {
+    auto* edit = Named<QLineEdit>(&dialog, QString::fromLatin1(name));
+    ASSERT_NE(edit, nullptr);
     edit->setText(text);
   }
-  static QString Text(QDialog& dialog, int id) {
-    auto* edit = qobject_cast<QLineEdit*>(FindControl(&dialog, id));
+  static QString Text(QDialog& dialog, const char* name) {
+    auto* edit = Named<QLineEdit>(&dialog, QString::fromLatin1(name));
     return edit == nullptr ? QString() : edit->text();
   }
   // Presses OK of a details dialog; its result says whether it closed.
@@ -69,9 +69,7 @@ class ReferenceMaintenanceTest : public testing::DatabaseTest {
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     return dialog.result();
   }
-  static QTreeWidget* List(QDialog& dialog) {
-    return qobject_cast<QTreeWidget*>(FindControl(&dialog, 101));
-  }
+  static QTreeWidget* List(QDialog& dialog) { return Named<QTreeWidget>(&dialog, "list"); }
   static QString Current(QDialog& dialog) {
     const QTreeWidgetItem* item = List(dialog)->currentItem();
     return item == nullptr ? QString() : item->text(0).trimmed();
@@ -91,10 +89,10 @@ TEST_F(ReferenceMaintenanceTest, MaltIsAddedCorrectedAndDeletedThroughTheForms) 
     EXPECT_EQ(List(list)->topLevelItemCount(), static_cast<int>(malts));
     EXPECT_EQ(List(list)->indexOfTopLevelItem(List(list)->currentItem()), 0);
     EXPECT_EQ(List(list)->headerItem()->text(1), "OG");
-    Click(list, 102);  // Add
+    Click(list, "add");  // Add
     EXPECT_EQ(Current(list), "Spelt Malt");
     EXPECT_EQ(List(list)->currentItem()->text(1), "1.036");
-    Click(list, 103);  // Edit
+    Click(list, "edit");  // Edit
     const auto malt = FindMalt("spelt malt");
     EXPECT_TRUE(malt.has_value());
     if (malt) {
@@ -105,25 +103,25 @@ TEST_F(ReferenceMaintenanceTest, MaltIsAddedCorrectedAndDeletedThroughTheForms) 
     }
     EXPECT_EQ(Current(list), "SPELT malt");
     EXPECT_EQ(List(list)->currentItem()->text(3), "N");
-    Click(list, 104);  // Delete
+    Click(list, "remove");  // Delete
     EXPECT_EQ(List(list)->topLevelItemCount(), static_cast<int>(malts));
     return static_cast<int>(QDialog::Accepted);
   });
   Then([&](QDialog& details) {
     EXPECT_EQ(details.windowTitle(), "Malt/Sugar Details");
     EXPECT_TRUE(details.findChild<QCheckBox*>()->isChecked());  // "Mash" for a new malt
-    Type(details, 101, "Spelt Malt");
-    Type(details, 102, "1.036");
-    Type(details, 103, "2.5");
+    Type(details, "name", "Spelt Malt");
+    Type(details, "gravity", "1.036");
+    Type(details, "lovibond", "2.5");
     return Ok(details);
   });
   Then([&](QDialog& details) {
-    EXPECT_EQ(Text(details, 101), "Spelt Malt");
-    EXPECT_EQ(Text(details, 102), "1.036");
-    EXPECT_EQ(Text(details, 103), "  2.5");
+    EXPECT_EQ(Text(details, "name"), "Spelt Malt");
+    EXPECT_EQ(Text(details, "gravity"), "1.036");
+    EXPECT_EQ(Text(details, "lovibond"), "  2.5");
     EXPECT_TRUE(FindMalt("Spelt Malt").has_value());
-    Type(details, 101, "SPELT malt");  // only the letter case: no existence check
-    Type(details, 103, "3.5");
+    Type(details, "name", "SPELT malt");  // only the letter case: no existence check
+    Type(details, "lovibond", "3.5");
     details.findChild<QCheckBox*>()->setChecked(false);
     return Ok(details);
   });
@@ -161,7 +159,7 @@ TEST_F(ReferenceMaintenanceTest, AddingAnExistingNameTellsItUnderTheListsCaption
     boxes_.shown.clear();
     const int32_t before = LiveCount(c.area);
     Then([&](QDialog& list) {
-      Click(list, 102);
+      Click(list, "add");
       return static_cast<int>(QDialog::Accepted);
     });
     Then([&](QDialog& details) {
@@ -179,15 +177,15 @@ TEST_F(ReferenceMaintenanceTest, AddingAnExistingNameTellsItUnderTheListsCaption
 
 TEST_F(ReferenceMaintenanceTest, StyleRangeTheWrongWayRoundIsRefusedOnOk) {
   Then([&](QDialog& list) {
-    Click(list, 102);
+    Click(list, "add");
     return static_cast<int>(QDialog::Accepted);
   });
   Then([&](QDialog& details) {
-    Type(details, 101, "Grodziskie");
-    Type(details, 106, "40");
-    Type(details, 107, "30");
+    Type(details, "name", "Grodziskie");
+    Type(details, "min_ibu", "40");
+    Type(details, "max_ibu", "30");
     EXPECT_EQ(Ok(details), QDialog::Rejected);  // still open
-    EXPECT_EQ(static_cast<QLineEdit*>(FindControl(&details, 106))->selectedText(), "40");
+    EXPECT_EQ(Named<QLineEdit>(&details, "min_ibu")->selectedText(), "40");
     details.reject();
     return details.result();
   });
@@ -203,17 +201,17 @@ TEST_F(ReferenceMaintenanceTest, HopListGoesBackToHopNameListAndEmptyListsIgnore
   // HopNameList starts empty here: Edit and Delete find no line and do nothing.
   Then([&](QDialog& list) {
     EXPECT_EQ(list.windowTitle(), "Hop Maintenance");
-    EXPECT_FALSE(FindControl(&list, kHelpButtonId)->isVisibleTo(&list));
-    Click(list, 103);
-    Click(list, 104);
-    Click(list, 102);
+    EXPECT_FALSE(Named<QPushButton>(&list, "help")->isVisibleTo(&list));
+    Click(list, "edit");
+    Click(list, "remove");
+    Click(list, "add");
     EXPECT_EQ(Current(list), "Fuggle");
     return static_cast<int>(QDialog::Accepted);
   });
   Then([&](QDialog& details) {
     EXPECT_EQ(details.windowTitle(), "Hop Details");
-    Type(details, 102, "Fuggle");
-    Type(details, 103, "4.5");
+    Type(details, "name", "Fuggle");
+    Type(details, "aau", "4.5");
     return Ok(details);
   });
   HopMaintenance(shell_);
@@ -226,12 +224,12 @@ TEST_F(ReferenceMaintenanceTest, HopListGoesBackToHopNameListAndEmptyListsIgnore
 TEST_F(ReferenceMaintenanceTest, HopShownWithItsTrailingBlanksSavesUnchanged) {
   HopNameList().Add("Cascade");
   Then([&](QDialog& list) {
-    Click(list, 103);
+    Click(list, "edit");
     return static_cast<int>(QDialog::Accepted);
   });
   Then([&](QDialog& details) {
-    EXPECT_EQ(Text(details, 102), "Cascade        ");
-    EXPECT_EQ(Text(details, 103), " 5.5");
+    EXPECT_EQ(Text(details, "name"), "Cascade        ");
+    EXPECT_EQ(Text(details, "aau"), " 5.5");
     return Ok(details);
   });
   HopMaintenance(shell_);

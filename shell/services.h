@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 
 #include "controls/clipboard_edit.h"
 #include "printing/current_printer.h"
@@ -77,17 +79,22 @@ class ShellServices {
   virtual Launcher& ProgramLauncher() = 0;
 };
 
-// Implemented by the widget of a child window that wants more than being shown.
+// Implemented by the widget of a child window that wants more than being shown. A window says
+// which commands it carries out with SetCommandHandler, one handler per command id; that is the
+// one way a child window takes commands.
 class ChildWindow {
  public:
   virtual ~ChildWindow() = default;
   // Called when the child becomes the active child (true) and when it stops being it (false);
   // the place to enable or gray its commands and to set the help context.
   virtual void ActivationChanged(bool active) { (void)active; }
-  // Every command reaches the active child first; true when the child carried it out.
+  // Every command reaches the active child first: its handler runs, if it has one. True when the
+  // child carried the command out.
   virtual bool HandleCommand(int command) {
-    (void)command;
-    return false;
+    auto it = command_handlers_.find(command);
+    if (it == command_handlers_.end()) return false;
+    it->second();
+    return true;
   }
   // Asked before the window closes (also by Close all and Exit, before anything is closed);
   // asks the user about unsaved changes. True when it may close.
@@ -95,6 +102,16 @@ class ChildWindow {
   // The recipe a recipe or formulator window shows (ID_RCP, 0 for a recipe never saved), which
   // Open Log starts from and ShowRecipe finds; 0 for every other window.
   virtual int32_t RecipeNumber() const { return 0; }
+
+ protected:
+  // The window carries out command with handler while it is the active child (a later handler
+  // for the same command replaces the earlier one).
+  void SetCommandHandler(int command, std::function<void()> handler) {
+    command_handlers_[command] = std::move(handler);
+  }
+
+ private:
+  std::map<int, std::function<void()>> command_handlers_;
 };
 
 // Saves the current help context, sets another while it lives, and restores the saved one: what

@@ -4,6 +4,8 @@
 // directory, and the reset of all program state with the shell's seams.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
@@ -186,6 +188,18 @@ class FakeShell : public ShellServices {
   std::unique_ptr<QWidget> main_widget_;
   QPointer<StatusDialog> status_;
 };
+
+// The widget of type W named name below root (its object name in the form, or the one the dialog
+// gives it); a test failure, and null, when there is none.
+template <class W>
+W* Named(const QObject* root, const QString& name) {
+  W* found = root->findChild<W*>(name);
+  if (found == nullptr) {
+    ADD_FAILURE() << "no " << W::staticMetaObject.className() << " named \"" << name.toStdString()
+                  << "\"";
+  }
+  return found;
+}
 
 // The reset of all program state (testing/program_state.h) and of the shell's seams.
 void ResetWindowState();
