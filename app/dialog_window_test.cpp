@@ -23,8 +23,8 @@
 namespace diduv {
 namespace {
 
-// A form as uic would set it up: two fields, OK (id 1), Cancel (id 2), Help (998) and a field
-// far down the form.
+// A form as uic would set it up: two fields, OK, Cancel and Help (with their dialog ids) and a
+// field far down the form.
 class SampleWindow : public tDialogWindow {
  public:
   explicit SampleWindow(ShellServices& shell, bool ok_is_default = false) : tDialogWindow(shell) {
@@ -103,7 +103,7 @@ class DialogWindowTest : public MainWindowFixture {
 TEST_F(DialogWindowTest, TheFormGivesTitleDefaultButtonAndTemplateSize) {
   SampleWindow* window = Open();
   EXPECT_EQ(window->windowTitle(), "Sample Log");
-  EXPECT_EQ(window->defaultButton(), window->ok);  // no default in the form: id 1 becomes it
+  EXPECT_EQ(window->defaultButton(), window->ok);  // no default in the form: OK becomes it
   EXPECT_TRUE(window->ok->isDefault());
   EXPECT_EQ(window->templateSize(), QSize(400, 900));
   EXPECT_EQ(window->control(998), window->help);

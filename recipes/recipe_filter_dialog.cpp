@@ -1,4 +1,4 @@
-// The Filter command and dialog 107 (see recipe_filter_dialog.h).
+// The Filter command and the filter dialog (see recipe_filter_dialog.h).
 #include "recipes/recipe_filter_dialog.h"
 
 #include <QComboBox>

@@ -128,8 +128,8 @@ RecipeChoice ChooseRecipeLine(ShellServices& shell, const std::vector<std::strin
 
 namespace {
 
-// Shows lines in dialog 101 and finds the recipe of the line picked. False when there is none to
-// open: Cancel, UnFilter (the filter reset), or a name no longer in the table (said so).
+// Shows lines in the recipe selection and finds the recipe of the line picked. False when there is
+// none to open: Cancel, UnFilter (the filter reset), or a name no longer in the table (said so).
 bool PickRecipe(ShellServices& shell, const std::vector<std::string>& lines, FoundRecipe* found,
                 std::string* name) {
   const RecipeChoice choice = ChooseRecipeLine(shell, lines);

@@ -59,8 +59,8 @@ void FillCombo(QComboBox* combo, const std::vector<std::string>& items, const st
   }
 }
 
-// Dialog 100: shows *details and, on OK with every field agreeing, puts the answers into
-// *details. False on Cancel, *details unchanged.
+// The recipe details dialog: shows *details and, on OK with every field agreeing, puts the answers
+// into *details. False on Cancel, *details unchanged.
 bool AskRecipeDetails(QWidget* parent, RecipeDetails* details) {
   QDialog dialog(parent);
   Ui::RecipeDetailsDialog ui;

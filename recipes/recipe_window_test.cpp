@@ -59,7 +59,7 @@ class RecipeWindowTest : public testing::DatabaseTest {
     return w;
   }
 
-  // Dialog 100 answered with OK after the name is set (and whatever fill does); the other
+  // The recipe details answered with OK after the name is set (and whatever fill does); the other
   // dialogs with OK.
   void AnswerDetails(const std::string& name, std::function<void(QDialog&)> fill = {}) {
     dialogs_.answer = [name, fill](QDialog& dialog) {

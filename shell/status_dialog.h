@@ -35,10 +35,11 @@ class StatusDialog : public QDialog {
 
   // The caption.
   void SetStatusTitle(const std::string& text);
-  // Line 101 gets the text; the dialog is shown in its normal state and takes the focus; the
+  // The first line gets the text; the dialog is shown in its normal state and takes the focus; the
   // continue flag becomes true.
   void SetStatusLine1(const std::string& text);
-  // First PumpStatusMessages (so a waiting click on Cancel counts), then line 102 gets the text.
+  // First PumpStatusMessages (so a waiting click on Cancel counts), then the second line gets the
+  // text.
   void SetStatusLine2(const std::string& text);
   // Handles every event already waiting, then returns.
   static void PumpStatusMessages();
