@@ -73,7 +73,8 @@ TEST_F(OptionsCommandsTest, BeerXmlFileIsImportedAndTheRecipeListExported) {
   EXPECT_FALSE(files_.requests[0].save);
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].caption, "BeerXML Import");
-  EXPECT_EQ(boxes_.shown[0].text, "Imported 1 recipe:\n  Mild\nAdded to the hop list: Fuggle\n");
+  EXPECT_EQ(boxes_.shown[0].text,
+            "Imported: Mild\n1 recipe imported, 0 skipped.\nAdded to the hop list: Fuggle\n");
   EXPECT_TRUE(HopNameList().Contains("Fuggle"));
 
   w_->DispatchCommand(kCmImportBeerXml);

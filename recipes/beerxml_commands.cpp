@@ -43,7 +43,9 @@ void ImportBeerXmlRecipes(ShellServices& shell) {
     report = ImportBeerXmlFile(chosen.toStdString());
   }
   std::string text = report.ok ? "" : NameOf(chosen) + ":\n";
-  for (const std::string& line : ImportSummary(report)) text += line + "\n";
+  // A box shows the first names; the command line lists them all.
+  constexpr size_t kNamesShown = 20;
+  for (const std::string& line : ImportSummary(report, kNamesShown)) text += line + "\n";
   MsgBox(text, report.ok ? "BeerXML Import" : "File error",
          kMbOk | (report.ok ? kMbIconInformation : kMbIconExclamation));
 }
