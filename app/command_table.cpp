@@ -8,14 +8,8 @@ namespace diduv {
 
 namespace {
 
-constexpr char kFile[] = "&File";
-constexpr char kEdit[] = "&Edit";
 constexpr char kSortOrder[] = "&Options/&Sort Order";
 constexpr char kToolbar[] = "&Options/&Toolbar";
-constexpr char kOptions[] = "&Options";
-constexpr char kTools[] = "&Tools";
-constexpr char kWindow[] = "&Window";
-constexpr char kHelp[] = "&Help";
 
 }  // namespace
 
@@ -29,39 +23,39 @@ void RegisterFrameCommands(WindowRegistry& registry, ZivuMainWindow& window) {
   const auto add = [&registry](CommandRow row) { registry.AddCommand(std::move(row)); };
 
   // File: the commands every child window serves, printer setup, Exit.
-  add(Command(kCmSave, kFile, 60, "&Save...\tF2").Key("F2").Grayed().NeedsChild());
-  add(Command(kCmSaveToFile, kFile, 70, "Save to &File...").Grayed());
-  add(Command(kCmPrint, kFile, 100, "&Print...\tAlt-P").Key("Alt+P").Grayed().NeedsChild());
-  add(Command(kCmPrinterSetup, kFile, 110, "P&rinter setup...")
+  add(Command(kCmSave, kFileMenu, 60, "&Save...\tF2").Key("F2").Grayed().NeedsChild());
+  add(Command(kCmSaveToFile, kFileMenu, 70, "Save to &File...").Grayed());
+  add(Command(kCmPrint, kFileMenu, 100, "&Print...\tAlt-P").Key("Alt+P").Grayed().NeedsChild());
+  add(Command(kCmPrinterSetup, kFileMenu, 110, "P&rinter setup...")
           .Serve(serve(&ZivuMainWindow::printerSetup)));
-  add(Command(kCmExit, kFile, 120, "E&xit\tAlt-X")
+  add(Command(kCmExit, kFileMenu, 120, "E&xit\tAlt-X")
           .Key("Alt+X")
           .SeparatorBefore()
           .Serve([w](ShellServices&, int) { w->close(); }));
 
   // Edit: the active window's edit field, or the field that has the focus.
-  add(Command(kCmEditUndo, kEdit, 10, "&Undo\bAlt+BkSp")
+  add(Command(kCmEditUndo, kEditMenu, 10, "&Undo\bAlt+BkSp")
           .Key(EditCommandKeyOf(kCmEditUndo))
           .NeedsChild()
           .Serve(edit_focus));
-  add(Command(kCmEditCut, kEdit, 20, "&Cut\bShift+Del")
+  add(Command(kCmEditCut, kEditMenu, 20, "&Cut\bShift+Del")
           .Key(EditCommandKeyOf(kCmEditCut))
           .SeparatorBefore()
           .Grayed()
           .NeedsChild()
           .Serve(edit_focus));
-  add(Command(kCmEditCopy, kEdit, 30, "C&opy\bCtrl+Ins")
+  add(Command(kCmEditCopy, kEditMenu, 30, "C&opy\bCtrl+Ins")
           .Key(EditCommandKeyOf(kCmEditCopy))
           .Grayed()
           .NeedsChild()
           .Serve(edit_focus));
-  add(Command(kCmEditPaste, kEdit, 40, "&Paste\bShift+Ins")
+  add(Command(kCmEditPaste, kEditMenu, 40, "&Paste\bShift+Ins")
           .Key(EditCommandKeyOf(kCmEditPaste))
           .Grayed()
           .NeedsChild()
           .Serve(edit_focus));
-  add(Command(kCmEditDelete, kEdit, 50, "&Delete\bDel").Serve(edit_focus));
-  add(Command(kCmEditClear, kEdit, 60, "C&lear All\bCtrl+Del")
+  add(Command(kCmEditDelete, kEditMenu, 50, "&Delete\bDel").Serve(edit_focus));
+  add(Command(kCmEditClear, kEditMenu, 60, "C&lear All\bCtrl+Del")
           .Key(EditCommandKeyOf(kCmEditClear))
           .Serve(edit_focus));
 
@@ -83,37 +77,38 @@ void RegisterFrameCommands(WindowRegistry& registry, ZivuMainWindow& window) {
   add(Command(kCmToolbarRight, kToolbar, 22, "&Right Vertical")
           .Checkable()
           .Serve(toolbar(ToolbarPlacement::kRight)));
-  add(Command(kCmPackDatabase, kOptions, 30, "&Pack Database")
+  add(Command(kCmPackDatabase, kOptionsMenu, 30, "&Pack Database")
           .Serve(serve(&ZivuMainWindow::packDatabase)));
-  add(Command(kCmConfigureEditor, kOptions, 70, "&Configure External Editor...")
+  add(Command(kCmConfigureEditor, kOptionsMenu, 70, "&Configure External Editor...")
           .Serve(serve(&ZivuMainWindow::configureEditor)));
 
   // Tools.
-  add(Command(kCmCalculator, kTools, 10, "Calculator")
+  add(Command(kCmCalculator, kToolsMenu, 10, "Calculator")
           .Serve(serve(&ZivuMainWindow::startCalculator)));
-  add(Command(kCmCalendar, kTools, 20, "Calendar").Serve(serve(&ZivuMainWindow::startCalendar)));
+  add(Command(kCmCalendar, kToolsMenu, 20, "Calendar")
+          .Serve(serve(&ZivuMainWindow::startCalendar)));
 
   // Window.
-  add(Command(kCmCloseAll, kWindow, 10, "Close &all").Serve(serve(&ZivuMainWindow::closeAll)));
-  add(Command(kCmCascade, kWindow, 20, "&Cascade\tShift+F5")
+  add(Command(kCmCloseAll, kWindowMenu, 10, "Close &all").Serve(serve(&ZivuMainWindow::closeAll)));
+  add(Command(kCmCascade, kWindowMenu, 20, "&Cascade\tShift+F5")
           .Key("Shift+F5")
           .Serve(serve(&ZivuMainWindow::cascade)));
-  add(Command(kCmTile, kWindow, 30, "&Tile\tShift+F4")
+  add(Command(kCmTile, kWindowMenu, 30, "&Tile\tShift+F4")
           .Key("Shift+F4")
           .Serve(serve(&ZivuMainWindow::tile)));
-  add(Command(kCmArrangeIcons, kWindow, 40, "Arrange &Icons")
+  add(Command(kCmArrangeIcons, kWindowMenu, 40, "Arrange &Icons")
           .Serve(serve(&ZivuMainWindow::arrangeIcons)));
 
   // Help.
-  add(Command(kCmHelpIndex, kHelp, 10, "Help &Index").Serve(serve(&ZivuMainWindow::helpIndex)));
-  add(Command(kCmHelpOnHelp, kHelp, 20, "&Help on Help").Serve(serve(&ZivuMainWindow::helpOnHelp)));
-  add(Command(kCmHelpOnTopic, kHelp, 30, "Help on &Topic")
+  add(Command(kCmHelpIndex, kHelpMenu, 10, "Help &Index").Serve(serve(&ZivuMainWindow::helpIndex)));
+  add(Command(kCmHelpOnHelp, kHelpMenu, 20, "&Help on Help")
+          .Serve(serve(&ZivuMainWindow::helpOnHelp)));
+  add(Command(kCmHelpOnTopic, kHelpMenu, 30, "Help on &Topic")
           .Key("F1")
           .Serve([w](ShellServices&, int) { w->ShowHelp(w->HelpContext()); }));
-  add(Command(kCmBrewingTutorial, kHelp, 40, "&Brewing Tutorial").Serve([w](ShellServices&, int) {
-    w->ShowHelp(kHelpBrewingTutorial);
-  }));
-  add(Command(kCmAbout, kHelp, 50, "&About")
+  add(Command(kCmBrewingTutorial, kHelpMenu, 40, "&Brewing Tutorial")
+          .Serve([w](ShellServices&, int) { w->ShowHelp(kHelpBrewingTutorial); }));
+  add(Command(kCmAbout, kHelpMenu, 50, "&About")
           .SeparatorBefore()
           .Serve(serve(&ZivuMainWindow::ShowAbout)));
 
@@ -122,7 +117,7 @@ void RegisterFrameCommands(WindowRegistry& registry, ZivuMainWindow& window) {
   registry.AddHelpContext(kHelpBrewingTutorial, "the brewing tutorial");
 }
 
-bool PopupGrayed(const QString& path) { return path == QLatin1String(kEdit); }
+bool PopupGrayed(const QString& path) { return path == QLatin1String(kEditMenu); }
 
 QString MenuDisplayText(const char* stored) {
   QString text = QString::fromLatin1(stored);

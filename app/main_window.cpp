@@ -206,7 +206,7 @@ void ZivuMainWindow::createMenus() {
       actions_.at(row.id)->setShortcut(key);
     }
   }
-  edit_menu_ = popups_.at(QStringLiteral("&Edit"));
+  edit_menu_ = popups_.at(QString::fromLatin1(kEditMenu));
   window_menu_ = menuBar()->actions().at(kWindowMenuPosition)->menu();
   connect(window_menu_, &QMenu::aboutToShow, this, &ZivuMainWindow::updateWindowMenu);
 }

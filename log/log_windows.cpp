@@ -16,18 +16,18 @@ void RegisterLogWindows(WindowRegistry& registry) {
 
   // Open Log starts from the recipe of the active recipe or formulator window, if any.
   registry.AddCommand(
-      Command(kCmOpenLog, "&File", 90, "Open &Log...\tAlt-L")
+      Command(kCmOpenLog, kFileMenu, 90, "Open &Log...\tAlt-L")
           .Key("Alt+L")
           .Serve([](ShellServices& shell, int) { OpenLog(shell, shell.ActiveRecipeNumber()); }));
   registry.AddCommand(
-      Command(kCmIbuPreferences, "&Options", 80, "Set &Hop IBU Preferences...")
+      Command(kCmIbuPreferences, kOptionsMenu, 80, "Set &Hop IBU Preferences...")
           .Serve([](ShellServices& shell, int) { RunIbuPreferences(shell, shell.MainWidget()); }));
   // The log window's own commands.
   registry.AddCommand(
-      Command(kCmHopIbuCalculator, "&Tools", 30, "Hop IBU Calculator...").Grayed().NeedsChild());
+      Command(kCmHopIbuCalculator, kToolsMenu, 30, "Hop IBU Calculator...").Grayed().NeedsChild());
   registry.AddCommand(
-      Command(kCmJudgeLog, "&Tools", 40, "Judge Log entry...").Grayed().NeedsChild());
-  registry.AddCommand(Command(kCmPrintLabels, "&Tools", 50, "Print Beer Labels...").Grayed());
+      Command(kCmJudgeLog, kToolsMenu, 40, "Judge Log entry...").Grayed().NeedsChild());
+  registry.AddCommand(Command(kCmPrintLabels, kToolsMenu, 50, "Print Beer Labels...").Grayed());
 
   registry.AddHelpContext(kHelpLogWindow, "the log window");
   registry.AddHelpContext(kHelpIbuCalculator, "the hop IBU calculator");

@@ -15,9 +15,6 @@ namespace diduv {
 
 namespace {
 
-constexpr char kFile[] = "&File";
-constexpr char kSearch[] = "&Search";
-constexpr char kOptions[] = "&Options";
 constexpr char kExport[] = "&Options/E&xport";
 
 // A server that opens a new child of kind.
@@ -50,29 +47,31 @@ void RegisterRecipeWindows(WindowRegistry& registry) {
                          });
   registry.SetRecipeViewer(kStoredRecipeKind);
 
-  registry.AddCommand(Command(kCmNewRecipe, kFile, 10, "&New Recipe\tAlt-N")
+  registry.AddCommand(Command(kCmNewRecipe, kFileMenu, 10, "&New Recipe\tAlt-N")
                           .Key("Alt+N")
                           .Serve(Open(kRecipeWindowKind)));
-  registry.AddCommand(
-      Command(kCmFormulateRecipe, kFile, 20, "Formulate Recipe...").Serve(Open(kFormulatorKind)));
-  registry.AddCommand(
-      Command(kCmGetRecipe, kFile, 30, "&Get Recipe...\tF3").Key("F3").Serve(ServeWith(GetRecipe)));
-  registry.AddCommand(Command(kCmGetTemplate, kFile, 40, "Get &Template...\tAlt-T")
+  registry.AddCommand(Command(kCmFormulateRecipe, kFileMenu, 20, "Formulate Recipe...")
+                          .Serve(Open(kFormulatorKind)));
+  registry.AddCommand(Command(kCmGetRecipe, kFileMenu, 30, "&Get Recipe...\tF3")
+                          .Key("F3")
+                          .Serve(ServeWith(GetRecipe)));
+  registry.AddCommand(Command(kCmGetTemplate, kFileMenu, 40, "Get &Template...\tAlt-T")
                           .Key("Alt+T")
                           .Serve(ServeWith(GetTemplate)));
   registry.AddCommand(
-      Command(kCmOpenFile, kFile, 50, "&Open File...").Serve(Open(kRecipeFromFileKind)));
+      Command(kCmOpenFile, kFileMenu, 50, "&Open File...").Serve(Open(kRecipeFromFileKind)));
   // A recipe, formulator or log window deletes its own record; without one Delete picks a
   // recipe to delete.
   registry.AddCommand(
-      Command(kCmDelete, kFile, 80, "&Delete...").Serve(ServeWith(DeleteRecipeFromList)));
+      Command(kCmDelete, kFileMenu, 80, "&Delete...").Serve(ServeWith(DeleteRecipeFromList)));
 
-  registry.AddCommand(Command(kCmFilterRecipes, kSearch, 10, "Filter &ZIVU Recipes")
+  registry.AddCommand(Command(kCmFilterRecipes, kSearchMenu, 10, "Filter &ZIVU Recipes")
                           .Serve(ServeWith(FilterRecipes)));
   // The recipe window's text search.
-  registry.AddCommand(Command(kCmFind, kSearch, 20, "&Find...").NeedsChild());
-  registry.AddCommand(Command(kCmFindNext, kSearch, 30, "Find &Next\bF4").Key("F4").NeedsChild());
-  registry.AddCommand(Command(kCmReplace, kSearch, 40, "&Replace...").NeedsChild());
+  registry.AddCommand(Command(kCmFind, kSearchMenu, 20, "&Find...").NeedsChild());
+  registry.AddCommand(
+      Command(kCmFindNext, kSearchMenu, 30, "Find &Next\bF4").Key("F4").NeedsChild());
+  registry.AddCommand(Command(kCmReplace, kSearchMenu, 40, "&Replace...").NeedsChild());
 
   registry.AddCommand(
       Command(kCmExportZxf, kExport, 40, "To &ZXF file...").Serve(ServeWith(ExportRecipesToZxf)));
@@ -80,9 +79,9 @@ void RegisterRecipeWindows(WindowRegistry& registry) {
                           .Serve(ServeWith(ExportRecipesToText)));
   registry.AddCommand(Command(kCmExportBeerXml, kExport, 42, "To &BeerXML file...")
                           .Serve(ServeWith(ExportRecipesToBeerXml)));
-  registry.AddCommand(Command(kCmImportZxf, kOptions, 50, "&Import ZXF file...")
+  registry.AddCommand(Command(kCmImportZxf, kOptionsMenu, 50, "&Import ZXF file...")
                           .Serve(ServeWith(ImportZxfRecipes)));
-  registry.AddCommand(Command(kCmImportBeerXml, kOptions, 51, "Import &BeerXML file...")
+  registry.AddCommand(Command(kCmImportBeerXml, kOptionsMenu, 51, "Import &BeerXML file...")
                           .Serve(ServeWith(ImportBeerXmlRecipes)));
 
   registry.AddHelpContext(kHelpRecipeWindow, "the recipe window");

@@ -7,12 +7,12 @@
 namespace diduv {
 
 void RegisterReferenceWindows(WindowRegistry& registry) {
-  registry.AddCommand(Command(kCmHopMaintenance, "&Options", 60, "&Hop Maintenance...")
+  registry.AddCommand(Command(kCmHopMaintenance, kOptionsMenu, 60, "&Hop Maintenance...")
                           .SeparatorBefore()
                           .Serve(ServeWith(HopMaintenance)));
-  registry.AddCommand(Command(kCmMaltMaintenance, "&Options", 61, "&Malt Maintenance...")
+  registry.AddCommand(Command(kCmMaltMaintenance, kOptionsMenu, 61, "&Malt Maintenance...")
                           .Serve(ServeWith(MaltMaintenance)));
-  registry.AddCommand(Command(kCmStyleMaintenance, "&Options", 62, "&AHA Style Maintenance...")
+  registry.AddCommand(Command(kCmStyleMaintenance, kOptionsMenu, 62, "&AHA Style Maintenance...")
                           .Serve(ServeWith(StyleMaintenance)));
 
   registry.AddHelpContext(kHelpMaltMaintenance, "malt maintenance");

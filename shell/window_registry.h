@@ -51,6 +51,16 @@ using ChildMaker = std::function<QWidget*(ShellServices& shell, const ChildReque
 // Carries out command in the frame when the active child window did not take it.
 using CommandServer = std::function<void(ShellServices& shell, int command)>;
 
+// The popups of the menu bar, the frame's, in their order (WindowRegistry::PopupOrder). A row
+// names its popup by these, and a submenu as "<popup>/<submenu>".
+inline constexpr char kFileMenu[] = "&File";
+inline constexpr char kEditMenu[] = "&Edit";
+inline constexpr char kSearchMenu[] = "&Search";
+inline constexpr char kOptionsMenu[] = "&Options";
+inline constexpr char kToolsMenu[] = "&Tools";
+inline constexpr char kWindowMenu[] = "&Window";
+inline constexpr char kHelpMenu[] = "&Help";
+
 // A row of the command table: one menu item with its key. Menu texts are stored as in the menu
 // resource: "\t" before a key name, "\b" (character 8) before a key name that is right-aligned;
 // on screen both become the tab that puts the key name in the menu's shortcut column.
