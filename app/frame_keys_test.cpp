@@ -14,6 +14,7 @@
 
 #include "app/app_test_util.h"
 #include "app/main_window.h"
+#include "base/msgbox.h"
 #include "database/lists.h"
 #include "database/log_store.h"
 #include "database/recipe_lookup.h"
@@ -23,7 +24,6 @@
 #include "shell/command_ids.h"
 #include "shell/message_box.h"
 #include "shell/seams.h"
-#include "storage/msgbox.h"
 #include "testing/shell_kit.h"
 #include "testing/temp_files.h"
 

@@ -19,9 +19,11 @@
 #include "app/owl_toolbar.h"
 #include "app/program_data.h"
 #include "app/windows.h"
+#include "base/msgbox.h"
 #include "controls/clipboard_edit.h"
 #include "controls/program_text.h"
 #include "database/maintenance.h"
+#include "database/session.h"
 #include "printing/print_job.h"
 #include "shell/command_ids.h"
 #include "shell/help_viewer.h"
@@ -31,7 +33,6 @@
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
 #include "storage/files.h"
-#include "storage/msgbox.h"
 #include "ui_about_dialog.h"
 
 namespace diduv {
@@ -307,7 +308,7 @@ void ZivuMainWindow::startCalculator() {
           "No calculator program could be started.\n\nDiduV looks for these on the "
           "PATH: %1.\n\nInstall one of them, for example: apt install %2")
           .arg(looked_for.join(QStringLiteral(", ")), looked_for.value(0));
-  MsgBox(text.toStdString(), "Calculator", kMbOk | kMbIconInformation);
+  MsgBox(text.toStdString(), "Calculator", {MsgButtons::kOk, MsgIcon::kInformation});
 }
 
 void ZivuMainWindow::startCalendar() {
@@ -441,7 +442,7 @@ QWidget* ZivuMainWindow::RequestChild(const ChildRequest& request) {
     const std::string kind(request.kind.name);
     qCritical("No window is registered for the child request \"%s\".", kind.c_str());
     MsgBox("DiduV has no window of the kind \"" + kind + "\" to open.", "Program error",
-           kMbOk | kMbIconStop);
+           {MsgButtons::kOk, MsgIcon::kStop});
     return nullptr;
   }
   QWidget* widget = (*maker)(*this, request);
@@ -474,6 +475,8 @@ int32_t ZivuMainWindow::ActiveRecipeNumber() const {
   ChildWindow* child = ChildOf(window);
   return child == nullptr ? 0 : child->RecipeNumber();
 }
+
+DatabaseSession& ZivuMainWindow::Session() { return CurrentSession(); }
 
 StatusDialog* ZivuMainWindow::MainStatusDialog(bool cancel_shown) {
   if (status_dialog_ == nullptr) {
@@ -583,7 +586,7 @@ void ZivuMainWindow::configureEditor() {
   if (path.size() <= kExternalEditorCapacity && FileExists(path)) {
     SetExternalEditorSetting(path);
   } else {
-    MsgBox("Invalid Editor entered.", "Configure Editor", kMbOk | kMbIconStop);
+    MsgBox("Invalid Editor entered.", "Configure Editor", {MsgButtons::kOk, MsgIcon::kStop});
   }
 }
 

@@ -8,11 +8,11 @@
 
 #include "app/app_test_util.h"
 #include "app/main_window.h"
+#include "base/msgbox.h"
 #include "database/lists.h"
 #include "recipes/recipe_windows.h"
 #include "reference/reference_windows.h"
 #include "shell/command_ids.h"
-#include "storage/msgbox.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -52,7 +52,7 @@ TEST_F(OptionsCommandsTest, BeerXmlFileIsImportedAndTheRecipeListExported) {
   w_->DispatchCommand(kCmImportBeerXml);
   ASSERT_EQ(boxes_.shown.size(), 2u);
   EXPECT_EQ(boxes_.shown[1].caption, "File error");
-  EXPECT_EQ(boxes_.shown[1].style, kMbOk | kMbIconExclamation);
+  EXPECT_EQ(boxes_.shown[1].style, (MsgStyle{MsgButtons::kOk, MsgIcon::kExclamation}));
   EXPECT_EQ(boxes_.shown[1].text.rfind("notes.xml:\nThe file is not XML", 0), 0u)
       << boxes_.shown[1].text;
   EXPECT_NE(boxes_.shown[1].text.find("Nothing was imported."), std::string::npos);

@@ -13,13 +13,13 @@
 
 #include "app/app_test_util.h"
 #include "app/main_window.h"
+#include "base/msgbox.h"
 #include "controls/clipboard_edit.h"
 #include "database/recipe_store.h"
 #include "log/log_windows.h"
 #include "recipes/recipe_window.h"
 #include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
-#include "storage/msgbox.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -32,7 +32,7 @@ class RecipeWindowAppTest : public MainWindowFixture {
     StartProgram();
   }
   void TearDown() override {
-    boxes_.answer = [](const ShownBox&) { return kIdNo; };
+    boxes_.answer = [](const ShownBox&) { return MsgAnswer::kNo; };
     MainWindowFixture::TearDown();
   }
 
@@ -77,7 +77,7 @@ TEST_F(RecipeWindowAppTest, NewRecipeSavedWithF2AndOpenedAgainById) {
 
   // A changed recipe is asked about when the program ends; Cancel keeps it running.
   QTest::keyClicks(again->editor(), "!");
-  boxes_.answer = [](const ShownBox&) { return kIdCancel; };
+  boxes_.answer = [](const ShownBox&) { return MsgAnswer::kCancel; };
   EXPECT_FALSE(w_->close());
   ASSERT_FALSE(boxes_.shown.empty());
   EXPECT_EQ(boxes_.shown.back().text, "File \"Brown Ale OG 1.052\" has changed.  Save?");

@@ -13,6 +13,7 @@
 #include "database/recipe_store.h"
 #include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
+#include "testing/program_state.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -37,7 +38,7 @@ class RecipesCommandsTest : public MainWindowFixture {
 
   void TearDown() override {
     MainWindowFixture::TearDown();
-    ResetWindowState();
+    testing::ResetProgramState();
   }
 };
 

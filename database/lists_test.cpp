@@ -10,6 +10,7 @@
 #include "storage/country.h"
 #include "storage/index.h"
 #include "testing/database_fixture.h"
+#include "testing/program_state.h"
 
 namespace diduv {
 namespace {
@@ -63,6 +64,7 @@ TEST(LogItemListTest, NewestFirstAndEqualDaysByIdNewestFirst) {
 }
 
 TEST(RecipeLineTest, CategoryOrderKeepsTheCategoryWidth) {
+  testing::FreshProgramState fresh;
   Recipe().CAT_RCP = "Stout";
   Recipe().NAM_RCP = std::string("Oatmeal Stout") + std::string(37, ' ');
   SetSortOrder('C');

@@ -10,6 +10,7 @@
 #include <set>
 #include <span>
 
+#include "brewing/gravity.h"
 #include "brewing/units.h"
 #include "database/lists.h"
 #include "database/recipe_lookup.h"
@@ -22,7 +23,6 @@
 #include "storage/cp437.h"
 #include "storage/engine.h"
 #include "storage/file_system.h"
-#include "storage/gravity.h"
 #include "storage/memo.h"
 #include "storage/text.h"
 

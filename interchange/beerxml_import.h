@@ -24,7 +24,7 @@
 
 #include "brewing/bitterness.h"
 #include "brewing/formulation.h"
-#include "database/formulation_memo.h"
+#include "brewing/formulation_memo.h"
 #include "database/recipe_store.h"
 #include "interchange/beerxml.h"
 

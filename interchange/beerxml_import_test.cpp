@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "database/formulation_memo.h"
+#include "brewing/formulation_memo.h"
 #include "database/lists.h"
 #include "database/open_database.h"
 #include "database/recipe_lookup.h"

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "brewing/formulation_memo.h"
 #include "brewing/units.h"
-#include "database/formulation_memo.h"
 #include "database/recipe_store.h"
 #include "database/reference_store.h"
 #include "interchange/beerxml.h"

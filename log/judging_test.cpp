@@ -11,12 +11,12 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "base/msgbox.h"
 #include "database/records.h"
 #include "database/tasting_store.h"
 #include "log/log_test_util.h"
 #include "log/log_windows.h"
 #include "shell/command_ids.h"
-#include "storage/msgbox.h"
 #include "storage/text.h"
 #include "testing/recording_printer.h"
 
@@ -113,7 +113,9 @@ TEST_F(JudgingTest, FirstJudgingOpensAtOnceAndEveryFurtherOneIsNumberedOnFromThe
     Button(d, "ok")->click();
     return d.result();
   };
-  boxes.answer = [](const ShownBox& box) { return box.text == "Print judging?" ? kIdYes : kIdOk; };
+  boxes.answer = [](const ShownBox& box) {
+    return box.text == "Print judging?" ? MsgAnswer::kYes : MsgAnswer::kOk;
+  };
   JudgeLogEntry(shell, nullptr, 1);
   EXPECT_EQ(help_while_judging, kHelpJudging);
   TastingData second;
@@ -302,14 +304,15 @@ TEST_F(JudgingTest, LabelsPrintTheEditedTextAsOftenAsAsked) {
 TEST_F(JudgingTest, LogReportAsksToSaveFirstAndPrintsNothingOnNo) {
   LogWindow w(shell, 1, 0);
   Type(w, "finishingGravity", "1.012");
-  boxes.answer = [](const ShownBox&) { return kIdNo; };
+  boxes.answer = [](const ShownBox&) { return MsgAnswer::kNo; };
   EXPECT_TRUE(w.HandleCommand(kCmPrint));
   EXPECT_EQ(boxes.shown.back().text, "Save Pale Ale log entry?");
   EXPECT_TRUE(printer_.documents().empty());
 
   boxes.answer = [](const ShownBox& box) {
-    return box.text == "Save Pale Ale log entry?" || box.text == "Print log entry?" ? kIdYes
-                                                                                    : kIdOk;
+    return box.text == "Save Pale Ale log entry?" || box.text == "Print log entry?"
+               ? MsgAnswer::kYes
+               : MsgAnswer::kOk;
   };
   w.HandleCommand(kCmPrint);
   EXPECT_EQ(boxes.shown.back().text, "Print log entry?");

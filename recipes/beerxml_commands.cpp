@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include "base/msgbox.h"
 #include "controls/program_text.h"
 #include "interchange/beerxml_import.h"
 #include "shell/seams.h"
 #include "shell/services.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
@@ -47,7 +47,7 @@ void ImportBeerXmlRecipes(ShellServices& shell) {
   constexpr size_t kNamesShown = 20;
   for (const std::string& line : ImportSummary(report, kNamesShown)) text += line + "\n";
   MsgBox(text, report.ok ? "BeerXML Import" : "File error",
-         kMbOk | (report.ok ? kMbIconInformation : kMbIconExclamation));
+         {MsgButtons::kOk, report.ok ? MsgIcon::kInformation : MsgIcon::kExclamation});
 }
 
 void ExportRecipesToBeerXml(ShellServices& shell) {
@@ -66,12 +66,13 @@ void ExportRecipesToBeerXml(ShellServices& shell) {
     report = ExportBeerXml(chosen.toStdString());
   }
   if (!report.ok) {
-    MsgBox(NameOf(chosen) + ": " + report.message, "File error", kMbOk | kMbIconExclamation);
+    MsgBox(NameOf(chosen) + ": " + report.message, "File error",
+           {MsgButtons::kOk, MsgIcon::kExclamation});
     return;
   }
   MsgBox("Exported " + std::to_string(report.count) + (report.count == 1 ? " recipe" : " recipes") +
              " to " + NameOf(chosen) + ".",
-         "BeerXML Export", kMbOk | kMbIconInformation);
+         "BeerXML Export", {MsgButtons::kOk, MsgIcon::kInformation});
 }
 
 }  // namespace diduv

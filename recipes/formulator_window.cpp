@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "base/msgbox.h"
 #include "brewing/list_lines.h"
 #include "controls/edit_fields.h"
 #include "controls/field_rules.h"
@@ -13,6 +14,7 @@
 #include "database/lists.h"
 #include "database/recipe_store.h"
 #include "database/reference_store.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "recipes/formulator_dialogs.h"
 #include "recipes/print_options_dialog.h"
@@ -22,7 +24,6 @@
 #include "shell/command_ids.h"
 #include "shell/seams.h"
 #include "shell/status_dialog.h"
-#include "storage/msgbox.h"
 #include "storage/text.h"
 #include "ui_formulator_window.h"
 
@@ -49,8 +50,6 @@ std::optional<MaltInfo> TableMalt(const std::string& key) {
   if (!malt) return std::nullopt;
   return MaltInfo{malt->gravity, malt->lovibond, malt->mash};
 }
-
-IbuPreferences ProgramIbuPreferences() { return IbuPreferences{BoilVolume(), BoilVolumeUnit()}; }
 
 std::string ComboText(const QComboBox& box) { return QStringToCp437(box.currentText()); }
 
@@ -79,7 +78,7 @@ std::vector<std::string> FormulatorStyleLines() {
   return styles;
 }
 
-Formulation OpenedFormulation(const RecipeData& recipe) {
+Formulation OpenedFormulation(const RecipeData& recipe, const DatabaseSession& session) {
   const auto beginning_with = [](const std::vector<std::string>& entries, const std::string& text) {
     const int at = FirstLineBeginningWith(entries, text);
     return at >= 0 ? entries[static_cast<size_t>(at)] : text;
@@ -87,10 +86,10 @@ Formulation OpenedFormulation(const RecipeData& recipe) {
   Formulation f = FormulationOf(recipe);
   f.style_line = beginning_with(FormulatorStyleLines(), f.style_line);
   f.unit = beginning_with(kVolumeUnits, f.unit);
-  f.method = beginning_with(MethodList().items(), f.method);
+  f.method = beginning_with(session.method_list.items(), f.method);
   f.volume = NormalizeFieldNumber(f.volume);
   f.efficiency = NormalizeFieldNumber(f.efficiency);
-  RecalculateMalts(InputsOf(f), TableMalt, ProgramIbuPreferences(), &f.figures);
+  RecalculateMalts(InputsOf(f), TableMalt, session.settings.ibu_preferences(), &f.figures);
   return f;
 }
 
@@ -126,7 +125,9 @@ void FormulatorWindow::setUpControls() {
   ui_->style->setLines(FormulatorStyleLines());
   ui_->styleHeader->follow(ui_->style);
   for (const std::string& unit : kVolumeUnits) ui_->unit->addItem(Cp437ToQString(unit));
-  for (const std::string& method : MethodList()) ui_->method->addItem(Cp437ToQString(method));
+  for (const std::string& method : shell_.Session().method_list) {
+    ui_->method->addItem(Cp437ToQString(method));
+  }
 
   connect(ui_->maltPick, &QPushButton::clicked, this, &FormulatorWindow::pickMalts);
   connect(ui_->maltUnpick, &QPushButton::clicked, this, [this] { unpick(Ingredient::kMalt); });
@@ -236,13 +237,15 @@ void FormulatorWindow::showFigures() {
 void FormulatorWindow::recalculateMalts() {
   showMalts();
   showHops();
-  RecalculateMalts(InputsOf(formulation()), TableMalt, ProgramIbuPreferences(), &model_.figures);
+  RecalculateMalts(InputsOf(formulation()), TableMalt, shell_.Session().settings.ibu_preferences(),
+                   &model_.figures);
   showFigures();
 }
 
 void FormulatorWindow::recalculateHops() {
   showHops();
-  RecalculateHops(InputsOf(formulation()), ProgramIbuPreferences(), &model_.figures);
+  RecalculateHops(InputsOf(formulation()), shell_.Session().settings.ibu_preferences(),
+                  &model_.figures);
   showFigures();
 }
 
@@ -325,7 +328,7 @@ void FormulatorWindow::save() {
   if (outcome.status != StoreOutcome::Status::kStored) {
     // A refused write has been reported by the engine; the other refusals are told here.
     if (outcome.status != StoreOutcome::Status::kFailed) {
-      MsgBox(outcome.message, "Save Recipe", kMbOk | kMbIconExclamation);
+      MsgBox(outcome.message, "Save Recipe", {MsgButtons::kOk, MsgIcon::kExclamation});
     }
     return;
   }
@@ -347,7 +350,8 @@ void FormulatorWindow::closeWithoutSaving() {
 bool FormulatorWindow::CanClose() { return close_unchecked_ || FieldsMayClose(form()); }
 
 void FormulatorWindow::deleteRecipe() {
-  if (MsgBox("Delete Recipe?", "Recipe Deletion", kMbYesNoCancel | kMbIconQuestion) != kIdYes) {
+  if (MsgBox("Delete Recipe?", "Recipe Deletion", {MsgButtons::kYesNoCancel, MsgIcon::kQuestion}) !=
+      MsgAnswer::kYes) {
     return;
   }
   if (model_.recipe_id == 0 || !DeleteStoredRecipe(model_.recipe_id)) return;
@@ -372,7 +376,7 @@ void FormulatorWindow::saveToFile() {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
       !file.flush()) {
     MsgBox("Could not write " + path.toStdString() + ": " + file.errorString().toStdString(),
-           "Save to File", kMbOk | kMbIconExclamation);
+           "Save to File", {MsgButtons::kOk, MsgIcon::kExclamation});
   }
 }
 

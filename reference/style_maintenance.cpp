@@ -2,6 +2,7 @@
 // (see reference_maintenance.h).
 #include <QDialog>
 
+#include "base/msgbox.h"
 #include "brewing/list_lines.h"
 #include "controls/edit_fields.h"
 #include "controls/field_rules.h"
@@ -10,7 +11,6 @@
 #include "reference/reference_maintenance.h"
 #include "reference/reference_windows.h"
 #include "shell/services.h"
-#include "storage/msgbox.h"
 #include "storage/text.h"
 #include "ui_style_details.h"
 
@@ -53,7 +53,7 @@ bool RangesInOrder(const Ui::StyleDetailsDialog& ui) {
                      {"Color (srm)", ui.min_srm}};
   const Pair& pair = pairs[reversed - 1];
   MsgBox(std::string(pair.label) + ": Minimum is above Maximum", std::string(kDataErrorCaption),
-         kMbOk | kMbIconExclamation);
+         {MsgButtons::kOk, MsgIcon::kExclamation});
   pair.minimum->selectAll();
   pair.minimum->setFocus();
   return false;

@@ -78,16 +78,16 @@ void tDialogWindow::FinishForm() {
     }
   }
   if (default_button_ == nullptr) {
-    if (auto* ok = qobject_cast<QPushButton*>(control(kIdOk))) {
+    if (auto* ok = qobject_cast<QPushButton*>(control(kOkButtonId))) {
       ok->setDefault(true);
       default_button_ = ok;
     }
   }
   // The dialog convention: OK, Cancel and Help by their ids.
-  if (auto* ok = qobject_cast<QPushButton*>(control(kIdOk))) {
+  if (auto* ok = qobject_cast<QPushButton*>(control(kOkButtonId))) {
     connect(ok, &QPushButton::clicked, this, &tDialogWindow::okPressed);
   }
-  if (auto* cancel = qobject_cast<QPushButton*>(control(kIdCancel))) {
+  if (auto* cancel = qobject_cast<QPushButton*>(control(kCancelButtonId))) {
     connect(cancel, &QPushButton::clicked, this, &tDialogWindow::cancelPressed);
   }
   if (auto* help = qobject_cast<QPushButton*>(control(kHelpButtonId))) {
@@ -134,7 +134,7 @@ void tDialogWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (plain && event->key() == Qt::Key_Escape) {
-    auto* cancel = qobject_cast<QPushButton*>(control(kIdCancel));
+    auto* cancel = qobject_cast<QPushButton*>(control(kCancelButtonId));
     if (cancel != nullptr && cancel->isEnabled()) {
       cancel->click();
     } else {

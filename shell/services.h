@@ -2,9 +2,9 @@
 // they are handed a ShellServices when they are created and reach the frame only through it:
 // enabling commands on menu and toolbar (EnableCommand), the current help context, the typed
 // child request, "show the window of recipe N", the main window's status dialog, the program
-// launcher and the parent for their dialogs. A child window's widget may also implement
-// ChildWindow to take commands before the main window, to hear when it becomes active and to be
-// asked before it closes.
+// launcher, the parent for their dialogs and the program's state (Session). A child window's
+// widget may also implement ChildWindow to take commands before the main window, to hear when it
+// becomes active and to be asked before it closes.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ class QWidget;
 
 namespace diduv {
 
+class DatabaseSession;
 class Launcher;
 class StatusDialog;
 
@@ -26,7 +27,10 @@ class StatusDialog;
 // folder declares the contexts of its windows and dialogs and registers them (window_registry.h).
 inline constexpr int32_t kHelpMainWindow = 1;
 
-// The control id of the Help buttons of dialogs: they call the help file at the current context.
+// The control ids of the OK and Cancel buttons of dialogs, and of the Help buttons, which call the
+// help file at the current context.
+inline constexpr int kOkButtonId = 1;
+inline constexpr int kCancelButtonId = 2;
 inline constexpr int kHelpButtonId = 998;
 
 class ShellServices {
@@ -77,6 +81,10 @@ class ShellServices {
   // The parent for dialogs and message boxes.
   virtual QWidget* MainWidget() = 0;
   virtual Launcher& ProgramLauncher() = 0;
+
+  // The program's state the windows work on: the database session (database/session.h) with
+  // its settings, lists and record buffers, which app/ makes for the run.
+  virtual DatabaseSession& Session() = 0;
 };
 
 // Implemented by the widget of a child window that wants more than being shown. A window says

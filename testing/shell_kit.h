@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/msgbox.h"
 #include "printing/current_printer.h"
 #include "shell/help_viewer.h"
 #include "shell/launcher.h"
@@ -56,7 +57,7 @@ class RecordingHelp : public HelpService {
 struct ShownBox {
   std::string text;
   std::string caption;
-  int style = 0;
+  MsgStyle style;
 };
 
 // Installs a MsgBox handler that records every box and answers with answer(); restores the
@@ -66,7 +67,7 @@ class ScriptedBoxes {
   ScriptedBoxes();
   ~ScriptedBoxes();
   std::vector<ShownBox> shown;
-  std::function<int(const ShownBox&)> answer;  // null: the box's default button
+  std::function<MsgAnswer(const ShownBox&)> answer;  // null: the box's default button
 };
 
 // Installs a modal runner that records each dialog's title and texts and answers with
@@ -169,6 +170,8 @@ class FakeShell : public ShellServices {
   const CurrentPrinter& Printer() const override { return printer; }
   QWidget* MainWidget() override { return main_widget_.get(); }
   Launcher& ProgramLauncher() override { return launcher; }
+  // The session of the test's reset (testing/program_state.h).
+  DatabaseSession& Session() override;
 
   std::map<int, bool> menu_enabled;
   std::map<int, bool> tool_enabled;
@@ -200,9 +203,6 @@ W* Named(const QObject* root, const QString& name) {
   }
   return found;
 }
-
-// The reset of all program state (testing/program_state.h) and of the shell's seams.
-void ResetWindowState();
 
 }  // namespace diduv
 
