@@ -35,28 +35,28 @@ void RegisterFrameCommands(WindowRegistry& registry, ZivuMainWindow& window) {
 
   // Edit: the active window's edit field, or the field that has the focus.
   add(Command(kCmEditUndo, kEditMenu, 10, "&Undo\bAlt+BkSp")
-          .Key(EditCommandKeyOf(kCmEditUndo))
+          .Key("Alt+Backspace")
           .NeedsChild()
           .Serve(edit_focus));
   add(Command(kCmEditCut, kEditMenu, 20, "&Cut\bShift+Del")
-          .Key(EditCommandKeyOf(kCmEditCut))
+          .Key("Shift+Del")
           .SeparatorBefore()
           .Grayed()
           .NeedsChild()
           .Serve(edit_focus));
   add(Command(kCmEditCopy, kEditMenu, 30, "C&opy\bCtrl+Ins")
-          .Key(EditCommandKeyOf(kCmEditCopy))
+          .Key("Ctrl+Ins")
           .Grayed()
           .NeedsChild()
           .Serve(edit_focus));
   add(Command(kCmEditPaste, kEditMenu, 40, "&Paste\bShift+Ins")
-          .Key(EditCommandKeyOf(kCmEditPaste))
+          .Key("Shift+Ins")
           .Grayed()
           .NeedsChild()
           .Serve(edit_focus));
   add(Command(kCmEditDelete, kEditMenu, 50, "&Delete\bDel").Serve(edit_focus));
   add(Command(kCmEditClear, kEditMenu, 60, "C&lear All\bCtrl+Del")
-          .Key(EditCommandKeyOf(kCmEditClear))
+          .Key("Ctrl+Del")
           .Serve(edit_focus));
 
   // Options.

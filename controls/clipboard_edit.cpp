@@ -125,15 +125,6 @@ void ClipboardEdit::setProgramText(const std::string& text) {
   setPlainText(plain);
 }
 
-bool ClipboardEdit::event(QEvent* event) {
-  // As the edit fields do: the keys of the edit commands reach the frame's commands first.
-  if (event->type() == QEvent::ShortcutOverride &&
-      IsEditCommandKey(*static_cast<QKeyEvent*>(event))) {
-    return QWidget::event(event);
-  }
-  return QPlainTextEdit::event(event);
-}
-
 void ClipboardEdit::keyPressEvent(QKeyEvent* event) {
   if (IsEnter(*event) && !isReadOnly() &&
       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

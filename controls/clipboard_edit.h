@@ -56,7 +56,6 @@ class ClipboardEdit : public QPlainTextEdit {
   void setProgramText(const std::string& text);
 
  protected:
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

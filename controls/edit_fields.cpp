@@ -8,7 +8,6 @@
 
 #include "base/msgbox.h"
 #include "base/process_wide.h"
-#include "controls/edit_commands.h"
 #include "controls/program_text.h"
 
 namespace diduv {
@@ -57,16 +56,6 @@ void SetEditText(QLineEdit& edit, const std::string& text) { edit.setText(Cp437T
 
 ValidatedEdit::ValidatedEdit(QWidget* parent)
     : QLineEdit(parent), creation_order_(NextCreationOrder()++) {}
-
-bool ValidatedEdit::event(QEvent* event) {
-  // Not claimed here, the key reaches the frame's enabled command; with none it comes back to
-  // the field as a key press.
-  if (event->type() == QEvent::ShortcutOverride &&
-      IsEditCommandKey(*static_cast<QKeyEvent*>(event))) {
-    return QWidget::event(event);
-  }
-  return QLineEdit::event(event);
-}
 
 bool ValidatedEdit::mayClose() {
   normalize();

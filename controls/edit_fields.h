@@ -54,10 +54,6 @@ class ValidatedEdit : public QLineEdit {
   // The order in which fields were created, program-wide.
   uint64_t creationOrder() const { return creation_order_; }
 
- protected:
-  // The keys of the edit commands go to the frame's commands first (controls/edit_commands.h).
-  bool event(QEvent* event) override;
-
  private:
   uint64_t creation_order_;
 };
