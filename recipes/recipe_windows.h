@@ -33,8 +33,8 @@ inline constexpr int kCmFilterRecipes = 129;
 inline constexpr int kCmExportZxf = 110;
 inline constexpr int kCmExportText = 130;
 inline constexpr int kCmExportBeerXml = 138;
-inline constexpr int kCmImportZxf = 111;
-inline constexpr int kCmImportBeerXml = 139;
+// (Import ZXF file and Import BeerXML file, which the program also runs for a file handed to it,
+// are in shell/command_ids.h.)
 
 // The folder's help contexts.
 inline constexpr int32_t kHelpRecipeWindow = 2;  // a recipe window is active

@@ -1,9 +1,9 @@
 // The command ids that more than one folder knows: the commands every child window may serve
-// (Save, Print, Delete, ...), Open Log, which the recipe window asks for, the edit commands, and
-// the frame's own commands. A folder's other commands are declared in its registration header
-// (recipes/recipe_windows.h, log/log_windows.h, reference/reference_windows.h). Every menu item,
-// key and toolbar button sends its id to the main window, which offers it to the active child
-// window first.
+// (Save, Print, Delete, ...), Open Log, which the recipe window asks for, the imports, which the
+// program runs for a file handed to it, the edit commands, and the frame's own commands. A folder's
+// other commands are declared in its registration header (recipes/recipe_windows.h,
+// log/log_windows.h, reference/reference_windows.h). Every menu item, key and toolbar button sends
+// its id to the main window, which offers it to the active child window first.
 #pragma once
 
 #include "controls/edit_commands.h"
@@ -22,6 +22,9 @@ inline constexpr int kCmReplace = 24327;
 // (controls/edit_commands.h).
 // Open Log (the log folder's command, asked for by the recipe window's right click).
 inline constexpr int kCmOpenLog = 107;
+// The recipes folder's imports, which the program also runs for a file handed to it at start.
+inline constexpr int kCmImportZxf = 111;
+inline constexpr int kCmImportBeerXml = 139;
 
 // The frame's own commands.
 inline constexpr int kCmPrinterSetup = 119;

@@ -744,13 +744,13 @@ void IndexReposition(WorkArea& area) {
   }
 }
 
-bool IndexFlushNoCache(WorkArea& area) {
+bool IndexFlushAll(WorkArea& area) {
   IndexSet* set = area.indexes.get();
   if (set == nullptr) return true;
   bool ok = true;
   for (int i = 1; i <= kMaxIndexOrder; ++i) {
     OpenIndex* ix = set->At(i);
-    if (ix != nullptr && ix->options.nocache && !WriteBack(*ix, /*sync=*/true)) ok = false;
+    if (ix != nullptr && !WriteBack(*ix, /*sync=*/true)) ok = false;
   }
   return ok;
 }

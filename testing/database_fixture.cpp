@@ -19,6 +19,7 @@
 #include "storage/memo.h"
 #include "storage/text.h"
 #include "testing/program_state.h"
+#include "testing/table_files.h"
 
 namespace diduv::testing {
 
@@ -61,6 +62,7 @@ DatabaseTest::DatabaseTest() {
 DatabaseTest::~DatabaseTest() {
   SetErrorReporter(before_);
   ResetProgramState();
+  if (KeepTestFiles()) return;
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }
@@ -243,6 +245,10 @@ void DatabaseTest::ExpectBeforeOrAfterAtEveryFailedWrite(const std::function<voi
     open_fresh(nullptr);
     const std::string now = DatabaseSnapshot();
     EXPECT_TRUE(now == before || now == after) << "after write " << n << " failed:\n" << now;
+    for (int area = kRecipeArea; area <= kStyleArea; ++area) {
+      Select(area);
+      EXPECT_TRUE(TableFilesAsTheirHeadersSay()) << "after write " << n << " failed";
+    }
     if (!fired || HasFailure()) break;
     Close();
   }

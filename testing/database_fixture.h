@@ -72,9 +72,9 @@ class DatabaseTest : public ::testing::Test {
   // was, the tables opened through a fault-injecting file system, the n-th write of operation
   // made to fail (and every one after it), the program's end path run (the tables closed), and
   // the tables opened again: they must hold what they held before operation, or what they hold
-  // after it ran without a fault. Stops at the first n that operation does not reach. The
-  // program state is reset between the runs; the tables are open again at the end, as operation
-  // left them when it ran without a fault.
+  // after it ran without a fault, and no table or memo file more than its header says. Stops at the
+  // first n that operation does not reach. The program state is reset between the runs; the tables
+  // are open again at the end, as operation left them when it ran without a fault.
   void ExpectBeforeOrAfterAtEveryFailedWrite(const std::function<void()>& operation);
 
   const std::vector<ErrorReport>& reports() const { return reports_; }

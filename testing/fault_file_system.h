@@ -41,6 +41,8 @@ class MemoryFileSystem : public FileSystem {
   // Direct access for tests: the bytes of a file ("" when missing), and setting them.
   std::string Contents(const std::string& path) const;
   void SetContents(const std::string& path, std::string bytes);
+  // Every file of the folder dir (as List names them) by its path, with its bytes.
+  std::map<std::string, std::string> FilesIn(const std::string& dir);
 
  private:
   std::map<std::string, std::shared_ptr<std::string>> files_;
@@ -67,7 +69,8 @@ class FaultFileSystem : public FileSystemWrapper {
   // The n-th read from now returns only half of the bytes asked for, without an error.
   void ShortRead(int n, Persistence persistence = Persistence::kTransient);
   // The disk holds `bytes` more bytes of file growth: the write that goes beyond writes what fits
-  // and fails with DiskFull (code 101); FreeSpace reports what is left.
+  // and fails with DiskFull (code 101); FreeSpace reports what is left. What a truncation, a
+  // deletion or a file replaced (created over, renamed over) frees is room again.
   void SetDiskSpace(uint64_t bytes);
   // The n-th write from now writes only its first torn_bytes bytes, then the power is off:
   // every later operation fails (IoError, code 21 "Drive not ready") until DropUnsyncedData().
@@ -120,6 +123,10 @@ class FaultFileSystem : public FileSystemWrapper {
   void Track(const std::string& path);
   // The current bytes of a file as the target holds them.
   std::string ReadWhole(const std::string& path);
+  // The size of a file of the target; 0 when it is missing.
+  uint64_t SizeOf(const std::string& path);
+  // Room again on a disk with a space limit.
+  void GiveBackSpace(uint64_t bytes);
 
   std::unique_ptr<MemoryFileSystem> memory_;
   Schedule fail_write_, fail_sync_, short_read_;
