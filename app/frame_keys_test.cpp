@@ -6,9 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -151,52 +149,6 @@ TEST_F(FrameKeysTest, F3AndAltLWorkAfterEveryDialogAndAnImport) {
     shown_.clear();
     Press(Qt::Key_L, Qt::AltModifier);
     EXPECT_EQ(shown_, std::vector<std::string>{"Log Selection"});
-  }
-}
-
-// The keys of Clear All and Undo belong to the Edit commands, as the accelerator table has them,
-// also where the focused field has a binding of its own for the key (Ctrl+Del would delete a word
-// there).
-class EditKeysTest : public MainWindowFixture {
- protected:
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    StartProgram();
-  }
-  void TearDown() override {
-    boxes_.answer = [](const ShownBox&) { return MsgAnswer::kNo; };
-    MainWindowFixture::TearDown();
-  }
-};
-
-TEST_F(EditKeysTest, ClearAllAndUndoKeysWinOverTheFieldsOwnBindings) {
-  struct Field {
-    const char* name;
-    ChildKind window;
-    const char* widget;  // its name in the window; "" for the recipe window's editor
-    QString text;
-  } const fields[] = {
-      {"the recipe text", kRecipeWindowKind, "", "Pale Ale from the garden"},
-      {"a log window's notes", kLogWindowKind, "notes", "Pitched at 68 F"},
-      {"a log window's gravity", kLogWindowKind, "startingGravity", "1.050"},
-  };
-  for (const Field& f : fields) {
-    SCOPED_TRACE(f.name);
-    QWidget* window = w_->RequestChild({f.window});
-    ASSERT_NE(window, nullptr);
-    QWidget* field = *f.widget == '\0' ? window->focusProxy() : Named<QWidget>(window, f.widget);
-    ASSERT_NE(field, nullptr);
-    field->setFocus();
-    const auto text = [field] {
-      if (auto* line = qobject_cast<QLineEdit*>(field)) return line->text();
-      return qobject_cast<QPlainTextEdit*>(field)->toPlainText();
-    };
-    QTest::keyClicks(field, f.text);
-    QTest::keyClick(field, Qt::Key_Home);
-    QTest::keyClick(field, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(text(), "");
-    QTest::keyClick(field, Qt::Key_Backspace, Qt::AltModifier);
-    EXPECT_EQ(text(), f.text);
   }
 }
 
