@@ -9,6 +9,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/backup_command.h"
 #include "app/exchange_command.h"
 #include "app/list_command.h"
 #include "app/print_command.h"
@@ -49,6 +50,15 @@ const std::vector<Subcommand> kSubcommands = {
     {"info", "[--json]",
      "Show the version, the data directory in use and why, and how many records it holds.",
      &RunInfoSubcommand},
+    {"backup", "[--to DIR]",
+     "Back up every data file into a new zip file in DIR (the data's backups folder).",
+     &RunBackupSubcommand},
+    {"restore", "FILE.zip",
+     "Put the data of a backup in place, after backing up the data as it is.",
+     &RunRestoreSubcommand},
+    {"check", "[--repair]",
+     "Check the tables, memos and indexes for damage; --repair mends what it can.",
+     &RunCheckSubcommand},
 };
 
 // Qt's own options of the windowed program, read by its application object: those followed by a

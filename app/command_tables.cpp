@@ -1,20 +1,16 @@
 // The tables opened for a command (see command_tables.h).
 #include "app/command_tables.h"
 
-#include <QDir>
-
 #include "app/program_body.h"
 #include "app/program_data.h"
+#include "database/backup.h"
+#include "database/preferences.h"
 #include "shell/message_box.h"
 
 namespace diduv {
 
 bool HoldsRecipeTable(const QString& dir) {
-  const QDir d(dir);
-  for (const QString& entry : d.entryList(QDir::Files)) {
-    if (entry.compare(QStringLiteral("ZYMSRCP.DBF"), Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
+  return HoldsDataTables(dir.toLocal8Bit().toStdString());
 }
 
 CommandTables::CommandTables(const QString& data_directory, std::ostream& err) : reports_(err) {
@@ -38,6 +34,8 @@ CommandTables::CommandTables(const QString& data_directory, std::ostream& err) :
   }
   CreateProgramLists();
   ReadProgramSettings();
+  // The brewer's choice of the figures' methods, which a command's options may replace.
+  ReadPreferences();
 }
 
 CommandTables::~CommandTables() {

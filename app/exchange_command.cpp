@@ -16,6 +16,7 @@
 #include "app/program_body.h"
 #include "app/program_data.h"
 #include "base/msgbox.h"
+#include "database/preferences.h"
 #include "database/session.h"
 #include "interchange/beerxml_import.h"
 #include "interchange/exchange_file.h"
@@ -205,6 +206,7 @@ int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out, 
   if (OpenProgramTables(&message)) {
     CreateProgramLists();
     ReadProgramSettings();
+    ReadPreferences();  // the brewer's choice of the figures' methods
     const FigureMethodsForRun methods(request->figures, &CurrentSession().figure_methods);
     if (request->beerxml) {
       // The BeerXML runners' reasons, in the one form of the command's messages.

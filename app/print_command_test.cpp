@@ -508,6 +508,13 @@ TEST_F(PrintCommandTest, AReportPrintedByOtherMethodsNamesThem) {
   for (size_t i : {3, 4, 5, 6, 7, 8, 9, 11}) EXPECT_EQ(chosen[i], saved[i]) << i;
   // Nothing of the options is kept: the next run prints by the saved choice again.
   EXPECT_EQ(statistics({}), saved);
+  // The choice saved in the preferences file, which the options replace for their run.
+  testing::WriteBytes(File("DIDUV.INI"), "ibu.method=rager\ncolor.scale=ebc\n");
+  const std::vector<std::string> rager = statistics({});
+  ASSERT_EQ(rager.size(), 14u);
+  EXPECT_EQ(rager[10].substr(0, 21), "   Color (EBC)      :");
+  EXPECT_EQ(rager[12].substr(0, 22), "   Hop IBUs (Rager) : ");
+  EXPECT_EQ(statistics({"--ibu-method", "table", "--srm"}), saved);
 }
 
 // The program itself, as a script runs it on a machine without a display.

@@ -22,6 +22,7 @@
 #include "base/msgbox.h"
 #include "database/session.h"
 #include "shell/message_box.h"
+#include "shell/wait_cursor.h"
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
@@ -276,6 +277,14 @@ int RunProgram(int argc, char** argv) {
     MsgBox(message, "DiduV", {MsgButtons::kOk, MsgIcon::kStop});
     return 1;
   }
+  // The data as the last run left it is backed up before anything (an upgrade of the tables
+  // among it) can change it.
+  bool backed_up = false;
+  {
+    WaitCursor busy;
+    backed_up = BackUpProgramDataAtStart(&message);
+  }
+  if (!backed_up) MsgBox(message, "DiduV", {MsgButtons::kOk, MsgIcon::kExclamation});
 
   // The application.
   int status = 0;

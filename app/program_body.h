@@ -9,7 +9,9 @@
 //      the data directory computed and four-digit years switched on;
 //   2. the number of files the program may hold open raised to at least 35;
 //   3. the data directory created, seeded with the malt and style lists when it has none, and
-//      locked (a second copy on the same directory is refused);
+//      locked (a second copy on the same directory is refused); a restore cut short there
+//      finished; the preferences read; the data backed up when it changed since the newest
+//      backup;
 //   4. the application object: the main window, its setup and the About dialog, the message loop
 //      (a file named on the command line imported first, open_file.h), then the application's
 //      end (settings written, lists disposed);

@@ -357,6 +357,27 @@ TEST(ProgramTest, SigtermEndsTheProgramThroughTheNormalPath) {
   }
 }
 
+TEST(ProgramTest, EachStartBacksUpDataThatChangedSinceTheNewestBackup) {
+  TempDir data;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Starts the program and ends it; the number of backups then.
+  auto start = [&]() -> qsizetype {
+    const pid_t pid = SpawnProgram({"--data-dir", data.path()});
+    EXPECT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, SIGTERM), 0);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return QDir(data.path() + "/backups").entryList({"DiduV-*.zip"}, QDir::Files).size();
+  };
+  EXPECT_EQ(start(), 0) << "a new data directory has nothing to back up";
+  EXPECT_TRUE(Read(data.path() + "/DIDUV.INI").contains("backups.keep=10\n"));
+  EXPECT_EQ(start(), 1) << "the tables the first run made";
+  EXPECT_EQ(start(), 1) << "nothing changed";
+  Touch(data.path() + "/ZYMSNOTE.DAT");
+  EXPECT_EQ(start(), 2) << "a data file more";
+}
+
 // Waits up to 30 s for pid to end; kills it when it does not. The wait status, or -1.
 int WaitEnded(pid_t pid) {
   int status = 0;

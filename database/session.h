@@ -23,6 +23,7 @@
 #include "brewing/figure_methods.h"
 #include "database/data_lock.h"
 #include "database/lists.h"
+#include "database/preferences.h"
 #include "database/recipe_filter.h"
 #include "database/records.h"
 #include "database/screen_seams.h"
@@ -43,6 +44,8 @@ class DatabaseSession {
   DataDirectoryLock data_lock;
 
   Settings settings;
+  // The preferences file DIDUV.INI as read at start (preferences.h).
+  Preferences preferences;
   // The methods the bitterness and colour figures are worked out by (brewing/figure_methods.h):
   // the brewer's choice, or what a command's options say for its run.
   FigureMethods figure_methods;

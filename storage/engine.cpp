@@ -232,13 +232,7 @@ void GoBottomOf(WorkArea& a) {
 // that fails is not reported: the engine never reads past the count, the next open tries again.
 void CutUncommittedRecords(WorkArea& a) {
   if ((a.version & 0x07) != 3) return;
-  uint64_t size = 0;
-  if (!a.file->Size(&size).ok()) return;
-  const uint64_t end = EndMarkOffset(a);
-  if (size <= end + 1) return;
-  Status s = a.file->Truncate(end);
-  if (s.ok()) s = a.file->Write(end, std::string_view(&kDbfEndOfFile, 1));
-  if (s.ok()) (void)a.file->Sync();
+  (void)CutPastEndMark(a.file.get(), EndMarkOffset(a));
 }
 
 // The name the program passes to USE: a file name, optionally followed by " ALIAS " and an alias.

@@ -378,6 +378,13 @@ std::string TransformKey(std::string key, const IndexOptions& options) {
   return key;
 }
 
+std::string StoredIndexKey(std::string_view key, std::string_view name) {
+  std::string file_name;
+  IndexOptions options;
+  SplitIndexName(name, &file_name, &options);
+  return TransformKey(std::string(key), options);
+}
+
 std::string Soundex(std::string_view text) {
   // Digits of A..Z: vowels and H, W, Y 0; B F P V 1; C G J K Q S X Z 2; D T 3; L 4; M N 5; R 6.
   static const char kDigits[] = "01230120022455012623010202";

@@ -121,6 +121,18 @@ Status MemoryFileSystem::FreeSpace(const std::string&, uint64_t* bytes) {
 
 Status MemoryFileSystem::SyncDir(const std::string&) { return Status::OK(); }
 
+Status MemoryFileSystem::CreateDir(const std::string&) { return Status::OK(); }
+
+Status MemoryFileSystem::DeleteDir(const std::string& dir) {
+  const std::string prefix = WithoutTrailingSlash(dir) + "/";
+  for (const auto& [path, data] : files_) {
+    if (path.compare(0, prefix.size(), prefix) == 0) {
+      return Status::IoError(dir + ": the folder is not empty", 5);
+    }
+  }
+  return Status::OK();
+}
+
 std::string MemoryFileSystem::Contents(const std::string& path) const {
   auto it = files_.find(path);
   return it == files_.end() ? std::string() : *it->second;
@@ -389,6 +401,16 @@ Status FaultFileSystem::FreeSpace(const std::string& dir, uint64_t* bytes) {
 Status FaultFileSystem::SyncDir(const std::string& dir) {
   if (power_off_) return PowerOffError();
   return target()->SyncDir(dir);
+}
+
+Status FaultFileSystem::CreateDir(const std::string& dir) {
+  if (power_off_) return PowerOffError();
+  return target()->CreateDir(dir);
+}
+
+Status FaultFileSystem::DeleteDir(const std::string& dir) {
+  if (power_off_) return PowerOffError();
+  return target()->DeleteDir(dir);
 }
 
 }  // namespace diduv

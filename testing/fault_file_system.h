@@ -37,6 +37,9 @@ class MemoryFileSystem : public FileSystem {
   Status List(const std::string& dir, std::vector<std::string>* names) override;
   Status FreeSpace(const std::string& dir, uint64_t* bytes) override;
   Status SyncDir(const std::string& dir) override;
+  // Folders are implicit: every folder exists; DeleteDir refuses one that holds a file.
+  Status CreateDir(const std::string& dir) override;
+  Status DeleteDir(const std::string& dir) override;
 
   // Direct access for tests: the bytes of a file ("" when missing), and setting them.
   std::string Contents(const std::string& path) const;
@@ -99,6 +102,8 @@ class FaultFileSystem : public FileSystemWrapper {
   Status List(const std::string& dir, std::vector<std::string>* names) override;
   Status FreeSpace(const std::string& dir, uint64_t* bytes) override;
   Status SyncDir(const std::string& dir) override;
+  Status CreateDir(const std::string& dir) override;
+  Status DeleteDir(const std::string& dir) override;
 
  private:
   friend class FaultFile;

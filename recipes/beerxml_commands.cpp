@@ -1,14 +1,15 @@
 // The BeerXML commands (see beerxml_commands.h).
-#include "app/beerxml_commands.h"
+#include "recipes/beerxml_commands.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
-#include "app/main_window.h"
 #include "base/msgbox.h"
 #include "controls/program_text.h"
 #include "interchange/beerxml_import.h"
 #include "shell/seams.h"
+#include "shell/services.h"
+#include "shell/wait_cursor.h"
 
 namespace diduv {
 
@@ -16,23 +17,14 @@ namespace {
 
 const QString kFilter = QStringLiteral("BeerXML files (*.xml *.XML);;All files (*)");
 
-// The wait cursor while it lives.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 // The file's name for a message, in the tables' code page as the rest of the message.
 std::string NameOf(const QString& path) { return QStringToCp437(QFileInfo(path).fileName()); }
 
 }  // namespace
 
-void ServeBeerXmlImport(ZivuMainWindow& window, int) {
+void ImportBeerXmlRecipes(ShellServices& shell) {
   FileRequest request;
-  request.parent = &window;
+  request.parent = shell.MainWidget();
   request.caption = QStringLiteral("Import BeerXML file");
   request.filter = kFilter;
   const QString chosen = ChooseFile(request);
@@ -50,9 +42,9 @@ void ServeBeerXmlImport(ZivuMainWindow& window, int) {
          {MsgButtons::kOk, report.ok ? MsgIcon::kInformation : MsgIcon::kExclamation});
 }
 
-void ServeBeerXmlExport(ZivuMainWindow& window, int) {
+void ExportRecipesToBeerXml(ShellServices& shell) {
   FileRequest request;
-  request.parent = &window;
+  request.parent = shell.MainWidget();
   request.caption = QStringLiteral("Export to BeerXML file");
   request.filter = kFilter;
   request.file = QStringLiteral("RECIPES.xml");
