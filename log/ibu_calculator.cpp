@@ -109,7 +109,9 @@ bool RunHopIbuCalculator(ShellServices& shell, QWidget* parent, HopRows* rows) {
   // Outlives the dialog, whose handlers refer to it.
   std::array<RowControls, kHopRowCount> controls;
   QDialog dialog(parent);
-  dialog.setWindowTitle(QStringLiteral("Hop IBU Calculator"));
+  // The title names the bitterness method when it is not the program's own table.
+  dialog.setWindowTitle(
+      QString::fromStdString(IbuLabel("Hop IBU Calculator", shell.Session().figure_methods.ibu)));
   auto* layout = new QVBoxLayout(&dialog);
   auto* grid = new QGridLayout;
   layout->addLayout(grid);

@@ -100,6 +100,13 @@ LogWindow::~LogWindow() {
   if (status_ != nullptr) delete status_.data();
 }
 
+// The bitterness the calculator fills in is worked out by the session's method; the label names
+// it when it is not the program's own table.
+void LogWindow::showIbuLabel() {
+  ui_->hopIbusLabel->setText(
+      QString::fromStdString(IbuLabel("Hop &IBUs", shell_.Session().figure_methods.ibu)));
+}
+
 void LogWindow::showEntry() {
   setWindowTitle(QStringLiteral("Log Entry-") + Cp437ToQString(entry_.recipe_name) +
                  QStringLiteral("[*]"));
@@ -108,6 +115,7 @@ void LogWindow::showEntry() {
   SetEditText(*ui_->startingGravity, entry_.starting_gravity);
   SetEditText(*ui_->finishingGravity, entry_.finishing_gravity);
   SetEditText(*ui_->hopIbus, entry_.hop_ibus);
+  showIbuLabel();
   ui_->notes->setProgramText(entry_.notes);
   markUnchanged();
   refreshAlcohol();

@@ -235,6 +235,21 @@ void FormulatorWindow::showFigures() {
   ui_->color->setText(Cp437ToQString(model_.figures.color));
   ui_->origGrav->setText(Cp437ToQString(model_.figures.orig_grav));
   ui_->hopIbus->setText(Cp437ToQString(model_.figures.hop_ibus));
+  // The labels name the methods of the figures when they are not the program's own.
+  const FigureMethods& methods = model_.methods;
+  ui_->colorLabel->setText(QString::fromStdString(ColorLabel("Color", methods)));
+  ui_->ibuLabel->setText(QString::fromStdString(IbuLabel("Hop IBUs", methods.ibu)));
+  ui_->color->setToolTip(
+      QStringLiteral("Color of the beer %1, from the Lovibond of each malt")
+          .arg(methods.color == ColorMethod::kSum && methods.scale == ColorScale::kSrm
+                   ? QStringLiteral("in SRM")
+                   : QStringLiteral("(%1)").arg(QString::fromStdString(ColorWords(methods)))));
+  ui_->hopIbus->setToolTip(
+      methods.ibu == IbuMethod::kTable
+          ? QStringLiteral(
+                "Bitterness in IBU, estimated with the utilization table of the hop IBU calculator")
+          : QStringLiteral("Bitterness in IBU, estimated by %1's formula")
+                .arg(QString::fromStdString(std::string(IbuMethodTitle(methods.ibu)))));
 }
 
 void FormulatorWindow::recalculateMalts() {
