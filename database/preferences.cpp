@@ -174,14 +174,24 @@ bool ReadPreferences() {
   return there;
 }
 
-bool WritePreferences(std::string* message) {
-  Preferences& prefs = ProgramPreferences();
+namespace {
+
+// The comment line of a new file, and a line with its comment for each known setting prefs do
+// not set, at its default.
+void AddMissingSettings(Preferences& prefs) {
   if (prefs.Text().empty()) prefs.AddComment(kFileComment);
   for (const KnownSetting& setting : KnownSettings()) {
     if (prefs.Get(setting.key)) continue;
     prefs.AddComment(setting.comment);
     prefs.Set(setting.key, setting.default_value);
   }
+}
+
+}  // namespace
+
+bool WritePreferences(std::string* message) {
+  Preferences& prefs = ProgramPreferences();
+  AddMissingSettings(prefs);
   const std::string path = DataFilePath(kPreferencesFile);
   const Status s =
       ReplaceFile(EngineFileSystem(), path, DataDirectory() + "DIDUV.$$$", prefs.Text());
@@ -203,6 +213,8 @@ FigureMethods PreferredFigureMethods() {
 
 bool SavePreferredFigureMethods(const FigureMethods& methods, std::string* message) {
   CurrentSession().figure_methods = methods;
+  // A new file first gets its lines with their comments, whose values these then replace.
+  AddMissingSettings(ProgramPreferences());
   for (const auto& [key, value] : FigureMethodSettings(methods)) {
     ProgramPreferences().Set(key, value);
   }
