@@ -211,10 +211,13 @@ int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out, 
     if (request->beerxml) {
       // The BeerXML runners' reasons, in the one form of the command's messages.
       std::ostringstream reason;
-      status = request->command == "export" ? RunBeerXmlExport(request->file, out, reason)
-                                            : RunBeerXmlImport(request->file, out, reason);
+      int imported = 0;
+      status = request->command == "export"
+                   ? RunBeerXmlExport(request->file, out, reason)
+                   : RunBeerXmlImport(request->file, out, reason, &imported);
       if (!reason.str().empty()) TellFailure(err, reason.str());
-      if (status == 0 && request->command == "import") WriteProgramSettings();
+      // The new categories and methods join the pick lists the settings file keeps.
+      if (imported > 0) WriteProgramSettings();
     } else {
       status =
           request->command == "export" ? Export(*request, out, err) : Import(*request, out, err);

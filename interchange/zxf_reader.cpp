@@ -225,24 +225,6 @@ namespace {
 constexpr size_t kBatchRecipes = 2000;
 constexpr size_t kBatchTextBytes = size_t{2} << 20;
 
-// Switches HaltOnError off while it lives: the import tells its failures itself.
-class HaltingOff {
- public:
-  HaltingOff() : halt_(HaltOnError()) { SetHaltOnError(false); }
-  ~HaltingOff() { SetHaltOnError(halt_); }
-  HaltingOff(const HaltingOff&) = delete;
-  HaltingOff& operator=(const HaltingOff&) = delete;
-
- private:
-  bool halt_;
-};
-
-// The reason of the engine's last failure, in the words of its error messages.
-std::string FailureReason() {
-  if (ErrorCode() == 0) return "the recipe table refused the write";
-  return ErrorMessage(ErrorCode(), ErrorText());
-}
-
 // The recipes of one import, a batch at a time. A recipe stored is appended to the table at once
 // but counts as imported only once its batch is committed: the table's header, the memo texts and
 // the indexes on disk. Only then does the caller hear of it, do its category and method join their
@@ -291,7 +273,7 @@ class ImportRun {
     if (any_stored) {
       Select(kRecipeArea);
       diduv::Commit();
-      if (ErrorCode() != 0) return LoseUncommitted("", FailureReason());
+      if (ErrorCode() != 0) return LoseUncommitted("", zxf_internal::FailureReason());
       committed_count_ = RecCount();
     }
     return Report(batch_.size());
@@ -299,7 +281,9 @@ class ImportRun {
 
   // A store that failed, or a read of the file: the recipes of the batch the table still holds
   // are kept and told, the others are lost with the one that failed (named in the message).
-  bool StoreFailed(const std::string& name) { return LoseUncommitted(name, FailureReason()); }
+  bool StoreFailed(const std::string& name) {
+    return LoseUncommitted(name, zxf_internal::FailureReason());
+  }
 
   // At the end: what the lists take, once.
   void Finish() {
@@ -402,7 +386,7 @@ ImportResult ZxfImport(const std::string& path, const ExchangeProgress& progress
   }
 
   zxf_internal::FlushingOff flushing_off;
-  HaltingOff halting_off;
+  zxf_internal::HaltingOff halting_off;
   ImportRun run(progress, &result);
   StoreOptions options;
   options.keep_lists_in_step = false;  // the run keeps them, for committed recipes only
