@@ -283,6 +283,34 @@ std::vector<std::string> BackupsIn(const std::string& folder) {
   return paths;
 }
 
+namespace {
+
+// status with every from in its message replaced by to.
+Status Renamed(const Status& status, const std::string& from, const std::string& to) {
+  std::string message = status.message();
+  for (size_t at = message.find(from); at != std::string::npos; at = message.find(from, at)) {
+    message.replace(at, from.size(), to);
+    at += to.size();
+  }
+  switch (status.kind()) {
+    case Status::Kind::kOk:
+      return status;
+    case Status::Kind::kNotFound:
+      return Status::NotFound(message);
+    case Status::Kind::kCorruption:
+      return Status::Corruption(message, status.code());
+    case Status::Kind::kDiskFull:
+      return Status::DiskFull(message);
+    case Status::Kind::kShortRead:
+      return Status::ShortRead(message);
+    case Status::Kind::kIoError:
+      break;
+  }
+  return Status::IoError(message, status.code());
+}
+
+}  // namespace
+
 Status MakeBackup(const std::string& data_dir, const std::string& folder, std::string* path) {
   path->clear();
   std::vector<std::string> names;
@@ -319,7 +347,8 @@ Status MakeBackup(const std::string& data_dir, const std::string& folder, std::s
   if (s.ok()) s = Fs()->Rename(part, final_path);
   if (!s.ok()) {
     static_cast<void>(Fs()->Delete(part));
-    return s;
+    // The file being written is named as the backup it was to become.
+    return Renamed(s, part, final_path);
   }
   static_cast<void>(Fs()->SyncDir(WithoutSlash(folder)));
   *path = final_path;

@@ -20,6 +20,7 @@
 #include "storage/file_system.h"
 #include "storage/memo.h"
 #include "testing/database_fixture.h"
+#include "testing/fault_file_system.h"
 #include "testing/program_state.h"
 #include "testing/temp_files.h"
 
@@ -219,6 +220,23 @@ TEST_F(BackupTest, AZipThatIsNoSoundBackupIsRefusedWithNothingChanged) {
     EXPECT_EQ(NamesIn(dir() + std::string(kRestoreFolderName)), std::vector<std::string>{});
     EXPECT_EQ(BackupsIn(BackupFolderOf(dir())).size(), 1u);
   }
+}
+
+// A disk too full for the backup: the message names the backup that could not be made, not the
+// file it was being written to, and nothing of it is left.
+TEST_F(BackupTest, ABackupOnAFullDiskNamesTheBackupItCouldNotMake) {
+  FaultFileSystem full(EngineFileSystem());
+  InitEngine(&full);
+  full.SetDiskSpace(1000);
+  std::string path;
+  const Status s = MakeBackup(dir(), BackupFolderOf(dir()), &path);
+  InitEngine(nullptr);
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(path, "");
+  const std::string backup = BackupFolderOf(dir()) + "DiduV-20240314-093005.zip";
+  EXPECT_EQ(s.message().rfind(backup + ": ", 0), 0u) << s.message();
+  EXPECT_EQ(s.message().find(".part"), std::string::npos) << s.message();
+  EXPECT_EQ(NamesIn(BackupFolderOf(dir())), std::vector<std::string>{});
 }
 
 TEST_F(BackupTest, APowerCutAnywhereInARestoreLeavesTheOldDataOrTheNew) {
