@@ -309,6 +309,12 @@ Status Renamed(const Status& status, const std::string& from, const std::string&
   return Status::IoError(message, status.code());
 }
 
+// text as a sentence: with a full stop at its end.
+std::string Sentence(std::string text) {
+  if (!text.empty() && text.back() != '.') text += '.';
+  return text;
+}
+
 }  // namespace
 
 Status MakeBackup(const std::string& data_dir, const std::string& folder, std::string* path) {
@@ -497,11 +503,11 @@ bool StageRestore(const std::string& zip_path, const std::string& data_dir, std:
       static_cast<void>(Fs()->Delete(staging + finding.file));
       continue;
     }
-    if (shown++ < 5) damage += "\n" + finding.Line();
+    if (shown++ < 5) damage += "\n" + Sentence(finding.Line());
   }
   if (!check.ran || shown > 0) {
-    if (!check.ran) damage = "\n" + check.failure;
-    if (shown > 5) damage += "\n(and " + std::to_string(shown - 5) + " more)";
+    if (!check.ran) damage = "\n" + Sentence(check.failure);
+    if (shown > 5) damage += "\n(And " + std::to_string(shown - 5) + " more.)";
     return refuse(zip_name + " cannot be restored: it holds damaged data:" + damage + "\n");
   }
   return true;

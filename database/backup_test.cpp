@@ -206,7 +206,8 @@ TEST_F(BackupTest, AZipThatIsNoSoundBackupIsRefusedWithNothingChanged) {
            WriteBytes(copy + "ZYMSRCP.DBF", rcp);
          });
        },
-       "ZYMSRCP.DBF: record 2: memo block 9001 is past the end of ZYMSRCP.DBT"},
+       // Each finding a sentence of its own, also when the message is shown on one line.
+       "ZYMSRCP.DBF: record 2: memo block 9001 is past the end of ZYMSRCP.DBT."},
   };
   const Files before = DataFiles();
   for (const Case& c : cases) {
