@@ -42,7 +42,16 @@ class PointDecimals {
   bool switched_;
 };
 
-std::string Cut(std::string_view text, size_t width) { return TrimRight(text.substr(0, width)); }
+// A text field cut to its width, without trailing blanks. A control character (a TAB, a NUL, an
+// escape) reads as a blank: the lists a name is shown and found in keep their columns apart with
+// TABs, so a name holding one could never be found again.
+std::string Cut(std::string_view text, size_t width) {
+  std::string cut(text.substr(0, width));
+  for (char& c : cut) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  }
+  return TrimRight(cut);
+}
 
 // Why the recipe a file brings is not to be stored whatever the tables hold; "" when nothing
 // stands against it.
