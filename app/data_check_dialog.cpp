@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include "base/msgbox.h"
 #include "shell/seams.h"
@@ -41,6 +42,9 @@ void DataCheckDialog(ShellServices& shell, const DataCheckResult& check, const D
     const std::optional<RepairResult> result = repair();
     if (!result) return;
     ui.findings->setPlainText(TextOf(result->Lines()));
+    // The outcome stands at the end, after the findings it mended: it is what the view shows.
+    ui.findings->moveCursor(QTextCursor::End);
+    ui.findings->ensureCursorVisible();
     ui.repair->setEnabled(result->after.mendable() > 0 && result->failure.empty());
     ui.close->setFocus();
   });
