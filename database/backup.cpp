@@ -438,12 +438,13 @@ Status BackUpIfChanged(const std::string& data_dir, int keep, std::string* path)
 
 bool StageRestore(const std::string& zip_path, const std::string& data_dir, std::string* refusal) {
   const std::string zip_name = Named(zip_path);
-  const std::string nothing_changed = " Nothing was changed.";
+  const std::string nothing_changed = "Nothing was changed.";
   const std::string staging = StagingFolder(data_dir);
   RemoveStaging(data_dir);
   auto refuse = [&](const std::string& why) {
     RemoveStaging(data_dir);
-    *refusal = why + nothing_changed;
+    // After a list of findings on its own line, else in the same line.
+    *refusal = why + (why.ends_with('\n') ? "" : " ") + nothing_changed;
     return false;
   };
 

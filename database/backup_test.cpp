@@ -216,7 +216,10 @@ TEST_F(BackupTest, AZipThatIsNoSoundBackupIsRefusedWithNothingChanged) {
     std::string refusal;
     EXPECT_FALSE(StageRestore(zip, dir(), &refusal));
     EXPECT_NE(refusal.find(c.says), std::string::npos) << refusal;
-    EXPECT_NE(refusal.find("Nothing was changed."), std::string::npos) << refusal;
+    EXPECT_TRUE(refusal.ends_with(" Nothing was changed.") ||
+                refusal.ends_with(".\nNothing was changed."))
+        << refusal;
+    EXPECT_EQ(refusal.find("\n "), std::string::npos) << "a line starts with a blank: " << refusal;
     EXPECT_EQ(DataFiles(), before);
     EXPECT_EQ(NamesIn(dir() + std::string(kRestoreFolderName)), std::vector<std::string>{});
     EXPECT_EQ(BackupsIn(BackupFolderOf(dir())).size(), 1u);
