@@ -154,9 +154,20 @@ inline const Fields<BeerXmlEquipment>& EquipmentFields() {
 inline const Fields<BeerXmlHop>& HopFields() {
   using H = BeerXmlHop;
   static const Fields<H> fields = {
-      {"NAME", &H::name, true, {}, {}, "(Untitled)"}, {"ALPHA", &H::alpha_percent, true, kPercent},
-      {"AMOUNT", &H::amount_kg, true, kKilograms},    {"USE", &H::use, true, {}, kHopUses},
-      {"TIME", &H::time_minutes, true, kMinutes},     {"FORM", &H::form, false, {}, kHopForms},
+      {"NAME", &H::name, true, {}, {}, "(Untitled)"},
+      {"ALPHA", &H::alpha_percent, true, kPercent},
+      {"AMOUNT", &H::amount_kg, true, kKilograms},
+      {"USE", &H::use, true, {}, kHopUses},
+      {"TIME", &H::time_minutes, true, kMinutes},
+      {"TYPE", &H::hop_type, false, {}, kHopTypes},
+      {"FORM", &H::form, false, {}, kHopForms},
+      {"BETA", &H::beta, false, kPercent},
+      {"HSI", &H::hsi, false, kPercent},
+      {"ORIGIN", &H::origin},
+      {"HUMULENE", &H::humulene, false, kPercent},
+      {"CARYOPHYLLENE", &H::caryophyllene, false, kPercent},
+      {"COHUMULONE", &H::cohumulone, false, kPercent},
+      {"MYRCENE", &H::myrcene, false, kPercent},
       {"DISPLAY_AMOUNT", &H::display_amount},
   };
   return fields;

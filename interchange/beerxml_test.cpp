@@ -5,6 +5,7 @@
 // refuses, and the notes lines that keep what the tables cannot.
 #include "interchange/beerxml.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -208,6 +209,17 @@ TEST(BeerXmlWriterTest, DocumentHoldsEveryRequiredElementAndReadsBack) {
   r.yeasts.push_back(yeast);
   r.miscs.push_back(BeerXmlMisc{"Irish Moss", "Fining", "Boil", 15, 0.005, true});
   r.mash = BeerXmlMash{"Single", 20, {BeerXmlMashStep{"Rest", "Infusion", 12.5, 66, 60}}};
+  // What a hop record holds beyond its amount and use.
+  BeerXmlHop& hop = r.hops[0];
+  hop.hop_type = "aroma";
+  hop.form = "Leaf";
+  hop.beta = 4.5;
+  hop.hsi = 15;
+  hop.origin = "Germany";
+  hop.humulene = 20;
+  hop.caryophyllene = 7.5;
+  hop.cohumulone = 24;
+  hop.myrcene = 40;
   const std::string document = WriteBeerXml({r, r});
   EXPECT_EQ(document.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
 
@@ -233,6 +245,12 @@ TEST(BeerXmlWriterTest, DocumentHoldsEveryRequiredElementAndReadsBack) {
   EXPECT_EQ(b.name, "Fish & Chips <Stout>");  // the control character cannot stand in XML
   EXPECT_DOUBLE_EQ(b.fermentables[0].amount_kg, 0.4);
   EXPECT_DOUBLE_EQ(b.hops[0].amount_kg, 0.05);
+  EXPECT_EQ(b.hops[0].hop_type, "Aroma");
+  EXPECT_EQ(b.hops[0].form, "Leaf");
+  EXPECT_EQ(b.hops[0].origin, "Germany");
+  const double figures[] = {b.hops[0].beta,          b.hops[0].hsi,        b.hops[0].humulene,
+                            b.hops[0].caryophyllene, b.hops[0].cohumulone, b.hops[0].myrcene};
+  EXPECT_THAT(figures, ::testing::ElementsAre(4.5, 15, 20, 7.5, 24, 40));
   EXPECT_DOUBLE_EQ(b.og, 1.042);
   EXPECT_DOUBLE_EQ(b.miscs[0].amount, 0.005);
   EXPECT_TRUE(b.miscs[0].amount_is_weight);
