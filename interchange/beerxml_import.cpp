@@ -534,6 +534,9 @@ class RecipeImport {
     if (Utf8ToCp437(r.name).size() > 50 || stored != name) extras.whole_name = r.name;
     if (stored != name) extras.stored_name = Utf8(stored);
     extras.brewer = r.brewer;
+    extras.assistant_brewer = r.assistant_brewer;
+    extras.date = r.date;
+    extras.fermentation = r.fermentation;
     extras.boil_liters = r.boil_liters;
     extras.boil_minutes = r.boil_minutes;
     // An efficiency the table cannot hold as it is (a fraction, an extract recipe's 0).
@@ -947,6 +950,9 @@ void AddFormulated(const RecipeData& data, BeerXmlRecipe* r) {
   r->miscs = extras.miscs;
   r->mash = extras.mash;
   r->brewer = extras.brewer;
+  r->assistant_brewer = extras.assistant_brewer;
+  r->date = extras.date;
+  r->fermentation = extras.fermentation;
   // The file's name, while the recipe has the name the import gave it.
   if (!extras.whole_name.empty() &&
       (extras.stored_name.empty() ? TableText(extras.whole_name, 50)

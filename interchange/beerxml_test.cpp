@@ -358,6 +358,17 @@ TEST(BeerXmlExtrasTest, LinesReadBackAsTheirRecordsAndOtherLinesStayNotes) {
   BeerXmlExtras e;
   e.whole_name = "A name | with a bar";
   e.brewer = "Anna";
+  e.assistant_brewer = "Ben";
+  e.date = "2026-05-01";
+  e.fermentation.stages = 2;
+  e.fermentation.primary_days = 14;
+  e.fermentation.primary_c = 19.5;
+  e.fermentation.secondary_days = 7;
+  e.fermentation.age_c = 12;
+  e.fermentation.carbonation_volumes = 2.4;
+  e.fermentation.forced_carbonation = false;
+  e.fermentation.priming_sugar = "Corn Sugar";
+  e.fermentation.keg_priming_factor = 0.5;
   e.boil_liters = 25.5515;
   e.boil_minutes = 45;
   BeerXmlHop hop;
@@ -376,18 +387,36 @@ TEST(BeerXmlExtrasTest, LinesReadBackAsTheirRecordsAndOtherLinesStayNotes) {
   e.yeasts.push_back(yeast);
   std::vector<std::string> lines = BeerXmlExtrasLines(e);
   EXPECT_EQ(lines[0], "Name: A name / with a bar");
-  EXPECT_EQ(lines[2], "Boil: 25.5515 l | 45 min");
+  EXPECT_EQ(lines[1], "Brewer: Anna | assistant Ben");
+  EXPECT_EQ(lines[2], "Date: 2026-05-01");
+  EXPECT_EQ(lines[3], "Boil: 25.5515 l | 45 min");
+  EXPECT_EQ(lines[4],
+            "Fermentation: stages 2 | primary 14 days | primary 19.5 C | secondary 7 days | "
+            "ageing 12 C");
+  EXPECT_EQ(lines[5], "Carbonation: 2.4 vol | primed | priming Corn Sugar | keg factor 0.5");
   // Lines a person wrote with the same words, and the notes between.
   lines.insert(lines.begin() + 1, "Mash step: keep it thick");
   lines.push_back("Hop: stand at 80 C for the whirlpool");
+  lines.push_back("Fermentation: warm and slow");
+  lines.push_back("Carbonation: lively");
   lines.push_back("Yeast starter the day before.");
   std::vector<std::string> others;
   const BeerXmlExtras back = ReadBeerXmlExtras(lines, &others);
   EXPECT_EQ(others, (std::vector<std::string>{"Mash step: keep it thick",
                                               "Hop: stand at 80 C for the whirlpool",
+                                              "Fermentation: warm and slow", "Carbonation: lively",
                                               "Yeast starter the day before."}));
   EXPECT_EQ(back.whole_name, "A name / with a bar");
   EXPECT_EQ(back.brewer, "Anna");
+  EXPECT_EQ(back.assistant_brewer, "Ben");
+  EXPECT_EQ(back.date, "2026-05-01");
+  const BeerXmlFermentation& f = back.fermentation;
+  const double figures[] = {f.stages, f.primary_days,        f.primary_c,         f.secondary_days,
+                            f.age_c,  f.carbonation_volumes, f.keg_priming_factor};
+  EXPECT_THAT(figures, ::testing::ElementsAre(2, 14, 19.5, 7, 12, 2.4, 0.5));
+  EXPECT_FALSE(Given(f.secondary_c) || Given(f.tertiary_days) || Given(f.carbonation_c));
+  EXPECT_EQ(f.forced_carbonation, false);
+  EXPECT_EQ(f.priming_sugar, "Corn Sugar");
   EXPECT_DOUBLE_EQ(back.boil_liters, 25.5515);
   EXPECT_DOUBLE_EQ(back.boil_minutes, 45);
   ASSERT_EQ(back.hops.size(), 1u);
