@@ -118,7 +118,9 @@ TEST(ExchangeCommandTest, NamesWithControlCharactersAreStoredFoundAndShownWithBl
   EXPECT_EQ(run.out, "Exported: Evil [31mRed\nExported: Tab here\n2 recipes written to " +
                          files.slash_path() + "back.zxf.\n");
   run = RunHere({"export", "--beerxml", files.slash_path() + "back.xml", "--data-dir", dir});
-  EXPECT_EQ(run.out, "Exported 2 recipes to " + files.slash_path() + "back.xml.\n") << run.err;
+  EXPECT_EQ(run.out, "Exported: Evil [31mRed\nExported: Tab here\n2 recipes written to " +
+                         files.slash_path() + "back.xml.\n")
+      << run.err;
 }
 
 TEST(ExchangeCommandTest, FailuresArePlainMessagesAndAFailingStatus) {

@@ -1115,7 +1115,10 @@ BeerXmlExportReport ExportBeerXml(const std::string& path) {
     const std::vector<std::string> lines = RecipeList().items();
     RecipeLineWalk walk;
     for (const std::string& line : lines) {
-      for (const RecipeData& data : walk.RecipesOf(line)) recipes.push_back(BeerXmlOfRecipe(data));
+      for (const RecipeData& data : walk.RecipesOf(line)) {
+        recipes.push_back(BeerXmlOfRecipe(data));
+        report.names.push_back(data.name);
+      }
     }
   }
   const std::string document = WriteBeerXml(recipes);
@@ -1156,8 +1159,9 @@ int RunBeerXmlExport(const std::string& path, std::ostream& out, std::ostream& e
     err << path << ": " << Cp437ToUtf8(report.message) << '\n';
     return 1;
   }
-  out << "Exported " << Plural(static_cast<size_t>(report.count), "recipe", "recipes") << " to "
-      << path << ".\n";
+  for (const std::string& name : report.names) out << "Exported: " << Cp437ToUtf8(name) << '\n';
+  out << Plural(static_cast<size_t>(report.count), "recipe", "recipes") << " written to " << path
+      << ".\n";
   return 0;
 }
 

@@ -114,8 +114,9 @@ BeerXmlRecipe BeerXmlOfRecipe(const RecipeData& data);
 
 struct BeerXmlExportReport {
   bool ok = false;
-  std::string message;  // when not ok: why, for the user
-  int count = 0;        // recipes written
+  std::string message;             // when not ok: why, for the user
+  int count = 0;                   // recipes written
+  std::vector<std::string> names;  // of the recipes written, in their order (code page 437)
 };
 
 // Writes the recipes of RecipeList (built first when empty), in list order, every stored recipe
@@ -123,9 +124,10 @@ struct BeerXmlExportReport {
 // beside it that replaces path once complete, so a failed write leaves what was there.
 BeerXmlExportReport ExportBeerXml(const std::string& path);
 
-// The command line's "import FILE.xml" and "export --beerxml FILE.xml": the report on out (UTF-8)
-// and 0, or the reason on err and 1 (an import that stopped half-way: the report on out, the
-// failure on err, and 1). *imported (when given) is the number of recipes imported.
+// The command line's "import FILE.xml" and "export --beerxml FILE.xml": the report on out (UTF-8;
+// an export's in the form of the ZXF export's, "Exported: NAME" a recipe and "N recipes written
+// to FILE.") and 0, or the reason on err and 1 (an import that stopped half-way: the report on out,
+// the failure on err, and 1). *imported (when given) is the number of recipes imported.
 int RunBeerXmlImport(const std::string& path, std::ostream& out, std::ostream& err,
                      int* imported = nullptr);
 int RunBeerXmlExport(const std::string& path, std::ostream& out, std::ostream& err);

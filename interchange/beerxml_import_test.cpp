@@ -105,13 +105,19 @@ class BeerXmlImportTest : public testing::DatabaseTest {
   }
 
   // Exports every recipe to the file name of the data directory: its text, after checking the
-  // command line's report of count recipes.
+  // command line's report of count recipes, in the form of the ZXF export's: a line a recipe
+  // ("Exported: NAME"), then the count.
   std::string ExportedDocument(const std::string& name, int count) {
     const std::string file = File(name);
     std::ostringstream out, err;
     EXPECT_EQ(RunBeerXmlExport(file, out, err), 0) << err.str();
-    EXPECT_EQ(out.str(), "Exported " + std::to_string(count) +
-                             (count == 1 ? " recipe" : " recipes") + " to " + file + ".\n");
+    const std::string summary = std::to_string(count) + (count == 1 ? " recipe" : " recipes") +
+                                " written to " + file + ".\n";
+    std::istringstream lines(out.str());
+    int named = 0;
+    for (std::string line; std::getline(lines, line);) named += line.rfind("Exported: ", 0) == 0;
+    EXPECT_EQ(named, count) << out.str();
+    EXPECT_TRUE(out.str().ends_with(summary)) << out.str();
     return testing::ReadBytes(file);
   }
 
