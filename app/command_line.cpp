@@ -316,7 +316,10 @@ int TellUsageMistake(std::ostream& err, std::string_view what) {
 }
 
 int TellFailure(std::ostream& err, std::string_view what) {
-  err << "diduv: " << TerminalText(OneLine(what)) << "\n";
+  // Nothing to add to what the engine's report has told already.
+  const std::string line = TerminalText(OneLine(what));
+  if (line.empty()) return kFailureStatus;
+  err << "diduv: " << line << "\n";
   err.flush();
   return kFailureStatus;
 }

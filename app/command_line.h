@@ -103,7 +103,8 @@ std::string TerminalText(std::string_view text);
 
 // The one form of a command's messages on standard error, each a single line (line breaks in
 // what become blanks): "diduv: WHAT; see diduv --help." for a command line it does not understand
-// (returns kUsageStatus), "diduv: WHAT" for a failure (returns kFailureStatus).
+// (returns kUsageStatus), "diduv: WHAT" for a failure (returns kFailureStatus; no line when WHAT
+// is empty, the engine's report having told it).
 int TellUsageMistake(std::ostream& err, std::string_view what);
 int TellFailure(std::ostream& err, std::string_view what);
 

@@ -108,6 +108,8 @@ TEST(CommandLineTest, EveryMessageIsOneLineWithTheProgramsName) {
       // A name a file brought, with an escape sequence of the terminal's and a NUL in it.
       {false, "The recipe \x1b]0;pwned\x07X\x7f could not be stored.",
        "diduv: The recipe ?]0;pwned?X? could not be stored.\n", 1},
+      // A failure the engine's report has told already: no empty line after it.
+      {false, " \r\n", "", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
