@@ -45,6 +45,7 @@ void PrintBeerLabels(ShellServices& shell, QWidget* parent, int32_t id_log, int3
   text->setTabChangesFocus(true);
   text->setFocusCaret(ClipboardEdit::FocusCaret::kStartOfText);
   text->setToolTip(QStringLiteral("The label: four lines of at most 34 characters"));
+  text->setAccessibleName(QStringLiteral("Label text"));
   text->setProgramText(LabelText(DefaultLabelLines(records)));
   const QFontMetrics metrics(fixed);
   text->setMinimumSize(metrics.horizontalAdvance(QString(36, QLatin1Char('M'))),

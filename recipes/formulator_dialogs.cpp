@@ -215,6 +215,7 @@ void StyleColumnHeader::paintEvent(QPaintEvent*) {
 
 SelectionDialogSpec MaltSelectionSpec() {
   return {QStringLiteral("Malt Selection"),
+          QStringLiteral("Malts and sugars"),
           {QStringLiteral("Name"), QStringLiteral("OG"), QStringLiteral("Lovibond"),
            QStringLiteral("Mash")},
           {100, 125, 165}};
@@ -222,6 +223,7 @@ SelectionDialogSpec MaltSelectionSpec() {
 
 SelectionDialogSpec HopSelectionSpec() {
   return {QStringLiteral("Hop Selection"),
+          QStringLiteral("Hops"),
           {QStringLiteral("Name"), QStringLiteral("Alpha Acid%")},
           {100, 125}};
 }
@@ -233,6 +235,7 @@ std::optional<std::vector<std::string>> PickLines(QWidget* parent, const Selecti
   auto* layout = new QVBoxLayout(&dialog);
   auto* list = new QListWidget(&dialog);
   list->setObjectName(QStringLiteral("list"));
+  list->setAccessibleName(spec.list_name);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setToolTip(
       QStringLiteral("Select one or more lines (Ctrl or Shift with a click, or "
@@ -317,6 +320,7 @@ bool EditFormulatorNotes(QWidget* parent, const EditCommandTargets& targets, std
   auto* layout = new QVBoxLayout(&dialog);
   auto* edit = new ClipboardEdit(&dialog);
   edit->setObjectName(QStringLiteral("notes"));
+  edit->setAccessibleName(QStringLiteral("Notes"));
   edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   edit->setCapacity(kFormulatorNotesCapacity);
   edit->setFocusCaret(ClipboardEdit::FocusCaret::kStartOfText);

@@ -99,6 +99,7 @@ class StyleColumnHeader : public QWidget {
 // at first. The selected lines in list order, or nothing on Cancel.
 struct SelectionDialogSpec {
   QString title;
+  QString list_name;     // what a screen reader calls the list
   QStringList columns;   // the header's column names, the first over the names
   QList<int> tab_stops;  // dialog units
 };

@@ -21,6 +21,7 @@
 #include "recipes/recipe_windows.h"
 #include "recipes/style_comparison.h"
 #include "reports/formulator_report.h"
+#include "shell/accessible_names.h"
 #include "shell/command_ids.h"
 #include "shell/seams.h"
 #include "shell/status_dialog.h"
@@ -125,6 +126,7 @@ void FormulatorWindow::setUpControls() {
   ui_->style->setLines(FormulatorStyleLines());
   ui_->styleHeader->follow(ui_->style);
   for (const std::string& unit : kVolumeUnits) ui_->unit->addItem(Cp437ToQString(unit));
+  NameControl(ui_->unit, QStringLiteral("Recipe volume unit"));
   for (const std::string& method : shell_.Session().method_list) {
     ui_->method->addItem(Cp437ToQString(method));
   }

@@ -28,6 +28,7 @@
 #include "recipes/recipe_text.h"
 #include "recipes/recipe_windows.h"
 #include "reports/recipe_report.h"
+#include "shell/accessible_names.h"
 #include "shell/command_ids.h"
 #include "shell/launcher.h"
 #include "shell/seams.h"
@@ -86,6 +87,7 @@ bool AskRecipeDetails(ShellServices& shell, RecipeDetails* details) {
   FillCombo(ui.category, session.category_list.items(), details->category,
             kDetailsCategoryCapacity);
   FillCombo(ui.unit, UnitList(), details->unit, kDetailsUnitCapacity);
+  NameControl(ui.unit, QStringLiteral("Volume unit"));
   QObject::connect(ui.ok, &QPushButton::clicked, &dialog, [&dialog] {
     if (FieldsMayClose(&dialog)) dialog.accept();
   });
@@ -132,6 +134,7 @@ RecipeWindow::RecipeWindow(ShellServices& shell, int open_mode, int32_t recipe_i
   editor_->setTabStopDistance(editor_->fontMetrics().horizontalAdvance(QChar(' ')) * 8);
   editor_->setToolTip(QStringLiteral(
       "The recipe text. Save (F2) stores it with its details; right-click opens its brewing log"));
+  editor_->setAccessibleName(QStringLiteral("Recipe text"));
   editor_->setCommandTargets(shell_.EditTargets());
   editor_->setContextMenuPolicy(Qt::CustomContextMenu);
   // A right click asks the main window for Open Log, which takes this window's recipe.

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "shell/accessible_names.h"
+
 namespace diduv {
 
 namespace {
@@ -50,6 +52,8 @@ tDialogWindow::tDialogWindow(ShellServices& shell, QWidget* parent)
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
   setWidget(form_);
+  // The focus belongs to the form's controls; the window that scrolls them is no stop of Tab.
+  setFocusPolicy(Qt::NoFocus);
   setScrollable(false);
   connect(qApp, &QApplication::focusChanged, this, &tDialogWindow::focusChanged);
 }
@@ -93,6 +97,7 @@ void tDialogWindow::FinishForm() {
   if (auto* help = qobject_cast<QPushButton*>(control(kHelpButtonId))) {
     connect(help, &QPushButton::clicked, this, [this] { shell_.ShowHelp(shell_.HelpContext()); });
   }
+  NameControlsByTheirLabels(form_);
 }
 
 void tDialogWindow::closeWindow() {

@@ -135,11 +135,13 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, Curr
   ConfigureReportPage(printer_.get());
   view_ = new QPrintPreviewWidget(printer_.get(), this);
   view_->setToolTip(QString());
+  view_->setAccessibleName(QStringLiteral("Pages"));
   connect(view_, &QPrintPreviewWidget::paintRequested, this,
           [this](QPrinter* printer) { PaintPreviewPages(pages_, printer); });
   connect(view_, &QPrintPreviewWidget::previewChanged, this, &PrintPreviewDialog::updatePageLabel);
   // Scrolling through the pages moves the current page; the label follows it.
   if (auto* area = view_->findChild<QAbstractScrollArea*>()) {
+    area->setAccessibleName(QStringLiteral("Pages"));
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &PrintPreviewDialog::updatePageLabel);
   }
@@ -149,6 +151,8 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, Curr
                      std::initializer_list<QKeySequence> keys) {
     auto* button = new QToolButton(this);
     button->setText(text);
+    // The sign on the button is no word to a screen reader.
+    button->setAccessibleName(tip);
     button->setAutoRaise(false);
     button->setFocusPolicy(Qt::TabFocus);
     QStringList names;
@@ -219,9 +223,14 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, Curr
   layout->addLayout(bar);
   layout->addWidget(view_, 1);
   layout->addWidget(status_label_);
-  setTabOrder(view_, print_button);
-  setTabOrder(print_button, pdf_button);
-  setTabOrder(pdf_button, close_button);
+  // Tab reads the tool row left to right, then the pages.
+  QWidget* previous_stop = first;
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{previous_, next_, last, zoom_out, zoom_in, fit_width,
+                                       fit_page, print_button, pdf_button, close_button, view_}) {
+    setTabOrder(previous_stop, w);
+    previous_stop = w;
+  }
 
   // A page as tall as the screen allows, beside the window it previews.
   QSize size(780, 960);

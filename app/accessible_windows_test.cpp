@@ -1,0 +1,407 @@
+// Every window and dialog of the program as a brewer who does not see the screen meets it, one
+// table over all of them: each is opened as the menus and buttons open it, in the real program
+// on a data directory with a recipe, a formulated recipe, a hop, a log entry and a tasting; then,
+// through Qt's accessibility interface, every control that takes the focus must have a name a
+// screen reader speaks (a closed list, whose name on this desktop is its current entry, its label
+// too), and the Tab key must visit every one of them, row by row, left to right.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/app_test_util.h"
+#include "app/main_window.h"
+#include "database/lists.h"
+#include "database/log_store.h"
+#include "database/recipe_lookup.h"
+#include "database/recipe_store.h"
+#include "database/reference_store.h"
+#include "database/session.h"
+#include "database/tasting_store.h"
+#include "log/log_windows.h"
+#include "recipes/recipe_windows.h"
+#include "reference/reference_windows.h"
+#include "shell/command_ids.h"
+#include "shell/help_viewer.h"
+#include "shell/status_dialog.h"
+#include "testing/shell_kit.h"
+
+namespace diduv {
+namespace {
+
+// The widget a screen reader speaks for w: an editable list's line edit is the list.
+QWidget* Spoken(QWidget* w) {
+  if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && combo->lineEdit() == w) {
+    return combo;
+  }
+  return w;
+}
+
+bool TakesTheFocus(const QWidget* w, const QWidget* window) {
+  if (w->window() != window || !w->isVisible() || !w->isEnabled() ||
+      (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy() != nullptr) {
+    return false;
+  }
+  // Of a set of radio buttons Tab reaches the one checked; the arrow keys move within the set.
+  auto* radio = qobject_cast<const QRadioButton*>(w);
+  return radio == nullptr || radio->isChecked() || !radio->autoExclusive();
+}
+
+QString Describe(const QWidget* w) {
+  return QString::fromLatin1(w->metaObject()->className()) + " \"" + w->objectName() + "\"";
+}
+
+void InReadingOrder(QWidget* w, std::vector<QWidget*>* out);
+
+// The widgets of layout as they read: a grid or a form row by row, each row left to right, a box
+// in the direction it runs.
+void InReadingOrder(QLayout* layout, std::vector<QWidget*>* out) {
+  std::vector<std::pair<std::pair<int, int>, QLayoutItem*>> items;
+  for (int i = 0; i < layout->count(); ++i) {
+    std::pair<int, int> key{i, 0};
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+      int row, column, rows, columns;
+      grid->getItemPosition(i, &row, &column, &rows, &columns);
+      key = {row, column};
+    } else if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+      int row;
+      QFormLayout::ItemRole role;
+      form->getItemPosition(i, &row, &role);
+      key = {row, role == QFormLayout::FieldRole ? 1 : 0};
+    } else if (auto* box = qobject_cast<QBoxLayout*>(layout);
+               box != nullptr && (box->direction() == QBoxLayout::RightToLeft ||
+                                  box->direction() == QBoxLayout::BottomToTop)) {
+      key = {-i, 0};
+    }
+    items.push_back({key, layout->itemAt(i)});
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [key, item] : items) {
+    if (item->widget() != nullptr) {
+      InReadingOrder(item->widget(), out);
+    } else if (item->layout() != nullptr) {
+      InReadingOrder(item->layout(), out);
+    }
+  }
+}
+
+// w, then what it holds: its layout as it reads, then any child outside the layout by its place.
+void InReadingOrder(QWidget* w, std::vector<QWidget*>* out) {
+  out->push_back(w);
+  const size_t first = out->size();
+  if (w->layout() != nullptr) InReadingOrder(w->layout(), out);
+  std::vector<QWidget*> loose;
+  for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isWindow() && std::find(out->begin() + static_cast<std::ptrdiff_t>(first),
+                                        out->end(), child) == out->end()) {
+      loose.push_back(child);
+    }
+  }
+  std::stable_sort(loose.begin(), loose.end(), [](QWidget* a, QWidget* b) {
+    return std::make_pair(a->y(), a->x()) < std::make_pair(b->y(), b->x());
+  });
+  for (QWidget* child : loose) InReadingOrder(child, out);
+}
+
+// The faults a person who does not see the screen meets in root (a dialog, or a document
+// window's widget): controls that take the focus but have no name a screen reader speaks, and
+// a Tab order that is not the reading order or leaves a control out.
+std::vector<std::string> Faults(QWidget* root) {
+  std::vector<std::string> faults;
+  const auto fault = [&](const QString& text) { faults.push_back(text.toStdString()); };
+  QWidget* window = root->window();
+  std::vector<QWidget*> order;
+  InReadingOrder(root, &order);
+  std::vector<QWidget*> inputs;
+  for (QWidget* w : order) {
+    if (TakesTheFocus(w, window) && std::find(inputs.begin(), inputs.end(), w) == inputs.end()) {
+      inputs.push_back(w);
+    }
+  }
+  for (QWidget* w : inputs) {
+    QWidget* spoken = Spoken(w);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(spoken);
+    if (a == nullptr || a->text(QAccessible::Name).trimmed().isEmpty()) {
+      fault(Describe(spoken) + " has no name");
+    }
+    auto* combo = qobject_cast<QComboBox*>(spoken);
+    if (a != nullptr && combo != nullptr && !combo->isEditable()) {
+      bool labelled = false;
+      for (const auto& [label, relation] : a->relations(QAccessible::Label)) {
+        labelled = labelled || !label->text(QAccessible::Name).trimmed().isEmpty();
+      }
+      if (!labelled) fault(Describe(spoken) + " has no label");
+    }
+  }
+  if (inputs.size() < 2) return faults;
+
+  // Tab from the first control round the window once.
+  inputs.front()->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  for (size_t i = 1; i < inputs.size(); ++i) {
+    QWidget* from = QApplication::focusWidget();
+    QTest::keyClick(from, Qt::Key_Tab);
+    QWidget* to = QApplication::focusWidget();
+    if (to == inputs[i]) continue;
+    fault("Tab goes from " + Describe(from) + " to " +
+          (to == nullptr ? QStringLiteral("outside the window") : Describe(to)) + ", not to " +
+          Describe(inputs[i]));
+    break;
+  }
+  return faults;
+}
+
+class AccessibleWindowsTest : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    // The malt and style lists.
+    for (const char* seed : {"ZYMSMALT.SDF", "ZYMSAHA.SDF"}) {
+      std::filesystem::copy_file(std::string(DIDUV_SOURCE_DIR) + "/resources/" + seed,
+                                 data_.slash_path() + seed);
+    }
+    StartProgram();
+    if (HasFatalFailure()) return;
+    RecipeData red;
+    red.name = "Irish Red Ale";
+    red.category = "Irish Red";
+    red.method = "Extract";
+    red.volume = 5;
+    red.unit = "gallons";
+    red.sg = 1.048;
+    red.fg = 1.012;
+    red.lines = {"Irish Red Ale", "", "6 lb amber extract", "1 oz Fuggles 60 min"};
+    ASSERT_EQ(StoreRecipe(&red).status, StoreOutcome::Status::kStored);
+    recipe_ = red.id;
+    HopEntry cascade;
+    cascade.name = "Cascade";
+    cascade.alpha = 5.5;
+    ASSERT_EQ(AddReferenceHop(&cascade), ReferenceStatus::kDone);
+    w_->Session().hop_name_list.Add("Cascade");
+    LogEntryData entry;
+    entry.id_rcp = recipe_;
+    entry.date_started = "06/05/2027";
+    ASSERT_EQ(StoreLogEntry(&entry, nullptr, false).status, LogStoreOutcome::Status::kStored);
+    log_ = entry.id_log;
+    TastingData tasting;
+    tasting.id_log = log_;
+    tasting.judge = "Ann";
+    tasting.date = "07/05/2027";
+    ASSERT_TRUE(StoreTasting(&tasting, nullptr));
+    dialogs_.answer = [this](QDialog& dialog) { return Answer(dialog); };
+    // Nothing the looking typed is saved.
+    boxes_.answer = [](const ShownBox&) { return MsgAnswer::kNo; };
+  }
+
+  // What a test looks at in each window and dialog, with its title.
+  std::function<void(QWidget* root, const QString& title)> look_;
+  // The titles of the windows and dialogs looked at, in order.
+  std::vector<std::string> looked_;
+  // What is done inside a dialog, by its title, once it was looked at; the dialog is closed
+  // with the answer returned (Rejected when there is nothing to do).
+  std::map<QString, std::function<int(QDialog&)>> inside_;
+
+  void Look(QWidget* root, const QString& title) {
+    looked_.push_back(title.toStdString());
+    if (look_) look_(root, title);
+  }
+
+  int Answer(QDialog& dialog) {
+    // Qt's own file and print dialogs are Qt's to name.
+    if (qobject_cast<QFileDialog*>(&dialog) != nullptr ||
+        qobject_cast<QPrintDialog*>(&dialog) != nullptr) {
+      return QDialog::Rejected;
+    }
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << dialog.windowTitle().toStdString();
+    const QString title = dialog.windowTitle();
+    Look(&dialog, title);
+    const auto it = inside_.find(title);
+    const int result = it == inside_.end() ? int(QDialog::Rejected) : it->second(dialog);
+    dialog.hide();
+    return result;
+  }
+
+  // Opens a document window and looks at it.
+  QWidget* OpenChild(const ChildRequest& request) {
+    QWidget* child = w_->RequestChild(request);
+    EXPECT_NE(child, nullptr) << request.kind.name;
+    if (child == nullptr) return nullptr;
+    QApplication::processEvents();
+    Look(child, child->windowTitle().remove("[*]"));
+    return child;
+  }
+
+  // Every window and dialog in turn.
+  void OpenEverything() {
+    const auto command = [this](int id) {
+      w_->DispatchCommand(id);
+      QCoreApplication::sendPostedEvents();
+    };
+    const auto click = [](QWidget* root, const char* name) {
+      if (auto* button = Named<QPushButton>(root, QString::fromLatin1(name))) button->click();
+    };
+    const auto accept_first = [](QDialog& dialog) {
+      auto* list = dialog.findChild<QListWidget*>();
+      EXPECT_TRUE(list != nullptr && list->count() > 0) << dialog.windowTitle().toStdString();
+      if (list != nullptr && list->count() > 0) list->item(0)->setSelected(true);
+      return int(QDialog::Accepted);
+    };
+    inside_ = {
+        {"Hop Maintenance",
+         [&](QDialog& d) {
+           click(&d, "add");
+           return int(QDialog::Rejected);
+         }},
+        {"Malt/Sugar Maintenance",
+         [&](QDialog& d) {
+           click(&d, "add");
+           return int(QDialog::Rejected);
+         }},
+        {"Recipe Style Maintenance",
+         [&](QDialog& d) {
+           click(&d, "add");
+           return int(QDialog::Rejected);
+         }},
+        {"Malt Selection", accept_first},
+        {"Hop Selection", accept_first},
+        {"Print Recipe", [](QDialog&) { return int(QDialog::Accepted); }},
+        {"Recipe Tasting Notes",
+         [&](QDialog& d) {
+           click(&d, "add");
+           return d.result();
+         }},
+        {"Recipe Judging",
+         [&](QDialog& d) {
+           click(&d, "notesButton");
+           return int(QDialog::Rejected);
+         }},
+    };
+
+    // The frame's dialogs.
+    command(kCmAbout);
+    command(kCmCheckData);
+    command(kCmPrinterSetup);
+    // The recipes'.
+    command(kCmGetRecipe);
+    command(kCmFilterRecipes);
+    OpenChild({kRecipeWindowKind, recipe_});
+    command(kCmSave);
+    command(kCmFind);
+    command(kCmReplace);
+    command(kCmPrint);  // the print options, then the preview of the report
+    command(kCmOpenLog);
+    command(kCmCloseAll);
+    QWidget* formulator = OpenChild({kFormulatorKind, 0});
+    if (formulator != nullptr) {
+      click(formulator, "maltPick");
+      Named<QListWidget>(formulator, "malts")->setCurrentRow(0);
+      click(formulator, "maltEdit");
+      click(formulator, "hopPick");
+      Named<QListWidget>(formulator, "hops")->setCurrentRow(0);
+      click(formulator, "hopEdit");
+      click(formulator, "notes");
+      Named<QLineEdit>(formulator, "name")->setText("Pale Formula");
+      command(kCmSave);
+    }
+    command(kCmCloseAll);
+    // The reference lists'.
+    command(kCmHopMaintenance);
+    command(kCmMaltMaintenance);
+    command(kCmStyleMaintenance);
+    // The log's.
+    command(kCmIbuPreferences);
+    OpenChild({kLogWindowKind, 0, log_});
+    command(kCmHopIbuCalculator);
+    command(kCmJudgeLog);
+    command(kCmPrintLabels);
+    command(kCmCloseAll);
+    // The status dialog with its Cancel button, and the help window.
+    StatusDialog* status = w_->MainStatusDialog(true);
+    status->SetStatusTitle("Status");
+    status->SetStatusLine1("Filtering");
+    Look(status, "Status");
+    status->HideStatusDialog();
+    HelpViewer help;
+    help.ShowIndex();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    Look(&help, help.windowTitle());
+    help.close();
+  }
+
+  int32_t recipe_ = 0;
+  int32_t log_ = 0;
+};
+
+const std::vector<std::string> kEverything = {
+    "About",
+    "Check Data",
+    "Printer Setup",
+    "Recipe Selection",
+    "DIDUV Filter",
+    "Irish Red Ale",
+    "DIDUV Recipe Details",
+    "Find",
+    "Replace",
+    "Print Recipe",
+    "Print Preview",
+    "Log Selection",
+    "Recipe Formulator - (Untitled)",
+    "Malt Selection",
+    "Malt Usage Details",
+    "Hop Selection",
+    "Hop Details",
+    "Recipe Formulator Notes",
+    "Style Comparison",
+    "Hop Maintenance",
+    "Hop Details",
+    "Malt/Sugar Maintenance",
+    "Malt/Sugar Details",
+    "Recipe Style Maintenance",
+    "AHA Style Details",
+    "Hop IBU Preferences",
+    "Log Entry-Irish Red Ale",
+    "Hop IBU Calculator",
+    "Recipe Tasting Notes",
+    "Recipe Judging",
+    "Tasting Notes",
+    "Print Beer Labels",
+    "Status",
+    "DiduV Help",
+};
+
+TEST_F(AccessibleWindowsTest, EveryControlHasANameAndTabReadsEachWindowRowByRow) {
+  std::map<std::string, std::vector<std::string>> faults;
+  look_ = [&](QWidget* root, const QString& title) {
+    for (const std::string& f : Faults(root)) faults[title.toStdString()].push_back(f);
+  };
+  OpenEverything();
+  EXPECT_EQ(looked_, kEverything) << ::testing::PrintToString(looked_);
+  for (const auto& [title, list] : faults) {
+    for (const std::string& f : list) ADD_FAILURE() << title << ": " << f;
+  }
+}
+
+}  // namespace
+}  // namespace diduv
