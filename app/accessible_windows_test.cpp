@@ -6,16 +6,20 @@
 // too), and the Tab key must visit every one of them, row by row, left to right.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -400,6 +404,64 @@ TEST_F(AccessibleWindowsTest, EveryControlHasANameAndTabReadsEachWindowRowByRow)
   EXPECT_EQ(looked_, kEverything) << ::testing::PrintToString(looked_);
   for (const auto& [title, list] : faults) {
     for (const std::string& f : list) ADD_FAILURE() << title << ": " << f;
+  }
+}
+
+// The frame's keys are the frame's in every document window: no label or button of one takes a
+// letter of the menu bar's popups or an accelerator of the frame as its mnemonic; the Tools
+// popup, whose letter belongs to Get Template (Alt+T), opens with Alt pressed and released alone,
+// then T; F10 opens the menus too.
+TEST_F(AccessibleWindowsTest, TheFramesKeysStayTheFramesAndAltThenTOpensTheToolsMenu) {
+  std::set<QKeySequence> frame_keys;
+  QMenu* tools = nullptr;
+  for (QAction* popup : w_->menuBar()->actions()) {
+    frame_keys.insert(QKeySequence::mnemonic(popup->text()));
+    if (popup->text() == "&Tools") tools = popup->menu();
+  }
+  ASSERT_NE(tools, nullptr);
+  for (const CommandRow* row : w_->registry().CommandsInMenuOrder()) {
+    if (*row->key != '\0')
+      frame_keys.insert(QKeySequence::fromString(QString::fromLatin1(row->key)));
+  }
+  ASSERT_TRUE(frame_keys.count(QKeySequence(Qt::ALT | Qt::Key_T)) == 1);
+  const ChildRequest windows[] = {
+      {kFormulatorKind, 0}, {kRecipeWindowKind, recipe_}, {kLogWindowKind, 0, log_}};
+  for (const ChildRequest& request : windows) {
+    SCOPED_TRACE(request.kind.name);
+    QWidget* child = w_->RequestChild(request);
+    ASSERT_NE(child, nullptr);
+    QApplication::processEvents();
+    for (QWidget* w : child->findChildren<QWidget*>()) {
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+      const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+      EXPECT_TRUE(mnemonic.isEmpty() || frame_keys.count(mnemonic) == 0)
+          << Describe(w).toStdString() << " takes " << mnemonic.toString().toStdString();
+    }
+    // The frame is the active window again once the last popup has gone.
+    w_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == w_; }));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(child->isAncestorOf(focus) || child == focus) << Describe(focus).toStdString();
+    // F10 opens the File popup, from which the arrow keys go on.
+    QTest::keyClick(focus, Qt::Key_F10);
+    QMenu* file = w_->menuBar()->actions().first()->menu();
+    EXPECT_TRUE(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt, Qt::NoModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T);
+    EXPECT_TRUE(tools->isVisible());
+    // Escape closes the popup, Escape again leaves the menu bar: the keyboard is back where it was.
+    QTest::keyClick(tools, Qt::Key_Escape);
+    EXPECT_FALSE(tools->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+    w_->DispatchCommand(kCmCloseAll);
   }
 }
 

@@ -12,7 +12,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShortcutEvent>
 
 #include "app/frame_layout.h"
@@ -83,13 +85,36 @@ ChildWindow* ChildOf(QMdiSubWindow* window) {
   return window == nullptr ? nullptr : dynamic_cast<ChildWindow*>(window->widget());
 }
 
+// The menu bar's style: the desktop's, with the menu bar entered from the keyboard by pressing and
+// releasing Alt alone, as on every desktop that has menu bars; a popup's letter (unshifted) then
+// opens it.
+class KeyboardMenuBarStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == QStyle::SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
 // The menu bar. A key of the accelerator table that is also the mnemonic of a popup (Alt+T: Get
 // Template beside "&Tools") belongs to its command while the command is enabled, as accelerators
 // were translated before the menu saw the key; the menu bar passes such a key to the command's
-// action and opens the popup only while the command is grayed.
+// action and opens the popup only while the command is grayed. Such a popup is opened from the
+// keyboard as every popup can be: Alt pressed and released alone, then its letter (Alt, then T
+// opens Tools), or F10 and the arrow keys.
 class FrameMenuBar : public QMenuBar {
  public:
-  explicit FrameMenuBar(QWidget* parent) : QMenuBar(parent) {}
+  explicit FrameMenuBar(QWidget* parent) : QMenuBar(parent) {
+    auto* style = new KeyboardMenuBarStyle;
+    style->setParent(this);
+    setStyle(style);
+    // F10 opens the first popup; the arrow keys go on from there.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), parent);
+    connect(f10, &QShortcut::activated, this, [this] {
+      if (!actions().isEmpty()) setActiveAction(actions().first());
+    });
+  }
 
   // Whether key is the mnemonic of a popup of the bar.
   bool isMnemonic(const QKeySequence& key) const {
