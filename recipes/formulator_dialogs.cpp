@@ -18,6 +18,7 @@
 
 #include "controls/edit_fields.h"
 #include "controls/program_text.h"
+#include "shell/accessible_names.h"
 #include "shell/dialog_buttons.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
@@ -33,7 +34,6 @@ const QList<int> kStyleStopsNarrow = {190, 285, 325, 365};
 const QList<int> kStyleStopsWide = {240, 375, 415, 455};
 constexpr int kNarrowFontWidth = 7;
 constexpr int kWideFontWidth = 8;
-const QColor kDarkBlue(0, 0, 128);
 
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -107,19 +107,21 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   QStyleOptionViewItem opt(option);
   initStyleOption(&opt, index);
   const bool selected = (opt.state & QStyle::State_Selected) != 0;
-  QColor background = opt.palette.color(QPalette::Base);
-  QColor text = opt.palette.color(QPalette::Text);
-  if (dark_blue_) background = Qt::white;
-  const QVariant own = index.data(Qt::ForegroundRole);
-  if (own.isValid()) text = own.value<QBrush>().color();
+  const bool muted = index.data(kMutedLineRole).toBool();
+  const QPalette::ColorGroup group =
+      (opt.state & QStyle::State_Enabled) == 0 ? QPalette::Disabled : QPalette::Normal;
+  QColor background = opt.palette.color(group, QPalette::Base);
+  QColor text = opt.palette.color(muted ? QPalette::Disabled : group, QPalette::Text);
   if (selected) {
-    background = dark_blue_ ? kDarkBlue : opt.palette.color(QPalette::Highlight);
-    text = dark_blue_ ? QColor(Qt::white) : opt.palette.color(QPalette::HighlightedText);
+    background = opt.palette.color(group, QPalette::Highlight);
+    text = opt.palette.color(group, QPalette::HighlightedText);
   }
+  QFont font = opt.font;
+  font.setItalic(muted);
   painter->save();
   painter->fillRect(opt.rect, background);
   painter->setPen(text);
-  painter->setFont(opt.font);
+  painter->setFont(font);
   QTextOption text_option(Qt::AlignLeft | Qt::AlignVCenter);
   text_option.setWrapMode(QTextOption::NoWrap);
   text_option.setTabArray(stops_);
@@ -150,11 +152,19 @@ void ShowTabbedLines(QListWidget* list, const std::vector<std::string>& lines,
       FitTabStops(DialogUnitStops(stops_in_dialog_units, list->font()), texts, list->font()));
   list->clear();
   list->addItems(texts);
+  for (int row = 0; row < list->count(); ++row) {
+    list->item(row)->setData(Qt::AccessibleTextRole, SpokenLine(texts[row]));
+  }
+}
+
+void MuteLine(QListWidgetItem* item, const QString& why) {
+  item->setData(kMutedLineRole, true);
+  item->setToolTip(why);
+  item->setData(Qt::AccessibleDescriptionRole, why);
 }
 
 StyleListBox::StyleListBox(QWidget* parent)
     : QComboBox(parent), delegate_(new TabStopDelegate(this)) {
-  delegate_->setDarkBlueSelection(true);
   setItemDelegate(delegate_);
 }
 
@@ -169,6 +179,7 @@ void StyleListBox::setLines(const std::vector<std::string>& lines) {
   delegate_->setTabStops(FitTabStops(scaled, texts, font()));
   clear();
   addItems(texts);
+  for (int i = 0; i < count(); ++i) setItemData(i, SpokenLine(texts[i]), Qt::AccessibleTextRole);
   const qreal width = tabStops().isEmpty() ? 0 : tabStops().back();
   view()->setMinimumWidth(static_cast<int>(width) + fontMetrics().horizontalAdvance("00.0-00.0") +
                           30);

@@ -42,7 +42,6 @@ constexpr PrintOptionTips kPrintTips = {
 // its own at 25, 40 and 100, and one more for the boil time.
 const QList<int> kMaltStops = {32, 64};
 const QList<int> kHopStops = {25, 40, 100, 130};
-const QColor kMissingMaltColor(160, 0, 0);
 
 const std::vector<std::string> kVolumeUnits = {"gallons", "imp gal", "liters"};
 
@@ -215,9 +214,7 @@ void FormulatorWindow::showMalts() {
   for (int row = 0; row < ui_->malts->count(); ++row) {
     const std::string& line = model_.malts.lines[static_cast<size_t>(row)];
     if (!TableMalt(MaltLineKey(line))) {
-      QListWidgetItem* item = ui_->malts->item(row);
-      item->setForeground(kMissingMaltColor);
-      item->setToolTip(QString::fromLatin1(kMaltNotInTableTip));
+      MuteLine(ui_->malts->item(row), QString::fromLatin1(kMaltNotInTableTip));
     }
   }
   ui_->malts->setCurrentRow(model_.malts.selected);

@@ -19,6 +19,7 @@
 #include "database/recipe_store.h"
 #include "database/session.h"
 #include "recipes/recipe_windows.h"
+#include "shell/accessible_names.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "shell/services.h"
@@ -100,6 +101,7 @@ RecipeChoice ChooseRecipeLine(ShellServices& shell, const std::vector<std::strin
   for (const std::string& line : lines) {
     auto* item = new QListWidgetItem(ShownLine(line), ui.recipes);
     item->setData(Qt::UserRole, QByteArray::fromStdString(line));
+    item->setData(Qt::AccessibleTextRole, SpokenLine(item->text()));
   }
   if (ui.recipes->count() > 0) ui.recipes->setCurrentRow(0);
   ui.recipes->setFocus();

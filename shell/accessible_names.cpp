@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace diduv {
@@ -34,6 +35,14 @@ QString WithoutMnemonic(const QString& text) {
   plain.remove(QChar('&'));
   plain.replace(QChar('\x01'), QChar('&'));
   return plain;
+}
+
+QString SpokenLine(const QString& line) {
+  QStringList columns;
+  for (const QString& column : line.split(QChar('\t'))) {
+    if (!column.trimmed().isEmpty()) columns << column.trimmed();
+  }
+  return columns.join(QStringLiteral(", "));
 }
 
 void NameControlsByTheirLabels(QWidget* root) {

@@ -18,6 +18,10 @@ QString WithoutMnemonic(const QString& text);
 // its mnemonic "&" and a trailing colon. A control with a name of its own keeps it.
 void NameControlsByTheirLabels(QWidget* root);
 
+// What a screen reader speaks for a list line whose columns are separated by TABs: the columns
+// without the blanks around them, separated by commas ("Cascade, 5.5").
+QString SpokenLine(const QString& line);
+
 // Gives control the accessible name name. A closed list without a label of its own also gets a
 // label of that text, not shown, whose buddy it is, so that the screen reader names it too.
 void NameControl(QWidget* control, const QString& name);

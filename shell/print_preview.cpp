@@ -3,6 +3,7 @@
 
 #include <QAbstractScrollArea>
 #include <QFontMetrics>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -142,6 +143,11 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, Curr
   // Scrolling through the pages moves the current page; the label follows it.
   if (auto* area = view_->findChild<QAbstractScrollArea*>()) {
     area->setAccessibleName(QStringLiteral("Pages"));
+    // The paper stays white; round it, the desktop's own shade of the window's colours, dark
+    // on a dark desktop, instead of Qt's fixed gray.
+    if (auto* pages = qobject_cast<QGraphicsView*>(area)) {
+      pages->setBackgroundBrush(palette().brush(QPalette::Dark));
+    }
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &PrintPreviewDialog::updatePageLabel);
   }
