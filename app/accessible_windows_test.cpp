@@ -369,7 +369,7 @@ const std::vector<std::string> kEverything = {
     "Find",
     "Replace",
     "Print Recipe",
-    "Print Preview",
+    "Print Preview - Recipe - Irish Red Ale",
     "Log Selection",
     "Recipe Formulator - (Untitled)",
     "Malt Selection",

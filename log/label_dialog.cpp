@@ -81,7 +81,8 @@ void PrintBeerLabels(ShellServices& shell, QWidget* parent, int32_t id_log, int3
     status->SetStatusTitle("Print Status");
     status->SetStatusLine1("Printing Labels");
   }
-  PrintLabelSheet(label.lines, ValInt(EditText(*count)), shell.Printer().DeviceName());
+  PrintLabelSheet(label.lines, ValInt(EditText(*count)), shell.Printer().DeviceName(),
+                  records.recipe_name);
   if (status != nullptr) status->HideStatusDialog();
 }
 

@@ -80,7 +80,7 @@ bool SavePreviewPdf(const PreviewPages& pages, const QString& file_name) {
   ConfigureReportPage(&printer);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(file_name);
-  printer.setDocName(Cp437ToQString(pages.job_name));
+  printer.setDocName(Cp437ToQString(pages.title.empty() ? pages.job_name : pages.title));
   return PaintPreviewPages(pages, &printer);
 }
 
@@ -88,11 +88,12 @@ PreviewPrinterDevice::PreviewPrinterDevice(Presenter present) : present_(std::mo
 
 PreviewPrinterDevice::~PreviewPrinterDevice() = default;
 
-int PreviewPrinterDevice::BeginDocument(std::string_view job_name) {
+int PreviewPrinterDevice::BeginDocument(std::string_view job_name, std::string_view title) {
   page_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   ConfigureReportPage(page_.get());
   pages_ = PreviewPages();
   pages_.job_name = std::string(job_name);
+  pages_.title = std::string(title);
   pages_.resolution = page_->resolution();
   pages_.font_points = ReportFontPoints(page_.get(), page_->height());
   pages_.pages.emplace_back();
@@ -132,7 +133,9 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, Curr
       pages_(std::move(pages)),
       current_printer_(std::move(printer)),
       printer_(std::make_unique<QPrinter>()) {
-  setWindowTitle(QStringLiteral("Print Preview"));
+  setWindowTitle(pages_.title.empty()
+                     ? QStringLiteral("Print Preview")
+                     : QStringLiteral("Print Preview - ") + Cp437ToQString(pages_.title));
   ConfigureReportPage(printer_.get());
   view_ = new QPrintPreviewWidget(printer_.get(), this);
   view_->setToolTip(QString());
@@ -302,10 +305,11 @@ void PrintPreviewDialog::saveAs() {
   request.parent = this;
   request.caption = QStringLiteral("Save as PDF");
   request.filter = QStringLiteral("PDF files (*.pdf)");
-  request.file = QString::fromStdString(current_printer_.kind() == CurrentPrinter::Kind::kPdfFile &&
-                                                !current_printer_.pdf_file().empty()
-                                            ? current_printer_.pdf_file()
-                                            : DefaultPdfFileName());
+  // The report and the recipe's name, unless a PDF file was chosen in the printer setup.
+  request.file = current_printer_.kind() == CurrentPrinter::Kind::kPdfFile &&
+                         !current_printer_.pdf_file().empty()
+                     ? QString::fromStdString(current_printer_.pdf_file())
+                     : ProposedPdfFileName(pages_.title);
   request.save = true;
   QString file = ChooseFile(request);
   if (file.isEmpty()) return;
