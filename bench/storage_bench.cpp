@@ -5,7 +5,8 @@
 // workload's check value, or the second one is reported as an error.
 //
 // Counters of each run: ops (the operations timed, for a time per operation), peak_mib (the peak
-// resident set while the workload ran, the high-water mark reset before it), and for the bulk
+// resident set while the workload ran, the high-water mark reset before it), base_mib (the
+// resident set just before it, what the process held already), and for the bulk
 // append and the pack the sizes of the table's files afterwards. The peak of the whole process
 // is printed last, on standard error.
 //
@@ -183,6 +184,9 @@ void RunWorkload(benchmark::State& state, const Workload* w, size_t s) {
   Side& side = *c.sides[s];
   malloc_trim(0);
   NotePeakAndReset();
+  // What the process held before the workload (libraries, the plan), so that the report can tell
+  // the engine's own share of the peak.
+  const uint64_t base_kib = CurrentMemoryKib();
   int64_t check = 0;
   for (auto _ : state) {
     // The workloads that read the master table start from it in the system's cache, on both
@@ -203,6 +207,7 @@ void RunWorkload(benchmark::State& state, const Workload* w, size_t s) {
     check = out.check;
   }
   state.counters["peak_mib"] = static_cast<double>(PeakMemoryKib()) / 1024.0;
+  state.counters["base_mib"] = static_cast<double>(base_kib) / 1024.0;
   state.counters["ops"] = static_cast<double>(w->ops(c.plan));
   std::string problem;
   if (w->expected != nullptr && check != w->expected(c.plan)) {
