@@ -10,6 +10,7 @@
 //                                           entries (both counts with the placeholder record)
 //   startup_bench --data-dir DIR            one start; prints "idle_ms=... launch_idle_ms=...
 //                                           dialog_ms=... dialog_lines=..." on standard output
+// With DIDUV_BENCH_SHOT=FILE.png the selection dialog is also saved as a picture.
 //
 // idle_ms counts from the entry of main; launch_idle_ms from DIDUV_BENCH_LAUNCH_NS, the
 // steady clock's reading (CLOCK_MONOTONIC, in ns) when the caller started the process, so that
@@ -21,7 +22,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QListWidget>
+#include <QListView>
+#include <QPixmap>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -101,7 +103,9 @@ void OnIdle() {
     });
   } else if (p.step == Probe::Step::kChoosing && modal->parent() == main) {
     p.dialog_ms = MsSince(p.command);
-    if (auto* list = modal->findChild<QListWidget*>()) p.dialog_lines = list->count();
+    if (auto* list = modal->findChild<QListView*>()) p.dialog_lines = list->model()->rowCount();
+    // DIDUV_BENCH_SHOT=FILE.png: a picture of the dialog as it opened, to look at.
+    if (const char* shot = std::getenv("DIDUV_BENCH_SHOT")) modal->grab().save(shot);
     modal->reject();
   }
 }
