@@ -3,6 +3,8 @@
 #include "storage/memo.h"
 
 #include <string.h>
+
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -844,6 +846,16 @@ size_t FindLineBreak(std::string_view text, size_t from) {
         _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, end_mark)));
     if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
   }
+  if (i < text.size() && text.size() >= from + 16) {
+    // The last sixteen bytes at once; those before i were looked at already.
+    const size_t last = text.size() - 16;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + last));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                              _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                              _mm_cmpeq_epi8(v, end_mark)))) >>
+                          (i - last);
+    return hits != 0 ? i + static_cast<size_t>(__builtin_ctz(hits)) : text.size();
+  }
 #endif
   for (; i < text.size(); ++i) {
     const char c = text[i];
@@ -888,7 +900,25 @@ bool MemoStream::Write(std::string_view text) {
   return true;
 }
 
-bool MemoStream::WriteLine(std::string_view text) { return Write(text) && Write("\r"); }
+bool MemoStream::WriteLine(std::string_view text) {
+  // A line without CR, LF or 0x1A that fits goes in with its line end at once, as Write(text)
+  // then Write("\r") would put it; anything else takes that way.
+  if (mode_ != Mode::kWriting || refused_ || pending_open_ ||
+      line_count_ >= static_cast<size_t>(kMemoMaxLines) ||
+      text.size() > static_cast<size_t>(kMemoMaxLineLength) ||
+      FindLineBreak(text, 0) != text.size()) {
+    return Write(text) && Write("\r");
+  }
+  const size_t at = body_.size();
+  body_.resize(at + text.size() + 2);
+  char* out = body_.data() + at;
+  std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\r';
+  out[text.size() + 1] = '\n';
+  ++line_count_;
+  line_start_ = body_.size();
+  return true;
+}
 
 int MemoStream::Close() {
   ClearError();
