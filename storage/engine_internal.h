@@ -19,7 +19,8 @@
 // 8. While ConvertOnlyFields limits an area, ReadRecord converts only the named fields
 //    (buffer_partial). Whatever needs the whole buffer first calls CompleteBuffer, which converts
 //    the rest from raw: writing the buffer (Append, Replace), the key makers (IndexReposition,
-//    opening an index, Index_On), and lifting the limit.
+//    opening an index), and lifting the limit. Index_On is the exception: under a limit its caller
+//    names the fields the key reads (index.h), and the records are converted only that far.
 // 7. The engine moves through the order with these services: IndexFirst/IndexLast to start,
 //    IndexNext/IndexPrev to step (the same record back means the end), IndexSaveKeys after every
 //    move, IndexReposition after GO, at end of file and after Append and Replace while an index

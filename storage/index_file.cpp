@@ -176,8 +176,10 @@ bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string
   }
   const std::string bad_length =
       "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]";
-  // The key maker reads the whole buffer (the records below are converted whole as well).
-  CompleteBuffer(area);
+  // The key maker reads the whole buffer, or the fields a limit of ConvertOnlyFields names (the
+  // caller has named those the key reads); the records below are converted as far.
+  const bool limited = !area.converted.empty();
+  if (!limited) CompleteBuffer(area);
   // The key length K is that of the key of the record in the buffer.
   std::string raw = key_maker();
   if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
@@ -216,7 +218,11 @@ bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string
       area.raw.assign(records, static_cast<size_t>(i) * area.record_length, area.record_length);
       area.recno = static_cast<int32_t>(first + i);
       area.eof = area.bof = false;
-      RawToWholeBuffer(area);
+      if (limited) {
+        RawToBuffer(area);
+      } else {
+        RawToWholeBuffer(area);
+      }
       std::string key = key_maker();
       if (key.size() > static_cast<size_t>(kMaxKeyLength)) key.resize(kMaxKeyLength);
       key = TransformKey(std::move(key), options);
