@@ -197,12 +197,30 @@ Status IndexTree::Build(File* file, uint8_t key_length, uint32_t records, std::s
   auto key = [&](int32_t i) { return keys.data() + static_cast<size_t>(i) * k; };
 
   // Sorted pairs: record indexes (0-based) ordered by key, equal keys by record number.
-  std::vector<int32_t> order(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    int c = std::memcmp(key(a), key(b), k);
-    return c != 0 ? c < 0 : a < b;
+  // The sort compares the first eight key bytes as one number held beside the record (most keys
+  // differ there), and only the rest of the keys when those are equal.
+  struct Entry {
+    uint64_t head;  // the first eight key bytes, big-endian, zero past the key
+    int32_t index;
+  };
+  const size_t head_bytes = std::min<size_t>(k, 8);
+  std::vector<Entry> entries(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    uint64_t head = 0;
+    std::memcpy(&head, key(i), head_bytes);
+    entries[static_cast<size_t>(i)] = Entry{__builtin_bswap64(head), i};
+  }
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (k > 8) {
+      const int c = std::memcmp(key(a.index) + 8, key(b.index) + 8, k - 8);
+      if (c != 0) return c < 0;
+    }
+    return a.index < b.index;
   });
+  std::vector<int32_t> order(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) order[i] = entries[static_cast<size_t>(i)].index;
+  std::vector<Entry>().swap(entries);
   // run_start[i]: the first position of the run of equal keys that position i belongs to.
   std::vector<int32_t> run_start(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
