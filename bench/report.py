@@ -164,7 +164,8 @@ def main():
                     return None, "-", "-"
                 if run.get("error_occurred"):
                     return None, "ERROR", "-"
-                return seconds(run), show_time(seconds(run)), f"{run.get('peak_mib', 0):.0f}"
+                peak = run.get("peak_mib")
+                return seconds(run), show_time(seconds(run)), f"{peak:.0f}" if peak else "-"
             t_ours, s_ours, m_ours = cell(ours)
             t_sql, s_sql, m_sql = cell(sqlite)
             ratio = f"{t_ours / t_sql:.2f}" if t_ours and t_sql else "-"
@@ -178,12 +179,12 @@ def main():
                 verdict = ""
             elif t_ours and t_sql:
                 met = t_ours / t_sql <= target
-                verdict = f"<= {target:.1f} {'met' if met else 'MISSED'}"
+                verdict = f"<= {target:g} {'met' if met else 'MISSED'}"
                 if not met:
                     missed.append(f"{title} at {show_count(size)}")
             else:
-                verdict = f"<= {target:.1f} -"
-            ops = (ours or sqlite).get("ops", 0)
+                verdict = f"<= {target:g} -"
+            ops = (ours or sqlite).get("ops", (ours or sqlite).get("recipes", 0))
             rows.append([title, show_count(size), show_count(ops), s_ours, s_sql, ratio, verdict,
                          m_ours, m_sql])
     for row in load_rows(pathlib.Path(sys.argv[1])):
@@ -204,14 +205,16 @@ def main():
         title, peer_name, target = OTHER_WORKLOADS[key]
         ratio = ours / peer if ours and peer else None
         met = ratio is not None and ratio <= target and not row.get("error")
-        if not met:
+        # The exchange's smaller file is only reported; the targets hold at TARGET_FROM.
+        judged = not key.startswith("zxf_") or size >= TARGET_FROM
+        if judged and not met:
             missed.append(f"{title} at {show_count(size)}")
         def mib(v):
             return f"{v:.0f}" if v is not None else "-"
         rows.append([f"{title} ({peer_name})", show_count(size), "-",
                      "ERROR" if row.get("error") else show_time(ours), show_time(peer),
                      f"{ratio:.2f}" if ratio is not None else "-",
-                     f"<= {target:.1f} {'met' if met else 'MISSED'}",
+                     f"<= {target:g} {'met' if met else 'MISSED'}" if judged else "",
                      mib(row.get("ours_peak_mib")), mib(row.get("peer_peak_mib"))])
 
     print("Every workload beside its peer (SQLite unless named) in the same run: ours, the "
@@ -248,7 +251,7 @@ def main():
         print(f"Memory at {show_count(largest)} records: the engine's peak with the table and both "
               f"indexes open {max(held):.0f} MiB (the peak less what the process held before), "
               f"the index files and record buffers {budget:.0f} MiB: {ratio:.2f}, "
-              f"<= {MEMORY_TARGET:.1f} {'met' if met else 'MISSED'}")
+              f"<= {MEMORY_TARGET:g} {'met' if met else 'MISSED'}")
     else:
         missed.append("memory not measured")
     print()
