@@ -185,8 +185,10 @@ Figure SqliteImport(const std::string& zxf, const std::string& path) {
   db.Exec("BEGIN");
   int32_t next_id = 1;
   diduv::RecipeData r;
+  std::string refusal;
   if (reader.FirstLineIsZxf()) {
-    while (reader.NextRecipe(&r)) {
+    while (reader.NextRecipe(&r, &refusal)) {
+      if (!refusal.empty()) continue;
       const std::string key = NameKeyOf(r.name);
       Bind(find, 1, key);
       const bool taken = sqlite3_step(find) == SQLITE_ROW;

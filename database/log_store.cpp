@@ -168,7 +168,8 @@ std::string ReferenceHopAlpha(const std::string& name) {
 
 LogStoreOutcome StoreLogEntry(LogEntryData* entry, const HopRows* rows, bool notes_changed) {
   LogStoreOutcome outcome;
-  const std::vector<std::string> memo_lines = MemoLinesOf(NoteLines(entry->notes));
+  const std::vector<std::string> memo_lines =
+      MemoLinesOf(NoteLines(entry->notes), kMemoMaxLineLength);
   if (notes_changed && memo_lines.size() > static_cast<size_t>(kMemoMaxLines)) {
     outcome.status = LogStoreOutcome::Status::kTooManyLines;
     outcome.message = "The notes have " + std::to_string(memo_lines.size()) +

@@ -3,9 +3,11 @@
 #include "database/open_database.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include "database/records.h"
@@ -478,13 +480,47 @@ TEST_F(OpenDatabaseTest, DamagedTableIsReportedAndNotWrittenOver) {
   }
 }
 
-TEST_F(OpenDatabaseTest, SeedFileOfTheWrongWidthIsReportedAndLeavesTheBlankRecord) {
-  WriteBytes(File("ZYMSMALT.SDF"), "Pale 2-Row                1.037  1.8T\r\n");  // 37 wide
-  EXPECT_FALSE(OpenDatabase().ok);
-  ASSERT_EQ(reports().size(), 1u);
-  EXPECT_EQ(reports()[0].code, 216);
-  Select(kMaltArea);
-  EXPECT_EQ(RecCount(), 1);
+TEST_F(OpenDatabaseTest, SeedFilesThatAreNoSeedFilesAreReportedAtOnceAndLeaveTheBlankRecord) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    uint16_t code;
+    std::string message;  // a part of the report
+  };
+  const std::string seed = File("ZYMSMALT.SDF");
+  const Case cases[] = {
+      {"a line of the wrong width",
+       [](const std::string& path) {
+         WriteBytes(path, "Pale 2-Row                1.037  1.8T\r\n");  // 37 wide
+       },
+       216, " SDF file is not a whole number of records."},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, 5,
+       " [AppendFromSDF(" + seed + ")]"},
+      {"/dev/zero",
+       [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }, 5,
+       " [AppendFromSDF(" + seed + ")]"},
+      {"64 GiB of zeros, a whole number of records",
+       [](const std::string& path) {
+         WriteBytes(path, "");
+         std::filesystem::resize_file(path, uint64_t{38} << 30);
+       },
+       216, "SDF record does not end in LF CF or CR LF."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CloseDatabases();
+    std::filesystem::remove_all(dir());
+    std::filesystem::create_directories(dir());
+    c.make(seed);
+    const size_t before = reports().size();
+    EXPECT_FALSE(OpenDatabase().ok);
+    ASSERT_EQ(reports().size(), before + 1) << ReportTexts();
+    EXPECT_EQ(reports().back().code, c.code);
+    EXPECT_NE(reports().back().message.find(c.message), std::string::npos)
+        << reports().back().message;
+    Select(kMaltArea);
+    EXPECT_EQ(RecCount(), 1);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/settings.h"
+#include "database/tables.h"
 #include "storage/country.h"
 #include "testing/database_fixture.h"
 
@@ -77,7 +78,14 @@ class RecipeFilterTest : public testing::DatabaseTest {
          "NCHNER style decoction"});
     Add("Unmeasured", "Lager", "Extract", 0, 0, {"hallertau", "no gravity taken"});
     Add("Half done", "Stout", "Partial Mash", 1.052, 0, {"roast barley"});
-    Add("Long line", "Stout", "Extract", 1.045, 1.011, {std::string(255, 'x')});
+    // A memo line of 255 characters, as the memo holds it (the recipe store keeps 254).
+    RecipeData long_line;
+    long_line.name = "Long line";
+    long_line.category = "Stout";
+    long_line.method = "Extract";
+    long_line.sg = 1.045;
+    long_line.fg = 1.011;
+    EXPECT_TRUE(AppendRecipeRecord(NextRecipeId(), long_line, {std::string(255, 'x')}));
     AddLog(1, amber, "03/14/1994");
   }
 

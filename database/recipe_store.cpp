@@ -2,6 +2,7 @@
 #include "database/recipe_store.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "database/lists.h"
 #include "database/log_records_internal.h"
@@ -69,8 +70,8 @@ void LoadCurrentRecipe(RecipeData* recipe) {
 
 bool RecipeExists(int32_t id) { return FindRecipeById(id); }
 
-std::vector<std::string> MemoLinesOf(const std::vector<std::string>& text) {
-  const size_t limit = static_cast<size_t>(kMemoMaxLineLength);
+std::vector<std::string> MemoLinesOf(const std::vector<std::string>& text, size_t width) {
+  const size_t limit = std::max<size_t>(width, 1);
   std::vector<std::string> lines;
   lines.reserve(text.size());
   for (const std::string& line : text) {
@@ -86,6 +87,36 @@ std::vector<std::string> MemoLinesOf(const std::vector<std::string>& text) {
     lines.emplace_back(rest);
   }
   return lines;
+}
+
+std::string NumberThatDoesNotFit(const RecipeData& r) {
+  // The numeric fields of ZYMSRCP: width and decimals as the table's header gives them.
+  struct Field {
+    const char* what;
+    double value;
+    int width;
+    int decimals;
+  };
+  const Field fields[] = {
+      {"batch quantity", r.volume, 4, 1},
+      {"aging time in weeks", 1.0 * r.age_weeks, 2, 0},
+      {"starting gravity", r.sg, 5, 3},
+      {"ending gravity", r.fg, 5, 3},
+      {"mash efficiency", 1.0 * r.efficiency, 3, 0},
+  };
+  for (const Field& f : fields) {
+    // What the table would write: the number with the field's decimals, "*" when it is longer
+    // than the field.
+    const std::string shown = FixedPoint(f.value, f.decimals);
+    if (std::isfinite(f.value) && shown.size() <= static_cast<size_t>(f.width)) continue;
+    std::string room = std::to_string(f.width) + " characters";
+    if (f.decimals > 0) {
+      room += " with " + std::to_string(f.decimals) + (f.decimals == 1 ? " decimal" : " decimals");
+    }
+    return "the " + std::string(f.what) + " " + shown + " does not fit the recipe table (" + room +
+           ")";
+  }
+  return "";
 }
 
 namespace {
@@ -118,16 +149,27 @@ StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options) {
   StoreOutcome outcome;
   // The text as it is when no line needs breaking, as nearly every text.
   const bool fits = std::none_of(recipe->lines.begin(), recipe->lines.end(), [](const auto& line) {
-    return line.size() > static_cast<size_t>(kMemoMaxLineLength);
+    return line.size() > kRecipeTextLineLength;
   });
   std::vector<std::string> broken;
   if (!fits) broken = MemoLinesOf(recipe->lines);
   const std::vector<std::string>& lines = fits ? recipe->lines : broken;
   if (lines.size() > static_cast<size_t>(kMemoMaxLines)) {
     outcome.status = StoreOutcome::Status::kTooManyLines;
-    outcome.message = "The text has " + std::to_string(lines.size()) +
-                      " lines; a recipe holds at most " + std::to_string(kMemoMaxLines) +
+    // A text of few lines that are very long is told so: its lines are stored in parts.
+    const std::string parts = fits ? ""
+                                   : ", which take " + std::to_string(lines.size()) +
+                                         " lines of at most " +
+                                         std::to_string(kRecipeTextLineLength) + " characters";
+    outcome.message = "The text has " + std::to_string(recipe->lines.size()) + " lines" + parts +
+                      "; a recipe holds at most " + std::to_string(kMemoMaxLines) +
                       " lines. Nothing was saved.";
+    return outcome;
+  }
+  if (std::string number = NumberThatDoesNotFit(*recipe); !number.empty()) {
+    number[0] = 'T';  // the start of a sentence
+    outcome.status = StoreOutcome::Status::kDoesNotFit;
+    outcome.message = number + ". Nothing was saved.";
     return outcome;
   }
   const bool lists = options.keep_lists_in_step;

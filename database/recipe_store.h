@@ -3,10 +3,13 @@
 // formulator and the exchange import store recipes through StoreRecipe; nothing else writes
 // recipes.
 //
-// A recipe's text is a sequence of memo lines. A memo line holds at most 255 characters and a
-// memo at most 1024 lines: a longer line is stored as several lines broken at its last blank
-// before the limit (at the limit when it has none), and a text that would need more than 1024
-// lines is refused before anything is written, so a text never loses characters silently.
+// A recipe's text is a sequence of memo lines. A recipe keeps text lines of at most 254
+// characters (a memo line could hold 255, but an exchange file writes each text line behind an "M"
+// and its readers keep 255 characters of a line) and a memo at most 1024 lines: a longer line is
+// stored as several lines broken at its last blank before the limit (at the limit when it has
+// none), and a text that would need more than 1024 lines is refused before anything is written,
+// so a text never loses characters silently. A number is stored only when its field holds it: the
+// table would otherwise keep "*" in its place.
 #pragma once
 
 #include <cstdint>
@@ -52,9 +55,20 @@ void LoadCurrentRecipe(RecipeData* recipe);
 // Whether a recipe with ID id is in the table (not the placeholder, not marked deleted).
 bool RecipeExists(int32_t id);
 
-// The memo lines text is stored as: each line broken at the last blank within 255 characters
-// (at 255 when it has none), the blank ending the first part.
-std::vector<std::string> MemoLinesOf(const std::vector<std::string>& text);
+// The longest line of a recipe's text.
+inline constexpr size_t kRecipeTextLineLength = 254;
+
+// The memo lines text is stored as: each line broken at the last blank within width characters
+// (at width when it has none), the blank ending the first part.
+std::vector<std::string> MemoLinesOf(const std::vector<std::string>& text,
+                                     size_t width = kRecipeTextLineLength);
+
+// The first number of recipe that its field of the recipe table cannot hold (one the table would
+// keep as "*": the aging time 2147483647 in a field of two digits, a gravity of 12.5 in one of
+// 5 characters with 3 decimals), in plain words that name the field:
+//   "the aging time in weeks 2147483647 does not fit the recipe table (2 characters)";
+// "" when every number fits.
+std::string NumberThatDoesNotFit(const RecipeData& recipe);
 
 struct StoreOptions {
   // Write the text (a new recipe always gets it): false keeps the stored memo as it is.
@@ -72,6 +86,7 @@ struct StoreOutcome {
   enum class Status {
     kStored,        // written; id is the recipe's ID
     kTooManyLines,  // the text needs more than 1024 memo lines; nothing written
+    kDoesNotFit,    // a number does not fit its field (NumberThatDoesNotFit); nothing written
     kNoIds,         // the table has used up its five-digit IDs; nothing written
     kFailed,        // the engine refused a write (it has reported the error)
   };
@@ -89,9 +104,9 @@ struct StoreOutcome {
 // place, its recipe line in RecipeList replaced by the new one. RecipeList is built first when it
 // is empty, so that it stays in step. A category or method not yet in CategoryList or MethodList
 // is added. Texts longer than their fields are cut (the name to 50 characters). On kStored,
-// recipe->id is the stored ID. On kTooManyLines and kNoIds nothing has been written; on kFailed
-// the engine has reported the error and the table holds the recipe as it was or as it was to be.
-// The lists change only on kStored.
+// recipe->id is the stored ID. On kTooManyLines, kDoesNotFit and kNoIds nothing has been written
+// (the message says why); on kFailed the engine has reported the error and the table holds the
+// recipe as it was or as it was to be. The lists change only on kStored.
 StoreOutcome StoreRecipe(RecipeData* recipe, const StoreOptions& options = {});
 
 // Appends recipe as a new record with ID id from a blank record (every field not set here is

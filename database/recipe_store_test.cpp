@@ -44,7 +44,7 @@ TEST_F(RecipeStoreTest, StoredRecipeLoadsBackExactly) {
       {"text with trailing empty lines", {"one", "two", "", ""}},
       {"last line without a break", {"one", "two"}},
       {"empty text", {}},
-      {"line of exactly 255 characters", {std::string(255, 'x')}},
+      {"line of 254 characters, the longest a recipe keeps", {std::string(254, 'x')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,7 +65,9 @@ TEST_F(RecipeStoreTest, LongLinesBreakAtTheirLastBlankAndLoseNothing) {
   EXPECT_EQ(MemoLinesOf({words}),
             (std::vector<std::string>{std::string(200, 'a') + " ", std::string(100, 'b')}));
   EXPECT_EQ(MemoLinesOf({solid}),
-            (std::vector<std::string>{std::string(255, 'c'), std::string(45, 'c')}));
+            (std::vector<std::string>{std::string(254, 'c'), std::string(46, 'c')}));
+  EXPECT_EQ(MemoLinesOf({std::string(255, 'c')}),
+            (std::vector<std::string>{std::string(254, 'c'), "c"}));
   RecipeData r = Pale();
   r.lines = {words, solid};
   ASSERT_EQ(StoreRecipe(&r).status, StoreOutcome::Status::kStored);
@@ -86,10 +88,50 @@ TEST_F(RecipeStoreTest, TooLongATextIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(outcome.status, StoreOutcome::Status::kTooManyLines);
   EXPECT_EQ(outcome.message,
             "The text has 1025 lines; a recipe holds at most 1024 lines. Nothing was saved.");
+  r.lines = {"Pale Ale", std::string(1025 * 254, 'x')};
+  EXPECT_EQ(StoreRecipe(&r).message,
+            "The text has 2 lines, which take 1026 lines of at most 254 characters; a recipe "
+            "holds at most 1024 lines. Nothing was saved.");
   Select(kRecipeArea);
   EXPECT_EQ(RecCount(), count);
   EXPECT_EQ(r.id, 0);
   EXPECT_TRUE(RecipeList().empty() || RecipeList().IndexOf("Pale Ale") < 0);
+}
+
+TEST_F(RecipeStoreTest, NumbersAreStoredRoundedToTheirFieldsOrNotAtAll) {
+  struct Case {
+    const char* name;
+    double sg;
+    double volume;
+    double want_sg;  // as stored; -1 when the recipe is refused
+  };
+  const Case cases[] = {
+      {"a gravity's half rounds away from zero", 1.0555, 5, 1.056},
+      {"below the half it rounds down", 1.0554, 5, 1.055},
+      {"9.999 is the largest gravity", 9.999, 5, 9.999},
+      {"9.9995 rounds to 10.000, which does not fit", 9.9995, 5, -1},
+      {"a batch of 100 does not fit", 1.050, 100, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecipeData r = Pale();
+    r.sg = c.sg;
+    r.volume = c.volume;
+    const int32_t count = RecCount();
+    const StoreOutcome outcome = StoreRecipe(&r);
+    if (c.want_sg < 0) {
+      EXPECT_EQ(outcome.status, StoreOutcome::Status::kDoesNotFit);
+      EXPECT_EQ(outcome.message,
+                "The " + NumberThatDoesNotFit(r).substr(4) + ". Nothing was saved.");
+      Select(kRecipeArea);
+      EXPECT_EQ(RecCount(), count);
+      continue;
+    }
+    ASSERT_EQ(outcome.status, StoreOutcome::Status::kStored) << outcome.message;
+    RecipeData back;
+    ASSERT_TRUE(LoadRecipe(r.id, &back));
+    EXPECT_DOUBLE_EQ(back.sg, c.want_sg);
+  }
 }
 
 TEST_F(RecipeStoreTest, NameIsCutToFiftyAndTheListsFollowEverySave) {

@@ -152,7 +152,9 @@ void ApplyDefaults() {
   }
 }
 
-// Reads the file in pieces, so a huge file of garbage costs no more memory than a line.
+// Reads the file in pieces, so a huge file of garbage costs no more memory than a line, and no
+// further than kSettingsFileLimit, so a huge one costs no more time than a settings file can
+// need. A FIFO or a device is not opened (the file seam opens regular files only for reading).
 void ReadSettingsFile(std::vector<std::string>* hop_names) {
   LineSplitter splitter([hop_names](const std::string& line) { ApplyLine(line, hop_names); });
   std::unique_ptr<File> file;
@@ -162,7 +164,7 @@ void ReadSettingsFile(std::vector<std::string>* hop_names) {
     constexpr size_t kChunk = 64 * 1024;
     std::string chunk(kChunk, '\0');
     uint64_t offset = 0;
-    for (;;) {
+    while (offset < kSettingsFileLimit) {
       size_t got = 0;
       if (!file->Read(offset, kChunk, chunk.data(), &got).ok() || got == 0) break;
       offset += got;

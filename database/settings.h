@@ -6,6 +6,8 @@
 // The file is text, one setting per line ended by CR LF, each line a one-letter code and its
 // value. Lines are read at most 80 characters long (the rest of a longer line is skipped) and
 // their trailing blanks and NULs removed before the code is looked at; unknown codes are ignored.
+// Only the first kSettingsFileLimit bytes are read: the settings, every category and every
+// method of the largest recipe table take far fewer.
 //
 //   code  value                             written
 //   S     "0" by category, "1" by name      "S0" or "S1"; only for sort order C or N
@@ -30,6 +32,7 @@ namespace diduv {
 inline constexpr std::string_view kSettingsFile = "ZYMSHST.DAT";
 inline constexpr size_t kSettingsLineLength = 80;
 inline constexpr size_t kExternalEditorLength = 79;
+inline constexpr uint64_t kSettingsFileLimit = uint64_t{16} << 20;
 
 // --- The settings ---
 

@@ -4,8 +4,10 @@
 #include "database/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "database/lists.h"
 #include "database/records.h"
@@ -288,6 +290,39 @@ TEST_F(SettingsFileTest, BinaryGarbageFileIsReadWithoutHarm) {
   std::vector<std::string> hops;
   ParseSettings(ReadBytes(SettingsPath()), &hops);  // what was written reads back
   EXPECT_TRUE(hops.empty());
+}
+
+// A settings file that never ends, or is huge, costs no more than the file a program writes.
+TEST_F(SettingsFileTest, EndlessOrHugeFilesAreReadAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    char sort_order;
+  };
+  const Case cases[] = {
+      {"a FIFO reads as a missing file",
+       [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, 'C'},
+      {"/dev/zero reads as a missing file",
+       [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }, 'C'},
+      {"64 GiB after the settings: read up to the limit",
+       [](const std::string& path) {
+         WriteBytes(path, "S1\r\nC" + std::string(100, 'c'));
+         std::filesystem::resize_file(path, uint64_t{64} << 30);
+       },
+       'N'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(SettingsPath());
+    ResetSettings();
+    DisposeLists();
+    CreateLists();
+    c.make(SettingsPath());
+    ReadSettings();
+    EXPECT_EQ(SortOrder(), c.sort_order);
+    EXPECT_TRUE(reports().empty()) << ReportTexts();
+  }
+  EXPECT_TRUE(CategoryList().Contains(std::string(79, 'c')));
 }
 
 TEST_F(SettingsFileTest, UnwritableFileIsReportedAndTheOldOneKept) {

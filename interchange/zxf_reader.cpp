@@ -1,6 +1,7 @@
 // Reading ZXF files and importing their recipes (see zxf_reader.h).
 #include "interchange/zxf_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "database/lists.h"
@@ -42,6 +43,18 @@ class PointDecimals {
 
 std::string Cut(std::string_view text, size_t width) { return TrimRight(text.substr(0, width)); }
 
+// Why the recipe a file brings is not to be stored whatever the tables hold; "" when nothing
+// stands against it.
+std::string Refusal(const RecipeData& r) {
+  // A name of blanks (the space, the no-break space 0xFF), NULs or other control characters
+  // shows as nothing in a list: the recipe could never be found again.
+  const bool named = std::any_of(r.name.begin(), r.name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > ' ' && byte != 0x7F && byte != 0xFF;
+  });
+  return named ? "" : "it has no name";
+}
+
 }  // namespace
 
 RecipeData ParseRecipeLine(std::string_view line) {
@@ -58,8 +71,7 @@ RecipeData ParseRecipeLine(std::string_view line) {
     fields.push_back(line.substr(0, comma));
     line.remove_prefix(comma + 1);
   }
-  std::string last = TrimRight(fields.back());
-  fields.back() = last;
+  fields.back() = TrimmedRight(fields.back());
   fields.resize(kFieldCount);  // the missing ones empty
 
   PointDecimals point;
@@ -71,79 +83,117 @@ RecipeData ParseRecipeLine(std::string_view line) {
   r.method = Cut(fields[4], 15);
   r.sg = ValReal(fields[5]);
   r.fg = ValReal(fields[6]);
-  // A blank reads back from the table as empty, so it counts as empty here too.
-  r.type = Cut(fields[7], 1);
-  if (r.type.empty()) r.type = "T";
-  r.unit = Cut(fields[8], 7);
-  if (r.unit.empty()) r.unit = "gallons";
+  // Only an empty field takes the default: a blank type or unit is stored blank.
+  r.type = fields[7].empty() ? "T" : Cut(fields[7], 1);
+  r.unit = fields[8].empty() ? "gallons" : Cut(fields[8], 7);
   r.efficiency = ValInt(fields[9]);
   return r;
 }
 
-ZxfReader::ZxfReader(std::string bytes) : buffer_(std::move(bytes)), end_(true) {
-  // The bytes are all there is: what follows a Ctrl-Z is not read.
-  if (size_t z = buffer_.find(kCtrlZ); z != std::string::npos) buffer_.resize(z);
-}
+ZxfReader::ZxfReader(std::string bytes) : buffer_(std::move(bytes)), end_(true) {}
 
 ZxfReader::ZxfReader(std::unique_ptr<File> file) : file_(std::move(file)) {}
 
 bool ZxfReader::Fill() {
+  buffer_.clear();
+  pos_ = 0;
   if (end_) return false;
-  if (pos_ > 0) {
-    buffer_.erase(0, pos_);
-    pos_ = 0;
-  }
-  const size_t had = buffer_.size();
-  buffer_.resize(had + kReadSize);
+  buffer_.resize(kReadSize);
   size_t got = 0;
-  status_ = file_->Read(offset_, kReadSize, buffer_.data() + had, &got);
+  status_ = file_->Read(offset_, kReadSize, buffer_.data(), &got);
   if (!status_.ok()) got = 0;
-  buffer_.resize(had + got);
+  buffer_.resize(got);
   offset_ += got;
-  if (size_t z = buffer_.find(kCtrlZ, had); z != std::string::npos) {
-    buffer_.resize(z);
-    end_ = true;
-  }
   if (got == 0) end_ = true;
   return got > 0;
 }
 
+bool ZxfReader::AtEnd() { return pos_ == buffer_.size() && !Fill(); }
+
+void ZxfReader::StopAtLongLine() {
+  uint64_t size = 0;
+  std::string left;
+  if (file_ != nullptr && file_->Size(&size).ok() && size > offset_) {
+    left = "; the last " + std::to_string(size - offset_ + (buffer_.size() - pos_)) +
+           " bytes of the file were not read";
+  }
+  status_ = Status::Corruption("line " + std::to_string(line_number_) + " is longer than " +
+                               std::to_string(kZxfLongestLine) +
+                               " characters, which no exchange file has: the reading stopped "
+                               "there" +
+                               left);
+  end_ = true;
+  buffer_.clear();
+  pos_ = 0;
+}
+
 bool ZxfReader::NextLine(std::string* line) {
-  size_t scanned = 0;  // bytes after pos_ already known to hold no complete line end
+  line->clear();
+  if (!status_.ok()) return false;
+  bool any = false;     // a byte of the line (or its end) came
+  uint64_t length = 0;  // of the file line, also beyond what is kept of it
   while (true) {
-    // A plain scan: find_first_of over two characters costs a memchr per byte.
-    size_t at = pos_ + scanned;
-    while (at < buffer_.size() && buffer_[at] != '\r' && buffer_[at] != '\n') ++at;
-    if (at == buffer_.size()) at = std::string::npos;
-    // A CR as the last byte read may be the first half of a CR LF still to come.
-    if (at != std::string::npos && (buffer_[at] == '\n' || at + 1 < buffer_.size() || end_)) {
-      line->assign(buffer_, pos_, at - pos_);
-      size_t next = at + 1;
-      if (buffer_[at] == '\r' && next < buffer_.size() && buffer_[next] == '\n') ++next;
-      pos_ = next;
-      return true;
-    }
-    const bool cr_last = at != std::string::npos;
-    scanned = (cr_last ? at : buffer_.size()) - pos_;
-    if (!Fill()) {
-      if (!status_.ok() || pos_ >= buffer_.size()) return false;
-      // A CR that ends the file ends its line: the next round takes it, now at the end.
-      if (cr_last) continue;
+    if (pos_ == buffer_.size() && !Fill()) {
+      if (!status_.ok()) return false;
       // The last line, without a line end.
-      line->assign(buffer_, pos_, std::string::npos);
-      pos_ = buffer_.size();
-      return true;
+      if (any) ++line_number_;
+      return any;
     }
+    if (after_cr_) {
+      after_cr_ = false;
+      if (buffer_[pos_] == '\n') {
+        ++pos_;
+        continue;
+      }
+    }
+    // A plain scan: find_first_of over three characters costs a memchr per byte.
+    size_t at = pos_;
+    const size_t end = buffer_.size();
+    while (at < end && buffer_[at] != '\r' && buffer_[at] != '\n' && buffer_[at] != kCtrlZ) ++at;
+    if (line->size() < kZxfLineLength) {
+      line->append(buffer_, pos_, std::min(at - pos_, kZxfLineLength - line->size()));
+    }
+    length += at - pos_;
+    any = any || at > pos_;
+    pos_ = at;
+    if (length > kZxfLongestLine) {
+      ++line_number_;
+      StopAtLongLine();
+      line->clear();
+      return false;
+    }
+    if (at == end) continue;
+    const char c = buffer_[pos_++];
+    if (c == kCtrlZ) {
+      // The end mark only as the file's last byte; anywhere else a character of its line.
+      if (AtEnd()) {
+        if (!status_.ok()) return false;
+        if (any) ++line_number_;
+        return any;
+      }
+      if (line->size() < kZxfLineLength) line->push_back(c);
+      ++length;
+      any = true;
+      continue;
+    }
+    after_cr_ = c == '\r';
+    ++line_number_;
+    return true;
   }
 }
 
 bool ZxfReader::FirstLineIsZxf() {
-  if (!NextLine(&line_)) return status_.ok();  // an empty file
+  // The first byte tells a line that is neither empty nor a recipe line: a file of anything
+  // else (a huge one of zeros) is not read any further.
+  if (pos_ == buffer_.size() && !Fill()) return status_.ok();  // an empty file
+  const char first = buffer_[pos_];
+  if (first != 'D' && first != '\r' && first != '\n' && first != kCtrlZ) return false;
+  if (!NextLine(&line_)) return status_.ok();  // a Ctrl-Z alone
   have_line_ = true;
   return line_.empty() || line_[0] == 'D';
 }
 
-bool ZxfReader::NextRecipe(RecipeData* recipe) {
+bool ZxfReader::NextRecipe(RecipeData* recipe, std::string* refusal) {
   // Up to the next recipe line: anything else before it carries nothing.
   while (!(have_line_ && !line_.empty() && line_[0] == 'D')) {
     have_line_ = NextLine(&line_);
@@ -161,6 +211,7 @@ bool ZxfReader::NextRecipe(RecipeData* recipe) {
     if (!line.empty() && line[0] == 'M') r.lines.emplace_back(line, 1);
   }
   if (!status_.ok()) return false;
+  *refusal = Refusal(r);
   *recipe = std::move(r);
   return true;
 }
@@ -195,14 +246,14 @@ ImportResult ZxfImport(const std::string& path, const ExchangeProgress& progress
   StoreOptions options;
   options.keep_lists_in_step = false;
   RecipeData recipe;
-  while (result.status == ImportResult::Status::kDone && reader.NextRecipe(&recipe)) {
+  std::string refusal;
+  while (result.status == ImportResult::Status::kDone && reader.NextRecipe(&recipe, &refusal)) {
     ExchangeStep step;
     step.name = recipe.name;
     step.line = recipe.name;
     step.kind = ExchangeStep::Kind::kSkipped;
-    if (TrimLeft(recipe.name).empty()) {
-      // A recipe without a name could never be found again in the recipe list.
-      step.reason = "it has no name";
+    if (!refusal.empty()) {
+      step.reason = refusal;
     } else if (RecipeNameKeyStored(recipe.name)) {
       step.reason = "a recipe with the same first 25 characters of its name is stored";
     } else {
@@ -218,6 +269,7 @@ ImportResult ZxfImport(const std::string& path, const ExchangeProgress& progress
           if (!recipe.method.empty()) MethodList().Add(TrimRight(Recipe().TXT_METHOD));
           break;
         case StoreOutcome::Status::kTooManyLines:
+        case StoreOutcome::Status::kDoesNotFit:
           step.reason = outcome.message;
           break;
         case StoreOutcome::Status::kNoIds:

@@ -3,17 +3,22 @@
 //
 // Reading rules, which every copy of the program shares:
 //   - lines end with CR LF; LF alone, CR alone and a last line without an end read the same; a
-//     Ctrl-Z (0x1A) ends the file;
+//     Ctrl-Z (0x1A) as the very last byte of the file is an end mark and no character; anywhere
+//     else it is a character like any other;
+//   - a line is read up to 255 characters; the rest of a longer line is not read (the reader
+//     passes over it without keeping it), so a text line brings at most 254 characters of text;
+//     a file line longer than kZxfLongestLine ends the reading there: no exchange file has one,
+//     and an endless file (a device, a huge file of zeros) must not keep the reader going;
 //   - a line beginning with "D" starts a recipe, one beginning with "M" adds a line to the text
 //     of the recipe being read; every other line, and a text line before any recipe, carries
 //     nothing;
-//   - a recipe line is read up to 255 characters; its fields are the texts between commas (a
-//     missing field is empty, anything after a tenth comma is ignored, only the last field
-//     present loses its trailing blanks); texts are cut to their field widths, numbers read with
-//     the point whatever the country (a text that is no number reads as 0), an empty type reads
-//     as "T" and an empty unit as "gallons";
-//   - a text line is read whole: a line longer than a memo line holds is stored as several
-//     memo lines, broken at blanks, so no character of a peer's text is lost.
+//   - a recipe line's fields are the texts between commas (a missing field is empty, anything
+//     after a tenth comma is ignored, only the last field present loses its trailing blanks);
+//     texts are cut to their field widths, numbers read with the point whatever the country (a
+//     text that is no number reads as 0); only an empty type reads as "T" and only an empty unit
+//     as "gallons" (a blank one is kept blank);
+//   - a recipe whose name is empty once blanks and control characters are taken out is refused:
+//     it could never be found again in a list.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +33,10 @@
 
 namespace diduv {
 
-// The longest recipe line read; the rest of a longer one is not read.
+// The longest line read; the rest of a longer one is not read.
 inline constexpr size_t kZxfLineLength = 255;
+// The longest file line passed over: a longer one ends the reading with an error status.
+inline constexpr uint64_t kZxfLongestLine = uint64_t{1} << 26;
 
 // The recipe a recipe line describes (line with its leading "D"), with ID 0 and no text.
 RecipeData ParseRecipeLine(std::string_view line);
@@ -45,26 +52,39 @@ class ZxfReader {
   ZxfReader& operator=(const ZxfReader&) = delete;
 
   // Reads the first line: true when it is empty or a recipe line, as a ZXF file's first line is.
-  // False also when the read failed (status()). REQUIRES: nothing read yet.
+  // A first line that begins with anything else is known as such from its first byte: the rest
+  // of the file is not read. False also when the read failed (status()).
+  // REQUIRES: nothing read yet.
   bool FirstLineIsZxf();
-  // The next recipe with its text; false at the end of the file or when a read failed
-  // (status() tells which).
-  bool NextRecipe(RecipeData* recipe);
-  // OK, or the failure of the last read.
+  // The next recipe with its text; false at the end of the file or when a read failed or a line
+  // was too long to pass over (status() tells which). *refusal says why the recipe is not to be
+  // stored whatever the tables hold ("it has no name"), "" when nothing stands against it: a
+  // refused recipe still comes, so that its caller can say so.
+  bool NextRecipe(RecipeData* recipe, std::string* refusal);
+  // OK, or what ended the reading early: a failed read, or a line longer than kZxfLongestLine
+  // (a Corruption saying at which line the reading stopped and how much was left unread).
   const Status& status() const { return status_; }
 
  private:
-  // The next line without its end; false at the end of the file or on a failed read.
+  // The next line without its end, at most kZxfLineLength characters of it; false at the end
+  // of the file, on a failed read and at a line too long to pass over.
   bool NextLine(std::string* line);
-  // More bytes into buffer_; false when none came.
+  // Whether the file has no byte after those of buffer_ (which it reads when it must).
+  bool AtEnd();
+  // The next bytes of the file into buffer_ in place of those taken; false when none came.
+  // REQUIRES: every byte of buffer_ taken.
   bool Fill();
+  // Stops the reading at the line being read, which has no end within kZxfLongestLine bytes.
+  void StopAtLongLine();
 
   std::unique_ptr<File> file_;
-  uint64_t offset_ = 0;     // of the file's next unread byte
-  std::string buffer_;      // bytes read, not yet taken as lines
-  size_t pos_ = 0;          // start of the next line in buffer_
-  bool end_ = false;        // no more bytes (end of file, Ctrl-Z or a failed read)
-  bool have_line_ = false;  // line_ holds a line read but not yet used
+  uint64_t offset_ = 0;       // of the file's next unread byte
+  std::string buffer_;        // bytes read (at most one read's worth)
+  size_t pos_ = 0;            // the next byte of buffer_ not yet taken
+  bool end_ = false;          // no more bytes (end of file or a failed read)
+  bool after_cr_ = false;     // the last line ended at a CR: an LF right after belongs to it
+  uint64_t line_number_ = 0;  // of the last line read, from 1
+  bool have_line_ = false;    // line_ holds a line read but not yet used
   std::string line_;
   Status status_;
 };

@@ -4,6 +4,7 @@
 #include "interchange/zxf_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -20,6 +21,14 @@ class ZxfImportTest : public ExchangeTest {
   ImportResult Import(const std::string& bytes) {
     Write("IN.ZXF", bytes);
     return ZxfImport(File("IN.ZXF"));
+  }
+  // The import with every step it reports.
+  ImportResult Import(const std::string& bytes, std::vector<ExchangeStep>* steps) {
+    Write("IN.ZXF", bytes);
+    return ZxfImport(File("IN.ZXF"), [steps](const ExchangeStep& s) {
+      steps->push_back(s);
+      return true;
+    });
   }
 };
 
@@ -38,8 +47,12 @@ TEST_F(ZxfImportTest, LinesOfTheFileBecomeRecipesWithTheirTexts) {
     std::string bytes;
     std::vector<Arrived> want;
   };
-  const std::string long_line(255, 'x');
+  const std::string text_254(254, 'x');
   const std::string longer = std::string(200, 'a') + " " + std::string(99, 'b');
+  // A line end split between two reads of the file (64 KiB each), and a line longer than a read.
+  const std::string pale_line = std::string(kPale) + "\r\n";
+  const std::string to_boundary(65536 - pale_line.size() - 2, 'y');
+  const std::string across(70000, 'z');
   const Case cases[] = {
       {"a recipe without text, then one with",
        std::string(kPale) + "\r\nDStout,Stout,5.0,6,Extract,1.060,1.018,F,gallons,70\r\nMStout\r\n",
@@ -57,18 +70,36 @@ TEST_F(ZxfImportTest, LinesOfTheFileBecomeRecipesWithTheirTexts) {
       {"Ctrl-Z at the end is no line",
        std::string(kPale) + "\r\nMone\r\n\x1a",
        {{"Pale Ale", {"one"}}}},
+      {"Ctrl-Z ending the last line is no character of it",
+       std::string(kPale) + "\r\nMone\x1a",
+       {{"Pale Ale", {"one"}}}},
+      {"a Ctrl-Z before the end is no end: the recipes after it arrive",
+       std::string(kPale) + "\r\nMone\r\n\x1a\r\nDStout\r\nMtwo\r\n",
+       {{"Pale Ale", {"one"}}, {"Stout", {"two"}}}},
       {"other lines carry nothing, empty text lines stay",
        std::string(kPale) + "\r\nXjunk\r\n\r\nMone\r\nM\r\nMthree\r\n",
        {{"Pale Ale", {"one", "", "three"}}}},
       {"a text line before any recipe is ignored",
        "\r\nMstray\r\n" + std::string(kPale) + "\r\n",
        {{"Pale Ale", {}}}},
-      {"a 255-character text line comes back whole",
-       std::string(kPale) + "\r\nM" + long_line,
-       {{"Pale Ale", {long_line}}}},
-      {"a longer text line is broken at its last blank, every character kept",
-       std::string(kPale) + "\r\nM" + longer,
-       {{"Pale Ale", {std::string(200, 'a') + " ", std::string(99, 'b')}}}},
+      {"a file line of 255 characters brings 254 characters of text",
+       std::string(kPale) + "\r\nM" + text_254 + "\r\nMnext",
+       {{"Pale Ale", {text_254, "next"}}}},
+      {"one of 256: the rest of the line is not read",
+       std::string(kPale) + "\r\nM" + text_254 + "!\r\nMnext",
+       {{"Pale Ale", {text_254, "next"}}}},
+      {"the rest of a longer line is neither read nor wrapped into the text",
+       std::string(kPale) + "\r\nM" + longer + "\r\nMnext",
+       {{"Pale Ale", {longer.substr(0, 254), "next"}}}},
+      {"a line longer than a read of the file",
+       pale_line + "M" + across + "\r\nMnext\r\n",
+       {{"Pale Ale", {across.substr(0, 254), "next"}}}},
+      {"CR and LF in two reads end one line",
+       pale_line + "M" + to_boundary + "\r\nMnext",
+       {{"Pale Ale", {to_boundary.substr(0, 254), "next"}}}},
+      {"a Ctrl-Z alone in the second read is the end mark",
+       pale_line + "M" + to_boundary + "\r\n\x1a",
+       {{"Pale Ale", {to_boundary.substr(0, 254)}}}},
       {"an empty file", "", {}},
   };
   for (const Case& c : cases) {
@@ -101,6 +132,15 @@ TEST_F(ZxfImportTest, FieldsOfARecipeLineReadByTheirRules) {
   defaults.name = "Only a name";
   defaults.unit = "gallons";
   RecipeData empty_type_unit = pale;
+  RecipeData blank_type_unit = pale;
+  blank_type_unit.type = "";
+  blank_type_unit.unit = "";
+  RecipeData widths = defaults;
+  widths.name = std::string(50, 'n');
+  widths.category = std::string(25, 'c');
+  widths.method = std::string(15, 'm');
+  widths.type = "F";
+  widths.unit = "imp gal";
   RecipeData garbage = defaults;
   garbage.name = "Odd";
   garbage.category = std::string(25, 'c');
@@ -113,12 +153,29 @@ TEST_F(ZxfImportTest, FieldsOfARecipeLineReadByTheirRules) {
       {"missing fields empty or default", "DOnly a name", defaults},
       {"empty type and unit: T and gallons", "DPale Ale,Ale,5.0,4,Extract,1.050,1.012,,,75",
        empty_type_unit},
-      {"blank type and unit read as empty", "DPale Ale,Ale,5.0,4,Extract,1.050,1.012, ,  ,75",
-       empty_type_unit},
+      {"a blank type and unit are no empty fields: kept blank",
+       "DPale Ale,Ale,5.0,4,Extract,1.050,1.012, ,  ,75", blank_type_unit},
+      {"a blank last field present is empty: the default",
+       "DPale Ale,Ale,5.0,4,Extract,1.050,1.012,T,   ",
+       [&] {
+         RecipeData r = pale;
+         r.efficiency = 0;
+         return r;
+       }()},
+      {"texts at their widths",
+       "D" + std::string(50, 'n') + "," + std::string(25, 'c') + ",,," + std::string(15, 'm') +
+           ",,,F,imp gal",
+       widths},
+      {"texts one over their widths are cut",
+       "D" + std::string(51, 'n') + "," + std::string(26, 'c') + ",,," + std::string(16, 'm') +
+           ",,,FT,imp gals",
+       widths},
       {"no numbers, long texts cut to their fields",
        "DOdd," + std::string(30, 'c') + ",x,y," + std::string(20, 'm') + ",a,b", garbage},
       {"anything after a tenth comma is ignored",
        "DPale Ale,Ale,5.0,4,Extract,1.050,1.012,T,gallons,75,extra,fields", pale},
+      {"nothing past the 255th character of the line is read",
+       std::string(kPale).substr(0, 50) + std::string(255 - 50, ' ') + "75", trailing},
       {"the last field present loses its trailing blanks",
        "DPale Ale,Ale,5.0,4,Extract,1.050,1.012,T,gallons   ", trailing},
   };
@@ -144,11 +201,7 @@ TEST_F(ZxfImportTest, RecipesNamedLikeStoredOnesInTheirFirst25CharactersAreSkipp
       "D,Nameless\r\n"
       "D   ,Blank name\r\n";
   std::vector<ExchangeStep> steps;
-  Write("IN.ZXF", file);
-  const ImportResult result = ZxfImport(File("IN.ZXF"), [&](const ExchangeStep& s) {
-    steps.push_back(s);
-    return true;
-  });
+  const ImportResult result = Import(file, &steps);
   ASSERT_EQ(result.status, ImportResult::Status::kDone) << result.message;
   EXPECT_EQ(result.imported, 2);
   EXPECT_EQ(result.skipped, 4);
@@ -223,6 +276,117 @@ TEST_F(ZxfImportTest, FilesThatCannotBeReadAsZxfImportNothing) {
     EXPECT_EQ(result.message, c.message);
     EXPECT_TRUE(Stored().empty());
   }
+}
+
+TEST_F(ZxfImportTest, RecipesWithoutANameOrWithNumbersTheTableCannotHoldAreSkippedWithTheReason) {
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string reason;  // "" for a recipe that is stored
+  };
+  const std::string nul_name("\0\0\0", 3);
+  const Case cases[] = {
+      {"a name of NUL bytes", "D" + nul_name + ",Ale", "it has no name"},
+      {"a name of blanks and control characters", "D \t\x7f\xff\x01,Ale", "it has no name"},
+      {"a name after control characters", "D\x01Named", ""},
+      {"aging time 99 fits", "DAge 99,Ale,5.0,99", ""},
+      {"aging time 100 does not", "DAge 100,Ale,5.0,100",
+       "The aging time in weeks 100 does not fit the recipe table (2 characters). Nothing was "
+       "saved."},
+      {"aging time 99999999999 does not", "DAge huge,Ale,5.0,99999999999",
+       "The aging time in weeks 2147483647 does not fit the recipe table (2 characters). Nothing "
+       "was saved."},
+      {"batch 99.94 rounds to 99.9", "DBatch 99.94,Ale,99.94", ""},
+      {"batch 99.95 rounds to 100.0, one character too many", "DBatch 99.95,Ale,99.95",
+       "The batch quantity 100.0 does not fit the recipe table (4 characters with 1 decimal). "
+       "Nothing was saved."},
+      {"starting gravity 9.999 fits", "DGravity 9.999,Ale,5.0,4,Extract,9.999", ""},
+      {"starting gravity 9.9995 rounds to 10.000", "DGravity 9.9995,Ale,5.0,4,Extract,9.9995",
+       "The starting gravity 10.000 does not fit the recipe table (5 characters with 3 decimals). "
+       "Nothing was saved."},
+      {"ending gravity -1", "DGravity -1,Ale,5.0,4,Extract,1.050,-1",
+       "The ending gravity -1.000 does not fit the recipe table (5 characters with 3 decimals). "
+       "Nothing was saved."},
+      {"efficiency 999 fits", "DEfficiency 999,Ale,5.0,4,Extract,1.050,1.010,T,gallons,999", ""},
+      {"efficiency 1000 does not", "DEfficiency 1000,Ale,5.0,4,Extract,1.050,1.010,T,gallons,1000",
+       "The mash efficiency 1000 does not fit the recipe table (3 characters). Nothing was "
+       "saved."},
+  };
+  std::string file;
+  for (const Case& c : cases) file += c.line + "\r\nMtext\r\n";
+  std::vector<ExchangeStep> steps;
+  const ImportResult result = Import(file, &steps);
+  ASSERT_EQ(result.status, ImportResult::Status::kDone) << result.message;
+  ASSERT_EQ(steps.size(), std::size(cases));
+  std::vector<std::string> want_stored;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(steps[i].kind, cases[i].reason.empty() ? ExchangeStep::Kind::kImported
+                                                     : ExchangeStep::Kind::kSkipped);
+    EXPECT_EQ(steps[i].reason, cases[i].reason);
+    if (cases[i].reason.empty()) want_stored.push_back(ParseRecipeLine(cases[i].line).name);
+  }
+  EXPECT_EQ(StoredNames(), want_stored);
+  EXPECT_EQ(result.imported, static_cast<int>(want_stored.size()));
+  EXPECT_EQ(result.skipped, static_cast<int>(steps.size() - want_stored.size()));
+  // The numbers stored are those shown, rounded as the field rounds them.
+  for (const RecipeData& r : Stored()) {
+    if (r.name == "Batch 99.94") {
+      EXPECT_DOUBLE_EQ(r.volume, 99.9);
+    }
+  }
+}
+
+// Files no exchange program wrote, among them ones that never end: each is refused or ended at
+// once, in memory of the size of one read of the file.
+TEST_F(ZxfImportTest, EndlessAndHugeFilesAreRefusedOrEndedAtOnce) {
+  const std::string fifo = File("PIPE.ZXF");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Sparse files: 64 GiB of zeros, and a recipe line followed by a line of a gigabyte of zeros.
+  const std::string zeros = File("ZEROS.ZXF");
+  testing::WriteBytes(zeros, "");
+  std::filesystem::resize_file(zeros, uint64_t{64} << 30);
+  const std::string holed = File("HOLED.ZXF");
+  testing::WriteBytes(holed, std::string(kPale) + "\r\nMPale Ale\r\nM");
+  std::filesystem::resize_file(holed, uint64_t{1} << 30);
+  // A four-line text whose third line is ten million characters long.
+  const std::string long_text = File("LONG.ZXF");
+  testing::WriteBytes(long_text, std::string(kPale) + "\r\nMPale Ale\r\nM//MALT\r\nM" +
+                                     std::string(10'000'000, 'm') + "\r\nM//HOPS\r\n");
+  struct Case {
+    const char* name;
+    std::string path;
+    ImportResult::Status status;
+    std::string message;
+    int imported;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "/dev/zero", ImportResult::Status::kCannotOpen,
+       "Cannot open /dev/zero: Not a regular file", 0},
+      {"a FIFO", fifo, ImportResult::Status::kCannotOpen,
+       "Cannot open " + fifo + ": Not a regular file", 0},
+      {"64 GiB of zeros", zeros, ImportResult::Status::kNotZxf, zeros + " is not an ZXF file.", 0},
+      {"a line of a gigabyte", holed, ImportResult::Status::kFailed,
+       "Cannot read " + holed +
+           ": line 3 is longer than 67108864 characters, which no exchange file has: the reading "
+           "stopped there; the last " +
+           std::to_string((uint64_t{1} << 30) - (uint64_t{1} << 26) - 65536) +
+           " bytes of the file were not read",
+       0},
+      {"a four-line text with a line of ten million characters", long_text,
+       ImportResult::Status::kDone, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ImportResult result = ZxfImport(c.path);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(result.imported, c.imported);
+  }
+  RecipeData pale;
+  ASSERT_TRUE(LoadRecipe(1, &pale));
+  EXPECT_EQ(pale.lines,
+            (std::vector<std::string>{"Pale Ale", "//MALT", std::string(254, 'm'), "//HOPS"}));
 }
 
 TEST_F(ZxfImportTest, CancelStopsAfterTheCurrentRecipe) {

@@ -52,6 +52,13 @@ void AppendInt(int32_t n, std::string* out) {
   out->append(digits, end);
 }
 
+// The text line "M" + line onto out, with its CR LF.
+void AppendTextLine(std::string_view line, std::string* out) {
+  out->push_back('M');
+  out->append(line);
+  out->append("\r\n");
+}
+
 // Lines into a file, CR LF after each, in large writes.
 class LineWriter {
  public:
@@ -114,19 +121,29 @@ bool AppendZxfRecipe(const RecipeData& r, std::string* out) {
   out->push_back(',');
   AppendFixed(r.fg, 3, out);
   out->push_back(',');
-  // The type and the unit come from fixed choices; a comma is guarded against all the same.
-  comma |= AppendLineField(r.type, out);
-  out->push_back(',');
-  comma |= AppendLineField(r.unit, out);
-  out->push_back(',');
+  // The type and the unit come from fixed choices; a comma is guarded against all the same. A
+  // blank one goes out as one blank: an empty field would read back as the default.
+  for (const std::string* choice : {&r.type, &r.unit}) {
+    const size_t start = out->size();
+    comma |= AppendLineField(*choice, out);
+    if (out->size() == start) out->push_back(' ');
+    out->push_back(',');
+  }
   AppendInt(r.efficiency, out);
   out->append("\r\n");
-  // Every line of the memo is a line of the text (the memo keeps no phantom empty line after a
-  // final line break), so an empty last line goes out too and the text arrives as it was.
-  for (const std::string& text_line : r.lines) {
-    out->push_back('M');
-    out->append(text_line);
-    out->append("\r\n");
+  // The empty lines at the end of the text are not written (an empty last line is not, and the
+  // one before it is last then), so what the file brings goes out again as it came.
+  size_t count = r.lines.size();
+  while (count > 0 && r.lines[count - 1].empty()) --count;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string& text_line = r.lines[i];
+    // A line the readers would cut (one kept by an older copy of the tables) goes out in parts,
+    // broken as the recipe store breaks a line.
+    if (text_line.size() > kRecipeTextLineLength) {
+      for (const std::string& part : MemoLinesOf({text_line})) AppendTextLine(part, out);
+    } else {
+      AppendTextLine(text_line, out);
+    }
   }
   return comma;
 }

@@ -4,7 +4,7 @@
 // no trailer. Each recipe is a recipe line followed by its text lines:
 //
 //   "D" name,category,volume,weeks,method,sg,fg,type,unit,efficiency
-//   "M" one line of the recipe text, for every line of it
+//   "M" one line of the recipe text, for every line of it but the empty lines at its end
 //
 //   FIELD        WRITTEN AS                           EXAMPLE
 //   name         without trailing blanks (up to 50)  Pale Ale
@@ -15,7 +15,12 @@
 //   sg, fg       3 decimals, no blanks                1.050
 //   type         "T" free text, "F" formulated        T
 //   unit         "gallons", "imp gal" or "liters"     gallons
+//                (a blank type or unit as one blank: an empty field reads as the default)
 //   efficiency   whole number, no blanks              75
+//
+// No line is longer than the 255 characters a reader keeps: a text line holds at most 254
+// characters after its "M", and a longer one (kept by an older copy of the tables) goes out as
+// several lines, broken at its last blank as the recipe store breaks it.
 //
 // Numbers always carry the point, whatever the country. There is no quoting: a comma inside a
 // name, category or method would split the line at the reader, so the writer puts ";" in its

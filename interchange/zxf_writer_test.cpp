@@ -29,6 +29,16 @@ TEST_F(ZxfExportTest, RecipeLinesCarryTheFieldsAndTheText) {
   RecipeData pale = Sample("Pale Ale", {"Pale Ale", "//MALT", "", "//NOTES", "Bottled."});
   RecipeData commas = Sample("Bitter, best", {"a, b"});
   commas.category = "Ale,English";
+  RecipeData widest = Sample(std::string(50, 'n'));
+  widest.category = std::string(25, 'c');
+  widest.method = std::string(15, 'm');
+  widest.volume = 99.9;
+  widest.age_weeks = 99;
+  widest.sg = 9.999;
+  widest.efficiency = 999;
+  RecipeData blank = Sample("Blank");
+  blank.type = "";
+  blank.unit = "";
   RecipeData formulated = Sample("Stout");
   formulated.type = "F";
   formulated.unit = "imp gal";
@@ -49,6 +59,28 @@ TEST_F(ZxfExportTest, RecipeLinesCarryTheFieldsAndTheText) {
        commas,
        {"DBitter; best,Ale;English,5.0,4,Extract,1.050,1.012,T,gallons,75", "Ma, b"},
        true},
+      {"the empty lines at the end of the text are not written",
+       Sample("Mild", {"", "Mild", "", ""}),
+       {"DMild,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75", "M", "MMild"},
+       false},
+      {"a text line of 254 characters makes a file line of 255",
+       Sample("Long", {std::string(254, 'x')}),
+       {"DLong,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75", "M" + std::string(254, 'x')},
+       false},
+      {"one of 255 (kept by an older table) goes out in two lines",
+       Sample("Longer", {std::string(100, 'x') + " " + std::string(154, 'y')}),
+       {"DLonger,Pale Ale,5.0,4,Extract,1.050,1.012,T,gallons,75",
+        "M" + std::string(100, 'x') + " ", "M" + std::string(154, 'y')},
+       false},
+      {"every field at its width",
+       widest,
+       {"D" + std::string(50, 'n') + "," + std::string(25, 'c') + ",99.9,99," +
+        std::string(15, 'm') + ",9.999,1.012,T,gallons,999"},
+       false},
+      {"a blank type and unit go out as one blank",
+       blank,
+       {"DBlank,Pale Ale,5.0,4,Extract,1.050,1.012, , ,75"},
+       false},
   };
   const auto lines_of = [](const std::vector<std::string>& lines) {
     std::string text;
@@ -185,7 +217,7 @@ TEST_F(ZxfExportTest, RecipesArriveExactlyInAnotherDataDirectory) {
   RecipeData formulated =
       Sample("Formulated IPA", {"Formulated IPA", "", "//MALT", "9.0 lb Pale malt 2-row",
                                 "0.5 lb Crystal 40L", "//HOPS", "1.0 oz Cascade 5.5% 60 min",
-                                "//NOTES", "Ferment at 65 F, dry hop a week.", ""});
+                                "//NOTES", "Ferment at 65 F, dry hop a week."});
   formulated.type = "F";
   formulated.category = "India Pale Ale";
   formulated.method = "All Grain";
@@ -195,10 +227,18 @@ TEST_F(ZxfExportTest, RecipesArriveExactlyInAnotherDataDirectory) {
   formulated.sg = 1.062;
   formulated.fg = 1.016;
   formulated.efficiency = 72;
-  RecipeData liters = Sample("\x84pfelwein \xe1", {std::string(255, 'L'), "\tTab"});
+  // The longest text line a recipe keeps, and the widest numbers.
+  RecipeData liters = Sample("\x84pfelwein \xe1", {std::string(254, 'L'), "", "\tTab"});
   liters.unit = "liters";
-  liters.volume = 19.0;
-  const std::vector<RecipeData> sent = {formulated, liters, Sample("Empty text")};
+  liters.volume = 99.9;
+  liters.age_weeks = 99;
+  liters.sg = 9.999;
+  liters.efficiency = 999;
+  // Blank type and unit stay blank.
+  RecipeData blank = Sample("Empty text");
+  blank.type = "";
+  blank.unit = "";
+  const std::vector<RecipeData> sent = {formulated, liters, blank};
   for (RecipeData r : sent) Store(r);
   const std::string swap = dir() + "SWAP.ZXF";
   ASSERT_EQ(ZxfExport(swap, ExportFormat::kZxf).written, 3);

@@ -117,6 +117,99 @@ TEST_F(JudgingTest, FirstJudgingOpensAtOnceAndEveryFurtherOneIsNumberedOnFromThe
             (std::vector<std::string>{"   Comments:", "Malty", "Clean finish"}));
 }
 
+// A judging opened and accepted again and again, with changes in between, after a restart: the
+// table holds what the dialog showed when its Ok was pressed.
+TEST_F(JudgingTest, JudgedAgainAndAgainTheTastingKeepsWhatTheDialogShows) {
+  struct Shown {
+    std::string judge, date;
+    std::vector<int> ratings;
+    std::string notes;  // as the notes dialog last showed it; "(not opened)" when it was not
+  };
+  // Each judging opens the first tasting of the list (or a new one), lets change() work on the
+  // dialog, and presses Ok; what the dialog then shows is returned.
+  const auto judge = [&](std::function<void(QDialog&)> change) {
+    Shown shown{"", "", {}, "(not opened)"};
+    dialogs.answer = [&](QDialog& d) {
+      if (d.windowTitle() == "Recipe Tasting Notes") {
+        Button(d, kIdOk)->click();
+        return d.result();
+      }
+      if (d.windowTitle() == "Tasting Notes") {
+        auto* edit = d.findChild<QPlainTextEdit*>();
+        shown.notes = edit->toPlainText().toStdString();
+        if (change) change(d);
+        shown.notes = edit->toPlainText().replace("\n", "\r\n").toStdString();
+        return static_cast<int>(QDialog::Accepted);
+      }
+      if (change) change(d);
+      shown.judge = qobject_cast<QLineEdit*>(FindControl(&d, 101))->text().toStdString();
+      shown.date = qobject_cast<QLineEdit*>(FindControl(&d, 153))->text().toStdString();
+      shown.ratings = Checked(d);
+      Button(d, kIdOk)->click();
+      return d.result();
+    };
+    JudgeLogEntry(shell, nullptr, 1);
+    return shown;
+  };
+  std::string notes;
+  const auto expect_stored_as_shown = [&](const Shown& shown) {
+    TastingData stored;
+    ASSERT_TRUE(LoadTasting(1, 1, &stored));
+    EXPECT_EQ(stored.judge, shown.judge);
+    EXPECT_EQ(stored.date, shown.date);
+    EXPECT_EQ(std::vector<int>(stored.ratings.begin(), stored.ratings.end()), shown.ratings);
+    if (shown.notes != "(not opened)") notes = shown.notes;
+    EXPECT_EQ(TastingNotes(1, 1), notes);
+    BuildTastingList(1);
+    EXPECT_EQ(TastingList().size(), 1u);
+  };
+  const auto set_judge = [](QDialog& d, const QString& name) {
+    if (d.windowTitle() == "Recipe Judging") {
+      qobject_cast<QLineEdit*>(FindControl(&d, 101))->setText(name);
+    }
+  };
+
+  expect_stored_as_shown(judge([&](QDialog& d) {
+    if (d.windowTitle() == "Tasting Notes") {
+      d.findChild<QPlainTextEdit*>()->setPlainText(QString(100, 'w') + " long\nClean finish");
+      return;
+    }
+    set_judge(d, QString(25, 'J'));
+    qobject_cast<QLineEdit*>(FindControl(&d, 153))->setText("04/11/1994");
+    qobject_cast<QRadioButton*>(FindControl(&d, 127))->click();  // balance 10
+    Button(d, 154)->click();
+  }));
+  {
+    SCOPED_TRACE("opened again: the notes show as stored, changed; a rating changed");
+    const Shown shown = judge([&](QDialog& d) {
+      if (d.windowTitle() == "Tasting Notes") {
+        EXPECT_EQ(d.findChild<QPlainTextEdit*>()->toPlainText().toStdString(),
+                  std::string(100, 'w') + " long\nClean finish");
+        d.findChild<QPlainTextEdit*>()->appendPlainText("Hoppy");
+        return;
+      }
+      qobject_cast<QRadioButton*>(FindControl(&d, 104))->click();  // clarity 3
+      Button(d, 154)->click();
+    });
+    expect_stored_as_shown(shown);
+    EXPECT_EQ(shown.ratings, (std::vector<int>{3, 1, 1, 10, 1, 1, 1, 1}));
+  }
+  {
+    SCOPED_TRACE("opened again: only the judge changed, the notes kept");
+    expect_stored_as_shown(judge([&](QDialog& d) { set_judge(d, "B. Judge"); }));
+    expect_stored_as_shown(judge({}));
+  }
+  {
+    SCOPED_TRACE("after a restart");
+    Restart();
+    const Shown shown = judge({});
+    EXPECT_EQ(shown.judge, "B. Judge");
+    EXPECT_EQ(shown.date, "04/11/1994");
+    expect_stored_as_shown(shown);
+    EXPECT_EQ(notes, std::string(100, 'w') + " long\r\nClean finish\r\nHoppy");
+  }
+}
+
 TEST_F(JudgingTest, TastingListDeletesWithoutAQuestionAndClosesWhenEmpty) {
   AddTasting(1, 1, "04/01/1994");
   AddTasting(1, 2, "04/02/1994");

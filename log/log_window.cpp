@@ -187,7 +187,10 @@ bool LogWindow::save() {
   MsgBox("Log Entry has been saved", kConfirmation, kMbOk | kMbIconInformation);
   entry_ = entry;
   new_entry_ = false;
-  rows_set_ = true;  // the rows are what is stored now
+  // The stored additions are what the rows hold now, or what they were when the calculator never
+  // showed them (the rows are empty then): the next save writes them only when the calculator
+  // sets them again.
+  rows_set_ = false;
   markUnchanged();
   if (active_) shell_.EnableCommand(kCmJudgeLog, true);
   return true;

@@ -77,7 +77,9 @@ class LogWindow : public tDialogWindow {
   std::unique_ptr<Ui::LogWindow> ui_;
   LogEntryData entry_;
   HopRows rows_;
-  // The rows were set by the calculator (or the prefill of a new entry): Save writes them.
+  // The rows were set by the calculator (or the prefill of a new entry) since the last save:
+  // Save writes them. Otherwise a stored entry keeps its stored hop additions as they are, also
+  // when rows_ is empty because the calculator never showed them.
   bool rows_set_ = false;
   bool rows_changed_ = false;
   bool new_entry_ = false;

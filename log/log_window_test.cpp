@@ -13,7 +13,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTreeWidget>
+#include <cstdio>
+#include <filesystem>
 
 #include "brewing/units.h"
 #include "controls/edit_fields.h"
@@ -26,7 +29,9 @@
 #include "log/log_selection.h"
 #include "log/log_test_util.h"
 #include "shell/command_ids.h"
+#include "storage/dates.h"
 #include "storage/msgbox.h"
+#include "storage/text.h"
 #include "testing/database_fixture.h"
 #include "testing/shell_kit.h"
 
@@ -344,6 +349,55 @@ TEST_F(LogWindowTest, IbuPreferencesKeepAVolumeOfZero) {
   EXPECT_EQ(dialogs.seen.back().title, "Hop IBU Preferences");
 }
 
+// The preferences set, saved unchanged, changed (an empty volume refused first), and read again
+// after a restart: the dialog always opens with what was saved.
+TEST_F(LogWindowTest, IbuPreferencesKeepWhatTheDialogShowedAcrossSavesAndARestart) {
+  struct Shown {
+    std::string volume;
+    std::string unit;
+    bool operator==(const Shown&) const = default;
+  };
+  // The dialog as it opens; then volume and unit typed (when given) and OK pressed until the
+  // dialog closes or refuses.
+  const auto run = [&](const char* volume, int unit) {
+    Shown shown;
+    dialogs.answer = [&](QDialog& dialog) {
+      auto* field = qobject_cast<QLineEdit*>(FindControl(&dialog, 101));
+      auto* box = qobject_cast<QComboBox*>(FindControl(&dialog, 102));
+      shown = {field->text().toStdString(), box->currentText().toStdString()};
+      if (volume != nullptr) field->setText(volume);
+      if (unit >= 0) box->setCurrentIndex(unit);
+      for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+        if (b->text() == "OK" || b->text() == "&OK") b->click();
+      }
+      if (dialog.result() != QDialog::Accepted) dialog.reject();
+      return dialog.result();
+    };
+    RunIbuPreferences(shell, nullptr);
+    return shown;
+  };
+  const auto restart = [&] {
+    ASSERT_TRUE(WriteSettings());
+    Restart();
+  };
+
+  EXPECT_EQ(run("999", 1), (Shown{"  5", "gallons"}));
+  EXPECT_EQ(run(nullptr, -1), (Shown{"999", "liters"}));
+  EXPECT_EQ(run(nullptr, -1), (Shown{"999", "liters"}));
+  restart();
+  EXPECT_EQ(run(nullptr, -1), (Shown{"999", "liters"}));
+  boxes.shown.clear();
+  run("", -1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Field is required");
+  EXPECT_EQ(BoilVolume(), 999);
+  EXPECT_EQ(run("0", 0), (Shown{"999", "liters"}));
+  restart();
+  EXPECT_EQ(run(nullptr, -1), (Shown{"  0", "gallons"}));
+  EXPECT_EQ(BoilVolume(), 0);
+  EXPECT_EQ(BoilVolumeUnit(), 'g');
+}
+
 // A brewer opens the log for a saved recipe, enters the batch, lets the calculator work out the
 // bitterness, saves, and finds everything again in a new window.
 TEST_F(LogWindowTest, BatchEnteredCalculatedSavedAndOpenedAgain) {
@@ -417,6 +471,190 @@ TEST_F(LogWindowTest, BatchEnteredCalculatedSavedAndOpenedAgain) {
   EXPECT_EQ(shown[0].name, "Cascade");
   EXPECT_EQ(shown[1].name, "Saaz");
   EXPECT_EQ(shown[1].quantity, " 28.35");
+}
+
+// The calculator's rows as it shows them, answered with Cancel.
+HopRows CalculatorShows(LogWindow& w, ScriptedDialogs& dialogs) {
+  HopRows shown;
+  dialogs.answer = [&shown](QDialog& dialog) {
+    for (int r = 0; r < static_cast<int>(kHopRowCount); ++r) {
+      const int base = 101 + 5 * r;
+      HopRow& row = shown[static_cast<size_t>(r)];
+      row.quantity = qobject_cast<QLineEdit*>(FindControl(&dialog, base))->text().toStdString();
+      row.unit =
+          qobject_cast<QComboBox*>(FindControl(&dialog, base + 1))->currentText().toStdString();
+      row.name =
+          qobject_cast<QComboBox*>(FindControl(&dialog, base + 2))->currentText().toStdString();
+      row.alpha = qobject_cast<QLineEdit*>(FindControl(&dialog, base + 3))->text().toStdString();
+      row.minutes = qobject_cast<QLineEdit*>(FindControl(&dialog, base + 4))->text().toStdString();
+      if (row.quantity.empty()) row = HopRow();
+    }
+    return static_cast<int>(QDialog::Rejected);
+  };
+  w.hopIbuCalculator();
+  return shown;
+}
+
+// The calculator given rows (quantity, unit, name, alpha, minutes) and OK.
+void CalculatorTakes(LogWindow& w, ScriptedDialogs& dialogs,
+                     const std::vector<std::vector<const char*>>& rows) {
+  dialogs.answer = [rows](QDialog& dialog) {
+    for (int r = 0; r < static_cast<int>(kHopRowCount); ++r) {
+      const int base = 101 + 5 * r;
+      const bool given = r < static_cast<int>(rows.size());
+      const auto text = [&](int c) { return given ? rows[static_cast<size_t>(r)][c] : ""; };
+      qobject_cast<QLineEdit*>(FindControl(&dialog, base))->setText(text(0));
+      auto* unit = qobject_cast<QComboBox*>(FindControl(&dialog, base + 1));
+      unit->setCurrentIndex(given ? unit->findText(text(1)) : 0);
+      qobject_cast<QComboBox*>(FindControl(&dialog, base + 2))->setEditText(text(2));
+      qobject_cast<QLineEdit*>(FindControl(&dialog, base + 3))->setText(text(3));
+      qobject_cast<QLineEdit*>(FindControl(&dialog, base + 4))->setText(text(4));
+    }
+    qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click();
+    return dialog.result();
+  };
+  w.hopIbuCalculator();
+}
+
+// The log entry and its hop additions as python3-dbfread reads them from the files.
+std::string AsAnotherReaderSeesIt(const std::string& dir, int32_t id_log) {
+  const std::string script =
+      "import sys\n"
+      "from dbfread import DBF\n"
+      "d, entry = sys.argv[1], int(sys.argv[2])\n"
+      "for r in DBF(d + 'ZYMSLOG.DBF', encoding='cp437'):\n"
+      "    if r['ID_LOG'] == entry:\n"
+      "        print(r['DTE_ST'], r['ST_GRAV'], r['END_GRAV'], r['QTY_HOP_IB'], "
+      "repr(r['TXT_LOG']))\n"
+      "for r in DBF(d + 'ZYMSHOP.DBF', encoding='cp437'):\n"
+      "    if r['ID_LOG'] == entry:\n"
+      "        print(r['NAM_HOP'], r['QTY_OZ'], r['UOM_HOP'], r['QTY_AAU'], r['TME_BOIL'])\n";
+  testing::WriteBytes(dir + "reader.py", script);
+  const std::string command =
+      "/usr/bin/python3 " + dir + "reader.py " + dir + " " + std::to_string(id_log) + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return "(python3 did not start)";
+  std::string out;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  ::pclose(pipe);
+  return out;
+}
+
+// A brewer saves the same entry again and again, in one window, in another, after a restart:
+// every time the tables hold what the window shows, the hop additions included.
+TEST_F(LogWindowTest, SavedAgainAndAgainTheEntryKeepsWhatTheWindowShows) {
+  const int32_t recipe = SaveRecipe("T");
+  HopRows rows;
+  rows[0] = HopRow{"  1.00", "oz", "Cascade", " 5.0", "60"};
+  rows[1] = HopRow{" 28.35", "g", "Saaz", " 4.0", "15"};
+  const auto notes = [](LogWindow& w) { return qobject_cast<QPlainTextEdit*>(w.control(107)); };
+  // Typed at the end of the notes.
+  const auto add_notes = [&](LogWindow& w, const char* text) {
+    notes(w)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes(w), text);
+  };
+  // What the tables hold of the entry, read back with the store, against what w shows.
+  const auto expect_stored_as_shown = [&](LogWindow& w, const HopRows& want_rows) {
+    EXPECT_FALSE(w.anyChanged());
+    LogEntryData stored;
+    ASSERT_TRUE(LoadLogEntry(w.entryNumber(), &stored));
+    LogEntryData shown = w.fieldTexts();
+    // A date left empty is stored blank and shows as the blank date when reopened.
+    const auto same_date = [](const std::string& a, const std::string& b) {
+      return a == b || (IsBlankDateText(a) && IsBlankDateText(b));
+    };
+    EXPECT_TRUE(same_date(stored.date_started, shown.date_started)) << shown.date_started;
+    EXPECT_TRUE(same_date(stored.date_bottled, shown.date_bottled)) << shown.date_bottled;
+    EXPECT_DOUBLE_EQ(ValReal(stored.starting_gravity), ValReal(shown.starting_gravity));
+    EXPECT_DOUBLE_EQ(ValReal(stored.finishing_gravity), ValReal(shown.finishing_gravity));
+    EXPECT_EQ(stored.hop_ibus, shown.hop_ibus);
+    EXPECT_EQ(stored.notes, shown.notes);
+    EXPECT_EQ(StoredHopRows(w.entryNumber()), want_rows);
+  };
+  const auto save = [&](LogWindow& w) {
+    boxes.shown.clear();
+    ASSERT_TRUE(w.save());
+    EXPECT_EQ(boxes.shown.back().text, "Log Entry has been saved");
+  };
+
+  auto* w = new LogWindow(shell, 0, recipe);
+  Type(*w, 101, "03/14/1994");
+  Type(*w, 103, "1.050");
+  Type(*w, 104, "1.012");
+  CalculatorTakes(*w, dialogs,
+                  {{"1", "oz", "Cascade", "5.0", "60"}, {"28.35", "g", "Saaz", "4.0", "15"}});
+  EXPECT_EQ(Field(*w, 105)->text(), " 16.2");
+  save(*w);
+  const int32_t id = w->entryNumber();
+  expect_stored_as_shown(*w, rows);
+  {
+    SCOPED_TRACE("edited and saved twice more in the same window");
+    add_notes(*w, "Pitched at 68 F");
+    save(*w);
+    expect_stored_as_shown(*w, rows);
+    add_notes(*w, ", bottled with corn sugar");
+    Type(*w, 102, "03/28/1994");
+    save(*w);
+    expect_stored_as_shown(*w, rows);
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(boxes.shown.back().text, "No changes made");
+    EXPECT_EQ(CalculatorShows(*w, dialogs), (HopRows{HopRow{"1", "oz", "Cascade", "5.0", "60"},
+                                                     HopRow{"28.35", "g", "Saaz", "4.0", "15"}}));
+  }
+  w->closeWindow();
+  {
+    SCOPED_TRACE("reopened: two saves without the calculator keep the additions");
+    LogWindow again(shell, id, 0);
+    add_notes(again, " More.");
+    save(again);
+    expect_stored_as_shown(again, rows);
+    add_notes(again, " Still more.");
+    save(again);
+    expect_stored_as_shown(again, rows);
+    // The IBU figure still counts both additions.
+    EXPECT_EQ(Field(again, 105)->text(), " 16.2");
+    EXPECT_EQ(CalculatorShows(again, dialogs), rows);
+  }
+  {
+    SCOPED_TRACE("reopened: the calculator changes a row, then two more saves");
+    LogWindow again(shell, id, 0);
+    CalculatorTakes(again, dialogs,
+                    {{"1.5", "oz", "Cascade", "5.5", "60"}, {"28.35", "g", "Saaz", "4.0", "15"}});
+    save(again);
+    HopRows changed = rows;
+    changed[0] = HopRow{"  1.50", "oz", "Cascade", " 5.5", "60"};
+    expect_stored_as_shown(again, changed);
+    Type(again, 104, "1.010");
+    save(again);
+    expect_stored_as_shown(again, changed);
+    add_notes(again, " End.");
+    save(again);
+    expect_stored_as_shown(again, changed);
+    rows = changed;
+  }
+  {
+    SCOPED_TRACE("after a restart");
+    Restart();
+    LogWindow again(shell, id, 0);
+    EXPECT_EQ(Field(again, 102)->text(), "03/28/1994");
+    EXPECT_EQ(Field(again, 104)->text(), "1.010");
+    EXPECT_EQ(notes(again)->toPlainText(),
+              "Pitched at 68 F, bottled with corn sugar More. Still more. End.");
+    EXPECT_EQ(CalculatorShows(again, dialogs), rows);
+    add_notes(again, "!");
+    save(again);
+    expect_stored_as_shown(again, rows);
+    EXPECT_EQ(LiveCount(kHopArea), 1 + 2 + 2);  // placeholder, reference hops, additions
+  }
+  if (std::filesystem::exists("/usr/bin/python3")) {
+    Close();
+    EXPECT_EQ(AsAnotherReaderSeesIt(dir(), id),
+              "1994-03-14 1.05 1.01 25.9"
+              " 'Pitched at 68 F, bottled with corn sugar More. Still more. End.!\\r\\n'\n"
+              "Cascade 1.5 oz 5.5 60\nSaaz 28.35 g 4.0 15\n");
+    Open();
+  }
 }
 
 TEST_F(LogWindowTest, FormulatedRecipePrefillsANewEntryWhoseSaveKeepsTheHops) {

@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "brewing/formulation_model.h"
 #include "database/formulation_store.h"
+#include "database/lists.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "shell/command_ids.h"
@@ -24,6 +26,7 @@
 #include "shell/status_dialog.h"
 #include "storage/country.h"
 #include "storage/engine.h"
+#include "storage/text.h"
 #include "testing/database_fixture.h"
 #include "testing/recording_printer.h"
 #include "testing/shell_kit.h"
@@ -175,6 +178,107 @@ TEST_F(FormulatorWindowTest, PicksMaltsAndHopsComparesSavesAndReopens) {
   EXPECT_EQ(Lines(115), hop_lines);
   EXPECT_EQ(Text(108), gravity);
   EXPECT_EQ(Text(103), " 5.0");
+}
+
+// A brewer saves the same formulation again and again, changes it in between, reopens it and
+// restarts the program: every time the tables hold what the window shows.
+TEST_F(FormulatorWindowTest, SavedAgainAndAgainTheFormulationKeepsWhatTheWindowShows) {
+  const auto expect_stored_as_shown = [&] {
+    RecipeData stored;
+    ASSERT_TRUE(LoadRecipe(window_->recipeId(), &stored));
+    RecipeData shown = FormulationRecipe(window_->formulation());
+    shown.id = stored.id;
+    shown.name = shown.name.substr(0, 50);
+    EXPECT_EQ(stored.type, "F");
+    EXPECT_EQ(stored.name, shown.name);
+    EXPECT_EQ(stored.category, shown.category);
+    EXPECT_EQ(stored.method, shown.method);
+    EXPECT_DOUBLE_EQ(stored.volume, shown.volume);
+    EXPECT_EQ(stored.unit, shown.unit);
+    EXPECT_EQ(stored.efficiency, shown.efficiency);
+    EXPECT_DOUBLE_EQ(stored.sg, RoundHalfAway(shown.sg, 3));
+    EXPECT_DOUBLE_EQ(stored.fg, RoundHalfAway(shown.fg, 3));
+    EXPECT_EQ(stored.lines, shown.lines);
+    EXPECT_EQ(window_->windowTitle().toStdString(),
+              "Recipe Formulator - " + stored.name.substr(0, 37));
+  };
+  const auto notes_become = [&](const QString& text) {
+    dialogs_.answer = [text](QDialog& dialog) {
+      dialog.findChild<QPlainTextEdit*>()->setPlainText(text);
+      return static_cast<int>(QDialog::Accepted);
+    };
+    Click(122);
+    dialogs_.answer = [this](QDialog& dialog) { return Answer(dialog); };
+  };
+
+  OpenWindow(0);
+  qobject_cast<QLineEdit*>(window_->control(102))->setText(QString(49, 'A'));
+  pick_ = {"Pale 2-Row"};
+  Click(111);
+  pick_ = {"Cascade", "Hallertau"};
+  Click(116);
+  notes_become("Ferment at 65 F\nDry hop a week");
+  Click(1);
+  const int32_t id = window_->recipeId();
+  ASSERT_NE(id, 0);
+  expect_stored_as_shown();
+  {
+    SCOPED_TRACE("changed and saved twice more, then saved unchanged");
+    Click(113);  // "+" on the malt
+    Click(1);
+    expect_stored_as_shown();
+    qobject_cast<QLineEdit*>(window_->control(103))->setText("99.0");
+    qobject_cast<QLineEdit*>(window_->control(107))->setText("100");
+    emit qobject_cast<QLineEdit*>(window_->control(103))->editingFinished();
+    notes_become("Ferment at 65 F\nDry hop a week\n");
+    Click(1);
+    expect_stored_as_shown();
+    Click(1);
+    expect_stored_as_shown();
+  }
+  const QStringList malts = Lines(110);
+  const QStringList hops = Lines(115);
+  {
+    SCOPED_TRACE("reopened and saved");
+    OpenWindow(id);
+    EXPECT_EQ(Lines(110), malts);
+    EXPECT_EQ(Lines(115), hops);
+    EXPECT_EQ(Text(103), "99.0");
+    EXPECT_EQ(Text(107), "100");
+    Click(1);
+    expect_stored_as_shown();
+  }
+  {
+    SCOPED_TRACE("after a restart");
+    delete window_;
+    Restart();
+    OpenWindow(id);
+    EXPECT_EQ(Lines(110), malts);
+    EXPECT_EQ(Lines(115), hops);
+    EXPECT_EQ(*window_->formulation().notes, "Ferment at 65 F\r\nDry hop a week\r\n");
+    Click(1);
+    expect_stored_as_shown();
+    EXPECT_EQ(LiveCount(kRecipeArea), 2);  // the placeholder and this recipe
+  }
+  {
+    SCOPED_TRACE("a gravity the table cannot hold is refused, nothing written");
+    qobject_cast<QLineEdit*>(window_->control(103))->setText("1.0");
+    dialogs_.answer = [](QDialog& dialog) {
+      qobject_cast<QLineEdit*>(FindControl(&dialog, 101))->setText("999");
+      return static_cast<int>(QDialog::Accepted);
+    };
+    Click(120);
+    dialogs_.answer = [this](QDialog& dialog) { return Answer(dialog); };
+    EXPECT_EQ(Text(108).toStdString(), "37.963");  // 1 + 0.037 x 999 / 1 x 100 %
+    const std::string before = testing::DatabaseSnapshot();
+    boxes_.shown.clear();
+    Click(1);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text,
+              "The starting gravity 37.963 does not fit the recipe table (5 characters with 3 "
+              "decimals). Nothing was saved.");
+    EXPECT_EQ(testing::DatabaseSnapshot(), before);
+  }
 }
 
 TEST_F(FormulatorWindowTest, EditingAHopChangesItsLineAndTheReferenceHop) {

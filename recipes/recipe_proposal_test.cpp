@@ -139,6 +139,43 @@ TEST(RecipeTextTest, TextFilesReadAsUtf8OrCp437) {
   EXPECT_EQ(Utf8ToTextFile("one\ntwo\n"), "one\r\ntwo\r\n");
 }
 
+// Each limit of UTF-8 with a row on either side: what a file must hold to be read as UTF-8
+// rather than as code page 437.
+TEST(RecipeTextTest, Utf8AtItsLimits) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"U+007F, the last single byte", "\x7F", true},
+      {"a lone continuation byte", "\x80", false},
+      {"U+0080, the first of two bytes", "\xC2\x80", true},
+      {"U+007F in two bytes is overlong", "\xC1\xBF", false},
+      {"U+07FF, the last of two bytes", "\xDF\xBF", true},
+      {"U+0800, the first of three bytes", "\xE0\xA0\x80", true},
+      {"U+07FF in three bytes is overlong", "\xE0\x9F\xBF", false},
+      {"U+D7FF, the last before the surrogates", "\xED\x9F\xBF", true},
+      {"U+D800, a surrogate", "\xED\xA0\x80", false},
+      {"U+DFFF, a surrogate", "\xED\xBF\xBF", false},
+      {"U+E000, the first after them", "\xEE\x80\x80", true},
+      {"U+FFFF in four bytes is overlong", "\xF0\x8F\xBF\xBF", false},
+      {"U+10000, the first of four bytes", "\xF0\x90\x80\x80", true},
+      {"U+10FFFF, the last code point", "\xF4\x8F\xBF\xBF", true},
+      {"U+110000, one past it", "\xF4\x90\x80\x80", false},
+      {"a sequence cut at the end", "ok\xE2\x82", false},
+      {"a sequence cut by an ASCII byte",
+       "\xE2\x82"
+       "a",
+       false},
+      {"a five-byte lead", "\xF8\x88\x80\x80\x80", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
+  }
+}
+
 TEST(RecipeTextTest, CharactersCodePage437Lacks) {
   EXPECT_EQ(CharactersLackingInCp437("M\xC3\xA4rzen 20\xC2\xB0"), 0);  // ä and ° are there
   EXPECT_EQ(CharactersLackingInCp437("\xE2\x82\xAC 5, \xC5\x93"), 2);  // € and œ are not

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -173,9 +174,8 @@ bool RecipeWindow::openFile() {
     path = ChooseFile(request);
   }
   if (path.isEmpty()) return false;
-  const QFileInfo info(path);
-  if (info.size() > kLargestTextFile) {
-    // Too large for the editor: the external editor gets the file as its one argument.
+  // Too large for the editor: the external editor gets the file as its one argument.
+  const auto give_to_editor = [&] {
     if (!StartEditor(shell_.ProgramLauncher(), ExternalEditor(), path)) {
       MsgBox(Utf8(QStringLiteral("The file \"%1\" is larger than %2 bytes, and the external "
                                  "editor \"%3\" could not be started.")
@@ -185,14 +185,26 @@ bool RecipeWindow::openFile() {
              "Open File", kMbOk | kMbIconExclamation);
     }
     return false;
+  };
+  const QFileInfo info(path);
+  // A FIFO would hold the window until another program writes to it, a device (/dev/zero)
+  // might never end.
+  if (info.exists() && !info.isFile()) {
+    MsgBox(
+        Utf8(QStringLiteral("The file \"%1\" cannot be read: it is not a regular file.").arg(path)),
+        "Open File", kMbOk | kMbIconExclamation);
+    return false;
   }
+  if (info.size() > kLargestTextFile) return give_to_editor();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     MsgBox(Utf8(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, file.errorString())),
            "Open File", kMbOk | kMbIconExclamation);
     return false;
   }
-  const QByteArray bytes = file.readAll();
+  // No more than the editor takes, should the file have grown since its size was read.
+  const QByteArray bytes = file.read(kLargestTextFile + 1);
+  if (bytes.size() > kLargestTextFile) return give_to_editor();
   editor_->setPlainText(QString::fromStdString(
       TextFileToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))));
   file_name_ = path;
@@ -314,6 +326,7 @@ bool RecipeWindow::save() {
     case StoreOutcome::Status::kStored:
       break;
     case StoreOutcome::Status::kTooManyLines:
+    case StoreOutcome::Status::kDoesNotFit:
     case StoreOutcome::Status::kNoIds:
       MsgBox(outcome.message, "Recipe Not Saved", kMbOk | kMbIconExclamation);
       return false;
@@ -330,6 +343,7 @@ bool RecipeWindow::save() {
   if (replaced > 0) {
     MsgBox(ReplacedCharactersText(replaced), "Recipe Saved", kMbOk | kMbIconInformation);
   }
+  if (options.write_text) showStoredText(MemoLinesOf(text));
   recipe_id_ = outcome.id;
   details = DetailsOf(recipe);
   details_ = details;
@@ -339,6 +353,18 @@ bool RecipeWindow::save() {
   editor_->document()->setModified(false);
   updateCaption();
   return true;
+}
+
+void RecipeWindow::showStoredText(const std::vector<std::string>& stored) {
+  // A line the store broke in two, or a character code page 437 lacks (stored as "?"), shows
+  // as the table holds it now, so that the window never shows what a reopened one would not.
+  QString shown = Cp437ToQString(JoinLines(stored));
+  shown.remove(QChar('\r'));
+  if (shown == editor_->toPlainText()) return;
+  const int line = editor_->textCursor().blockNumber();
+  editor_->setPlainText(shown);
+  QTextCursor cursor(editor_->document()->findBlockByNumber(line));
+  editor_->setTextCursor(cursor);
 }
 
 void RecipeWindow::saveToFile() {

@@ -79,6 +79,8 @@ class RecipeWindow : public QWidget, public ChildWindow {
   void updateCaption();
   // The editor's lines as code page 437 bytes.
   std::vector<std::string> lines() const;
+  // Shows the text as the recipe store keeps it when the editor shows it otherwise.
+  void showStoredText(const std::vector<std::string>& stored);
   void closeWindow();
   bool minimised() const;
 

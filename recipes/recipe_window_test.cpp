@@ -5,6 +5,7 @@
 #include "recipes/recipe_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,13 +14,17 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <optional>
 
 #include "controls/clipboard_edit.h"
+#include "controls/program_text.h"
 #include "database/lists.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/settings.h"
+#include "recipes/recipe_proposal.h"
+#include "recipes/recipe_text.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_window.h"
 #include "shell/status_dialog.h"
@@ -193,6 +198,87 @@ TEST_F(RecipeWindowTest, TypedRecipeSavedThroughTheDetailsDialogAndReopened) {
   EXPECT_EQ(RecipeList().size(), 1u);
 }
 
+// A brewer saves the same recipe again and again, edits in between, closes and reopens it,
+// restarts the program: every time the tables hold what the window shows.
+TEST_F(RecipeWindowTest, SavedAgainAndAgainTheRecipeKeepsWhatTheWindowShows) {
+  const auto expect_stored_as_shown = [&](RecipeWindow* w) {
+    EXPECT_FALSE(w->isWindowModified());
+    RecipeData stored;
+    ASSERT_TRUE(LoadRecipe(w->recipeId(), &stored));
+    EXPECT_EQ(JoinLines(stored.lines), w->editor()->programText());
+    EXPECT_EQ(DetailsOf(stored), w->details());
+    EXPECT_EQ(w->caption(), Cp437ToQString(stored.name));
+    EXPECT_EQ(stored.type, "T");
+  };
+  // The details dialog answered with OK as it is, or with fields changed first.
+  const auto save = [&](RecipeWindow* w, std::function<void(QDialog&)> change = {}) {
+    dialogs_.answer = [change](QDialog& dialog) {
+      if (change) change(dialog);
+      ClickOk(dialog);
+      return dialog.result();
+    };
+    ASSERT_TRUE(w->save());
+  };
+  const auto type_at_end = [](RecipeWindow* w, const QString& text) {
+    w->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->editor(), text);
+  };
+
+  RecipeWindow* w = OpenWindow(RecipeWindow::kOpenRecipe, 0);
+  // A line longer than a recipe keeps, a character code page 437 lacks, an empty last line.
+  const QString long_line = QString(200, 'a') + " " + QString(99, 'b');
+  w->editor()->setPlainText("Pale Ale\n" + long_line + "\n5 lb malt \u20ac\n");
+  w->editor()->document()->setModified(true);
+  save(w, [](QDialog& dialog) {
+    Edit(dialog, 101)->setText(QString(50, 'P'));
+    Combo(dialog, 104)->setEditText(QString(15, 'm'));
+    Combo(dialog, 106)->setEditText(QString(25, 'c'));
+    Edit(dialog, 108)->setText("1.999");
+    Edit(dialog, 110)->setText("1.0");
+    Edit(dialog, 112)->setText("99.0");
+    Edit(dialog, 114)->setText("99");
+  });
+  const int32_t id = w->recipeId();
+  expect_stored_as_shown(w);
+  // The window shows the text as it is stored: the long line in two, the euro sign as "?".
+  EXPECT_EQ(w->editor()->toPlainText(),
+            "Pale Ale\n" + QString(200, 'a') + " \n" + QString(99, 'b') + "\n5 lb malt ?\n");
+  {
+    SCOPED_TRACE("edited and saved twice more, then saved unchanged");
+    type_at_end(w, "Mash at 152 F");
+    save(w);
+    expect_stored_as_shown(w);
+    type_at_end(w, ", sparge at 168 F");
+    save(w, [](QDialog& dialog) { Combo(dialog, 113)->setCurrentIndex(1); });
+    expect_stored_as_shown(w);
+    save(w);
+    expect_stored_as_shown(w);
+  }
+  const QString shown = w->editor()->toPlainText();
+  EXPECT_TRUE(w->CanClose());
+  {
+    SCOPED_TRACE("reopened and saved");
+    RecipeWindow* again = OpenWindow(RecipeWindow::kOpenRecipe, id);
+    EXPECT_EQ(again->editor()->toPlainText(), shown);
+    save(again);
+    expect_stored_as_shown(again);
+    type_at_end(again, "!");
+    save(again);
+    expect_stored_as_shown(again);
+  }
+  {
+    SCOPED_TRACE("after a restart");
+    Restart();
+    RecipeWindow* again = OpenWindow(RecipeWindow::kOpenRecipe, id);
+    EXPECT_EQ(again->editor()->toPlainText(), shown + "!");
+    EXPECT_EQ(again->details().unit, "imp gal");
+    EXPECT_EQ(again->details().volume, "99.0");
+    save(again);
+    expect_stored_as_shown(again);
+    EXPECT_EQ(LiveCount(kRecipeArea), 2);  // the placeholder and this recipe
+  }
+}
+
 TEST_F(RecipeWindowTest, TrailingEmptyLinesAndALongNameSurviveTheSave) {
   RecipeWindow* w = OpenWindow(RecipeWindow::kOpenRecipe, 0);
   w->editor()->setProgramText("Stout\r\n\r\n");
@@ -338,6 +424,24 @@ TEST_F(RecipeWindowTest, OpenFileLoadsUpTo20000BytesAndGivesLargerOnesToTheEdito
   shell_.help_context = kHelpMainWindow;
   EXPECT_EQ(OpenWindow(RecipeWindow::kOpenTextFile, 0), nullptr);
   EXPECT_EQ(shell_.help_context, kHelpMainWindow);
+}
+
+// A FIFO would hold the window until another program writes to it; /dev/zero never ends.
+TEST_F(RecipeWindowTest, OpenFileRefusesWhatIsNoRegularFileAtOnce) {
+  TempDir dir;
+  const QString fifo = dir.path() + "/pipe.txt";
+  ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+    SCOPED_TRACE(path.toStdString());
+    boxes_.shown.clear();
+    SetFileChooser([&](const FileRequest&) { return path; });
+    EXPECT_EQ(OpenWindow(RecipeWindow::kOpenTextFile, 0), nullptr);
+    SetFileChooser(nullptr);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text,
+              "The file \"" + path.toStdString() + "\" cannot be read: it is not a regular file.");
+    EXPECT_TRUE(shell_.launcher.started.empty());
+  }
 }
 
 TEST_F(RecipeWindowTest, SaveToFileWritesUtf8WithCrLfAndKeepsTheCaption) {

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <deque>
 #include <functional>
@@ -18,8 +19,10 @@
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/reference_store.h"
+#include "database/settings.h"
 #include "shell/dialog_window.h"
 #include "storage/msgbox.h"
+#include "storage/text.h"
 #include "testing/database_fixture.h"
 #include "testing/shell_kit.h"
 
@@ -137,6 +140,177 @@ TEST_F(ReferenceMaintenanceTest, MaltIsAddedCorrectedAndDeletedThroughTheForms) 
   EXPECT_FALSE(FindMalt("Spelt Malt").has_value());
   EXPECT_EQ(DeletedCount(kMaltArea), 1);
   EXPECT_EQ(ListMalts().size(), malts);
+}
+
+// What a details dialog shows: the texts of its fields and the state of its check box, in
+// creation order.
+QStringList Shown(QDialog& details) {
+  QStringList shown;
+  for (QLineEdit* edit : details.findChildren<QLineEdit*>()) shown << edit->text();
+  for (QCheckBox* box : details.findChildren<QCheckBox*>()) shown << (box->isChecked() ? "Y" : "N");
+  return shown;
+}
+
+// The texts with every number written alike: "0" as typed and " 0.0" as shown again are one
+// value.
+QStringList Values(const QStringList& texts) {
+  QStringList values;
+  for (const QString& text : texts) {
+    const QString bare = text.trimmed();
+    const bool number = !bare.isEmpty() && bare.count(QRegularExpression("[0-9.]")) == bare.size();
+    values << (number ? QString::number(ValReal(bare.toStdString()), 'f', 3) : text);
+  }
+  return values;
+}
+
+// Each list's entry added at the limits of its fields, saved unchanged and changed, reopened
+// and after a restart: every time its details show what they showed when OK was pressed, so the
+// table holds what the dialog showed.
+TEST_F(ReferenceMaintenanceTest, EntriesSavedAgainAndAgainKeepWhatTheDetailsShow) {
+  struct Case {
+    const char* name;
+    std::function<void(ShellServices&)> dialog;
+    QString entry;  // its name at the name's capacity
+    std::vector<std::pair<int, QString>> typed;
+    std::pair<int, QString> change;
+  };
+  const Case cases[] = {
+      {"hop", HopMaintenance, QString(15, 'H'), {{103, "99.9"}}, {103, "0"}},
+      {"malt", MaltMaintenance, QString(25, 'M'), {{102, "1.999"}, {103, "999.9"}}, {102, "0.001"}},
+      {"style",
+       StyleMaintenance,
+       QString(25, 'S'),
+       {{102, "0"},
+        {103, "1.999"},
+        {104, "0"},
+        {105, "99.9"},
+        {106, "0"},
+        {107, "100"},
+        {108, "0"},
+        {109, "999.0"}},
+       {107, "99"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The list answered with the entry's line selected and Edit pressed.
+    const auto edit_entry = [&] {
+      Then([&](QDialog& list) {
+        QTreeWidget* tree = List(list);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+          if (tree->topLevelItem(i)->text(0).trimmed() == c.entry) {
+            tree->setCurrentItem(tree->topLevelItem(i));
+          }
+        }
+        Click(list, 103);
+        return static_cast<int>(QDialog::Accepted);
+      });
+    };
+    // The entry edited: its details shown into *shown and OK pressed after change (when given).
+    const auto edit = [&](QStringList* shown, bool change) {
+      edit_entry();
+      Then([&, shown, change](QDialog& details) {
+        if (change) Type(details, c.change.first, c.change.second);
+        *shown = Shown(details);
+        return Ok(details);
+      });
+    };
+    // The details dialog of the entry as it opens, answered with Cancel.
+    const auto reopened = [&] {
+      QStringList shown;
+      edit_entry();
+      Then([&](QDialog& details) {
+        shown = Shown(details);
+        details.reject();
+        return details.result();
+      });
+      c.dialog(shell_);
+      return shown;
+    };
+
+    QStringList added, first, second, changed;
+    Then([&](QDialog& list) {
+      Click(list, 102);
+      return static_cast<int>(QDialog::Accepted);
+    });
+    Then([&](QDialog& details) {
+      details.findChild<RequiredEdit*>()->setText(c.entry + "x");  // one over: cut while typed
+      for (const auto& [id, text] : c.typed) Type(details, id, text);
+      added = Shown(details);
+      return Ok(details);
+    });
+    c.dialog(shell_);
+    EXPECT_TRUE(boxes_.shown.empty());
+    {
+      SCOPED_TRACE("saved unchanged twice");
+      edit(&first, false);
+      c.dialog(shell_);
+      EXPECT_EQ(reopened(), first);
+      edit(&second, false);
+      c.dialog(shell_);
+      EXPECT_EQ(reopened(), second);
+      EXPECT_EQ(second, first);
+      EXPECT_EQ(Values(first), Values(added));
+    }
+    {
+      SCOPED_TRACE("changed, then saved unchanged");
+      edit(&changed, true);
+      c.dialog(shell_);
+      const QStringList shown = reopened();
+      EXPECT_EQ(Values(shown), Values(changed));
+      changed = shown;
+      edit(&second, false);
+      c.dialog(shell_);
+      EXPECT_EQ(second, changed);
+    }
+    {
+      SCOPED_TRACE("after a restart");
+      Restart();
+      EXPECT_EQ(reopened(), changed);
+    }
+    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(boxes_.shown.empty());
+  }
+}
+
+// The name is the one field every details dialog requires; blanks alone do not fill it.
+TEST_F(ReferenceMaintenanceTest, ANameIsRequiredInEveryDetailsDialog) {
+  struct Case {
+    const char* name;
+    std::function<void(ShellServices&)> dialog;
+    int area;
+  };
+  const Case cases[] = {{"hop", HopMaintenance, kHopArea},
+                        {"malt", MaltMaintenance, kMaltArea},
+                        {"style", StyleMaintenance, kStyleArea}};
+  for (const Case& c : cases) {
+    for (const QString& typed : {QString(), QStringLiteral("  "), QStringLiteral("Z")}) {
+      SCOPED_TRACE(std::string(c.name) + " named '" + typed.toStdString() + "'");
+      boxes_.shown.clear();
+      const int32_t before = LiveCount(c.area);
+      int closed = -1;
+      Then([&](QDialog& list) {
+        Click(list, 102);
+        return static_cast<int>(QDialog::Accepted);
+      });
+      Then([&](QDialog& details) {
+        details.findChild<RequiredEdit*>()->setText(typed);
+        closed = Ok(details);
+        if (closed != QDialog::Accepted) details.reject();
+        return details.result();
+      });
+      c.dialog(shell_);
+      const bool named = !typed.trimmed().isEmpty();
+      EXPECT_EQ(closed == QDialog::Accepted, named);
+      EXPECT_EQ(LiveCount(c.area), before + (named ? 1 : 0));
+      if (!named) {
+        ASSERT_EQ(boxes_.shown.size(), 1u);
+        EXPECT_EQ(boxes_.shown[0].text, "Field is required");
+        EXPECT_EQ(boxes_.shown[0].caption, "Data error");
+      } else {
+        EXPECT_TRUE(boxes_.shown.empty());
+      }
+    }
+  }
 }
 
 TEST_F(ReferenceMaintenanceTest, AddingAnExistingNameTellsItUnderTheListsCaption) {

@@ -100,6 +100,8 @@ class PosixFileSystem : public FileSystem {
         flags |= O_RDWR | O_CREAT | O_TRUNC;
         break;
     }
+    // A FIFO would hold the open until some other program writes to it.
+    if (mode == OpenMode::kReadOnly) flags |= O_NONBLOCK;
     int fd;
     do {
       fd = ::open(path.c_str(), flags, 0644);
@@ -110,6 +112,15 @@ class PosixFileSystem : public FileSystem {
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
       ::close(fd);
       return ErrnoStatus(path, EISDIR);
+    }
+    if (mode == OpenMode::kReadOnly) {
+      // What is read comes from a file: a FIFO, a device (/dev/zero) or a socket may never end
+      // or never answer, and a reader of outside files would wait for it or read it forever.
+      if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Status::IoError(path + ": Not a regular file", SystemCodeFromErrno(EACCES));
+      }
+      (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     *file = std::make_unique<PosixFile>(path, fd);
     return Status::OK();

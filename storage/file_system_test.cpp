@@ -4,6 +4,7 @@
 #include "storage/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -136,6 +137,26 @@ TEST(PosixFileSystemTest, DirectoriesAreNotFiles) {
   std::vector<std::string> names;
   ASSERT_TRUE(DefaultFileSystem()->List(dir.path(), &names).ok());
   EXPECT_TRUE(names.empty());
+}
+
+TEST(PosixFileSystemTest, OnlyRegularFilesOpenForReading) {
+  TempDirectory dir;
+  const std::string fifo = dir / "PIPE.ZXF";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Neither waits for a writer nor reads forever.
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    std::unique_ptr<File> file;
+    const Status s = DefaultFileSystem()->Open(path, OpenMode::kReadOnly, &file);
+    EXPECT_EQ(s.code(), 5);
+    EXPECT_EQ(s.message(), path + ": Not a regular file");
+  }
+  std::unique_ptr<File> file;
+  ASSERT_TRUE(DefaultFileSystem()->Open(dir / "F.TXT", OpenMode::kCreate, &file).ok());
+  ASSERT_TRUE(file->Write(0, "abc").ok());
+  file.reset();
+  ASSERT_TRUE(DefaultFileSystem()->Open(dir / "F.TXT", OpenMode::kReadOnly, &file).ok());
+  EXPECT_EQ(ReadAll(file.get()), "abc");
 }
 
 // --- FaultFileSystem ---

@@ -73,6 +73,15 @@ void DatabaseTest::Open() {
 
 void DatabaseTest::Close() { CloseDatabases(); }
 
+void DatabaseTest::Restart() {
+  Close();
+  DisposeLists();
+  ResetSettings();
+  Open();
+  CreateLists();
+  ReadSettings();
+}
+
 void DatabaseTest::CopySeedFiles() {
   for (const char* seed : {"ZYMSMALT.SDF", "ZYMSAHA.SDF"}) {
     std::filesystem::copy_file(std::string(DIDUV_SOURCE_DIR) + "/resources/" + seed, dir_ + seed,
