@@ -39,7 +39,7 @@
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/tables.h"
-#include "recipes/recipe_selection.h"
+#include "shell/command_ids.h"
 #include "storage/country.h"
 #include "storage/dates.h"
 #include "storage/engine.h"
@@ -97,7 +97,7 @@ void OnIdle() {
     modal->reject();
     QTimer::singleShot(0, main, [main] {
       TheProbe().command = Clock::now();
-      GetRecipe(*main);
+      main->DispatchCommand(kCmGetRecipe);  // Get Recipe, as its menu item and F3 run it
       TheProbe().step = Probe::Step::kDone;
       main->close();
     });

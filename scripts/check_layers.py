@@ -41,7 +41,8 @@ LAYERS = {
     "log": WINDOW_BASE | {"log"},
     "app": WINDOW_BASE | WINDOWS | {"app"},
     "testing": WINDOW_BASE | {"testing"},
-    "bench": INTERCHANGE | REPORTS | {"bench", "testing"},
+    # The benchmarks sit above everything: the start-up benchmark runs the whole program (app/).
+    "bench": WINDOW_BASE | {"app", "bench", "testing"},
     "fuzz": INTERCHANGE | REPORTS | {"fuzz", "testing"},
 }
 NO_QT = {"storage", "database", "brewing", "interchange", "printing", "reports"}
