@@ -18,6 +18,7 @@ process.
 import json
 import pathlib
 import re
+import statistics
 import sys
 
 WORKLOADS = {
@@ -122,7 +123,21 @@ def load(directory):
             m = NAME.match(run["name"])
             if not m or run.get("run_type", "iteration") != "iteration":
                 continue
-            runs.setdefault((m["key"], int(m["size"])), {})[m["side"]] = run
+            runs.setdefault((m["key"], int(m["size"])), {}).setdefault(m["side"], []).append(run)
+    # Each side's runs of a workload (its rounds, turn about with the other side): the median
+    # time, the highest peak, an error when any run failed.
+    for sides in runs.values():
+        for side, group in sides.items():
+            ok = [r for r in group if not r.get("error_occurred")]
+            if len(ok) < len(group):
+                sides[side] = next(r for r in group if r.get("error_occurred"))
+                continue
+            ordered = sorted(ok, key=seconds)
+            median = dict(ordered[(len(ordered) - 1) // 2])
+            median["real_time"] = statistics.median(r["real_time"] for r in ok)
+            median["peak_mib"] = max(r.get("peak_mib", 0) for r in ok)
+            median["runs"] = len(ok)
+            sides[side] = median
     for path in sorted(directory.glob("log-*.txt")):
         m = re.fullmatch(r"log-(\d+)\.txt", path.name)
         if not m:
@@ -217,10 +232,9 @@ def main():
                      f"<= {target:g} {'met' if met else 'MISSED'}" if judged else "",
                      mib(row.get("ours_peak_mib")), mib(row.get("peer_peak_mib"))])
 
-    print("Every workload beside its peer (SQLite unless named) in the same run: ours, the "
-          "peer, ratio = ours / peer (below 1: ours is faster); storage and filter rows are the "
-          "mean of their timed runs, the others the median of five; peak MiB = resident set "
-          "while the workload ran")
+    print("Every workload beside its peer (SQLite unless named) in the same run, the sides taking "
+          "turns: ours, the peer, ratio = ours / peer (below 1: ours is faster), each the median "
+          "of its runs; peak MiB = resident set while the workload ran")
     print()
     print(table(["Workload", "Records", "Ops", "Ours", "Peer", "Ours/Peer", "Target",
                  "Peak MiB ours", "Peer"], rows))

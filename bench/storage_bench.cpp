@@ -1,8 +1,9 @@
 // The storage benchmark: the brewer's workloads on the recipe table, by our engine and by SQLite,
 // at one table size per process (--size=N), so that the peak memory of a process belongs to one
-// size. The master tables of both sides are built first (untimed); then every workload runs on
-// each side in turn, timed by the workload itself (manual time). The two sides must agree on every
-// workload's check value, or the second one is reported as an error.
+// size. The master tables of both sides are built first (untimed); then every workload runs in
+// rounds, one run a side in turn (ours, SQLite, ours, ...), timed by the workload itself (manual
+// time); the report takes the median of each side's runs. The two sides must agree on every
+// workload's check value, or the later one is reported as an error.
 //
 // Counters of each run: ops (the operations timed, for a time per operation), peak_mib (the peak
 // resident set while the workload ran, the high-water mark reset before it), base_mib (the
@@ -164,7 +165,7 @@ const Workload kWorkloads[] = {
      nullptr, [](const Plan& p) { return int64_t{p.size}; }},
 };
 
-// Enough repetitions for a steady figure, few enough to keep the whole set within minutes.
+// Enough rounds for a steady figure, few enough to keep the whole set within minutes.
 int IterationsFor(Cost cost, int32_t size) {
   if (size > kFullSetLimit) return 1;
   if (cost == Cost::kDurable) return 3;
@@ -272,15 +273,19 @@ int Main(int argc, char** argv) {
     c.pre_masters.push_back(pre);
   }
 
+  // Each workload runs in rounds, the sides taking turns (ours, SQLite, ours, ...), so that a
+  // change in what the machine does meanwhile falls on both; the report takes each side's median.
   for (const Workload& w : kWorkloads) {
     if (!full_set && !w.engine_only) continue;
-    for (size_t s = 0; s < c.sides.size(); ++s) {
-      const std::string name =
-          std::string(w.key) + "/" + c.sides[s]->name() + "/" + std::to_string(size);
-      benchmark::RegisterBenchmark(name.c_str(), RunWorkload, &w, s)
-          ->UseManualTime()
-          ->Iterations(IterationsFor(w.cost, size))
-          ->Unit(benchmark::kMillisecond);
+    for (int round = 0; round < IterationsFor(w.cost, size); ++round) {
+      for (size_t s = 0; s < c.sides.size(); ++s) {
+        const std::string name =
+            std::string(w.key) + "/" + c.sides[s]->name() + "/" + std::to_string(size);
+        benchmark::RegisterBenchmark(name.c_str(), RunWorkload, &w, s)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+      }
     }
   }
   benchmark::RunSpecifiedBenchmarks();
