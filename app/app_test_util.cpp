@@ -12,8 +12,6 @@
 namespace diduv {
 
 void MainWindowFixture::SetUp() {
-  InitEngine();
-  ResetSettings();
   SetProgramDataDirectory(data_.slash_path());
   SetErrorReporter(
       [](const ErrorReport& report) { ADD_FAILURE() << "engine error: " << report.message; });

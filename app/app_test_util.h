@@ -11,13 +11,14 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "testing/program_state.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
 
 class MainWindowFixture : public ::testing::Test {
  protected:
-  // The engine, the settings and the data directory as at a fresh start; engine errors fail.
+  // The data directory of a fresh start (the program state is fresh already); engine errors fail.
   void SetUp() override;
   // Closes the main window, ends the program, closes its tables and deletes what was left to
   // delete later.
@@ -26,6 +27,7 @@ class MainWindowFixture : public ::testing::Test {
   // Starts the program; w_ is its main window (a fatal failure when the start fails).
   void StartProgram();
 
+  testing::FreshProgramState fresh_;
   TempDir data_;
   RecordingLauncher launcher_;
   RecordingHelp help_;

@@ -5,7 +5,7 @@
 
 #include "app/program_data.h"
 #include "app/windows.h"
-#include "storage/msgbox.h"
+#include "base/msgbox.h"
 
 namespace diduv {
 
@@ -17,7 +17,7 @@ bool ZivuApplication::Start() {
   main_window_ = std::make_unique<ZivuMainWindow>(deps_);
   if (!main_window_->opened()) {
     if (!main_window_->open_message().empty()) {
-      MsgBox(main_window_->open_message(), "DiduV", kMbOk | kMbIconStop);
+      MsgBox(main_window_->open_message(), "DiduV", {MsgButtons::kOk, MsgIcon::kStop});
     }
     main_window_.reset();
     return false;

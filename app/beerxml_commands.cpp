@@ -5,10 +5,10 @@
 #include <QFileInfo>
 
 #include "app/main_window.h"
+#include "base/msgbox.h"
 #include "controls/program_text.h"
 #include "interchange/beerxml_import.h"
 #include "shell/seams.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
@@ -43,9 +43,11 @@ void ServeBeerXmlImport(ZivuMainWindow& window, int) {
     report = ImportBeerXmlFile(chosen.toStdString());
   }
   std::string text = report.ok ? "" : NameOf(chosen) + ":\n";
-  for (const std::string& line : ImportSummary(report)) text += line + "\n";
+  // A box shows the first names; the command line lists them all.
+  constexpr size_t kNamesShown = 20;
+  for (const std::string& line : ImportSummary(report, kNamesShown)) text += line + "\n";
   MsgBox(text, report.ok ? "BeerXML Import" : "File error",
-         kMbOk | (report.ok ? kMbIconInformation : kMbIconExclamation));
+         {MsgButtons::kOk, report.ok ? MsgIcon::kInformation : MsgIcon::kExclamation});
 }
 
 void ServeBeerXmlExport(ZivuMainWindow& window, int) {
@@ -64,12 +66,13 @@ void ServeBeerXmlExport(ZivuMainWindow& window, int) {
     report = ExportBeerXml(chosen.toStdString());
   }
   if (!report.ok) {
-    MsgBox(NameOf(chosen) + ": " + report.message, "File error", kMbOk | kMbIconExclamation);
+    MsgBox(NameOf(chosen) + ": " + report.message, "File error",
+           {MsgButtons::kOk, MsgIcon::kExclamation});
     return;
   }
   MsgBox("Exported " + std::to_string(report.count) + (report.count == 1 ? " recipe" : " recipes") +
              " to " + NameOf(chosen) + ".",
-         "BeerXML Export", kMbOk | kMbIconInformation);
+         "BeerXML Export", {MsgButtons::kOk, MsgIcon::kInformation});
 }
 
 }  // namespace diduv

@@ -13,12 +13,13 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/program_data.h"
+#include "base/msgbox.h"
 #include "database/lists.h"
 #include "database/settings.h"
 #include "shell/command_ids.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
-#include "storage/msgbox.h"
+#include "testing/program_state.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -27,8 +28,6 @@ namespace {
 class OptionsCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitEngine();
-    ResetSettings();
     SetProgramDataDirectory(data_.slash_path());
     SetErrorReporter(
         [](const ErrorReport& report) { ADD_FAILURE() << "engine error: " << report.message; });
@@ -50,6 +49,7 @@ class OptionsCommandsTest : public ::testing::Test {
 
   std::string Path(const char* name) const { return data_.slash_path() + name; }
 
+  testing::FreshProgramState fresh_;
   TempDir data_;
   RecordingLauncher launcher_;
   RecordingHelp help_;
@@ -73,13 +73,14 @@ TEST_F(OptionsCommandsTest, BeerXmlFileIsImportedAndTheRecipeListExported) {
   EXPECT_FALSE(files_.requests[0].save);
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].caption, "BeerXML Import");
-  EXPECT_EQ(boxes_.shown[0].text, "Imported 1 recipe:\n  Mild\nAdded to the hop list: Fuggle\n");
+  EXPECT_EQ(boxes_.shown[0].text,
+            "Imported: Mild\n1 recipe imported, 0 skipped.\nAdded to the hop list: Fuggle\n");
   EXPECT_TRUE(HopNameList().Contains("Fuggle"));
 
   w_->DispatchCommand(kCmImportBeerXml);
   ASSERT_EQ(boxes_.shown.size(), 2u);
   EXPECT_EQ(boxes_.shown[1].caption, "File error");
-  EXPECT_EQ(boxes_.shown[1].style, kMbOk | kMbIconExclamation);
+  EXPECT_EQ(boxes_.shown[1].style, (MsgStyle{MsgButtons::kOk, MsgIcon::kExclamation}));
   EXPECT_EQ(boxes_.shown[1].text.rfind("notes.xml:\nThe file is not XML", 0), 0u)
       << boxes_.shown[1].text;
   EXPECT_NE(boxes_.shown[1].text.find("Nothing was imported."), std::string::npos);

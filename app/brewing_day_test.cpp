@@ -50,6 +50,7 @@
 #include "storage/engine.h"
 #include "storage/text.h"
 #include "testing/database_fixture.h"
+#include "testing/program_state.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -123,10 +124,7 @@ class BrewingDayTest : public testing::DatabaseTest {
     Close();
     dialogs_.answer = [this](QDialog& dialog) { return Answer(dialog); };
     // Every question ("Print judging?", "Print log entry?") is answered Yes.
-    boxes_.answer = [](const ShownBox& box) {
-      const int type = box.style & kMbTypeMask;
-      return type == kMbYesNoCancel || type == kMbYesNo ? kIdYes : kIdOk;
-    };
+    boxes_.answer = [](const ShownBox& box) { return DefaultAnswer(box.style.buttons); };
   }
   ~BrewingDayTest() override {
     Stop();
@@ -138,7 +136,7 @@ class BrewingDayTest : public testing::DatabaseTest {
   // The program on data directory dir, as far as its message loop.
   void Start(const std::string& dir) {
     InitEngine();
-    ResetSettings();
+    testing::RenewSession();
     SetProgramDataDirectory(dir);
     app_ = std::make_unique<ZivuApplication>(MainWindowDeps{&launcher_, &help_});
     ASSERT_TRUE(app_->Start());
@@ -233,7 +231,7 @@ class BrewingDayTest : public testing::DatabaseTest {
     }
     if (title == "Hop IBU Calculator") {
       // The formulator's hop came along; the calculator's OK takes the rows as they are.
-      qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click();
+      qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
       return dialog.result();
     }
     if (title == "Recipe Tasting Notes") {
@@ -251,7 +249,7 @@ class BrewingDayTest : public testing::DatabaseTest {
       notes_ = j.notes;
       qobject_cast<QPushButton*>(FindControl(&dialog, 154))->click();  // Notes
       if (j.print) qobject_cast<QPushButton*>(FindControl(&dialog, 155))->click();
-      qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click();
+      qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
       return dialog.result();
     }
     if (title == "Tasting Notes") {
@@ -259,7 +257,7 @@ class BrewingDayTest : public testing::DatabaseTest {
       return QDialog::Accepted;
     }
     if (title == "Print Beer Labels") {
-      qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click();
+      qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
       return dialog.result();
     }
     return QDialog::Accepted;

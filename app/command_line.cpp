@@ -226,9 +226,9 @@ ConsoleReports::ConsoleReports(std::ostream& err)
     : reporter_(SetErrorReporter([&err](const ErrorReport& report) {
         err << report.caption << " " << report.message << "\n";
       })),
-      boxes_(SetMsgBoxHandler([&err](const std::string& text, const std::string&, int style) {
+      boxes_(SetMsgBoxHandler([&err](const std::string& text, const std::string&, MsgStyle style) {
         err << text << "\n";
-        return DefaultButton(style);
+        return DefaultAnswer(style.buttons);
       })) {}
 
 ConsoleReports::~ConsoleReports() {

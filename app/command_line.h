@@ -28,8 +28,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/msgbox.h"
 #include "storage/error_state.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 

@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/program_body.h"
 #include "app/program_data.h"
+#include "base/msgbox.h"
 #include "interchange/beerxml_import.h"
 #include "interchange/zxf_reader.h"
 #include "interchange/zxf_writer.h"
@@ -19,7 +20,6 @@
 #include "storage/cp437.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 

@@ -17,9 +17,11 @@
 #include "app/frame_layout.h"
 #include "app/owl_toolbar.h"
 #include "app/program_data.h"
+#include "base/msgbox.h"
 #include "controls/clipboard_edit.h"
 #include "controls/program_text.h"
 #include "database/maintenance.h"
+#include "database/session.h"
 #include "printing/print_job.h"
 #include "shell/command_ids.h"
 #include "shell/help_viewer.h"
@@ -29,7 +31,6 @@
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
 #include "storage/files.h"
-#include "storage/msgbox.h"
 #include "ui_about_dialog.h"
 
 namespace diduv {
@@ -257,7 +258,7 @@ void ZivuMainWindow::startCalculator() {
           "No calculator program could be started.\n\nDiduV looks for these on the "
           "PATH: %1.\n\nInstall one of them, for example: apt install %2")
           .arg(looked_for.join(QStringLiteral(", ")), looked_for.value(0));
-  MsgBox(text.toStdString(), "Calculator", kMbOk | kMbIconInformation);
+  MsgBox(text.toStdString(), "Calculator", {MsgButtons::kOk, MsgIcon::kInformation});
 }
 
 void ZivuMainWindow::startCalendar() {
@@ -406,6 +407,8 @@ QWidget* ZivuMainWindow::OpenRecipeMessage(uint16_t wparam, int32_t lparam) {
   return CreateChild();
 }
 
+DatabaseSession& ZivuMainWindow::Session() { return CurrentSession(); }
+
 StatusDialog* ZivuMainWindow::MainStatusDialog(bool cancel_shown) {
   if (status_dialog_ == nullptr) {
     status_dialog_ = StatusDialog::OpenStatusDialog(this, cancel_shown);
@@ -514,7 +517,7 @@ void ZivuMainWindow::configureEditor() {
   if (path.size() <= kExternalEditorCapacity && FileExists(path)) {
     SetExternalEditorSetting(path);
   } else {
-    MsgBox("Invalid Editor entered.", "Configure Editor", kMbOk | kMbIconStop);
+    MsgBox("Invalid Editor entered.", "Configure Editor", {MsgButtons::kOk, MsgIcon::kStop});
   }
 }
 

@@ -121,6 +121,8 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
   const CurrentPrinter& Printer() const override { return printer_; }
   QWidget* MainWidget() override { return this; }
   Launcher& ProgramLauncher() override { return *launcher_; }
+  // The session the program body installed for the run.
+  DatabaseSession& Session() override;
 
   // For tests and the frame.
   QAction* commandAction(int command) const;

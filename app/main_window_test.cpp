@@ -15,6 +15,7 @@
 #include "app/app_test_util.h"
 #include "app/owl_toolbar.h"
 #include "app/program_data.h"
+#include "base/msgbox.h"
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/settings.h"
@@ -23,7 +24,6 @@
 #include "shell/seams.h"
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
-#include "storage/msgbox.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -351,7 +351,7 @@ TEST_F(MainWindowTest, ACalculatorThatCannotBeStartedIsToldWithTheProgramsLooked
   w_->DispatchCommand(kCmCalculator);
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].caption, "Calculator");
-  EXPECT_EQ(boxes_.shown[0].style, kMbOk | kMbIconInformation);
+  EXPECT_EQ(boxes_.shown[0].style, (MsgStyle{MsgButtons::kOk, MsgIcon::kInformation}));
   for (const QString& name : ProcessLauncher::DesktopCandidates("CALC.EXE")) {
     EXPECT_NE(boxes_.shown[0].text.find(name.toStdString()), std::string::npos) << qPrintable(name);
   }
@@ -512,7 +512,7 @@ TEST_F(MainWindowTest, ConfigureEditorKeepsTheEditorWhenTheFileDoesNotExist) {
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].text, "Invalid Editor entered.");
   EXPECT_EQ(boxes_.shown[0].caption, "Configure Editor");
-  EXPECT_EQ(boxes_.shown[0].style, kMbOk | kMbIconStop);
+  EXPECT_EQ(boxes_.shown[0].style, (MsgStyle{MsgButtons::kOk, MsgIcon::kStop}));
   EXPECT_EQ(ExternalEditorSetting(), "WRITE.EXE");
   EXPECT_EQ(w_->HelpContext(), kHelpMainWindow);
 

@@ -17,6 +17,7 @@
 #include "app/program_data.h"
 #include "brewing/formulation_model.h"
 #include "database/recipe_store.h"
+#include "database/session.h"
 #include "database/tasting_store.h"
 #include "printing/current_printer.h"
 #include "printing/print_job.h"
@@ -99,7 +100,8 @@ int PrintRecipe(const Request& request, std::string_view device, std::ostream& e
     return 1;
   }
   if (recipe.type == "F") {
-    return PrintFormulatorReport(device, OpenedFormulation(recipe), options) ? 0 : 1;
+    return PrintFormulatorReport(device, OpenedFormulation(recipe, CurrentSession()), options) ? 0
+                                                                                               : 1;
   }
   RecipeReport report = RecipeReportOf(recipe);
   if (options.log_entries) report.log_entries = LogEntriesOfRecipe(id);

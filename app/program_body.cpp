@@ -17,11 +17,12 @@
 #include "app/command_line.h"
 #include "app/program_data.h"
 #include "app/termination.h"
+#include "base/msgbox.h"
+#include "database/session.h"
 #include "shell/message_box.h"
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
@@ -44,8 +45,6 @@ QString FindNoCase(const QString& dir, const QString& name) {
   }
   return QString();
 }
-
-ZivuApplication* running_application = nullptr;
 
 // The program's end path after "Program halted.": the settings written as at a normal end, every
 // table committed and the lock released. The windows are left alone: the failure may have been
@@ -116,6 +115,23 @@ void RaiseOpenFileLimit(int count) {
   }
 }
 
+namespace {
+
+// Installs the run's database session while it lives.
+class ProgramSession {
+ public:
+  ProgramSession() : before_(InstallSession(&session_)) {}
+  ~ProgramSession() { InstallSession(before_); }
+  ProgramSession(const ProgramSession&) = delete;
+  ProgramSession& operator=(const ProgramSession&) = delete;
+
+ private:
+  DatabaseSession session_;
+  DatabaseSession* before_;
+};
+
+}  // namespace
+
 void InitProgramEngine() {
   InitCountryAndCentury();
   InstallHaltingErrorReporter();
@@ -138,6 +154,8 @@ void CloseDataDirectory() {
 }
 
 int RunProgram(int argc, char** argv) {
+  // The program's state, for the subcommands as for the windows.
+  ProgramSession session;
   QCoreApplication::setApplicationName(QStringLiteral("DiduV"));
   QCoreApplication::setApplicationVersion(QLatin1String(kProgramVersion));
 
@@ -148,12 +166,13 @@ int RunProgram(int argc, char** argv) {
   }
 
   QApplication qt_app(argc, argv);
+  ZivuApplication* running_application = nullptr;
   QGuiApplication::setDesktopFileName(QStringLiteral("org.diduv.DiduV"));
 
   // A request to end that arrives before the main window exists is kept for it; a message box
   // of the start is dismissed, so the program ends instead of waiting for an answer.
   bool termination_requested = false;
-  InstallTerminationSignals(&qt_app, [&termination_requested] {
+  InstallTerminationSignals(&qt_app, [&termination_requested, &running_application] {
     if (running_application != nullptr && running_application->mainWindow() != nullptr) {
       running_application->mainWindow()->RequestTermination();
       return;
@@ -169,7 +188,7 @@ int RunProgram(int argc, char** argv) {
   });
 
   // The table engine, its error reporting and the message boxes; the data directory.
-  InstallQtMessageBoxes([]() -> QWidget* {
+  InstallQtMessageBoxes([&running_application]() -> QWidget* {
     return running_application != nullptr ? running_application->mainWindow() : nullptr;
   });
   InitProgramEngine();
@@ -178,7 +197,7 @@ int RunProgram(int argc, char** argv) {
   const QString data_directory = ComputeDataDirectory(program_directory, data_dir_override);
   std::string message;
   if (!OpenDataDirectory(data_directory, program_directory, &message)) {
-    MsgBox(message, "DiduV", kMbOk | kMbIconStop);
+    MsgBox(message, "DiduV", {MsgButtons::kOk, MsgIcon::kStop});
     return 1;
   }
 

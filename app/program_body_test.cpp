@@ -27,6 +27,7 @@
 #include "database/settings.h"
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
+#include "testing/program_state.h"
 #include "testing/shell_kit.h"
 
 extern char** environ;
@@ -176,6 +177,7 @@ TEST(DataDirectoryTest, ANewDataDirectoryGetsTheSeedsBesideTheProgramElseTheBuil
 }
 
 TEST(DataDirectoryTest, ASecondCopyIsRefused) {
+  testing::FreshProgramState fresh;
   TempDir data;
   SetProgramDataDirectory(data.slash_path());
   DataDirectoryLock other;  // the other copy of the program
@@ -189,6 +191,7 @@ TEST(DataDirectoryTest, ASecondCopyIsRefused) {
 }
 
 TEST(ScreenSeamsTest, TheUpgradeShowsAStatusDialogAndTheListsTheHourglass) {
+  testing::FreshProgramState fresh;
   InstallScreenSeams();
   ASSERT_TRUE(UpgradeStatus().Open("Upgrade", "Converting recipes"));
   StatusDialog* shown = nullptr;
@@ -227,8 +230,6 @@ TEST(TerminationTest, ASignalBecomesARequestOnTheEventLoop) {
 class TerminationRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitEngine();
-    ResetSettings();
     SetProgramDataDirectory(data_.slash_path());
     app_ = std::make_unique<ZivuApplication>(MainWindowDeps{&launcher_, &help_});
     ASSERT_TRUE(app_->Start());
@@ -239,6 +240,7 @@ class TerminationRequestTest : public ::testing::Test {
     CloseProgramTables();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  testing::FreshProgramState fresh_;
   TempDir data_;
   RecordingLauncher launcher_;
   RecordingHelp help_;

@@ -5,26 +5,22 @@
 #include <QApplication>
 #include <memory>
 
-#include "database/data_lock.h"
+#include "base/msgbox.h"
+#include "base/process_wide.h"
 #include "database/lists.h"
 #include "database/open_database.h"
 #include "database/screen_seams.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "database/tables.h"
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
 static_assert(kExternalEditorCapacity == kExternalEditorLength);
 
 namespace {
-
-DataDirectoryLock& TheLock() {
-  static DataDirectoryLock lock;
-  return lock;
-}
 
 // The status dialog of the recipe table's upgrade at start, before the main window exists.
 class UpgradeStatusDialog : public StatusSeam {
@@ -44,15 +40,20 @@ class UpgradeStatusDialog : public StatusSeam {
     if (dialog_ != nullptr) dialog_->HideStatusDialog();
     dialog_.reset();
   }
+  bool open() const { return dialog_ != nullptr || cursor_; }
 
  private:
   std::unique_ptr<StatusDialog> dialog_;
   bool cursor_ = false;
 };
 
+// One for the process: the dialog of an upgrade still open when the state is reset goes then.
 UpgradeStatusDialog& TheUpgradeStatus() {
-  static UpgradeStatusDialog status;
-  return status;
+  static ProcessWide<UpgradeStatusDialog> status(
+      "the status dialog of the upgrade at start", ResetPhase::kClosing,
+      [](UpgradeStatusDialog& dialog) { dialog.Close(); },
+      [](const UpgradeStatusDialog& dialog) { return !dialog.open(); });
+  return *status;
 }
 
 }  // namespace
@@ -76,11 +77,11 @@ void RemoveScreenSeams() {
 void SetProgramDataDirectory(const std::string& directory) { SetDataDirectory(directory); }
 
 bool LockProgramDataDirectory(std::string* message) {
-  *message = TheLock().Acquire(DataDirectory());
+  *message = CurrentSession().data_lock.Acquire(DataDirectory());
   return message->empty();
 }
 
-void UnlockProgramDataDirectory() { TheLock().Release(); }
+void UnlockProgramDataDirectory() { CurrentSession().data_lock.Release(); }
 
 void CloseProgramTables() { CloseAllAreas(); }
 
@@ -91,16 +92,9 @@ bool OpenProgramTables(std::string* message) {
 }
 
 void CreateProgramLists() { CreateLists(); }
-namespace {
-bool settings_read = false;
-}  // namespace
+void ReadProgramSettings() { ReadSettings(); }
 
-void ReadProgramSettings() {
-  ReadSettings();
-  settings_read = true;
-}
-
-bool ProgramSettingsRead() { return settings_read; }
+bool ProgramSettingsRead() { return CurrentSession().settings.read(); }
 void BuildProgramRecipeList() { BuildRecipeList(); }
 void EmptyProgramRecipeList() { RecipeList().Clear(); }
 
@@ -114,7 +108,7 @@ void SetExternalEditorSetting(const std::string& path) { SetExternalEditor(path)
 void WriteProgramSettings() {
   std::string message;
   // The preferences of this run would be lost without a word otherwise.
-  if (!WriteSettings(&message)) MsgBox(message, "DiduV", kMbOk | kMbIconStop);
+  if (!WriteSettings(&message)) MsgBox(message, "DiduV", {MsgButtons::kOk, MsgIcon::kStop});
 }
 
 void DisposeProgramLists() {

@@ -13,12 +13,12 @@
 
 #include "app/app_test_util.h"
 #include "app/main_window.h"
+#include "base/msgbox.h"
 #include "controls/clipboard_edit.h"
 #include "database/recipe_store.h"
 #include "recipes/recipe_window.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_window.h"
-#include "storage/msgbox.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -31,7 +31,7 @@ class RecipeWindowAppTest : public MainWindowFixture {
     StartProgram();
   }
   void TearDown() override {
-    boxes_.answer = [](const ShownBox&) { return kIdNo; };
+    boxes_.answer = [](const ShownBox&) { return MsgAnswer::kNo; };
     MainWindowFixture::TearDown();
   }
 
@@ -52,7 +52,7 @@ TEST_F(RecipeWindowAppTest, NewRecipeSavedWithF2AndOpenedAgainById) {
   QTest::keyClicks(recipe->editor(), "Brown Ale OG 1.052");
   dialogs_.answer = [](QDialog& dialog) {
     if (dialog.windowTitle() == "DIDUV Recipe Details") {
-      qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click();
+      qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
       return dialog.result();
     }
     return int(QDialog::Accepted);
@@ -76,7 +76,7 @@ TEST_F(RecipeWindowAppTest, NewRecipeSavedWithF2AndOpenedAgainById) {
 
   // A changed recipe is asked about when the program ends; Cancel keeps it running.
   QTest::keyClicks(again->editor(), "!");
-  boxes_.answer = [](const ShownBox&) { return kIdCancel; };
+  boxes_.answer = [](const ShownBox&) { return MsgAnswer::kCancel; };
   EXPECT_FALSE(w_->close());
   ASSERT_FALSE(boxes_.shown.empty());
   EXPECT_EQ(boxes_.shown.back().text, "File \"Brown Ale OG 1.052\" has changed.  Save?");

@@ -14,6 +14,7 @@
 #include "database/recipe_filter.h"
 #include "database/recipe_store.h"
 #include "shell/command_ids.h"
+#include "testing/program_state.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -38,7 +39,7 @@ class RecipesCommandsTest : public MainWindowFixture {
 
   void TearDown() override {
     MainWindowFixture::TearDown();
-    ResetWindowState();
+    testing::ResetProgramState();
   }
 };
 

@@ -17,6 +17,7 @@
 #include "database/settings.h"
 #include "shell/command_ids.h"
 #include "storage/engine.h"
+#include "testing/program_state.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -45,9 +46,8 @@ class RecipeLike : public ClipboardEdit, public ChildWindow {
 TEST(ScreenshotTest, MainWindowWithTwoRecipes) {
   const QByteArray target = qgetenv("DIDUV_SCREENSHOT");
   if (target.isEmpty()) GTEST_SKIP() << "DIDUV_SCREENSHOT not set";
+  testing::FreshProgramState fresh;
   TempDir data;
-  InitEngine();
-  ResetSettings();
   SetProgramDataDirectory(data.slash_path());
   RecordingLauncher launcher;
   RecordingHelp help;

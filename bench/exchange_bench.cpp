@@ -42,6 +42,7 @@
 #include "database/lists.h"
 #include "database/open_database.h"
 #include "database/recipe_lookup.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "database/tables.h"
 #include "interchange/zxf_reader.h"
@@ -388,6 +389,8 @@ int Run(int32_t size) {
 }  // namespace diduv::bench
 
 int main(int argc, char** argv) {
+  diduv::DatabaseSession session;  // the state of the program's database side
+  diduv::InstallSession(&session);
   std::vector<int32_t> sizes;
   std::string json_path;
   for (int i = 1; i < argc; ++i) {

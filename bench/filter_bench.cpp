@@ -24,6 +24,7 @@
 #include "database/lists.h"
 #include "database/recipe_filter.h"
 #include "database/records.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "database/tables.h"
 #include "storage/engine.h"
@@ -152,6 +153,8 @@ void Run(benchmark::State& state, Outcome (*side)()) {
 }
 
 int Main(int argc, char** argv) {
+  diduv::DatabaseSession session;  // the state of the program's database side
+  diduv::InstallSession(&session);
   int32_t size = 0;
   int out = 1;
   for (int i = 1; i < argc; ++i) {

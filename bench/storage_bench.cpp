@@ -29,6 +29,7 @@
 #include "bench/bench_util.h"
 #include "bench/recipe_data.h"
 #include "bench/side.h"
+#include "database/session.h"
 
 namespace diduv::bench {
 namespace {
@@ -241,6 +242,8 @@ int32_t TakeOptions(int* argc, char** argv, std::string* side) {
 }
 
 int Main(int argc, char** argv) {
+  diduv::DatabaseSession session;  // the state of the program's database side
+  diduv::InstallSession(&session);
   std::string only;
   const int32_t size = TakeOptions(&argc, argv, &only);
   if (size < Plan::kDurableAppends + 2 || (!only.empty() && only != "ours" && only != "sqlite")) {

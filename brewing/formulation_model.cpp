@@ -3,9 +3,8 @@
 
 #include <algorithm>
 
+#include "brewing/formulation_memo.h"
 #include "brewing/units.h"
-#include "database/formulation_memo.h"
-#include "storage/gravity.h"
 #include "storage/text.h"
 
 namespace diduv {
@@ -125,43 +124,6 @@ std::string StyleNameOf(const Formulation& f) {
   return Cut(TabField(f.style_line, 1), kStyleNameLength);
 }
 
-RecipeData FormulationRecipe(const Formulation& f) {
-  RecipeData r;
-  r.id = f.recipe_id;
-  r.type = "F";
-  r.name = TrimRight(Cut(f.name, 50));
-  r.category = TrimRight(StyleNameOf(f));
-  r.volume = ValReal(f.volume);
-  r.unit = TrimRight(Cut(f.unit, 7));
-  r.age_weeks = kFormulationAgeWeeks;
-  r.method = TrimRight(Cut(f.method, 15));
-  r.sg = ValReal(f.figures.orig_grav);
-  // Without a gravity there is nothing to estimate: 0 stands for "not known" in the table.
-  r.fg = r.sg > 0 ? EstimatedFinalGravity(r.sg) : 0;
-  r.efficiency = ValInt(f.efficiency);
-  r.lines = FormulationMemoLines(FormulationMemo{f.malts.lines, f.hops.lines, f.notes});
-  return r;
-}
-
-Formulation FormulationOf(const RecipeData& r) {
-  Formulation f;
-  f.recipe_id = r.id;
-  f.name = TrimRight(r.name);
-  f.style_line = TrimRight(r.category);
-  f.method = TrimRight(r.method);
-  f.volume = StrReal(r.volume, 4, 1);
-  f.unit = TrimRight(r.unit);
-  f.efficiency = StrReal(r.efficiency, 3, 0);
-  FormulationMemo memo = ReadFormulationMemo(r.lines);
-  f.malts.lines = std::move(memo.malt_lines);
-  f.hops.lines = std::move(memo.hop_lines);
-  SelectFirst(&f.malts);
-  SelectFirst(&f.hops);
-  f.notes = std::move(memo.notes);
-  f.figures = {};
-  return f;
-}
-
 int FirstLineBeginningWith(const std::vector<std::string>& lines, const std::string& prefix) {
   const std::string wanted = UpperText(prefix);
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -196,28 +158,6 @@ std::vector<std::string> FormulationFileLines(const Formulation& f) {
     for (std::string& line : NotesLines(*f.notes)) out.push_back(std::move(line));
   }
   return out;
-}
-
-StyleComparison CompareWithStyle(const Formulation& f, const std::optional<StyleEntry>& style) {
-  StyleComparison c;
-  c.style_name = StyleNameOf(f);
-  // The formulator's figures are read at the capacities of the comparison's texts.
-  c.og[1] = TrimLeft(Cut(f.figures.orig_grav, 5));
-  const double og = ValReal(c.og[1]);
-  if (og > 0) c.alcohol[1] = TrimLeft(StrReal(AlcoholPercent(og, EstimatedFinalGravity(og)), 4, 1));
-  c.ibus[1] = TrimLeft(Cut(f.figures.hop_ibus, 5));
-  c.color[1] = TrimLeft(Cut(f.figures.color, 5));
-  if (style) {
-    c.og[0] = StrReal(style->min_gravity, 5, 3);
-    c.og[2] = StrReal(style->max_gravity, 5, 3);
-    c.alcohol[0] = TrimLeft(StrReal(style->min_alcohol, 4, 1));
-    c.alcohol[2] = TrimLeft(StrReal(style->max_alcohol, 4, 1));
-    c.ibus[0] = TrimLeft(StrInt(style->min_ibu, 5));
-    c.ibus[2] = TrimLeft(StrInt(style->max_ibu, 5));
-    c.color[0] = TrimLeft(StrReal(style->min_srm, 5, 1));
-    c.color[2] = TrimLeft(StrReal(style->max_srm, 5, 1));
-  }
-  return c;
 }
 
 }  // namespace diduv

@@ -1,9 +1,10 @@
 // The formulator as plain data: its fields as texts, its malt and hop lists with their selected
 // lines, the figures and the notes, and every change the window makes to them (picking,
-// unpicking, the "+" and "-" steps, the details of a line), the record a save writes and the text
-// a save to file writes, and the figures of the style comparison. The window reads its controls
-// into a Formulation, calls one of these and shows the result, so all of the formulator's rules
-// are tested without a widget.
+// unpicking, the "+" and "-" steps, the details of a line) and the text a save to file writes.
+// The window reads its controls into a Formulation, calls one of these and shows the result, so
+// all of the formulator's rules are tested without a widget. The record a save writes, the
+// reopening of a stored recipe and the style comparison, which read the tables' types, are
+// database/formulation_store.h's.
 //
 // State and invariants of a LineList:
 //  1. selected is -1 (no line) or the index of a line of lines.
@@ -17,13 +18,11 @@
 #include <vector>
 
 #include "brewing/formulation.h"
-#include "database/recipe_store.h"
-#include "database/reference_store.h"
 
 namespace diduv {
 
 // The most lines one pick adds and the "+"/"-" step. The lines are written by
-// database/formulation_memo.h.
+// brewing/formulation_memo.h.
 inline constexpr size_t kMaxPickedLines = 20;
 inline constexpr double kQuantityStep = 0.25;
 // The most characters the notes take in the notes dialog.
@@ -108,36 +107,12 @@ HopDetails HopDetailsOf(const std::string& line);
 // StrInt(ValInt(minutes), 2) " min", cut to 80.
 std::string HopLineOf(const HopDetails& details);
 
-// The record a save writes: type "F", the name, the style's name (its line's first column) as
-// the category, the volume, unit, method, aging time 2 weeks, the "Orig Grav" figure as starting
-// gravity with EstimatedFinalGravity of it as ending gravity (0 while there is no gravity), the
-// efficiency, and the memo of the lists and notes.
-RecipeData FormulationRecipe(const Formulation& formulation);
-
-// A stored formulated recipe as the window opens it: name, volume StrReal(QTY_RCP, 4, 1),
-// efficiency StrReal(QTY_EFF, 3, 0), the lists and notes read from the memo; style_line, unit and
-// method hold the stored category, unit and method, which the window matches against its lists.
-// Figures are empty until recalculated.
-Formulation FormulationOf(const RecipeData& recipe);
-
 // The index of the first line that begins with prefix, letter case ignored; -1 when none does.
 int FirstLineBeginningWith(const std::vector<std::string>& lines, const std::string& prefix);
 
 // The text file Save to File writes, one entry a line: the centred name, the statistics, the
 // malt and hop lists and the notes.
 std::vector<std::string> FormulationFileLines(const Formulation& formulation);
-
-// The twelve figures of the style comparison. Empty style columns when the style is unknown.
-struct StyleComparison {
-  std::string style_name;
-  // [0] minimum, [1] yours, [2] maximum
-  std::string og[3];
-  std::string alcohol[3];
-  std::string ibus[3];
-  std::string color[3];
-};
-StyleComparison CompareWithStyle(const Formulation& formulation,
-                                 const std::optional<StyleEntry>& style);
 
 // The style name of a formulation: the first column of its style line, at most 25 characters.
 std::string StyleNameOf(const Formulation& formulation);

@@ -230,58 +230,6 @@ Formulation Designed() {
   return f;
 }
 
-TEST(FormulationModelTest, TheRecordOfASaveAndItsReopening) {
-  const Formulation f = Designed();
-  const RecipeData r = FormulationRecipe(f);
-  EXPECT_EQ(r.type, "F");
-  EXPECT_EQ(r.id, 7);
-  EXPECT_EQ(r.name, "Amber Dream");
-  EXPECT_EQ(r.category, "American Amber Ale");
-  EXPECT_EQ(r.age_weeks, 2);
-  EXPECT_DOUBLE_EQ(r.sg, 1.050);
-  EXPECT_NEAR(r.fg, 1.0125, 1e-9);  // 1 + 0.050 x 0.25
-  EXPECT_EQ(r.efficiency, 75);
-  EXPECT_DOUBLE_EQ(r.volume, 5.0);
-
-  const Formulation back = FormulationOf(r);
-  EXPECT_EQ(back.malts.lines, f.malts.lines);
-  EXPECT_EQ(back.hops.lines, f.hops.lines);
-  EXPECT_EQ(back.notes, f.notes);
-  EXPECT_EQ(back.volume, " 5.0");
-  EXPECT_EQ(back.efficiency, " 75");
-  EXPECT_EQ(back.style_line, "American Amber Ale");
-
-  Formulation no_gravity = f;
-  no_gravity.figures.orig_grav.clear();
-  EXPECT_EQ(FormulationRecipe(no_gravity).fg, 0);
-}
-
-TEST(FormulationModelTest, StyleComparisonFigures) {
-  const StyleEntry amber{0, "American Amber Ale", 1.044, 1.056, 4.5, 5.7, 20, 40, 11, 18};
-
-  const StyleComparison c = CompareWithStyle(Designed(), amber);
-  EXPECT_EQ(c.style_name, "American Amber Ale       ");
-  const std::vector<std::string> want[] = {{"1.044", "1.050", "1.056"},
-                                           {"4.5", "4.8", "5.7"},
-                                           {"20", "17.3", "40"},
-                                           {"11.0", "3.2", "18.0"}};
-  const std::string* got[] = {c.og, c.alcohol, c.ibus, c.color};
-  for (int row = 0; row < 4; ++row) {
-    SCOPED_TRACE(row);
-    EXPECT_EQ(std::vector<std::string>(got[row], got[row] + 3), want[row]);
-  }
-
-  // An unknown style shows no figures of its own; bitterness never set shows nothing.
-  Formulation plain = Designed();
-  plain.figures.hop_ibus.clear();
-  const StyleComparison unknown = CompareWithStyle(plain, std::nullopt);
-  EXPECT_EQ(unknown.og[0], "");
-  EXPECT_EQ(unknown.og[2], "");
-  EXPECT_EQ(unknown.color[2], "");
-  EXPECT_EQ(unknown.og[1], "1.050");
-  EXPECT_EQ(unknown.ibus[1], "");
-}
-
 TEST(FormulationModelTest, TheTextFileOfSaveToFile) {
   const std::vector<std::string> want = {
       std::string(34, ' ') + "Amber Dream",

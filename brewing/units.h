@@ -1,5 +1,5 @@
 // Unit conversions and the estimated final gravity of a formulated recipe (the alcohol content of
-// a batch from its two gravities is AlcoholPercent in storage/gravity.h). These conversion factors
+// a batch from its two gravities is AlcoholPercent in brewing/gravity.h). These conversion factors
 // are the only ones the program uses, so a figure computed in one window matches the same figure
 // printed by a report.
 #pragma once

@@ -1,4 +1,4 @@
-# diduv_folder(NAME <lib> [QT] [DEPS <libs...>] [TEST_DEPS <libs...>])
+# diduv_folder(NAME <lib> [QT] [DEPS <libs...>] [TEST_DEPS <libs...>] [TEST_KIT <kit>|none])
 #
 # Builds every *.cpp of the calling folder except *_test.cpp, *_test_main.cpp, *test_util.cpp and
 # *_main.cpp into the static library <lib>, and every *_test.cpp (with the folder's
@@ -9,9 +9,16 @@
 #
 # A QT folder links Qt Widgets and PrintSupport, finds its .ui forms in resources/forms, and its
 # tests link the Qt half of the test kit (testing_qt) and run on the offscreen platform, so `ctest`
-# alone behaves as it does in CI. Every test executable links the test kit (testing/).
+# alone behaves as it does in CI. Every test executable links the test kit (testing/); TEST_KIT
+# names a smaller part of it for a folder below the database (testing_storage, whose tests link
+# nothing above storage), or none.
 function(diduv_folder)
-  cmake_parse_arguments(F "QT" "NAME" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(F "QT" "NAME;TEST_KIT" "DEPS;TEST_DEPS" ${ARGN})
+  if(NOT F_TEST_KIT)
+    set(F_TEST_KIT testing)
+  elseif(F_TEST_KIT STREQUAL "none")
+    set(F_TEST_KIT "")
+  endif()
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   set(lib_sources "")
@@ -49,8 +56,8 @@ function(diduv_folder)
   endif()
   if(test_sources AND diduv_build_tests)
     add_executable(${F_NAME}_test ${test_sources})
-    target_link_libraries(${F_NAME}_test PRIVATE ${F_NAME} ${F_TEST_DEPS} testing GTest::gtest
-                          GTest::gmock)
+    target_link_libraries(${F_NAME}_test PRIVATE ${F_NAME} ${F_TEST_DEPS} ${F_TEST_KIT}
+                          GTest::gtest GTest::gmock)
     if(NOT test_sources MATCHES "_test_main\\.cpp")
       target_link_libraries(${F_NAME}_test PRIVATE GTest::gtest_main)
     endif()

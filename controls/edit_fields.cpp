@@ -6,18 +6,24 @@
 #include <QList>
 #include <algorithm>
 
+#include "base/msgbox.h"
+#include "base/process_wide.h"
 #include "controls/program_text.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
 namespace {
 
-uint64_t next_creation_order = 0;
+// The creation order of the next field: a dialog validates its fields in the order they were
+// made.
+uint64_t& NextCreationOrder() {
+  static ProcessWide<uint64_t> next("the edit fields' creation counter");
+  return *next;
+}
 
 std::function<void()>& BeepHandler() {
-  static std::function<void()> handler;
-  return handler;
+  static ProcessWide<std::function<void()>> handler("the edit fields' beep");
+  return *handler;
 }
 
 // The one character a key press types, or 0 for keys that type nothing printable (navigation,
@@ -49,13 +55,13 @@ std::string EditText(const QLineEdit& edit) { return QStringToCp437(edit.text())
 void SetEditText(QLineEdit& edit, const std::string& text) { edit.setText(Cp437ToQString(text)); }
 
 ValidatedEdit::ValidatedEdit(QWidget* parent)
-    : QLineEdit(parent), creation_order_(next_creation_order++) {}
+    : QLineEdit(parent), creation_order_(NextCreationOrder()++) {}
 
 bool ValidatedEdit::mayClose() {
   normalize();
   std::optional<std::string> message = check();
   if (!message) return true;
-  MsgBox(*message, std::string(kDataErrorCaption), kMbOk | kMbIconExclamation);
+  MsgBox(*message, std::string(kDataErrorCaption), {MsgButtons::kOk, MsgIcon::kExclamation});
   selectAll();
   setFocus(Qt::OtherFocusReason);
   return false;

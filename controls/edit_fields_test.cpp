@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/msgbox.h"
 #include "storage/country.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 struct ShownBox {
   std::string text;
   std::string caption;
-  int style;
+  MsgStyle style;
 };
 
 class EditFieldsTest : public ::testing::Test {
@@ -37,9 +37,9 @@ class EditFieldsTest : public ::testing::Test {
       return t;
     });
     SetBeepHandler([this] { ++beeps_; });
-    SetMsgBoxHandler([this](const std::string& text, const std::string& caption, int style) {
+    SetMsgBoxHandler([this](const std::string& text, const std::string& caption, MsgStyle style) {
       boxes_.push_back({text, caption, style});
-      return kIdOk;
+      return MsgAnswer::kOk;
     });
     dialog_ = std::make_unique<QDialog>();
   }
@@ -104,7 +104,7 @@ TEST_F(EditFieldsTest, ConfirmStopsAtTheFirstRefusingFieldInCreationOrder) {
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].text, "Field is required");
   EXPECT_EQ(boxes_[0].caption, "Data error");
-  EXPECT_EQ(boxes_[0].style, kMbOk | kMbIconExclamation);
+  EXPECT_EQ(boxes_[0].style, (MsgStyle{MsgButtons::kOk, MsgIcon::kExclamation}));
   EXPECT_EQ(dialog_->focusWidget(), name);
 
   name->setText(" ");  // blanks count as filled

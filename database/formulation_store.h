@@ -1,12 +1,15 @@
-// The table work of the recipe formulator: the hop selection's lines and storing a formulated
-// recipe. Its memo is written and read by database/formulation_memo.h; the malts, hops and styles
-// it picks from and looks up are those of database/reference_store.h.
+// The table work of the recipe formulator: the hop selection's lines, the record a formulation is
+// stored as and the formulation a stored recipe opens as, storing it, and the style comparison
+// beside a stored style. Its memo is written and read by brewing/formulation_memo.h; the malts,
+// hops and styles it picks from and looks up are those of database/reference_store.h.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "database/formulation_memo.h"
+#include "brewing/formulation_memo.h"
+#include "brewing/formulation_model.h"
 #include "database/recipe_store.h"
 #include "database/reference_store.h"
 
@@ -20,8 +23,32 @@ std::vector<StyleEntry> ReferenceStyles();
 // StrReal(alpha, 4, 1), in the order of the HOPNAM index (names descending).
 std::vector<std::string> ReferenceHopLines();
 
+// The record a save writes: type "F", the name, the style's name (its line's first column) as
+// the category, the volume, unit, method, aging time 2 weeks, the "Orig Grav" figure as starting
+// gravity with EstimatedFinalGravity of it as ending gravity (0 while there is no gravity), the
+// efficiency, and the memo of the lists and notes.
+RecipeData FormulationRecipe(const Formulation& formulation);
+
+// A stored formulated recipe as the window opens it: name, volume StrReal(QTY_RCP, 4, 1),
+// efficiency StrReal(QTY_EFF, 3, 0), the lists and notes read from the memo; style_line, unit and
+// method hold the stored category, unit and method, which the window matches against its lists.
+// Figures are empty until recalculated.
+Formulation FormulationOf(const RecipeData& recipe);
+
 // Stores a formulated recipe through StoreRecipe (type "F"); unlike the recipe window it adds no
 // names to CategoryList or MethodList. Returns what StoreRecipe returns.
 StoreOutcome StoreFormulation(RecipeData* recipe);
+
+// The twelve figures of the style comparison. Empty style columns when the style is unknown.
+struct StyleComparison {
+  std::string style_name;
+  // [0] minimum, [1] yours, [2] maximum
+  std::string og[3];
+  std::string alcohol[3];
+  std::string ibus[3];
+  std::string color[3];
+};
+StyleComparison CompareWithStyle(const Formulation& formulation,
+                                 const std::optional<StyleEntry>& style);
 
 }  // namespace diduv

@@ -8,6 +8,7 @@
 
 #include "database/records.h"
 #include "database/screen_seams.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "database/tables.h"
 #include "storage/dates.h"
@@ -128,21 +129,10 @@ void ReserveFor(Vector& items, size_t growth) {
     items.reserve(items.capacity() + std::max<size_t>({growth, items.capacity() / 2, 1}));
 }
 
-bool& ContinueValue() {
-  static bool go_on = true;
-  return go_on;
-}
-
-RecordPredicate& RecipeFilterValue() {
-  static RecordPredicate filter;
-  return filter;
-}
+RecordPredicate& RecipeFilterValue() { return CurrentSession().recipe_filter; }
 
 // The recipe fields the recipe filter reads; empty: the whole record.
-std::vector<std::string>& RecipeFilterFields() {
-  static std::vector<std::string> fields;
-  return fields;
-}
+std::vector<std::string>& RecipeFilterFields() { return CurrentSession().recipe_filter_fields; }
 
 // The name of the recipe the recipe buffer holds after a FIND, "" when it found none.
 std::string FoundRecipeName() { return Found() ? TrimTrailing(Recipe().NAM_RCP) : std::string(); }
@@ -276,37 +266,14 @@ void TastingItemList::RemoveAt(size_t index) { items_.erase(items_.begin() + ind
 
 void TastingItemList::Clear() { items_.clear(); }
 
-// --- The program's lists ---
+// --- The session's lists ---
 
-SortedTextList& CategoryList() {
-  static SortedTextList list(10, 5);
-  return list;
-}
-
-SortedTextList& MethodList() {
-  static SortedTextList list(10, 5);
-  return list;
-}
-
-SortedTextList& HopNameList() {
-  static SortedTextList list(10, 5);
-  return list;
-}
-
-SortedTextList& RecipeList() {
-  static SortedTextList list(5, 5);
-  return list;
-}
-
-LogItemList& LogList() {
-  static LogItemList list(5, 5);
-  return list;
-}
-
-TastingItemList& TastingList() {
-  static TastingItemList list(2, 2);
-  return list;
-}
+SortedTextList& CategoryList() { return CurrentSession().category_list; }
+SortedTextList& MethodList() { return CurrentSession().method_list; }
+SortedTextList& HopNameList() { return CurrentSession().hop_name_list; }
+SortedTextList& RecipeList() { return CurrentSession().recipe_list; }
+LogItemList& LogList() { return CurrentSession().log_list; }
+TastingItemList& TastingList() { return CurrentSession().tasting_list; }
 
 void CreateLists() {
   CategoryList().Reset(10);
@@ -348,9 +315,9 @@ std::string RecipeLine() {
   return line;
 }
 
-void SetContinueFlag(bool go_on) { ContinueValue() = go_on; }
+void SetContinueFlag(bool go_on) { CurrentSession().go_on = go_on; }
 
-bool ContinueFlag() { return ContinueValue(); }
+bool ContinueFlag() { return CurrentSession().go_on; }
 
 void SetRecipeFilter(RecordPredicate filter, std::vector<std::string> fields) {
   RecipeFilterValue() = std::move(filter);

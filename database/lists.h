@@ -1,8 +1,8 @@
 // The six lists the program keeps in memory for its pick lists and list boxes: category, brewing
 // method and reference hop names, the recipe lines of the selection dialogs, the log entries of a
 // recipe and the tastings of a log entry, with the builders that fill the last three from the
-// tables. Also the program-wide continue flag that a cancelled recipe filter clears, and the
-// recipe filter's hook into BuildRecipeList.
+// tables. Also the continue flag that a cancelled recipe filter clears, and the recipe filter's
+// hook into BuildRecipeList. All of them are the installed database session's (session.h).
 //
 // Texts are compared byte by byte as unsigned values, case-sensitive.
 #pragma once
@@ -119,7 +119,7 @@ class TastingItemList {
   size_t growth_;
 };
 
-// The program's lists.
+// The installed session's lists (database/session.h).
 SortedTextList& CategoryList();
 SortedTextList& MethodList();
 SortedTextList& HopNameList();

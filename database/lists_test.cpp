@@ -12,6 +12,7 @@
 #include "storage/country.h"
 #include "storage/index.h"
 #include "testing/database_fixture.h"
+#include "testing/program_state.h"
 
 namespace diduv {
 namespace {
@@ -90,6 +91,7 @@ TEST(LogItemListTest, NewestFirstAndEqualDaysByIdNewestFirst) {
 }
 
 TEST(RecipeLineTest, CategoryOrderKeepsTheCategoryWidth) {
+  testing::FreshProgramState fresh;
   Recipe().CAT_RCP = "Stout";
   Recipe().NAM_RCP = std::string("Oatmeal Stout") + std::string(37, ' ');
   SetSortOrder('C');

@@ -1,7 +1,7 @@
 // The brewing log's table work (see log_store.h).
 #include "database/log_store.h"
 
-#include "database/formulation_memo.h"
+#include "brewing/formulation_memo.h"
 #include "database/lists.h"
 #include "database/log_records_internal.h"
 #include "database/recipe_store.h"

@@ -29,6 +29,7 @@
 #include "storage/text.h"
 #include "testing/database_fixture.h"
 #include "testing/fault_file_system.h"
+#include "testing/program_state.h"
 
 namespace diduv {
 namespace {
@@ -319,6 +320,7 @@ class DatabasePowerCutTest : public ::testing::Test {
   }
 
   std::vector<std::string> reports_;
+  testing::FreshProgramState fresh_;
   ErrorReporter before_;
 };
 

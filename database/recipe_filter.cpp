@@ -5,11 +5,12 @@
 #include <memory>
 #include <utility>
 
+#include "brewing/gravity.h"
 #include "database/lists.h"
 #include "database/records.h"
+#include "database/session.h"
 #include "database/tables.h"
 #include "storage/engine.h"
-#include "storage/gravity.h"
 #include "storage/index.h"
 #include "storage/memo.h"
 #include "storage/text.h"
@@ -19,10 +20,7 @@ namespace diduv {
 namespace {
 
 // The criteria of the run in force; meaningful only while FilterActive().
-RecipeFilter& ActiveValue() {
-  static RecipeFilter filter;
-  return filter;
-}
+RecipeFilter& ActiveValue() { return CurrentSession().active_recipe_filter; }
 
 // Gravities are stored with three decimals and alcohol is shown with one: compared on those
 // digits, a bound typed as 1.040 meets a stored 1.040 whatever binary noise either carries.

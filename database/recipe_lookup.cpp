@@ -1,6 +1,8 @@
 // Finding stored recipes by list line, name key and template prefix (see recipe_lookup.h).
 #include "database/recipe_lookup.h"
 
+#include <algorithm>
+
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/tables.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr std::string_view kTemplatePrefix = "Template";
 
 constexpr size_t kNameKeyLength = 25;
+// The width of NAM_RCP.
+constexpr size_t kRecipeNameLength = 50;
 
 // Positions area 1 on the first visible record whose name key is key (RCPNAM controlling); false
 // at end of file when there is none.
@@ -91,6 +95,34 @@ bool RecipeNameKeyStored(std::string_view name) {
     if (Recipe().ID_RCP != 0) return true;
   }
   return false;
+}
+
+std::vector<std::string> StoredNamesOfKey(std::string_view name) {
+  const std::string key = NameKeyOf(name);
+  std::vector<std::string> names;
+  for (bool on = FindNameKey(key); on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key;
+       SKIP(1)) {
+    if (Recipe().ID_RCP != 0) names.push_back(TrimRight(std::string_view(Recipe().NAM_RCP)));
+  }
+  return names;
+}
+
+std::string UniqueRecipeName(std::string_view name) {
+  const std::string whole = TrimRight(name.substr(0, kRecipeNameLength));
+  if (!RecipeNameKeyStored(whole)) return whole;
+  for (int n = 2; n <= 99; ++n) {
+    const std::string tag = " (" + std::to_string(n) + ")";
+    // The tag ends within the key: in front of the last word that starts inside the room left.
+    const size_t room = kNameKeyLength - tag.size();
+    size_t at = whole.size() <= room ? whole.size() : whole.rfind(' ', room);
+    if (at == std::string::npos || at == 0) at = std::min(room, whole.size());
+    const std::string head = TrimRight(whole.substr(0, at));
+    const std::string tail = TrimLeft(whole.substr(at));
+    std::string candidate = head + tag + (tail.empty() ? "" : " " + tail);
+    candidate = TrimRight(candidate.substr(0, kRecipeNameLength));
+    if (!RecipeNameKeyStored(candidate)) return candidate;
+  }
+  return "";
 }
 
 const std::vector<RecipeData>& RecipeLineWalk::RecipesOf(std::string_view line) {

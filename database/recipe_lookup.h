@@ -42,6 +42,19 @@ std::string NameKeyOf(std::string_view name);
 // name. Selects work area 1 with RCPNAM controlling and moves the record pointer.
 bool RecipeNameKeyStored(std::string_view name);
 
+// The names (without trailing blanks) of the stored recipes whose name key is that of name, in
+// RCPNAM order; none when the key is free. Selects work area 1 with RCPNAM controlling and moves
+// the record pointer.
+std::vector<std::string> StoredNamesOfKey(std::string_view name);
+
+// A name for a new recipe called name whose name key no stored recipe has: name itself when its
+// key is free, else name with " (2)", " (3)", ... up to " (99)" put into its first 25 characters,
+// in front of the word that reaches past them (so "Bt: Extra Special Bitter - All Grain" becomes
+// "Bt: Extra Special (2) Bitter - All Grain"), the rest of the name kept behind it and the whole
+// cut to the 50 characters of NAM_RCP. Empty when every one of them is taken. Selects work area 1
+// with RCPNAM controlling and moves the record pointer.
+std::string UniqueRecipeName(std::string_view name);
+
 // Finds the stored recipes of recipe lines asked for one after another, as the export walks
 // RecipeList. Each search walks RCPNAM from the line's name key; when a line's key is that of the
 // record the previous walk stopped on (the next key in name order), that record is taken as it

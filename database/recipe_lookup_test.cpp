@@ -94,5 +94,36 @@ TEST_F(RecipeLookupTest, TemplatesBeginWithACapitalT) {
   EXPECT_TRUE(TemplateLines().empty());
 }
 
+TEST_F(RecipeLookupTest, NewNameIsMadeUniqueWithinItsFirst25Characters) {
+  AddRecipe(1, "Bt: Extra Special Bitter - Extract");
+  AddRecipe(2, "Bt: Extra Special (2) Bitter - Smash");
+  AddRecipe(3, "Pale Ale");
+  AddRecipe(4, std::string(25, 'x') + " one");
+  struct Case {
+    const char* name;
+    std::string wanted;
+    std::string got;
+  } cases[] = {
+      {"key free: the name as it is", "Bt: Extra Special", "Bt: Extra Special"},
+      {"key taken: the tag in front of the word reaching past 25, the next tag when that is "
+       "taken too",
+       "Bt: Extra Special Bitter - All Grain", "Bt: Extra Special (3) Bitter - All Grain"},
+      {"a short name whose key is taken gets the tag at its end", "Pale Ale", "Pale Ale (2)"},
+      {"no blank in the first 25: the tag cuts in at 21", std::string(25, 'x') + " two",
+       std::string(21, 'x') + " (2) xxxx two"},
+      {"the whole cut to 50", "Bt: Extra Special Bitter " + std::string(30, 'y'),
+       "Bt: Extra Special (3) Bitter " + std::string(21, 'y')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string got = UniqueRecipeName(c.wanted);
+    EXPECT_EQ(got, c.got);
+    EXPECT_EQ(got.size() <= 50, true);
+  }
+  EXPECT_EQ(StoredNamesOfKey("Bt: Extra Special Bitter - IPA"),
+            std::vector<std::string>{"Bt: Extra Special Bitter - Extract"});
+  EXPECT_TRUE(StoredNamesOfKey("Porter").empty());
+}
+
 }  // namespace
 }  // namespace diduv

@@ -1,5 +1,7 @@
-// The member lists of the six record buffers, in field order, and the program's shared buffers.
+// The member lists of the six record buffers, in field order, and the session's shared buffers.
 #include "database/records.h"
+
+#include "database/session.h"
 
 namespace diduv {
 
@@ -35,34 +37,11 @@ std::vector<MemberRef> StyleRecord::Members() {
           Member(MIN_IBU),   Member(MAX_IBU),  Member(MIN_SRM),  Member(MAX_SRM)};
 }
 
-RecipeRecord& Recipe() {
-  static RecipeRecord buffer;
-  return buffer;
-}
-
-LogRecord& LogEntry() {
-  static LogRecord buffer;
-  return buffer;
-}
-
-HopAdditionRecord& HopAddition() {
-  static HopAdditionRecord buffer;
-  return buffer;
-}
-
-TastingRecord& Tasting() {
-  static TastingRecord buffer;
-  return buffer;
-}
-
-MaltRecord& Malt() {
-  static MaltRecord buffer;
-  return buffer;
-}
-
-StyleRecord& Style() {
-  static StyleRecord buffer;
-  return buffer;
-}
+RecipeRecord& Recipe() { return CurrentSession().recipe; }
+LogRecord& LogEntry() { return CurrentSession().log_entry; }
+HopAdditionRecord& HopAddition() { return CurrentSession().hop_addition; }
+TastingRecord& Tasting() { return CurrentSession().tasting; }
+MaltRecord& Malt() { return CurrentSession().malt; }
+StyleRecord& Style() { return CurrentSession().style; }
 
 }  // namespace diduv

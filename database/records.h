@@ -116,8 +116,8 @@ inline constexpr int kTastingArea = 4;
 inline constexpr int kMaltArea = 5;
 inline constexpr int kStyleArea = 6;
 
-// The program's one buffer per table, bound to its work area by OpenDatabase. Every window reads
-// and fills these after selecting the table's work area.
+// The installed session's one buffer per table (database/session.h), bound to its work area by
+// OpenDatabase. Every window reads and fills these after selecting the table's work area.
 RecipeRecord& Recipe();
 LogRecord& LogEntry();
 HopAdditionRecord& HopAddition();

@@ -1,7 +1,9 @@
-// The default (silent) status dialog and cursor of the database layer.
+// The default (silent) status dialog and cursor of the database layer, and the session's.
 #include "database/screen_seams.h"
 
 #include <utility>
+
+#include "database/session.h"
 
 namespace diduv {
 
@@ -13,20 +15,15 @@ class SilentStatus : public StatusSeam {
   void Close() override {}
 };
 
+// Stateless, so one serves every session.
 SilentStatus& Silent() {
   static SilentStatus silent;
   return silent;
 }
 
-StatusSeam*& InstalledStatus() {
-  static StatusSeam* seam = nullptr;
-  return seam;
-}
+StatusSeam*& InstalledStatus() { return CurrentSession().upgrade_status; }
 
-BusyCursorHandler& InstalledCursor() {
-  static BusyCursorHandler handler;
-  return handler;
-}
+BusyCursorHandler& InstalledCursor() { return CurrentSession().busy_cursor; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The two things the database layer asks of the screen, as seams the shell fills in: the status
 // dialog shown while the recipe table is upgraded at start, and the hourglass cursor shown while a
-// list is built. Both do nothing until the shell installs its own, which is what tests rely on.
+// list is built. Both are the installed session's (database/session.h) and do nothing until the
+// shell installs its own, which is what tests rely on.
 #pragma once
 
 #include <functional>

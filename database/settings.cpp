@@ -8,6 +8,7 @@
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/reference_store.h"
+#include "database/session.h"
 #include "database/tables.h"
 #include "storage/engine.h"
 #include "storage/file_system.h"
@@ -18,22 +19,10 @@ namespace diduv {
 
 namespace {
 
-constexpr std::string_view kDefaultEditor = "WRITE.EXE";
 constexpr std::string_view kCheckedCategory = "Dortmund/Export";
 constexpr char kEndOfFile = 0x1A;
 
-struct SettingsValues {
-  char sort_order = '\0';
-  char toolbar_position = '\0';
-  std::string external_editor{kDefaultEditor};
-  uint16_t boil_volume = 5;
-  char boil_volume_unit = 'g';
-};
-
-SettingsValues& Values() {
-  static SettingsValues values;
-  return values;
-}
+Settings& Values() { return CurrentSession().settings; }
 
 // Splits the bytes of a text file into lines as the settings reader sees them: a line ends at
 // CR LF, LF or a lone CR; only its first 80 characters are kept; a Ctrl-Z ends the file. The
@@ -100,20 +89,20 @@ void ApplyLine(const std::string& raw, std::vector<std::string>* hop_names) {
   const std::string line = TrimTrailing(raw);
   if (line.empty()) return;
   const std::string_view value = std::string_view(line).substr(1);
-  SettingsValues& v = Values();
+  Settings& v = Values();
   switch (line[0]) {
     case 'S':
-      v.sort_order = !value.empty() && value[0] == '1' ? 'N' : 'C';
+      v.set_sort_order(!value.empty() && value[0] == '1' ? 'N' : 'C');
       break;
     case 'T':
       // Only a letter the toolbar knows; anything else leaves the position to its default.
       if (!value.empty() && std::string_view("HLR").find(value[0]) != std::string_view::npos) {
-        v.toolbar_position = value[0];
+        v.set_toolbar_position(value[0]);
       }
       break;
     case 'E':
       // An empty path could not be started; the editor stays as it was.
-      if (!value.empty()) SetExternalEditor(value);
+      if (!value.empty()) v.set_external_editor(value);
       break;
     case 'B': {
       if (raw.size() < 4) break;
@@ -122,10 +111,10 @@ void ApplyLine(const std::string& raw, std::vector<std::string>* hop_names) {
       // the whole batch is boiled.
       const std::string volume = TrimLeft(TrimRight(std::string_view(line).substr(1, 3)));
       if (!AllDigits(volume)) break;
-      v.boil_volume = static_cast<uint16_t>(ValInt(volume));
+      v.set_boil_volume(static_cast<uint16_t>(ValInt(volume)));
       // Only a unit the IBU calculation knows; any other character (a NUL from a damaged file)
       // would be written back as a unit that no longer reads as itself.
-      if (line.size() >= 5 && (line[4] == 'g' || line[4] == 'l')) v.boil_volume_unit = line[4];
+      if (line.size() >= 5 && (line[4] == 'g' || line[4] == 'l')) v.set_boil_volume_unit(line[4]);
       break;
     }
     case 'C':
@@ -145,11 +134,10 @@ void ApplyLine(const std::string& raw, std::vector<std::string>* hop_names) {
 }
 
 void ApplyDefaults() {
-  SettingsValues& v = Values();
-  if (v.sort_order != 'C' && v.sort_order != 'N') v.sort_order = 'C';
-  if (v.toolbar_position != 'H' && v.toolbar_position != 'L' && v.toolbar_position != 'R') {
-    v.toolbar_position = 'H';
-  }
+  Settings& v = Values();
+  if (v.sort_order() != 'C' && v.sort_order() != 'N') v.set_sort_order('C');
+  const char position = v.toolbar_position();
+  if (position != 'H' && position != 'L' && position != 'R') v.set_toolbar_position('H');
 }
 
 // Reads the file in pieces, so a huge file of garbage costs no more memory than a line, and no
@@ -190,20 +178,24 @@ void AddReferenceHopNames() {
 
 }  // namespace
 
-char SortOrder() { return Values().sort_order; }
-void SetSortOrder(char order) { Values().sort_order = order; }
-char ToolbarPosition() { return Values().toolbar_position; }
-void SetToolbarPosition(char position) { Values().toolbar_position = position; }
-const std::string& ExternalEditor() { return Values().external_editor; }
-void SetExternalEditor(std::string_view path) {
-  Values().external_editor.assign(path.substr(0, kExternalEditorLength));
+void Settings::set_external_editor(std::string_view path) {
+  external_editor_.assign(path.substr(0, kExternalEditorLength));
 }
-uint16_t BoilVolume() { return Values().boil_volume; }
-void SetBoilVolume(uint16_t volume) { Values().boil_volume = std::min(volume, kMaxBoilVolume); }
-char BoilVolumeUnit() { return Values().boil_volume_unit; }
-void SetBoilVolumeUnit(char unit) { Values().boil_volume_unit = unit; }
 
-void ResetSettings() { Values() = SettingsValues(); }
+void Settings::set_boil_volume(uint16_t volume) { boil_volume_ = std::min(volume, kMaxBoilVolume); }
+
+char SortOrder() { return Values().sort_order(); }
+void SetSortOrder(char order) { Values().set_sort_order(order); }
+char ToolbarPosition() { return Values().toolbar_position(); }
+void SetToolbarPosition(char position) { Values().set_toolbar_position(position); }
+const std::string& ExternalEditor() { return Values().external_editor(); }
+void SetExternalEditor(std::string_view path) { Values().set_external_editor(path); }
+uint16_t BoilVolume() { return Values().boil_volume(); }
+void SetBoilVolume(uint16_t volume) { Values().set_boil_volume(volume); }
+char BoilVolumeUnit() { return Values().boil_volume_unit(); }
+void SetBoilVolumeUnit(char unit) { Values().set_boil_volume_unit(unit); }
+
+void ResetSettings() { Values() = Settings(); }
 
 void ParseSettings(std::string_view bytes, std::vector<std::string>* hop_names) {
   LineSplitter splitter([hop_names](const std::string& line) { ApplyLine(line, hop_names); });
@@ -222,21 +214,22 @@ void ReadSettings() {
   for (const std::string& name : hop_names) MoveHopIntoTable(name);
   if (!CategoryList().Contains(kCheckedCategory)) AddStyleNamesToCategories();
   AddReferenceHopNames();
+  Values().set_read();
 }
 
 std::string SettingsText() {
-  const SettingsValues& v = Values();
+  const Settings& v = Values();
   std::string text;
   auto line = [&text](std::string_view s) {
     text.append(s);
     text.append("\r\n");
   };
-  if (v.sort_order == 'C') line("S0");
-  if (v.sort_order == 'N') line("S1");
-  line(v.toolbar_position == '\0' ? std::string("T") : std::string("T") + v.toolbar_position);
-  line("E" + v.external_editor);
-  std::string boil = "B" + StrInt(v.boil_volume, 3);
-  if (v.boil_volume_unit != '\0') boil.push_back(v.boil_volume_unit);
+  if (v.sort_order() == 'C') line("S0");
+  if (v.sort_order() == 'N') line("S1");
+  line(v.toolbar_position() == '\0' ? std::string("T") : std::string("T") + v.toolbar_position());
+  line("E" + v.external_editor());
+  std::string boil = "B" + StrInt(v.boil_volume(), 3);
+  if (v.boil_volume_unit() != '\0') boil.push_back(v.boil_volume_unit());
   line(boil);
   for (const std::string& name : CategoryList()) line("C" + name);
   for (const std::string& name : MethodList()) line("M" + name);

@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "brewing/bitterness.h"
+
 namespace diduv {
 
 inline constexpr std::string_view kSettingsFile = "ZYMSHST.DAT";
@@ -36,25 +38,58 @@ inline constexpr uint64_t kSettingsFileLimit = uint64_t{16} << 20;
 
 // --- The settings ---
 
-// 'C' recipe list by category, 'N' by recipe name; '\0' before the settings are read.
+// The settings of a session (database/session.h), with the values they have before the file is
+// read.
+class Settings {
+ public:
+  // 'C' recipe list by category, 'N' by recipe name; '\0' before the settings are read.
+  char sort_order() const { return sort_order_; }
+  void set_sort_order(char order) { sort_order_ = order; }
+  // 'H' top, 'L' left, 'R' right; '\0' before the settings are read.
+  char toolbar_position() const { return toolbar_position_; }
+  void set_toolbar_position(char position) { toolbar_position_ = position; }
+  // The program started for large recipe text files; "WRITE.EXE" until set. Cut to 79 characters.
+  const std::string& external_editor() const { return external_editor_; }
+  void set_external_editor(std::string_view path);
+  // The boil volume of the hop IBU calculation (0 to 999, the three characters of its line), 5
+  // until set. A larger volume is set as 999.
+  uint16_t boil_volume() const { return boil_volume_; }
+  void set_boil_volume(uint16_t volume);
+  // 'g' US gallons, 'l' liters; 'g' until set.
+  char boil_volume_unit() const { return boil_volume_unit_; }
+  void set_boil_volume_unit(char unit) { boil_volume_unit_ = unit; }
+  // Whether ReadSettings has read the file into these settings: only then are they written at the
+  // end, so that settings never read never overwrite the user's file with the defaults.
+  bool read() const { return read_; }
+  void set_read() { read_ = true; }
+
+  // The boil volume and its unit as the hop IBU calculation takes them.
+  IbuPreferences ibu_preferences() const { return {boil_volume_, boil_volume_unit_}; }
+
+ private:
+  char sort_order_ = '\0';
+  char toolbar_position_ = '\0';
+  std::string external_editor_ = "WRITE.EXE";
+  uint16_t boil_volume_ = 5;
+  char boil_volume_unit_ = 'g';
+  bool read_ = false;
+};
+
+inline constexpr uint16_t kMaxBoilVolume = 999;
+
+// The installed session's settings, for the named operations.
 char SortOrder();
 void SetSortOrder(char order);
-// 'H' top, 'L' left, 'R' right; '\0' before the settings are read.
 char ToolbarPosition();
 void SetToolbarPosition(char position);
-// The program started for large recipe text files; "WRITE.EXE" until set. Cut to 79 characters.
 const std::string& ExternalEditor();
 void SetExternalEditor(std::string_view path);
-// The boil volume of the hop IBU calculation (0 to 999, the three characters of its line), 5
-// until set. A larger volume is set as 999.
-inline constexpr uint16_t kMaxBoilVolume = 999;
 uint16_t BoilVolume();
 void SetBoilVolume(uint16_t volume);
-// 'g' US gallons, 'l' liters; 'g' until set.
 char BoilVolumeUnit();
 void SetBoilVolumeUnit(char unit);
 
-// Puts the five settings back to their values before the file is read (above).
+// Puts the settings back to their values before the file is read (above).
 void ResetSettings();
 
 // --- The file ---

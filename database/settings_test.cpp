@@ -16,6 +16,7 @@
 #include "storage/index.h"
 #include "storage/text.h"
 #include "testing/database_fixture.h"
+#include "testing/program_state.h"
 
 namespace diduv {
 namespace {
@@ -28,10 +29,7 @@ std::vector<std::string> Items(const SortedTextList& list) { return list.items()
 
 class SettingsParseTest : public ::testing::Test {
  protected:
-  SettingsParseTest() {
-    ResetSettings();
-    DisposeLists();
-  }
+  testing::FreshProgramState fresh_;
   std::vector<std::string> Parse(std::string_view bytes) {
     std::vector<std::string> hops;
     ParseSettings(bytes, &hops);

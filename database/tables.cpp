@@ -5,17 +5,13 @@
 #include <cctype>
 
 #include "database/records.h"
+#include "database/session.h"
 #include "storage/dates.h"
 #include "storage/text.h"
 
 namespace diduv {
 
 namespace {
-
-std::string& DataDirectoryValue() {
-  static std::string dir;
-  return dir;
-}
 
 // A text exactly n characters long: cut, or padded with blanks.
 std::string Fixed(std::string_view text, int n) {
@@ -31,12 +27,12 @@ void CreateTable(std::string_view name, const std::vector<FieldDefinition>& fiel
 }  // namespace
 
 void SetDataDirectory(std::string_view dir) {
-  std::string& value = DataDirectoryValue();
+  std::string& value = CurrentSession().data_directory;
   value.assign(dir);
   if (!value.empty() && value.back() != '/') value.push_back('/');
 }
 
-const std::string& DataDirectory() { return DataDirectoryValue(); }
+const std::string& DataDirectory() { return CurrentSession().data_directory; }
 
 std::string DataFilePath(std::string_view name) {
   return ResolveCase(EngineFileSystem(), DataDirectory() + std::string(name));

@@ -13,6 +13,7 @@
 #include "storage/index.h"
 #include "storage/text.h"
 #include "testing/database_fixture.h"
+#include "testing/program_state.h"
 
 namespace diduv {
 namespace {
@@ -20,6 +21,7 @@ namespace {
 using testing::DatabaseTest;
 
 TEST(RecordBufferTest, SizesMatchTheTableLayouts) {
+  testing::FreshProgramState fresh;
   EXPECT_EQ(Recipe().size(), kRecipeRecordSize);
   EXPECT_EQ(LogEntry().size(), kLogRecordSize);
   EXPECT_EQ(HopAddition().size(), kHopAdditionRecordSize);
@@ -35,6 +37,7 @@ TEST(RecordBufferTest, SizesMatchTheTableLayouts) {
 }
 
 TEST(KeyMakerTest, KeyTexts) {
+  testing::FreshProgramState fresh;
   SetCountryCode(1);
   SetCentury(true);
   Recipe().ID_RCP = 7;
@@ -73,6 +76,7 @@ TEST(KeyMakerTest, KeyTexts) {
 }
 
 TEST(KeyMakerTest, CaseRulesOfTheNameKeys) {
+  testing::FreshProgramState fresh;
   Malt().NAM_MALT = "crystal 40l";
   const std::string lower = MaltNameKey();
   Malt().NAM_MALT = "Crystal 40L";
@@ -90,6 +94,7 @@ TEST(KeyMakerTest, CaseRulesOfTheNameKeys) {
 }
 
 TEST(KeyMakerTest, EveryIndexHasItsKeyLength) {
+  testing::FreshProgramState fresh;
   Recipe() = RecipeRecord();
   LogEntry() = LogRecord();
   HopAddition() = HopAdditionRecord();
@@ -103,6 +108,7 @@ TEST(KeyMakerTest, EveryIndexHasItsKeyLength) {
 }
 
 TEST(DataDirectoryTest, TrailingSlashIsAdded) {
+  testing::FreshProgramState fresh;
   SetDataDirectory("/data/brew");
   EXPECT_EQ(DataDirectory(), "/data/brew/");
   SetDataDirectory("/data/brew/");

@@ -1,24 +1,35 @@
 // BeerXML 1.0, the recipe file most brewing programs read and write: a RECIPES element holding
-// RECIPE records, each with its STYLE, FERMENTABLES, HOPS, MISCS, YEASTS, WATERS and MASH, amounts
-// in kilograms and liters, times in minutes, colours of fermentables in degrees Lovibond and of
-// styles in SRM, the yield of a fermentable in percent of its weight.
+// RECIPE records, each with its STYLE, EQUIPMENT, FERMENTABLES, HOPS, MISCS, YEASTS, WATERS and
+// MASH, amounts in kilograms and liters, times in minutes, temperatures in degrees Celsius,
+// colours of fermentables in degrees Lovibond and of styles in SRM, the yield of a fermentable in
+// percent of its weight.
+//
+// One field table per record (beerxml_fields.h) says which element holds which member, whether
+// the element is required and what values it may take; the reader and the writer both walk it,
+// so an element is read as it is written.
 //
 // Reading is lenient, since files come from many programs: element names in any letter case,
 // unknown elements ignored, a missing VERSION or RECIPES wrapper, numbers with a decimal comma or
-// a unit after them ("20 L", "5,5 %"), a UTF-8 byte-order mark or a Latin-1 file. Hostile input is
-// refused before it can take much memory: a file above kMaxBeerXmlBytes or with more than
-// kMaxBeerXmlTags tags (each tag costs a parsed node), entities declared in a DOCTYPE (the stuff
-// of entity bombs; they are never expanded), elements nested deeper than kMaxBeerXmlDepth.
-// Numbers that are not finite count as missing.
+// a unit after them ("20 L", "5,5 %"), a UTF-8 byte-order mark or a Latin-1 file, the values of
+// choices (a hop's USE, a yeast's FORM, ...) in any letter case. Hostile input is refused before
+// it can take much memory: a file above kMaxBeerXmlBytes or with more than kMaxBeerXmlTags tags
+// (each tag costs a parsed node), entities declared in a DOCTYPE (the stuff of entity bombs; they
+// are never expanded), elements nested deeper than kMaxBeerXmlDepth. Numbers that are not finite
+// count as missing.
 //
-// Writing is exact: every element BeerXML 1.0 requires, VERSION 1 on every record, numbers with
-// "." as decimal point, UTF-8.
+// Writing is strict, so that the strictest reader takes the file (one refused record refuses the
+// whole file there): every element BeerXML 1.0 requires, VERSION 1 on every record, an EQUIPMENT
+// record in every recipe, numbers in plain decimal form with "." as point and within the range
+// the standard's readers check (a gravity 0.9 to 2.0, a colour 0 to 300 SRM, a percentage 0 to
+// 100, a temperature 0 to 150 C, amounts and times not negative), choices spelled as the standard
+// spells them, names never blank, UTF-8.
 //
 // Texts in these records are UTF-8. Amounts missing from a file are NaN (kMissing).
 #pragma once
 
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +50,20 @@ struct BeerXmlFermentable {
   double amount_kg = kMissing;
   double yield_percent = kMissing;  // of the fermentable's weight, dry basis
   double color_lovibond = kMissing;
+  std::optional<bool> add_after_boil;
+  std::string origin;
+  std::string supplier;
+  // What the yield is worked from (percent): the extract of a coarse grind below that of the fine
+  // one, and the moisture of the grain.
+  double coarse_fine_diff = kMissing;
+  double moisture = kMissing;
+  double diastatic_power = kMissing;  // degrees Lintner
+  double protein = kMissing;          // percent
+  double max_in_batch = kMissing;     // percent of the grist
+  std::optional<bool> recommend_mash;
+  // Whether the recipe mashes it (an extension most programs write): a grain not mashed is
+  // steeped, and gives less of its extract.
+  std::optional<bool> is_mashed;
   // The amount as the brewer saw it ("1.00 lb"), when the file gives it.
   std::string display_amount;
 };
@@ -49,15 +74,22 @@ struct BeerXmlHop {
   double amount_kg = kMissing;
   std::string use;  // "Boil", "Dry Hop", "Mash", "First Wort", "Aroma"
   double time_minutes = kMissing;
-  std::string form;  // "Pellet", "Plug", "Leaf"
+  std::string form;      // "Pellet", "Plug", "Leaf"
+  std::string hop_type;  // "Bittering", "Aroma", "Both"
+  std::string origin;
+  // Percentages of the hop's beta acids, its stability index and its oils.
+  double beta = kMissing, hsi = kMissing;
+  double humulene = kMissing, caryophyllene = kMissing, cohumulone = kMissing, myrcene = kMissing;
   std::string display_amount;
 };
 
 struct BeerXmlStyle {
   std::string name;
   std::string category;
-  std::string type = "Ale";  // "Lager", "Ale", "Mead", "Wheat", "Mixed", "Cider"
-  std::string guide;         // the guidelines the style comes from
+  std::string category_number;  // "19"
+  std::string style_letter;     // "C"
+  std::string guide;            // the guidelines the style comes from
+  std::string type;             // "Lager", "Ale", "Mead", "Wheat", "Mixed", "Cider"
   double og_min = kMissing, og_max = kMissing;
   double fg_min = kMissing, fg_max = kMissing;
   double ibu_min = kMissing, ibu_max = kMissing;
@@ -65,53 +97,79 @@ struct BeerXmlStyle {
   double abv_min = kMissing, abv_max = kMissing;      // percent
 };
 
+// The brewhouse a recipe is made on. Written from the recipe's own batch and boil.
+struct BeerXmlEquipment {
+  std::string name;
+  double boil_liters = kMissing;
+  double batch_liters = kMissing;
+  double boil_minutes = kMissing;
+};
+
 struct BeerXmlYeast {
   std::string name;
-  std::string type;  // "Ale", "Lager", ...
-  std::string form;  // "Liquid", "Dry", ...
+  std::string type;          // "Ale", "Lager", "Wheat", "Wine", "Champagne"
+  std::string form;          // "Liquid", "Dry", "Slant", "Culture"
+  double amount = kMissing;  // liters, or kilograms when amount_is_weight
+  std::optional<bool> amount_is_weight;
   std::string laboratory;
   std::string product_id;
-  double amount = kMissing;  // liters, or kilograms when amount_is_weight
-  bool amount_is_weight = false;
+  double min_temperature_c = kMissing;
+  double max_temperature_c = kMissing;
+  std::string flocculation;  // "Low", "Medium", "High", "Very High"
+  double attenuation_percent = kMissing;
 };
 
 struct BeerXmlMisc {
   std::string name;
-  std::string type;
-  std::string use;
+  std::string type;  // "Spice", "Fining", "Water Agent", "Herb", "Flavor", "Other"
+  std::string use;   // "Boil", "Mash", "Primary", "Secondary", "Bottling"
   double time_minutes = kMissing;
   double amount = kMissing;  // liters, or kilograms when amount_is_weight
-  bool amount_is_weight = false;
+  std::optional<bool> amount_is_weight;
 };
 
 struct BeerXmlMashStep {
   std::string name;
   std::string type;  // "Infusion", "Temperature", "Decoction"
+  double infuse_liters = kMissing;
   double temperature_c = kMissing;
   double time_minutes = kMissing;
+};
+
+struct BeerXmlMash {
+  std::string name;
+  double grain_temperature_c = kMissing;
+  std::vector<BeerXmlMashStep> steps;
 };
 
 struct BeerXmlRecipe {
   std::string name;
   std::string type;  // "Extract", "Partial Mash", "All Grain"
   BeerXmlStyle style;
+  BeerXmlEquipment equipment;
   std::string brewer;
   double batch_liters = kMissing;
   double boil_liters = kMissing;
   double boil_minutes = kMissing;
   double efficiency_percent = kMissing;
+  std::vector<BeerXmlHop> hops;
+  std::vector<BeerXmlFermentable> fermentables;
+  std::vector<BeerXmlMisc> miscs;
+  std::vector<BeerXmlYeast> yeasts;
+  std::optional<BeerXmlMash> mash;
+  std::string notes;
+  std::string taste_notes;
   double og = kMissing;
   double fg = kMissing;
   double age_days = kMissing;  // ageing after bottling
-  std::string notes;
-  std::string taste_notes;
+  // The figures the writing program computed (display fields of the standard's extensions).
+  std::string est_og;              // "1.052"
+  std::string est_fg;              // "1.013"
+  std::string est_color;           // "7.5 SRM"
+  std::string ibu;                 // "35.2"
+  std::string ibu_method;          // "Tinseth", "Rager", "Garetz"
+  std::string est_abv;             // "5.1 %"
   std::string display_batch_size;  // "5.0 gal", when the file gives it
-  std::vector<BeerXmlFermentable> fermentables;
-  std::vector<BeerXmlHop> hops;
-  std::vector<BeerXmlYeast> yeasts;
-  std::vector<BeerXmlMisc> miscs;
-  std::string mash_name;
-  std::vector<BeerXmlMashStep> mash_steps;
 };
 
 struct BeerXmlReadResult {
@@ -120,6 +178,11 @@ struct BeerXmlReadResult {
   std::string message;
   std::vector<BeerXmlRecipe> recipes;
 };
+
+// Whether bytes look like a BeerXML file with recipes, without reading it: after an optional
+// byte-order mark and blanks they begin with "<", and a RECIPE element (any letter case) begins
+// within their first 64 KiB. Cheap; for telling a BeerXML file from other files by its content.
+bool LooksLikeBeerXml(std::string_view bytes);
 
 // Reads the bytes of a BeerXML file. Not ok, with a message and no recipes, when the bytes are
 // not XML, break one of the limits above or hold no RECIPE element. Every RECIPE element counts,
@@ -131,8 +194,11 @@ BeerXmlReadResult ReadBeerXml(std::string_view bytes);
 // (a unit) ignored. NaN when the text holds no number or one that is not finite.
 double ReadBeerXmlNumber(std::string_view text);
 
-// A BeerXML 1.0 document of the recipes, UTF-8 with its declaration. Missing figures are written
-// as 0 where the element is required and left out where it is optional.
+// A BeerXML 1.0 document of the recipes, UTF-8 with its declaration, as strict as the header
+// says. A missing figure of a required element is written as the element's fallback (a gravity as
+// 1.000, a temperature as 20 C, an amount or time as 0), a missing optional one is left out; a
+// figure beyond the element's range is written at the end of the range, a choice the standard
+// does not know as its first value (a hop's USE as "Boil"), a blank name as "(Untitled)".
 std::string WriteBeerXml(const std::vector<BeerXmlRecipe>& recipes);
 
 }  // namespace diduv

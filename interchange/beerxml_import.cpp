@@ -3,23 +3,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
+#include <span>
 
-#include "brewing/formulation.h"
+#include "brewing/gravity.h"
 #include "brewing/units.h"
-#include "database/formulation_memo.h"
 #include "database/lists.h"
 #include "database/recipe_lookup.h"
-#include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/reference_store.h"
+#include "database/settings.h"
 #include "database/tables.h"
+#include "interchange/beerxml_notes.h"
+#include "interchange/zxf_internal.h"
 #include "storage/cp437.h"
 #include "storage/engine.h"
 #include "storage/file_system.h"
-#include "storage/index.h"
 #include "storage/memo.h"
 #include "storage/text.h"
 
@@ -31,17 +34,25 @@ namespace {
 // fermentable's extract as a percentage of that (its YIELD), the malt table as the gravity of one
 // pound in one gallon (QTY_OG).
 constexpr double kSucrosePoints = 0.046214;
-// The formulator's limits: batch 1.0 to 99.0, efficiency 1 to 100 %; a new formulation has 5
-// gallons at 75 %. Formulated recipes are aged 2 weeks.
+
+// The exact sizes of the units the file's kilograms and liters are turned into and back.
+constexpr double kKgPerPound = 0.45359237;
+constexpr double kKgPerOunce = kKgPerPound / 16;
+constexpr double kLitersPerGallon = 3.785411784;
+constexpr double kLitersPerImpGallon = 4.54609;
+
+// The formulator's fields: a batch of 1.0 to 99.0 with one decimal, quantities of malt and hop
+// lines up to 999.0 with two, hop minutes up to 99, an efficiency of 1 to 100 %. A new
+// formulation has 5 gallons at 75 %; formulated recipes are aged 2 weeks.
 constexpr double kMinVolume = 1.0;
 constexpr double kMaxVolume = 99.0;
+constexpr double kMaxLineQuantity = 999.0;
+constexpr int kMaxHopLineMinutes = 99;
 constexpr int32_t kDefaultEfficiency = 75;
 constexpr int32_t kFormulatedAgeWeeks = 2;
-// The widest quantities the formulator's lines and dialogs take.
-constexpr double kMaxLineQuantity = 999.0;
+constexpr int32_t kMaxAgeWeeks = 99;
 constexpr char kNotesCut[] = "(The rest of the notes did not fit.)";
-
-double Clamped(double x, double lo, double hi) { return std::min(std::max(x, lo), hi); }
+constexpr char kTasteNotes[] = "Taste notes:";
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
   return UpperText(text).find(UpperText(part)) != std::string::npos;
@@ -58,6 +69,8 @@ std::string TableText(std::string_view utf8, size_t width) {
   if (text.size() > width) text = TrimRight(text.substr(0, width));
   return text;
 }
+
+std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
 
 // A text of the file as memo lines: split at CR LF, LF or CR, code page 437, the other control
 // characters as blanks, trailing blanks dropped; empty lines at both ends left out.
@@ -88,72 +101,127 @@ std::string JoinedNotes(const std::vector<std::string>& lines) {
   return notes;
 }
 
-// A number for the notes: up to decimals places, without leading blanks.
-std::string Figure(double x, int decimals) { return TrimLeft(StrReal(x, 0, decimals)); }
+// Lines joined by LF, as UTF-8.
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (!text.empty()) text += '\n';
+    text += line;
+  }
+  return Utf8(text);
+}
 
-// An amount as the brewer saw it: "1.00 lb" -> 1.00 and "lb.". The units the formulator knows
-// (weights), and the batch volume units ("5.0 gal"). Unknown units give nothing.
-struct Shown {
-  double quantity = 0;
+// --- Units ---
+
+struct Unit {
+  std::string_view name;  // as the lines and the recipe table write it
+  double size;            // in kilograms or liters
+};
+
+constexpr Unit kMaltUnits[] = {
+    {"kg.", 1}, {"g.", 0.001}, {"lb.", kKgPerPound}, {"oz.", kKgPerOunce}};
+constexpr Unit kHopUnits[] = {{"g.", 0.001}, {"oz.", kKgPerOunce}};
+constexpr Unit kVolumeUnits[] = {
+    {kUnitLiters, 1}, {kUnitGallons, kLitersPerGallon}, {kUnitImpGal, kLitersPerImpGallon}};
+
+double SizeOf(std::span<const Unit> units, std::string_view name) {
+  const std::string trimmed = TrimRight(name);
+  for (const Unit& u : units) {
+    if (u.name == trimmed) return u.size;
+  }
+  return units.front().size;
+}
+
+struct Quantity {
+  double figure = 0;
   std::string unit;
 };
 
-// The positive number of a shown amount with the unit after it, upper-cased.
-std::optional<Shown> NumberAndUnit(std::string_view display) {
-  const double q = ReadBeerXmlNumber(display);
+// The unit a display text ("1.00 lb", "5.0 gal", "20 L") shows an amount in, if it is one of units.
+std::optional<std::string_view> ShownUnit(std::string_view display, std::span<const Unit> units) {
   const size_t at = display.find_first_not_of(" \t0123456789.,+-");
-  if (!Given(q) || q <= 0 || at == std::string_view::npos) return std::nullopt;
-  return Shown{q, UpperText(TrimRight(TrimLeft(display.substr(at))))};
-}
-
-std::optional<Shown> ShownWeight(std::string_view display) {
-  const std::optional<Shown> shown = NumberAndUnit(display);
-  if (!shown) return std::nullopt;
-  const double q = shown->quantity;
-  const std::string& unit = shown->unit;
-  if (unit == "LB" || unit == "LBS" || unit == "LB." || unit == "POUNDS" || unit == "POUND") {
-    return Shown{q, "lb."};
-  }
-  if (unit == "OZ" || unit == "OZ." || unit == "OUNCES" || unit == "OUNCE") return Shown{q, "oz."};
-  if (unit == "KG" || unit == "KG." || unit == "KGS") return Shown{q, "kg."};
-  if (unit == "G" || unit == "G." || unit == "GR" || unit == "GRAMS" || unit == "GRAM") {
-    return Shown{q, "g."};
+  if (at == std::string_view::npos || at == 0) return std::nullopt;
+  const std::string unit = UpperText(TrimRight(TrimLeft(display.substr(at))));
+  static const std::map<std::string, std::string_view, std::less<>> kNames = {
+      {"LB", "lb."},
+      {"LBS", "lb."},
+      {"LB.", "lb."},
+      {"POUND", "lb."},
+      {"POUNDS", "lb."},
+      {"OZ", "oz."},
+      {"OZ.", "oz."},
+      {"OUNCE", "oz."},
+      {"OUNCES", "oz."},
+      {"KG", "kg."},
+      {"KG.", "kg."},
+      {"KGS", "kg."},
+      {"G", "g."},
+      {"G.", "g."},
+      {"GR", "g."},
+      {"GRAM", "g."},
+      {"GRAMS", "g."},
+      {"GAL", kUnitGallons},
+      {"GALLON", kUnitGallons},
+      {"GALLONS", kUnitGallons},
+      {"US GAL", kUnitGallons},
+      {"IMP GAL", kUnitImpGal},
+      {"IMP. GAL", kUnitImpGal},
+      {"IMPERIAL GALLONS", kUnitImpGal},
+      {"L", kUnitLiters},
+      {"LITER", kUnitLiters},
+      {"LITERS", kUnitLiters},
+      {"LITRE", kUnitLiters},
+      {"LITRES", kUnitLiters},
+  };
+  const auto it = kNames.find(unit);
+  if (it == kNames.end()) return std::nullopt;
+  for (const Unit& u : units) {
+    if (u.name == it->second) return u.name;
   }
   return std::nullopt;
 }
 
-std::optional<Shown> ShownVolume(std::string_view display) {
-  const std::optional<Shown> shown = NumberAndUnit(display);
-  if (!shown) return std::nullopt;
-  const double q = shown->quantity;
-  const std::string& unit = shown->unit;
-  if (unit == "IMP GAL" || unit == "IMP. GAL" || unit == "IMPERIAL GALLONS") {
-    return Shown{q, std::string(kUnitImpGal)};
+// amount (kilograms or liters) in the unit of units that holds it most exactly with decimals
+// places and at most high: the shown unit when it fits, else the one whose rounded figure is
+// closest (on a tie the one whose figure is 1 or more, then the first). Nothing when no unit holds
+// it; a figure below low in every unit stays in the smallest unit.
+std::optional<Quantity> Fitted(double amount, std::span<const Unit> units,
+                               std::optional<std::string_view> shown, int decimals, double low,
+                               double high) {
+  const auto figure_in = [&](const Unit& u) { return RoundHalfAway(amount / u.size, decimals); };
+  if (shown) {
+    for (const Unit& u : units) {
+      const double figure = figure_in(u);
+      if (u.name == *shown && figure <= high && (figure >= low || amount == 0)) {
+        return Quantity{figure, std::string(u.name)};
+      }
+    }
   }
-  if (unit == "GAL" || unit == "GALLONS" || unit == "GALLON" || unit == "US GAL") {
-    return Shown{q, std::string(kUnitGallons)};
+  const Unit* best = nullptr;
+  double best_error = 0;
+  bool best_whole = false;
+  const Unit* smallest = nullptr;
+  for (const Unit& u : units) {
+    if (smallest == nullptr || u.size < smallest->size) smallest = &u;
+    const double figure = figure_in(u);
+    if (figure > high || figure < low) continue;
+    const double error = std::fabs(figure * u.size - amount);
+    const bool whole = figure >= 1;
+    const double tolerance = 1e-9 * std::max(1.0, amount);
+    if (best == nullptr || error < best_error - tolerance ||
+        (std::fabs(error - best_error) <= tolerance && whole && !best_whole)) {
+      best = &u;
+      best_error = error;
+      best_whole = whole;
+    }
   }
-  if (unit == "L" || unit == "LITERS" || unit == "LITRES" || unit == "LITER" || unit == "LITRE") {
-    return Shown{q, std::string(kUnitLiters)};
-  }
+  if (best != nullptr) return Quantity{figure_in(*best), std::string(best->name)};
+  if (figure_in(*smallest) < low)
+    return Quantity{figure_in(*smallest), std::string(smallest->name)};
   return std::nullopt;
 }
 
-// The batch of a file's recipe as the recipe table holds it: the shown volume when the file gives
-// one in a unit of the program, else BATCH_SIZE in liters (in gallons when more than 99 liters);
-// 5 gallons when the file has none.
-Shown BatchOf(const BeerXmlRecipe& r) {
-  if (const std::optional<Shown> shown = ShownVolume(r.display_batch_size)) {
-    if (shown->quantity >= kMinVolume && shown->quantity <= kMaxVolume) return *shown;
-  }
-  if (!Given(r.batch_liters) || r.batch_liters <= 0) return Shown{5, std::string(kUnitGallons)};
-  if (r.batch_liters <= kMaxVolume) {
-    return Shown{Clamped(RoundHalfAway(r.batch_liters, 1), kMinVolume, kMaxVolume),
-                 std::string(kUnitLiters)};
-  }
-  return Shown{Clamped(RoundHalfAway(r.batch_liters * kLitersToUsGal, 1), kMinVolume, kMaxVolume),
-               std::string(kUnitGallons)};
-}
+// --- Recipe fields ---
 
 std::string MethodOf(std::string_view type) {
   if (ContainsIgnoringCase(type, "partial")) return "Partial Mash";
@@ -162,233 +230,52 @@ std::string MethodOf(std::string_view type) {
   return TableText(type, 15);
 }
 
-// Extracts and sugars give their whole extract; grains and adjuncts are mashed.
-bool Mashed(std::string_view fermentable_type) {
-  return !ContainsIgnoringCase(fermentable_type, "sugar") &&
-         !ContainsIgnoringCase(fermentable_type, "extract");
+std::string RecipeType(std::string_view method) {
+  if (ContainsIgnoringCase(method, "partial")) return "Partial Mash";
+  if (ContainsIgnoringCase(method, "extract")) return "Extract";
+  return "All Grain";
 }
 
-// Hops of the kettle (boil, first wort, aroma at the end of the boil) go to the hop list and
-// count for bitterness; dry and mash hops are told in the notes.
+// The efficiency the recipe table keeps of a file's: rounded half away from zero, at most 100;
+// below 0.5 (extract recipes often say 0) the formulator's 75.
+int32_t StoredEfficiency(double percent) {
+  if (!Given(percent) || percent < 0.5) return kDefaultEfficiency;
+  return static_cast<int32_t>(std::min(RoundHalfAway(percent, 0), 100.0));
+}
+
+int32_t StoredAgeWeeks(double days) {
+  if (!Given(days) || days < 0) return kFormulatedAgeWeeks;
+  return static_cast<int32_t>(std::min(RoundHalfAway(days / 7, 0), double{kMaxAgeWeeks}));
+}
+
+// Whether a fermentable must be mashed, by its type: extracts and sugars give their whole
+// extract; grains and adjuncts are mashed.
+bool MashedByType(const BeerXmlFermentable& f) {
+  return !ContainsIgnoringCase(f.type, "sugar") && !ContainsIgnoringCase(f.type, "extract");
+}
+
+// Whether a recipe mashes a fermentable: the file's IS_MASHED when it has one, else by its type,
+// except that an extract recipe steeps its grains.
+bool Mashed(const BeerXmlFermentable& f, std::string_view recipe_type) {
+  if (f.is_mashed) return *f.is_mashed;
+  return MashedByType(f) && MethodOf(recipe_type) != "Extract";
+}
+
+// The gravity of one pound in one gallon of a fermentable of the file.
+double GravityOfYield(double yield_percent) {
+  return 1 + std::clamp(yield_percent, 0.0, 100.0) / 100 * kSucrosePoints;
+}
+
+// Hops of the kettle (boil, first wort, aroma at the end of the boil) go to the hop lines and
+// count for bitterness; dry and mash hops are kept in the notes.
 bool KettleHop(std::string_view use) {
   return !ContainsIgnoringCase(use, "dry") && !ContainsIgnoringCase(use, "mash");
 }
 
-class RecipeImport {
- public:
-  explicit RecipeImport(BeerXmlImportReport* report) : report_(*report) {}
-
-  void Run(const BeerXmlRecipe& r) {
-    std::string name = TableText(r.name, 50);
-    if (name.empty()) name = "(Untitled)";
-    if (RecipeNameKeyStored(name)) {
-      report_.skipped.push_back(name + ": a recipe of that name is in the database");
-      return;
-    }
-    RecipeData recipe;
-    recipe.type = "F";
-    recipe.name = name;
-    recipe.category = TableText(r.style.name, 25);
-    const Shown batch = BatchOf(r);
-    recipe.volume = batch.quantity;
-    recipe.unit = batch.unit;
-    recipe.method = MethodOf(r.type);
-    // Extract recipes often carry an efficiency of 0, which the formulator does not take.
-    recipe.efficiency =
-        Given(r.efficiency_percent) && r.efficiency_percent >= 0.5
-            ? static_cast<int32_t>(Clamped(std::round(r.efficiency_percent), 1, 100))
-            : kDefaultEfficiency;
-    recipe.age_weeks = Given(r.age_days)
-                           ? static_cast<int32_t>(Clamped(std::round(r.age_days / 7), 0, 99))
-                           : kFormulatedAgeWeeks;
-
-    FormulationMemo memo;
-    for (const BeerXmlFermentable& f : r.fermentables) AddMaltLine(f, &memo);
-    for (const BeerXmlHop& h : r.hops) AddHopLine(h, &memo);
-    std::vector<std::string> notes = Notes(r);
-    const auto memo_lines = [&memo, &notes] {
-      memo.notes.reset();
-      if (!notes.empty()) memo.notes = JoinedNotes(notes);
-      return FormulationMemoLines(memo);
-    };
-    recipe.lines = memo_lines();
-    // Notes longer than a recipe's text can hold are cut, and say so, rather than the recipe lost.
-    if (MemoLinesOf(recipe.lines).size() > static_cast<size_t>(kMemoMaxLines) && !notes.empty()) {
-      while (!notes.empty() &&
-             MemoLinesOf(memo_lines()).size() >= static_cast<size_t>(kMemoMaxLines)) {
-        notes.pop_back();
-      }
-      notes.push_back(kNotesCut);
-      recipe.lines = memo_lines();
-    }
-
-    recipe.sg = Given(r.og) && r.og >= 0.99 && r.og < 2 ? RoundHalfAway(r.og, 3)
-                                                        : EstimatedGravity(memo, recipe);
-    recipe.fg = Given(r.fg) && r.fg >= 0.99 && r.fg <= recipe.sg
-                    ? RoundHalfAway(r.fg, 3)
-                    : RoundHalfAway(EstimatedFinalGravity(recipe.sg), 3);
-
-    const StoreOutcome outcome = StoreRecipe(&recipe);
-    if (outcome.status == StoreOutcome::Status::kStored) {
-      report_.imported.push_back(name);
-    } else {
-      report_.skipped.push_back(name + ": " + outcome.message);
-    }
-  }
-
- private:
-  void AddMaltLine(const BeerXmlFermentable& f, FormulationMemo* memo) {
-    const std::string name = TableText(f.name, kMaltNameCapacity);
-    if (name.empty()) return;
-    std::optional<MaltEntry> malt = FindMalt(name);
-    if (!malt) {
-      MaltEntry added;
-      added.name = name;
-      added.gravity =
-          Given(f.yield_percent)
-              ? RoundHalfAway(1 + Clamped(f.yield_percent, 0, 100) / 100 * kSucrosePoints, 3)
-              : 1.0;
-      added.lovibond = Given(f.color_lovibond) ? Clamped(f.color_lovibond, 0, 999.9) : 0;
-      added.mash = Mashed(f.type);
-      if (AddMalt(&added) == ReferenceStatus::kDone) {
-        report_.added_malts.push_back(TrimRight(added.name));
-        malt = added;
-      }
-    }
-    const std::string line_name = malt ? malt->name : name;
-    Shown amount;
-    if (const std::optional<Shown> shown = ShownWeight(f.display_amount)) {
-      amount = *shown;
-    } else {
-      const double kg = Given(f.amount_kg) ? std::max(f.amount_kg, 0.0) : 0;
-      amount = kg >= 1 ? Shown{kg, "kg."} : Shown{kg * 1000, "g."};
-    }
-    memo->malt_lines.push_back(
-        FormulatedMaltLine(Clamped(amount.quantity, 0, kMaxLineQuantity), amount.unit, line_name));
-  }
-
-  // The reference hop of the name: the one of exactly that name, else one that differs only in
-  // letter case, else a new one with the file's alpha.
-  std::optional<HopEntry> ReferenceHop(const std::string& name, double alpha) {
-    if (std::optional<HopEntry> hop = FindReferenceHop(name)) return hop;
-    for (const std::string& known : HopNameList()) {
-      if (UpperText(known) == UpperText(name)) {
-        if (std::optional<HopEntry> hop = FindReferenceHop(known)) return hop;
-      }
-    }
-    HopEntry added;
-    added.name = name;
-    added.alpha = alpha;
-    if (AddReferenceHop(&added) != ReferenceStatus::kDone) return std::nullopt;
-    const std::string shown = TrimTrailing(added.name);
-    HopNameList().Add(shown);
-    report_.added_hops.push_back(shown);
-    return added;
-  }
-
-  void AddHopLine(const BeerXmlHop& h, FormulationMemo* memo) {
-    const std::string name = TableText(h.name, kHopNameCapacity);
-    if (name.empty()) return;
-    const double file_alpha = Given(h.alpha_percent) ? Clamped(h.alpha_percent, 0, 99.9) : 0;
-    const std::optional<HopEntry> hop = ReferenceHop(name, file_alpha);
-    const double alpha = Given(h.alpha_percent) ? file_alpha : hop ? hop->alpha : 0;
-    Shown amount;
-    if (const std::optional<Shown> shown = ShownWeight(h.display_amount);
-        shown && (shown->unit == "oz." || shown->unit == "g.")) {
-      amount = *shown;
-    } else {
-      amount = Shown{(Given(h.amount_kg) ? std::max(h.amount_kg, 0.0) : 0) * 1000, "g."};
-    }
-    const double minutes = Given(h.time_minutes) ? std::max(h.time_minutes, 0.0) : 0;
-    if (KettleHop(h.use)) {
-      memo->hop_lines.push_back(FormulatedHopLine(
-          Clamped(amount.quantity, 0, kMaxLineQuantity), amount.unit, hop ? hop->name : name, alpha,
-          static_cast<int>(std::round(std::min(minutes, 99.0)))));
-      return;
-    }
-    const std::string when = minutes >= 1440 ? Figure(minutes / 1440, 1) + " days"
-                                             : Figure(std::round(minutes), 0) + " min";
-    pending_hop_notes_.push_back((ContainsIgnoringCase(h.use, "dry") ? "Dry hop: " : "Mash hop: ") +
-                                 Figure(amount.quantity, 2) + " " + amount.unit + " " + name +
-                                 ", " + Figure(alpha, 1) + "%, " + when);
-  }
-
-  static std::string AmountText(double amount, bool weight) {
-    if (!Given(amount)) return "";
-    if (weight) return amount < 1 ? Figure(amount * 1000, 1) + " g" : Figure(amount, 2) + " kg";
-    return amount < 1 ? Figure(amount * 1000, 1) + " ml" : Figure(amount, 2) + " l";
-  }
-
-  std::vector<std::string> Notes(const BeerXmlRecipe& r) {
-    std::vector<std::string> notes = TextLines(r.notes);
-    const std::vector<std::string> taste = TextLines(r.taste_notes);
-    if (!taste.empty()) {
-      notes.push_back("Taste notes:");
-      notes.insert(notes.end(), taste.begin(), taste.end());
-    }
-    const auto add = [&notes](std::string line) { notes.push_back(TableText(line, kMaxText)); };
-    for (const BeerXmlYeast& y : r.yeasts) {
-      std::string line = "Yeast: " + y.name;
-      const std::string source = TrimLeft(TrimRight(y.laboratory + " " + y.product_id));
-      if (!source.empty()) line += " (" + source + ")";
-      const std::string kind = TrimLeft(TrimRight(y.type + " " + y.form));
-      if (!kind.empty()) line += ", " + kind;
-      const std::string amount = AmountText(y.amount, y.amount_is_weight);
-      if (!amount.empty()) line += ", " + amount;
-      add(line);
-    }
-    for (const BeerXmlMisc& m : r.miscs) {
-      std::string line = "Misc: " + m.name;
-      const std::string amount = AmountText(m.amount, m.amount_is_weight);
-      if (!amount.empty()) line += ", " + amount;
-      if (!m.use.empty()) line += ", " + m.use;
-      if (Given(m.time_minutes)) line += ", " + Figure(std::round(m.time_minutes), 0) + " min";
-      add(line);
-    }
-    for (std::string& line : pending_hop_notes_) notes.push_back(std::move(line));
-    pending_hop_notes_.clear();
-    for (const BeerXmlMashStep& s : r.mash_steps) {
-      std::string line = "Mash step: " + s.name;
-      if (!s.type.empty()) line += ", " + s.type;
-      if (Given(s.temperature_c)) line += ", " + Figure(s.temperature_c, 1) + " C";
-      if (Given(s.time_minutes)) line += ", " + Figure(std::round(s.time_minutes), 0) + " min";
-      add(line);
-    }
-    return notes;
-  }
-
-  // The original gravity the formulator shows for the malt lines.
-  static double EstimatedGravity(const FormulationMemo& memo, const RecipeData& recipe) {
-    const MaltLookup lookup = [](const std::string& key) -> std::optional<MaltInfo> {
-      const std::optional<MaltEntry> malt = FindMalt(key);
-      if (!malt) return std::nullopt;
-      return MaltInfo{malt->gravity, malt->lovibond, malt->mash};
-    };
-    const MaltTotals totals = SumMalts(
-        memo.malt_lines, VolumeToUsGallons(recipe.volume, recipe.unit), recipe.efficiency, lookup);
-    return RoundHalfAway(totals.gravity, 3);
-  }
-
-  BeerXmlImportReport& report_;
-  std::vector<std::string> pending_hop_notes_;
-};
-
-// The engine's automatic commits off while it lives: one import or export is many writes.
-class CommitsOff {
- public:
-  CommitsOff() : commit_(CommitOnWrite()), index_(IndexCommit()) {
-    SetCommitOnWrite(false);
-    SetIndexCommit(false);
-  }
-  ~CommitsOff() {
-    SetCommitOnWrite(commit_);
-    SetIndexCommit(index_);
-  }
-
- private:
-  bool commit_;
-  bool index_;
-};
+int LineMinutes(double minutes) {
+  if (!Given(minutes) || minutes < 0) return 0;
+  return static_cast<int>(std::min(RoundHalfAway(minutes, 0), double{kMaxHopLineMinutes}));
+}
 
 // The style type BeerXML asks for, from the style's name (code page 437).
 std::string StyleType(std::string_view name) {
@@ -405,80 +292,297 @@ std::string StyleType(std::string_view name) {
   return "Ale";
 }
 
-std::string RecipeType(std::string_view method) {
-  if (ContainsIgnoringCase(method, "partial")) return "Partial Mash";
-  if (ContainsIgnoringCase(method, "extract")) return "Extract";
-  return "All Grain";
+std::string Plural(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
+// --- Import ---
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    if (!text.empty()) text += '\n';
-    text += line;
-  }
-  return Utf8(text);
-}
+// The malt and hop lines, notes and figures a file's recipe becomes, worked out before anything
+// is written; a reason when it cannot be stored.
+struct Plan {
+  std::string reason;
+  RecipeData recipe;
+  FormulationMemo memo;
+  std::map<std::string, MaltInfo> file_malts;  // by malt key: the file's figures
+  std::vector<const BeerXmlFermentable*> fermentables;
+  std::vector<const BeerXmlHop*> kettle_hops;
+};
 
-// "1.00 lb" from a line's quantity and unit.
-std::string DisplayAmount(double quantity, std::string_view unit) {
-  std::string u(TrimRight(unit));
-  if (!u.empty() && u.back() == '.') u.pop_back();
-  return FixedPoint(quantity, 2) + " " + u;
-}
+class RecipeImport {
+ public:
+  explicit RecipeImport(BeerXmlImportReport* report) : report_(*report) {}
 
-double KilogramsOf(double quantity, std::string_view unit) {
-  const std::string u = TrimRight(unit);
-  if (u == "kg.") return quantity;
-  if (u == "g.") return quantity / 1000;
-  if (u == "oz.") return quantity / kOuncesPerLb / kKgToLb;
-  return quantity / kKgToLb;  // "lb."
-}
-
-void AddFormulated(const RecipeData& data, BeerXmlRecipe* r) {
-  const FormulationMemo memo = ReadFormulationMemo(data.lines);
-  for (const std::string& line : memo.malt_lines) {
-    BeerXmlFermentable f;
-    const double quantity = ValReal(TabField(line, 1));
-    const std::string unit = TrimRight(TabField(line, 2));
-    const std::string name = TrimRight(TabField(line, 3));
-    f.name = Utf8(name);
-    f.amount_kg = KilogramsOf(quantity, unit);
-    f.display_amount = DisplayAmount(quantity, unit);
-    f.yield_percent = 0;
-    f.color_lovibond = 0;
-    f.type = "Grain";
-    if (const std::optional<MaltEntry> malt = FindMalt(name)) {
-      f.yield_percent = std::max(0.0, (malt->gravity - 1) / kSucrosePoints * 100);
-      f.color_lovibond = malt->lovibond;
-      if (!malt->mash) {
-        f.type = !ContainsIgnoringCase(name, "extract") ? "Sugar"
-                 : ContainsIgnoringCase(name, "dry")    ? "Dry Extract"
-                                                        : "Extract";
+  void Run(const BeerXmlRecipe& r) {
+    std::string name = TableText(r.name, 50);
+    if (name.empty()) name = "(Untitled)";
+    const auto skip = [&](const std::string& shown, std::string reason) {
+      report_.skipped.push_back({shown, std::move(reason)});
+    };
+    const std::vector<std::string> holders = StoredNamesOfKey(name);
+    if (std::find(holders.begin(), holders.end(), name) != holders.end()) {
+      skip(name, "a recipe of that name is stored");
+      return;
+    }
+    // A name another recipe's key holds is made unique before the notes are written, which keep
+    // the file's name.
+    std::string stored = name;
+    if (!holders.empty()) {
+      stored = UniqueRecipeName(name);
+      if (stored.empty()) {
+        skip(name, "the first 25 characters of its name are taken, with every number up to 99");
+        return;
       }
     }
-    r->fermentables.push_back(std::move(f));
+    Plan plan = PlanOf(r, name, stored);
+    if (!plan.reason.empty()) {
+      skip(name, plan.reason);
+      return;
+    }
+    AddReferenceEntries(plan, r);
+    const StoreOutcome outcome = StoreRecipe(&plan.recipe);
+    if (outcome.status == StoreOutcome::Status::kStored) {
+      report_.imported.push_back({plan.recipe.name, name, outcome.id});
+    } else {
+      skip(name, outcome.message.empty() ? "it could not be stored" : outcome.message);
+    }
   }
-  double longest = 0;
-  for (const std::string& line : memo.hop_lines) {
-    BeerXmlHop h;
-    const double quantity = ValReal(TabField(line, 1));
-    const std::string unit = TrimRight(TabField(line, 2));
-    h.name = Utf8(TrimRight(TabField(line, 3)));
-    h.alpha_percent = ValReal(TabField(line, 4));
-    const std::string minutes = TrimLeft(TabField(line, 5));
-    h.time_minutes = minutes.find(' ') == std::string::npos ? 60 : ValReal(minutes);
-    h.amount_kg = unit == "g." ? quantity / 1000 : quantity / kOuncesPerLb / kKgToLb;
-    h.display_amount = DisplayAmount(quantity, unit);
-    h.use = "Boil";
-    longest = std::max(longest, h.time_minutes);
-    r->hops.push_back(std::move(h));
+
+ private:
+  Plan PlanOf(const BeerXmlRecipe& r, const std::string& name, const std::string& stored) {
+    Plan plan;
+    RecipeData& recipe = plan.recipe;
+    recipe.type = "F";
+    recipe.name = stored;
+    recipe.category = TableText(r.style.name, 25);
+    recipe.method = MethodOf(r.type);
+    recipe.efficiency = StoredEfficiency(r.efficiency_percent);
+    recipe.age_weeks = StoredAgeWeeks(r.age_days);
+
+    // The batch: in the unit that holds it most exactly; 5 gallons when the file has none.
+    if (!Given(r.batch_liters) || r.batch_liters <= 0) {
+      recipe.volume = 5;
+      recipe.unit = kUnitGallons;
+    } else {
+      const std::optional<Quantity> batch =
+          Fitted(r.batch_liters, kVolumeUnits, ShownUnit(r.display_batch_size, kVolumeUnits), 1,
+                 kMinVolume, kMaxVolume);
+      if (!batch || batch->figure < kMinVolume) {
+        plan.reason = "its batch of " + ShortFigure(r.batch_liters, 2) +
+                      " l fits no unit of the recipe's volume (1.0 to 99.0 gallons, imp gal or "
+                      "liters)";
+        return plan;
+      }
+      recipe.volume = batch->figure;
+      recipe.unit = batch->unit;
+    }
+
+    BeerXmlExtras extras;
+    for (const BeerXmlFermentable& f : r.fermentables) {
+      const std::string line_name = TableText(f.name, kFormulatedLineLength);
+      if (line_name.empty()) continue;
+      const double kg = Given(f.amount_kg) ? std::max(f.amount_kg, 0.0) : 0;
+      const std::optional<Quantity> q =
+          Fitted(kg, kMaltUnits, ShownUnit(f.display_amount, kMaltUnits), 2, 0.1, kMaxLineQuantity);
+      if (!q) {
+        plan.reason = TrimRight(line_name.substr(0, kMaltNameCapacity)) + ": " +
+                      ShortFigure(kg, 3) + " kg fits no unit of a malt line (at most 999 kg.)";
+        return plan;
+      }
+      plan.memo.malt_lines.push_back(FormulatedMaltLine(q->figure, q->unit, line_name));
+      plan.fermentables.push_back(&f);
+      BeerXmlFermentable kept = f;
+      kept.amount_kg = kMissing;
+      kept.display_amount.clear();
+      if (kept.type.empty()) kept.type = MashedByType(f) ? "Grain" : "Sugar";
+      kept.is_mashed = Mashed(f, r.type);
+      extras.fermentables.push_back(std::move(kept));
+      const std::string key = MaltLineKey(plan.memo.malt_lines.back());
+      if (!plan.file_malts.count(key)) {
+        plan.file_malts[key] =
+            MaltInfo{Given(f.yield_percent) ? GravityOfYield(f.yield_percent) : 1,
+                     Given(f.color_lovibond) ? f.color_lovibond : 0, Mashed(f, r.type)};
+      }
+    }
+    for (const BeerXmlHop& h : r.hops) {
+      const std::string line_name = TableText(h.name, kFormulatedLineLength);
+      if (line_name.empty()) continue;
+      const double kg = Given(h.amount_kg) ? std::max(h.amount_kg, 0.0) : 0;
+      BeerXmlHop kept = h;
+      kept.display_amount.clear();
+      if (!KettleHop(h.use)) {
+        kept.amount_kg = kg;
+        extras.hops.push_back(std::move(kept));
+        continue;
+      }
+      const std::optional<Quantity> q =
+          Fitted(kg, kHopUnits, ShownUnit(h.display_amount, kHopUnits), 2, 0.1, kMaxLineQuantity);
+      if (!q) {
+        plan.reason = TrimRight(line_name.substr(0, kHopNameCapacity)) + ": " + ShortFigure(kg, 3) +
+                      " kg fits no unit of a hop line (at most 999 oz.)";
+        return plan;
+      }
+      const double alpha = Given(h.alpha_percent) ? std::clamp(h.alpha_percent, 0.0, 99.9) : 0;
+      plan.memo.hop_lines.push_back(
+          FormulatedHopLine(q->figure, q->unit, line_name, alpha, LineMinutes(h.time_minutes)));
+      plan.kettle_hops.push_back(&h);
+      kept.amount_kg = kMissing;
+      if (kept.use.empty()) kept.use = "Boil";
+      extras.hops.push_back(std::move(kept));
+    }
+
+    // What the tables cannot hold, at the top of the notes, then the file's notes.
+    // The file's name when the recipe table does not hold it as it is: cut, or made unique.
+    if (Utf8ToCp437(r.name).size() > 50 || stored != name) extras.whole_name = r.name;
+    if (stored != name) extras.stored_name = Utf8(stored);
+    extras.brewer = r.brewer;
+    extras.boil_liters = r.boil_liters;
+    extras.boil_minutes = r.boil_minutes;
+    // An efficiency the table cannot hold as it is (a fraction, an extract recipe's 0).
+    if (Given(r.efficiency_percent) && r.efficiency_percent >= 0 &&
+        r.efficiency_percent != StoredEfficiency(r.efficiency_percent)) {
+      extras.efficiency_percent = r.efficiency_percent;
+    }
+    if (Given(r.age_days) && r.age_days >= 0 &&
+        (r.age_days != 7 * std::round(r.age_days / 7) || r.age_days / 7 > kMaxAgeWeeks + 0.5)) {
+      extras.age_days = r.age_days;
+    }
+    if (!r.style.name.empty()) extras.style = r.style;
+    extras.yeasts = r.yeasts;
+    extras.miscs = r.miscs;
+    for (BeerXmlMisc& m : extras.miscs) {
+      if (m.type.empty()) m.type = "Other";
+      if (m.use.empty()) m.use = "Boil";
+    }
+    extras.mash = r.mash;
+    if (extras.mash) {
+      for (BeerXmlMashStep& step : extras.mash->steps) {
+        if (step.type.empty()) step.type = "Infusion";
+      }
+    }
+    std::vector<std::string> notes = BeerXmlExtrasLines(extras);
+    const std::vector<std::string> free = TextLines(r.notes);
+    notes.insert(notes.end(), free.begin(), free.end());
+    const std::vector<std::string> taste = TextLines(r.taste_notes);
+    if (!taste.empty()) {
+      notes.push_back(kTasteNotes);
+      notes.insert(notes.end(), taste.begin(), taste.end());
+    }
+    const auto memo_lines = [&plan, &notes] {
+      plan.memo.notes.reset();
+      if (!notes.empty()) plan.memo.notes = JoinedNotes(notes);
+      return FormulationMemoLines(plan.memo);
+    };
+    recipe.lines = memo_lines();
+    // Notes longer than a recipe's text can hold are cut at their end, and say so, rather than
+    // the recipe lost.
+    if (MemoLinesOf(recipe.lines).size() > static_cast<size_t>(kMemoMaxLines) && !notes.empty()) {
+      while (!notes.empty() &&
+             MemoLinesOf(memo_lines()).size() >= static_cast<size_t>(kMemoMaxLines)) {
+        notes.pop_back();
+      }
+      notes.push_back(kNotesCut);
+      recipe.lines = memo_lines();
+    }
+
+    // Gravities to the table's three decimals, half away from zero; a file's OG that is no
+    // gravity the fields take is worked out from the malt lines with the file's figures.
+    const double og = Given(r.og) ? RoundHalfAway(r.og, 3) : 0;
+    recipe.sg = og >= 0.99 && og <= 1.999 ? og : EstimatedGravity(plan);
+    const double fg = Given(r.fg) ? RoundHalfAway(r.fg, 3) : 0;
+    recipe.fg =
+        fg >= 0.99 && fg <= recipe.sg ? fg : RoundHalfAway(EstimatedFinalGravity(recipe.sg), 3);
+    return plan;
   }
-  if (!memo.hop_lines.empty()) r->boil_minutes = std::max(longest, 60.0);
-  if (memo.notes) r->notes = Joined(NotesLines(*memo.notes));
-}
+
+  // The original gravity the formulator shows for the malt lines, with the file's figures.
+  static double EstimatedGravity(const Plan& plan) {
+    const MaltLookup lookup = [&plan](const std::string& key) -> std::optional<MaltInfo> {
+      const auto it = plan.file_malts.find(key);
+      if (it == plan.file_malts.end()) return std::nullopt;
+      return it->second;
+    };
+    const MaltTotals totals =
+        SumMalts(plan.memo.malt_lines, VolumeToUsGallons(plan.recipe.volume, plan.recipe.unit),
+                 plan.recipe.efficiency, lookup);
+    return RoundHalfAway(totals.gravity, 3);
+  }
+
+  // Adds the malts and hops of the plan the reference lists lack, with the file's figures, and
+  // notes where an entry of the lists disagrees with the file.
+  void AddReferenceEntries(const Plan& plan, const BeerXmlRecipe& r) {
+    for (size_t i = 0; i < plan.fermentables.size(); ++i) {
+      const BeerXmlFermentable& f = *plan.fermentables[i];
+      const std::string key_name = TableText(f.name, kMaltNameCapacity);
+      const MaltInfo& file = plan.file_malts.at(MaltLineKey(plan.memo.malt_lines[i]));
+      if (const std::optional<MaltEntry> malt = FindMalt(key_name)) {
+        // Whether it is mashed is the recipe's choice (an extract recipe steeps its grains),
+        // not a figure of the malt.
+        const bool differs = RoundHalfAway(malt->gravity, 3) != RoundHalfAway(file.gravity, 3) ||
+                             RoundHalfAway(malt->lovibond, 1) != RoundHalfAway(file.lovibond, 1);
+        if (differs && noted_.insert("malt " + UpperText(key_name)).second) {
+          const auto figures = [](double gravity, double lovibond) {
+            return FixedPoint(gravity, 3) + " and " + ShortFigure(lovibond, 1) + " L";
+          };
+          report_.disagreements.push_back(TrimRight(malt->name) + ": the malt list has " +
+                                          figures(malt->gravity, malt->lovibond) + ", the file " +
+                                          figures(file.gravity, file.lovibond) +
+                                          " (the recipe keeps the file's)");
+        }
+        continue;
+      }
+      MaltEntry added;
+      added.name = key_name;
+      added.gravity = RoundHalfAway(file.gravity, 3);
+      added.lovibond = std::clamp(file.lovibond, 0.0, 999.9);
+      added.mash = MashedByType(f);
+      if (AddMalt(&added) == ReferenceStatus::kDone) {
+        report_.added_malts.push_back(TrimRight(added.name));
+      }
+    }
+    for (const BeerXmlHop* h : plan.kettle_hops) {
+      const std::string key_name = TableText(h->name, kHopNameCapacity);
+      if (ReferenceHopKnown(key_name)) continue;
+      HopEntry added;
+      added.name = key_name;
+      added.alpha = Given(h->alpha_percent) ? std::clamp(h->alpha_percent, 0.0, 99.9) : 0;
+      if (AddReferenceHop(&added) != ReferenceStatus::kDone) continue;
+      const std::string shown = TrimTrailing(added.name);
+      HopNameList().Add(shown);
+      report_.added_hops.push_back(shown);
+    }
+    if (!r.style.name.empty()) {
+      const std::optional<StyleEntry> style = FindStyle(TableText(r.style.name, 25));
+      const BeerXmlStyle& s = r.style;
+      const auto differs = [](double file, double list, int decimals) {
+        return Given(file) && RoundHalfAway(file, decimals) != RoundHalfAway(list, decimals);
+      };
+      if (style &&
+          (differs(s.og_min, style->min_gravity, 3) || differs(s.og_max, style->max_gravity, 3) ||
+           differs(s.ibu_min, style->min_ibu, 0) || differs(s.ibu_max, style->max_ibu, 0) ||
+           differs(s.color_min, style->min_srm, 1) || differs(s.color_max, style->max_srm, 1) ||
+           differs(s.abv_min, style->min_alcohol, 1) ||
+           differs(s.abv_max, style->max_alcohol, 1)) &&
+          noted_.insert("style " + UpperText(style->name)).second) {
+        report_.disagreements.push_back(TrimRight(style->name) +
+                                        ": the style list's ranges differ from the file's (the "
+                                        "recipe keeps the file's)");
+      }
+    }
+  }
+
+  // Whether the reference hops hold name, in any letter case.
+  static bool ReferenceHopKnown(const std::string& name) {
+    if (FindReferenceHop(name)) return true;
+    for (const std::string& known : HopNameList()) {
+      if (UpperText(TrimRight(known)) == UpperText(name)) return true;
+    }
+    return false;
+  }
+
+  BeerXmlImportReport& report_;
+  std::set<std::string> noted_;
+};
 
 BeerXmlImportReport Failed(std::string message) {
   BeerXmlImportReport report;
@@ -486,65 +590,354 @@ BeerXmlImportReport Failed(std::string message) {
   return report;
 }
 
-// The file's bytes, or false with a message.
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* message) {
+std::string TooLarge() {
+  return "The file is larger than " + std::to_string(kMaxBeerXmlBytes >> 20) +
+         " MB; it is no recipe file.";
+}
+
+// The file's bytes, at most kMaxBeerXmlBytes of them, or false with a message. A device, a pipe
+// or a folder is refused by the file system when it is opened, a file whose size is beyond the
+// limit before it is read, and one that grows beyond it while it is read at the first byte past
+// the limit.
+bool ReadFileBytes(const std::string& path, std::string* bytes, std::string* message) {
   std::unique_ptr<File> file;
   Status s = EngineFileSystem()->Open(path, OpenMode::kReadOnly, &file);
   uint64_t size = 0;
   if (s.ok()) s = file->Size(&size);
   if (!s.ok()) {
-    *message = "The file cannot be read: " + s.message();
+    *message = "The file cannot be read: " + zxf_internal::ReasonOf(s, path);
     return false;
   }
   if (size > kMaxBeerXmlBytes) {
-    *message = "The file is larger than " + std::to_string(kMaxBeerXmlBytes >> 20) +
-               " MB; it is no recipe file.";
+    *message = TooLarge();
     return false;
   }
-  bytes->resize(static_cast<size_t>(size));
-  size_t read = 0;
-  s = file->Read(0, bytes->size(), bytes->data(), &read);
-  if (!s.ok()) {
-    *message = "The file cannot be read: " + s.message();
-    return false;
+  constexpr size_t kChunk = 1u << 20;
+  bytes->clear();
+  for (;;) {
+    const size_t at = bytes->size();
+    bytes->resize(at + kChunk);
+    size_t read = 0;
+    s = file->Read(at, kChunk, bytes->data() + at, &read);
+    bytes->resize(at + read);
+    if (!s.ok()) {
+      *message = "The file cannot be read: " + zxf_internal::ReasonOf(s, path);
+      return false;
+    }
+    if (bytes->size() > kMaxBeerXmlBytes) {
+      *message = TooLarge();
+      bytes->clear();
+      return false;
+    }
+    if (read == 0) return true;
   }
-  bytes->resize(read);
-  return true;
 }
 
-std::string Plural(size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+// --- Export ---
+
+// The key of a name in the malt table.
+std::string MaltKey(std::string_view name) { return UpperText(name.substr(0, kMaltNameCapacity)); }
+
+// Whether a name of the notes (whole, up to 80 characters) is that of a line (cut to what the
+// line holds).
+bool SameName(std::string_view line_name, std::string_view noted) {
+  return !line_name.empty() &&
+         (noted == line_name || (line_name.size() >= kFormulatedLineLength - 20 &&
+                                 noted.substr(0, line_name.size()) == line_name));
+}
+
+// The extras lines' names are written as table texts: compare in code page 437.
+std::string Cp437Name(std::string_view utf8) { return TableText(utf8, kFormulatedLineLength); }
+
+// The figures the malt table gives a malt line, or nullopt.
+std::optional<MaltInfo> TableMalt(const std::string& key) {
+  const std::optional<MaltEntry> malt = FindMalt(key);
+  if (!malt) return std::nullopt;
+  return MaltInfo{malt->gravity, malt->lovibond, malt->mash};
+}
+
+IbuPreferences ProgramIbuPreferences() {
+  return IbuPreferences{static_cast<int>(BoilVolume()), BoilVolumeUnit()};
+}
+
+// A style of the recipe's own figures, for a category the style list does not hold.
+BeerXmlStyle StyleOfFigures(const BeerXmlFigures& figures, const RecipeData& data) {
+  BeerXmlStyle s;
+  s.og_min = s.og_max = data.sg > 0 ? data.sg : figures.og;
+  s.fg_min = s.fg_max = data.fg > 0 ? data.fg : figures.fg;
+  s.ibu_min = s.ibu_max = figures.ibu;
+  s.color_min = s.color_max = figures.srm;
+  s.abv_min = s.abv_max = AlcoholPercent(s.og_min, s.fg_min);
+  return s;
+}
+
+void FillMissingRanges(const BeerXmlStyle& from, BeerXmlStyle* s) {
+  const auto fill = [](double from_min, double from_max, double* min, double* max) {
+    if (!Given(*min) || !Given(*max)) {
+      *min = from_min;
+      *max = from_max;
+    }
+  };
+  fill(from.og_min, from.og_max, &s->og_min, &s->og_max);
+  fill(from.fg_min, from.fg_max, &s->fg_min, &s->fg_max);
+  fill(from.ibu_min, from.ibu_max, &s->ibu_min, &s->ibu_max);
+  fill(from.color_min, from.color_max, &s->color_min, &s->color_max);
+  fill(from.abv_min, from.abv_max, &s->abv_min, &s->abv_max);
+}
+
+// The style of a recipe: the one its notes keep when it names the recipe's category, else the
+// style list's entry (its unset ranges, 0 to 0, from the recipe's figures), else the recipe's own
+// figures.
+BeerXmlStyle StyleOf(const RecipeData& data, const BeerXmlExtras& extras,
+                     const BeerXmlFigures& figures) {
+  const BeerXmlStyle own = StyleOfFigures(figures, data);
+  const std::string category = TrimRight(data.category);
+  BeerXmlStyle s;
+  if (extras.style && !category.empty() &&
+      UpperText(TableText(extras.style->name, 25)) == UpperText(category)) {
+    s = *extras.style;
+  } else if (const std::optional<StyleEntry> style = FindStyle(category);
+             style && !category.empty()) {
+    s.name = Utf8(TrimRight(style->name));
+    s.guide = "AHA";
+    const auto range = [](double min, double max, double* to_min, double* to_max) {
+      if (min == 0 && max == 0) return;
+      *to_min = min;
+      *to_max = max;
+    };
+    range(style->min_gravity, style->max_gravity, &s.og_min, &s.og_max);
+    // The style list has no final gravities: those the formulator expects of the range.
+    if (Given(s.og_min)) {
+      s.fg_min = EstimatedFinalGravity(s.og_min);
+      s.fg_max = EstimatedFinalGravity(s.og_max);
+    }
+    range(style->min_ibu, style->max_ibu, &s.ibu_min, &s.ibu_max);
+    range(style->min_srm, style->max_srm, &s.color_min, &s.color_max);
+    range(style->min_alcohol, style->max_alcohol, &s.abv_min, &s.abv_max);
+  } else {
+    s = own;
+  }
+  if (s.name.empty()) s.name = category.empty() ? "No style" : Utf8(category);
+  if (s.category.empty()) s.category = s.name;
+  if (s.type.empty()) s.type = StyleType(category);
+  FillMissingRanges(own, &s);
+  return s;
+}
+
+// The fermentable records of the malt lines: the amount from the line, the rest from the notes'
+// record of that name, else from the malt table.
+void AddFermentables(const FormulationMemo& memo, std::vector<BeerXmlFermentable> noted,
+                     BeerXmlRecipe* r) {
+  std::vector<bool> used(noted.size(), false);
+  for (const std::string& line : memo.malt_lines) {
+    const double quantity = ValReal(TabField(line, 1));
+    const std::string unit = TrimRight(TabField(line, 2));
+    const std::string name = TrimRight(TabField(line, 3));
+    BeerXmlFermentable f;
+    size_t i = 0;
+    while (i < noted.size() && (used[i] || !SameName(name, Cp437Name(noted[i].name)))) ++i;
+    if (i < noted.size()) {
+      used[i] = true;
+      f = noted[i];
+    } else {
+      f.name = Utf8(name);
+      f.yield_percent = 0;
+      f.color_lovibond = 0;
+      f.type = "Grain";
+      f.is_mashed = true;
+      if (const std::optional<MaltEntry> malt = FindMalt(name)) {
+        f.yield_percent = std::max(0.0, (malt->gravity - 1) / kSucrosePoints * 100);
+        f.color_lovibond = malt->lovibond;
+        f.is_mashed = malt->mash;
+        if (!malt->mash) {
+          f.type = !ContainsIgnoringCase(name, "extract") ? "Sugar"
+                   : ContainsIgnoringCase(name, "dry")    ? "Dry Extract"
+                                                          : "Extract";
+        }
+      }
+    }
+    f.amount_kg = quantity * SizeOf(kMaltUnits, unit);
+    std::string shown = unit;
+    if (!shown.empty() && shown.back() == '.') shown.pop_back();
+    f.display_amount = FixedPoint(quantity, 2) + " " + shown;
+    r->fermentables.push_back(std::move(f));
+  }
+}
+
+// The hop records: those of the hop lines, each with the use, form and exact time of the notes'
+// record of its name whose time the line shows, then the notes' hops that are no line (dry and
+// mash hops).
+void AddHops(const FormulationMemo& memo, const std::vector<BeerXmlHop>& noted, BeerXmlRecipe* r) {
+  std::vector<bool> used(noted.size(), false);
+  for (const std::string& line : memo.hop_lines) {
+    const double quantity = ValReal(TabField(line, 1));
+    const std::string unit = TrimRight(TabField(line, 2));
+    const std::string name = TrimRight(TabField(line, 3));
+    const std::string minutes = TrimLeft(TabField(line, 5));
+    // A time without " min" is 60, as the formulator reads it.
+    const double line_minutes = minutes.find(' ') == std::string::npos ? 60 : ValReal(minutes);
+    BeerXmlHop h;
+    h.name = Utf8(name);
+    h.use = "Boil";
+    h.time_minutes = line_minutes;
+    for (size_t i = 0; i < noted.size(); ++i) {
+      if (used[i] || Given(noted[i].amount_kg) || !SameName(name, Cp437Name(noted[i].name)) ||
+          LineMinutes(noted[i].time_minutes) != static_cast<int>(line_minutes)) {
+        continue;
+      }
+      used[i] = true;
+      h = noted[i];
+      if (h.use.empty()) h.use = "Boil";
+      if (!Given(h.time_minutes)) h.time_minutes = line_minutes;
+      break;
+    }
+    h.alpha_percent = ValReal(TabField(line, 4));
+    h.amount_kg = quantity * SizeOf(kHopUnits, unit);
+    std::string shown = unit;
+    if (!shown.empty() && shown.back() == '.') shown.pop_back();
+    h.display_amount = FixedPoint(quantity, 2) + " " + shown;
+    r->hops.push_back(std::move(h));
+  }
+  for (const BeerXmlHop& h : noted) {
+    if (Given(h.amount_kg)) r->hops.push_back(h);
+  }
+}
+
+void AddFormulated(const RecipeData& data, BeerXmlRecipe* r) {
+  const FormulationMemo memo = ReadFormulationMemo(data.lines);
+  std::vector<std::string> notes;
+  const BeerXmlExtras extras =
+      ReadBeerXmlExtras(memo.notes ? NotesLines(*memo.notes) : std::vector<std::string>{}, &notes);
+
+  // The figures with the file's malts where the notes keep them, else the malt table's.
+  std::map<std::string, MaltInfo> noted_malts;
+  for (const BeerXmlFermentable& f : extras.fermentables) {
+    if (!Given(f.yield_percent)) continue;
+    noted_malts.emplace(
+        MaltKey(Cp437Name(f.name)),
+        MaltInfo{GravityOfYield(f.yield_percent), Given(f.color_lovibond) ? f.color_lovibond : 0,
+                 f.is_mashed.value_or(MashedByType(f))});
+  }
+  const MaltLookup lookup = [&noted_malts](const std::string& key) -> std::optional<MaltInfo> {
+    const auto it = noted_malts.find(key);
+    if (it != noted_malts.end()) return it->second;
+    return TableMalt(key);
+  };
+  const BeerXmlFigures figures = FormulatedFigures(data, memo, lookup, ProgramIbuPreferences());
+  r->est_og = FixedPoint(figures.og, 3);
+  r->est_fg = FixedPoint(figures.fg, 3);
+  r->est_abv = ShortFigure(figures.abv, 1) + " %";
+  r->est_color = ShortFigure(figures.srm, 1) + " SRM";
+  r->ibu = ShortFigure(figures.ibu, 1);
+  r->ibu_method = figures.ibu_method;
+  r->style = StyleOf(data, extras, figures);
+
+  AddFermentables(memo, extras.fermentables, r);
+  AddHops(memo, extras.hops, r);
+  r->yeasts = extras.yeasts;
+  r->miscs = extras.miscs;
+  r->mash = extras.mash;
+  r->brewer = extras.brewer;
+  // The file's name, while the recipe has the name the import gave it.
+  if (!extras.whole_name.empty() &&
+      (extras.stored_name.empty() ? TableText(extras.whole_name, 50)
+                                  : TableText(extras.stored_name, 50)) == data.name) {
+    r->name = extras.whole_name;
+  }
+  if (Given(extras.efficiency_percent) &&
+      StoredEfficiency(extras.efficiency_percent) == data.efficiency) {
+    r->efficiency_percent = extras.efficiency_percent;
+  }
+  if (Given(extras.age_days) && StoredAgeWeeks(extras.age_days) == data.age_weeks) {
+    r->age_days = extras.age_days;
+  }
+  // The boil as the notes keep it; else the kettle of the IBU preferences (the batch when none
+  // is set) for the longest hop time, at least an hour.
+  if (Given(extras.boil_liters)) {
+    r->boil_liters = extras.boil_liters;
+  } else {
+    const IbuPreferences p = ProgramIbuPreferences();
+    r->boil_liters = p.boil_volume > 0
+                         ? p.boil_volume * (p.boil_volume_unit == 'l' ? 1.0 : kLitersPerGallon)
+                         : r->batch_liters;
+  }
+  if (Given(extras.boil_minutes)) {
+    r->boil_minutes = extras.boil_minutes;
+  } else {
+    double longest = 60;
+    for (const BeerXmlHop& h : r->hops) {
+      if (KettleHop(h.use) && Given(h.time_minutes)) longest = std::max(longest, h.time_minutes);
+    }
+    r->boil_minutes = longest;
+  }
+  // The notes without the extras; the taste notes after their heading.
+  const auto taste = std::find(notes.begin(), notes.end(), kTasteNotes);
+  r->taste_notes =
+      Joined(std::vector<std::string>(taste == notes.end() ? notes.end() : taste + 1, notes.end()));
+  notes.erase(taste, notes.end());
+  r->notes = Joined(notes);
 }
 
 }  // namespace
+
+BeerXmlFigures FormulatedFigures(const RecipeData& recipe, const FormulationMemo& memo,
+                                 const MaltLookup& lookup, const IbuPreferences& preferences) {
+  BeerXmlFigures figures;
+  const double gallons = VolumeToUsGallons(recipe.volume, recipe.unit);
+  if (gallons <= 0) return figures;
+  const MaltTotals totals = SumMalts(memo.malt_lines, gallons, recipe.efficiency, lookup);
+  figures.og = RoundHalfAway(totals.gravity, 3);
+  figures.fg = RoundHalfAway(EstimatedFinalGravity(figures.og), 3);
+  figures.abv = AlcoholPercent(figures.og, figures.fg);
+  figures.srm = totals.color;
+  figures.ibu = SumHopIbu(memo.hop_lines, gallons, figures.og > 1 ? figures.og : kDefaultIbuGravity,
+                          preferences);
+  return figures;
+}
 
 BeerXmlImportReport ImportBeerXml(std::string_view bytes) {
   BeerXmlReadResult read = ReadBeerXml(bytes);
   if (!read.ok) return Failed(read.message);
   BeerXmlImportReport report;
   report.ok = true;
-  CommitsOff commits_off;
-  RecipeImport import(&report);
-  for (const BeerXmlRecipe& recipe : read.recipes) import.Run(recipe);
+  {
+    zxf_internal::FlushingOff flushing_off;
+    RecipeImport import(&report);
+    for (const BeerXmlRecipe& recipe : read.recipes) import.Run(recipe);
+  }
+  // What was imported is on disk when the import returns: the recipes, their texts and keys, and
+  // the malts and hops added.
+  for (int area : {kRecipeArea, kHopArea, kMaltArea}) {
+    Select(area);
+    Commit();
+  }
+  Select(kRecipeArea);
   return report;
 }
 
 BeerXmlImportReport ImportBeerXmlFile(const std::string& path) {
   std::string bytes, message;
-  if (!ReadWholeFile(path, &bytes, &message)) return Failed(message);
+  if (!ReadFileBytes(path, &bytes, &message)) return Failed(message);
   return ImportBeerXml(bytes);
 }
 
-std::vector<std::string> ImportSummary(const BeerXmlImportReport& report) {
+std::vector<std::string> ImportSummary(const BeerXmlImportReport& report, size_t max_names) {
   if (!report.ok) return {report.message, "Nothing was imported."};
   std::vector<std::string> lines;
-  lines.push_back("Imported " + Plural(report.imported.size(), "recipe", "recipes") +
-                  (report.imported.empty() ? "." : ":"));
-  for (const std::string& name : report.imported) lines.push_back("  " + name);
-  if (!report.skipped.empty()) {
-    lines.push_back("Skipped " + Plural(report.skipped.size(), "recipe", "recipes") + ":");
-    for (const std::string& why : report.skipped) lines.push_back("  " + why);
+  size_t names = 0;
+  const auto name = [&](std::string line) {
+    if (names++ < max_names) lines.push_back(std::move(line));
+  };
+  for (const BeerXmlImportReport::Imported& r : report.imported) {
+    name(r.name == r.file_name ? "Imported: " + r.name
+                               : "Renamed: " + r.file_name + " -> " + r.name);
   }
+  for (const BeerXmlImportReport::Skipped& s : report.skipped) {
+    name("Skipped: " + s.name + " (" + s.reason + ")");
+  }
+  if (names > max_names) lines.push_back("... and " + std::to_string(names - max_names) + " more.");
+  lines.push_back(Plural(report.imported.size(), "recipe", "recipes") + " imported, " +
+                  std::to_string(report.skipped.size()) + " skipped.");
   const auto list = [&lines](const std::vector<std::string>& names, const char* what) {
     if (names.empty()) return;
     std::string line = std::string(what);
@@ -553,6 +946,7 @@ std::vector<std::string> ImportSummary(const BeerXmlImportReport& report) {
   };
   list(report.added_malts, "Added to the malt list:");
   list(report.added_hops, "Added to the hop list:");
+  lines.insert(lines.end(), report.disagreements.begin(), report.disagreements.end());
   return lines;
 }
 
@@ -566,41 +960,30 @@ BeerXmlRecipe BeerXmlOfRecipe(const RecipeData& data) {
   BeerXmlRecipe r;
   r.name = Utf8(data.name);
   r.type = RecipeType(data.method);
-  r.brewer = "";
-  const double gallons = VolumeToUsGallons(data.volume, data.unit);
-  r.batch_liters = gallons / kLitersToUsGal;
-  r.boil_liters = r.batch_liters;
+  r.batch_liters = data.volume * SizeOf(kVolumeUnits, data.unit);
   r.display_batch_size = FixedPoint(data.volume, 1) + " " +
-                         (data.unit == kUnitLiters   ? "L"
-                          : data.unit == kUnitImpGal ? "imp gal"
-                                                     : "gal");
+                         (TrimRight(data.unit) == kUnitLiters   ? "L"
+                          : TrimRight(data.unit) == kUnitImpGal ? "imp gal"
+                                                                : "gal");
   r.efficiency_percent = data.efficiency;
   if (data.sg > 0) r.og = data.sg;
   if (data.fg > 0) r.fg = data.fg;
   r.age_days = data.age_weeks * 7.0;
-
-  r.style.name = Utf8(data.category);
-  r.style.category = r.style.name;
-  r.style.type = StyleType(data.category);
-  if (const std::optional<StyleEntry> style = FindStyle(data.category)) {
-    r.style.guide = "AHA";
-    r.style.og_min = style->min_gravity;
-    r.style.og_max = style->max_gravity;
-    // The style table has no final gravities: those the formulator expects of the range.
-    r.style.fg_min = EstimatedFinalGravity(style->min_gravity);
-    r.style.fg_max = EstimatedFinalGravity(style->max_gravity);
-    r.style.ibu_min = style->min_ibu;
-    r.style.ibu_max = style->max_ibu;
-    r.style.color_min = style->min_srm;
-    r.style.color_max = style->max_srm;
-    r.style.abv_min = style->min_alcohol;
-    r.style.abv_max = style->max_alcohol;
-  }
   if (data.type == "F") {
     AddFormulated(data, &r);
   } else {
     r.notes = Joined(data.lines);
+    BeerXmlFigures figures;
+    figures.og = data.sg > 0 ? data.sg : 1.0;
+    figures.fg = data.fg > 0 ? data.fg : figures.og;
+    r.style = StyleOf(data, BeerXmlExtras{}, figures);
+    r.boil_liters = r.batch_liters;
+    r.boil_minutes = 60;
   }
+  r.equipment.name = r.name;
+  r.equipment.batch_liters = r.batch_liters;
+  r.equipment.boil_liters = r.boil_liters;
+  r.equipment.boil_minutes = r.boil_minutes;
   return r;
 }
 
@@ -609,7 +992,7 @@ BeerXmlExportReport ExportBeerXml(const std::string& path) {
   if (RecipeList().empty()) BuildRecipeList();
   std::vector<BeerXmlRecipe> recipes;
   {
-    CommitsOff commits_off;
+    zxf_internal::FlushingOff flushing_off;
     const std::vector<std::string> lines = RecipeList().items();
     RecipeLineWalk walk;
     for (const std::string& line : lines) {
@@ -626,7 +1009,7 @@ BeerXmlExportReport ExportBeerXml(const std::string& path) {
   if (s.ok()) s = EngineFileSystem()->Rename(temp, path);
   if (!s.ok()) {
     static_cast<void>(EngineFileSystem()->Delete(temp));
-    report.message = "The file cannot be written: " + s.message();
+    report.message = "The file cannot be written: " + zxf_internal::ReasonOf(s, temp);
     return report;
   }
   report.ok = true;

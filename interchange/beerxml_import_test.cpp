@@ -1,25 +1,39 @@
 // BeerXML import and export on real tables: a file's recipe becomes a formulated recipe whose
-// lines the formulator reads, missing malts and hops join the reference lists, recipes already
-// stored are skipped, gravities are estimated as the formulator does when the file has none,
-// hostile figures are held to what the fields take, and an export read back into a fresh data
-// directory gives every figure and line again.
+// lines the formulator reads and whose notes keep the rest; quantities take the unit that holds
+// them, none is capped; names stay whole, a taken name key gets a unique name, a stored name is
+// skipped; the reference lists keep their own figures and the recipe the file's; an export read
+// back gives every record of the file again; a power cut after an import finds what it reported;
+// files that are no recipe files are refused without being read whole.
 #include "interchange/beerxml_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "database/formulation_memo.h"
+#include "brewing/formulation_memo.h"
 #include "database/lists.h"
+#include "database/open_database.h"
+#include "database/recipe_lookup.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/reference_store.h"
 #include "database/settings.h"
+#include "database/tables.h"
+#include "interchange/beerxml_notes.h"
+#include "storage/country.h"
 #include "storage/engine.h"
+#include "storage/error_state.h"
 #include "storage/memo.h"
+#include "storage/text.h"
 #include "testing/database_fixture.h"
+#include "testing/fault_file_system.h"
+#include "testing/program_state.h"
+#include "testing/temp_files.h"
 
 namespace diduv {
 namespace {
@@ -61,6 +75,10 @@ Sparge slowly.</NOTES>
 </RECIPES>
 )";
 
+std::string Fixture(const char* name) {
+  return testing::ReadBytes(std::string(DIDUV_TESTDATA) + "/beerxml/" + name);
+}
+
 class BeerXmlImportTest : public testing::DatabaseTest {
  protected:
   BeerXmlImportTest() {
@@ -70,13 +88,16 @@ class BeerXmlImportTest : public testing::DatabaseTest {
 
   // The stored recipe called name.
   RecipeData Stored(const std::string& name) {
-    if (RecipeList().empty()) BuildRecipeList();
-    for (int32_t id = 1; id < 100; ++id) {
-      RecipeData r;
-      if (LoadRecipe(id, &r) && r.name == name) return r;
+    FoundRecipe found;
+    RecipeData r;
+    if (!FindRecipeByName(name, &found) || !LoadRecipe(found.id, &r) || r.name != name) {
+      for (int32_t id = 1; id < 100; ++id) {
+        if (LoadRecipe(id, &r) && r.name == name) return r;
+      }
+      ADD_FAILURE() << "no recipe " << name;
+      return RecipeData();
     }
-    ADD_FAILURE() << "no recipe " << name;
-    return RecipeData();
+    return r;
   }
 
   // Exports every recipe to the file name of the data directory: its text, after checking the
@@ -85,9 +106,9 @@ class BeerXmlImportTest : public testing::DatabaseTest {
     const std::string file = File(name);
     std::ostringstream out, err;
     EXPECT_EQ(RunBeerXmlExport(file, out, err), 0) << err.str();
-    EXPECT_EQ(out.str(), "Exported " + std::to_string(count) + " recipes to " + file + ".\n");
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(out.str(), "Exported " + std::to_string(count) +
+                             (count == 1 ? " recipe" : " recipes") + " to " + file + ".\n");
+    return testing::ReadBytes(file);
   }
 
   // Removes every table of the data directory and opens it again from the seed files.
@@ -103,10 +124,16 @@ class BeerXmlImportTest : public testing::DatabaseTest {
   }
 };
 
-TEST_F(BeerXmlImportTest, RecipeBecomesAFormulatedRecipeTheFormulatorReads) {
+std::vector<std::string> Names(const BeerXmlImportReport& report) {
+  std::vector<std::string> names;
+  for (const auto& r : report.imported) names.push_back(r.name);
+  return names;
+}
+
+TEST_F(BeerXmlImportTest, RecipeBecomesAFormulatedRecipeWhoseNotesKeepTheRest) {
   const BeerXmlImportReport report = ImportBeerXml(kPaleAle);
   ASSERT_TRUE(report.ok) << report.message;
-  EXPECT_EQ(report.imported, std::vector<std::string>{"Hopfen Pale"});
+  EXPECT_EQ(Names(report), std::vector<std::string>{"Hopfen Pale"});
   EXPECT_TRUE(report.skipped.empty());
   // Whole names: "Corn Sugar" is not "Corn Sugar (Dextrose)"; "pale ale malt" is Pale Ale Malt.
   EXPECT_EQ(report.added_malts, (std::vector<std::string>{"Spelt Malt", "Corn Sugar"}));
@@ -124,21 +151,28 @@ TEST_F(BeerXmlImportTest, RecipeBecomesAFormulatedRecipeTheFormulatorReads) {
   EXPECT_DOUBLE_EQ(r.fg, 1.012);
   const std::vector<std::string> want = {
       "//MALT",
-      "  4.50\tkg.\tPale Ale Malt            ",
+      "  4.50\tkg.\tpale ale malt            ",
       "350.00\tg.\tCrystal 40L              ",
       "  1.00\tkg.\tSpelt Malt               ",
       "200.00\tg.\tCorn Sugar               ",
       "//HOPS",
       "28.00\tg.\tCascade        \t 5.5%\t60 min",
       "//NOTES",
+      "Style: American Pale Ale",
+      "Fermentable: pale ale malt | Grain | yield 80% | colour 3 L | mashed",
+      "Fermentable: Crystal 40L | Grain | yield 74% | colour 40 L | mashed",
+      "Fermentable: Spelt Malt | Grain | yield 78% | colour 2.5 L | mashed",
+      "Fermentable: Corn Sugar | Sugar | yield 91% | colour 0 L | not mashed",
+      "Hop: Cascade | Boil | alpha 5.5% | 60 min",
+      "Hop: Cascade | Dry Hop | alpha 5.5% | 30 g | 4320 min",
+      "Yeast: American Ale | Ale | Liquid | 125 ml | lab Lab | product 1056",
+      "Misc: Irish Moss | Fining | Boil | 5 g | 15 min",
+      "Mash: Single | grain 20 C",
+      "Mash step: Saccharification | Infusion | 66 C | 60 min",
       "Mash at 66 C.",
       "Sparge slowly.",
       "Taste notes:",
       "Citrus.",
-      "Yeast: American Ale (Lab 1056), Ale Liquid, 125.0 ml",
-      "Misc: Irish Moss, 5.0 g, Boil, 15 min",
-      "Dry hop: 30.00 g. Cascade, 5.5%, 3.0 days",
-      "Mash step: Saccharification, Infusion, 66.0 C, 60 min",
   };
   EXPECT_EQ(r.lines, want);
 
@@ -155,53 +189,106 @@ TEST_F(BeerXmlImportTest, RecipeBecomesAFormulatedRecipeTheFormulatorReads) {
   EXPECT_NE(RecipeList()[0].find("Hopfen Pale"), std::string::npos);
 }
 
-TEST_F(BeerXmlImportTest, MissingFiguresAreTheFormulatorsAndHostileOnesAreHeldToTheFields) {
+// A recipe of one fermentable and one hop, with the recipe's inside after its NAME.
+std::string OneRecipe(const std::string& name, const std::string& inside) {
+  return "<RECIPE><NAME>" + name + "</NAME>" + inside + "</RECIPE>";
+}
+
+TEST_F(BeerXmlImportTest, QuantitiesTakeTheUnitThatHoldsThemAndNoneIsCapped) {
   struct Case {
     const char* name;
-    std::string recipe;  // the inside of RECIPE, after its NAME
-    double volume;
-    std::string unit;
-    int32_t efficiency;
-    double sg;
-    double fg;
-    std::string first_line;  // after //MALT
+    std::string inside;
+    std::string volume;  // "figure unit", or the beginning of the reason it was skipped
+    std::string line;    // the first malt or hop line (its quantity and unit), when stored
   };
+  const std::string malt = "<FERMENTABLES><FERMENTABLE><NAME>Pale 2-Row</NAME><AMOUNT>";
+  const std::string malt_end = "</AMOUNT></FERMENTABLE></FERMENTABLES>";
+  const std::string hop = "<HOPS><HOP><NAME>Fuggle</NAME><ALPHA>4.5</ALPHA><AMOUNT>";
+  const std::string hop_end = "</AMOUNT><TIME>60</TIME></HOP></HOPS>";
   const Case cases[] = {
-      {"no gravities: 8 lb of Pale 2-Row in 5 gallons at 75 %",
-       "<BATCH_SIZE>18.925</BATCH_SIZE><DISPLAY_BATCH_SIZE>5.0 gal</DISPLAY_BATCH_SIZE>"
-       "<FERMENTABLES><FERMENTABLE><NAME>Pale 2-Row</NAME><AMOUNT>3.6364</AMOUNT>"
-       "<DISPLAY_AMOUNT>8.00 lb</DISPLAY_AMOUNT></FERMENTABLE></FERMENTABLES>",
-       5.0, "gallons", 75, 1.044, 1.011, "  8.00\tlb.\tPale 2-Row               "},
-      {"batch above 99 liters becomes gallons", "<BATCH_SIZE>120</BATCH_SIZE><OG>1.050</OG>", 31.7,
-       "gallons", 75, 1.050, 1.013, "//HOPS"},
-      {"no batch at all", "<OG>1.050</OG><FG>1.010</FG><EFFICIENCY>65,0</EFFICIENCY>", 5.0,
-       "gallons", 65, 1.050, 1.010, "//HOPS"},
-      {"efficiency 0 of an extract recipe", "<OG>1.050</OG><EFFICIENCY>0</EFFICIENCY>", 5.0,
-       "gallons", 75, 1.050, 1.013, "//HOPS"},
-      {"huge numbers",
-       "<BATCH_SIZE>1e300</BATCH_SIZE><EFFICIENCY>1e999</EFFICIENCY>"
-       "<OG>99999</OG><FERMENTABLES><FERMENTABLE><NAME>Pale 2-Row</NAME>"
-       "<AMOUNT>1e30</AMOUNT></FERMENTABLE></FERMENTABLES>",
-       // 999 kg (2197.8 lb) of a malt of 1.037 in 99 gallons at 75 %: what the formulator shows.
-       99.0, "gallons", 75, 1.616, 1.154, "999.00\tkg.\tPale 2-Row               "},
+      {"5.5 gallons in liters", "<BATCH_SIZE>20.81976479</BATCH_SIZE>", "5.5 gallons", ""},
+      {"20 liters", "<BATCH_SIZE>20</BATCH_SIZE>", "20 liters", ""},
+      {"the unit shown wins",
+       "<BATCH_SIZE>20.8</BATCH_SIZE><DISPLAY_BATCH_SIZE>20.8 L"
+       "</DISPLAY_BATCH_SIZE>",
+       "20.8 liters", ""},
+      {"99.0 gallons at the limit", "<BATCH_SIZE>374.7557666</BATCH_SIZE>", "99 gallons", ""},
+      {"99 gallons and a little: imperial gallons", "<BATCH_SIZE>375</BATCH_SIZE>", "82.5 imp gal",
+       ""},
+      {"1000 liters fit no unit", "<BATCH_SIZE>1000</BATCH_SIZE>", "its batch of 1000 l", ""},
+      {"below a liter fits none", "<BATCH_SIZE>0.9</BATCH_SIZE>", "its batch of 0.9 l", ""},
+      {"12 lb in kilograms", malt + "5.44310844" + malt_end, "5 gallons", " 12.00\tlb."},
+      {"4.5 kg", malt + "4.5" + malt_end, "5 gallons", "  4.50\tkg."},
+      {"half a kilogram in grams", malt + "0.5" + malt_end, "5 gallons", "500.00\tg."},
+      {"999 kg at the limit", malt + "999" + malt_end, "5 gallons", "999.00\tkg."},
+      {"999.01 kg fits no unit", malt + "999.01" + malt_end, "Pale 2-Row: 999.01 kg", ""},
+      {"a 1.2345 kg hop in ounces", hop + "1.2345" + hop_end, "5 gallons", "43.55\toz."},
+      {"999 oz of hops at the limit", hop + "28.32" + hop_end, "5 gallons", "998.96\toz."},
+      {"1000 oz of hops fit no unit", hop + "28.35" + hop_end, "Fuggle: 28.35 kg", ""},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string name = "Case " + std::to_string(++n);
-    const BeerXmlImportReport report =
-        ImportBeerXml("<RECIPE><NAME>" + name + "</NAME>" + c.recipe + "</RECIPE>");
+    const BeerXmlImportReport report = ImportBeerXml(OneRecipe(name, c.inside));
     ASSERT_TRUE(report.ok) << report.message;
-    ASSERT_EQ(report.imported.size(), 1u);
+    if (c.line.empty() && !isdigit(static_cast<unsigned char>(c.volume[0]))) {
+      ASSERT_EQ(report.skipped.size(), 1u);
+      EXPECT_EQ(report.skipped[0].reason.rfind(c.volume, 0), 0u) << report.skipped[0].reason;
+      continue;
+    }
+    ASSERT_EQ(report.imported.size(), 1u) << report.skipped[0].reason;
     const RecipeData r = Stored(name);
-    EXPECT_NEAR(r.volume, c.volume, 1e-9);
-    EXPECT_EQ(r.unit, c.unit);
+    EXPECT_EQ(ShortFigure(r.volume, 1) + " " + r.unit, c.volume);
+    if (!c.line.empty()) {
+      ASSERT_GE(r.lines.size(), 2u);
+      const std::string& line = r.lines[1] == "//HOPS" ? r.lines[2] : r.lines[1];
+      EXPECT_EQ(line.substr(0, c.line.size()), c.line);
+    }
+  }
+}
+
+TEST_F(BeerXmlImportTest, EfficiencyAndGravitiesRoundAtTheFieldsLimits) {
+  struct Case {
+    const char* name;
+    std::string inside;
+    int32_t efficiency;
+    double sg;
+    double fg;
+    bool efficiency_line;  // the notes keep the file's efficiency
+  };
+  const Case cases[] = {
+      {"efficiency below one half: the formulator's 75", "<EFFICIENCY>0.49</EFFICIENCY>", 75, 1.050,
+       1.013, true},
+      {"one half rounds to 1", "<EFFICIENCY>0.5</EFFICIENCY>", 1, 1.050, 1.013, true},
+      {"72.49 rounds down", "<EFFICIENCY>72.49</EFFICIENCY>", 72, 1.050, 1.013, true},
+      {"72.5 rounds up", "<EFFICIENCY>72.5</EFFICIENCY>", 73, 1.050, 1.013, true},
+      {"100 is the most", "<EFFICIENCY>100</EFFICIENCY>", 100, 1.050, 1.013, false},
+      {"100.5 is kept in the notes", "<EFFICIENCY>100.5</EFFICIENCY>", 100, 1.050, 1.013, true},
+      {"an OG of four decimals rounds half away", "<OG>1.0485</OG><FG>1.0105</FG>", 75, 1.049,
+       1.011, false},
+      {"1.999 is the highest gravity", "<OG>1.9994</OG>", 75, 1.999, 1.25, false},
+      {"an FG above the OG is estimated", "<OG>1.040</OG><FG>1.041</FG>", 75, 1.040, 1.010, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "Case " + std::to_string(++n);
+    std::string inside = c.inside;
+    if (inside.find("<OG>") == std::string::npos) inside += "<OG>1.050</OG>";
+    ASSERT_EQ(ImportBeerXml(OneRecipe(name, inside)).imported.size(), 1u);
+    const RecipeData r = Stored(name);
     EXPECT_EQ(r.efficiency, c.efficiency);
     EXPECT_NEAR(r.sg, c.sg, 1e-9);
     EXPECT_NEAR(r.fg, c.fg, 1e-9);
-    ASSERT_GE(r.lines.size(), 2u);
-    EXPECT_EQ(r.lines[1], c.first_line);
+    const bool line = std::find_if(r.lines.begin(), r.lines.end(), [](const std::string& l) {
+                        return l.rfind("Efficiency: ", 0) == 0;
+                      }) != r.lines.end();
+    EXPECT_EQ(line, c.efficiency_line);
   }
+  // A gravity of 2.000 the fields do not take: the malt lines' estimate (none: 1.000).
+  ASSERT_EQ(ImportBeerXml(OneRecipe("Too heavy", "<OG>1.9995</OG>")).imported.size(), 1u);
+  EXPECT_DOUBLE_EQ(Stored("Too heavy").sg, 1.0);
 }
 
 TEST_F(BeerXmlImportTest, NotesLongerThanARecipeHoldsAreCutNotTheRecipe) {
@@ -209,30 +296,39 @@ TEST_F(BeerXmlImportTest, NotesLongerThanARecipeHoldsAreCutNotTheRecipe) {
   for (int i = 0; i < 1500; ++i) notes += "Line " + std::to_string(i) + "\n";
   const BeerXmlImportReport report =
       ImportBeerXml("<RECIPE><NAME>Chatty</NAME><NOTES>" + notes + "</NOTES></RECIPE>");
-  ASSERT_EQ(report.imported.size(), 1u) << (report.skipped.empty() ? "" : report.skipped[0]);
+  ASSERT_EQ(report.imported.size(), 1u);
   const RecipeData r = Stored("Chatty");
   EXPECT_EQ(r.lines.size(), static_cast<size_t>(kMemoMaxLines));
   EXPECT_EQ(r.lines[3], "Line 0");
   EXPECT_EQ(r.lines.back(), "(The rest of the notes did not fit.)");
 }
 
-TEST_F(BeerXmlImportTest, StoredNamesAreSkippedAndAFileThatIsNoRecipeImportsNothing) {
+TEST_F(BeerXmlImportTest, SameNamesAreSkippedOthersOfATakenKeyRenamedAndTheSummarySaysSo) {
   AddRecipe(1, "Hopfen Pale", "Porter");
   const BeerXmlImportReport again = ImportBeerXml(kPaleAle);
   ASSERT_TRUE(again.ok);
   EXPECT_TRUE(again.imported.empty());
-  EXPECT_EQ(again.skipped,
-            std::vector<std::string>{"Hopfen Pale: a recipe of that name is in the database"});
   EXPECT_EQ(ImportSummary(again),
-            (std::vector<std::string>{"Imported 0 recipes.", "Skipped 1 recipe:",
-                                      "  Hopfen Pale: a recipe of that name is in the database"}));
+            (std::vector<std::string>{"Skipped: Hopfen Pale (a recipe of that name is stored)",
+                                      "0 recipes imported, 1 skipped."}));
   EXPECT_FALSE(FindMalt("Spelt Malt").has_value());  // nothing of a skipped recipe is added
 
-  // Two recipes of one name in a file: the second is skipped.
-  const BeerXmlImportReport twice = ImportBeerXml(
-      "<RECIPES><RECIPE><NAME>Twin</NAME></RECIPE><RECIPE><NAME>Twin</NAME></RECIPE></RECIPES>");
-  EXPECT_EQ(twice.imported.size(), 1u);
-  EXPECT_EQ(twice.skipped.size(), 1u);
+  // Brewtarget's two bitters share their first 25 characters: the second gets a name of its own;
+  // a recipe twice in one file is stored once.
+  const BeerXmlImportReport bitters = ImportBeerXml(
+      "<RECIPES><RECIPE><NAME>Bt: Extra Special Bitter - Extract</NAME></RECIPE>"
+      "<RECIPE><NAME>Bt: Extra Special Bitter</NAME></RECIPE>"
+      "<RECIPE><NAME>Bt: Extra Special Bitter - Extract</NAME></RECIPE></RECIPES>");
+  EXPECT_EQ(ImportSummary(bitters),
+            (std::vector<std::string>{
+                "Imported: Bt: Extra Special Bitter - Extract",
+                "Renamed: Bt: Extra Special Bitter -> Bt: Extra Special (2) Bitter",
+                "Skipped: Bt: Extra Special Bitter - Extract (a recipe of that name is stored)",
+                "2 recipes imported, 1 skipped."}));
+  EXPECT_EQ(ImportSummary(bitters, 1),
+            (std::vector<std::string>{"Imported: Bt: Extra Special Bitter - Extract",
+                                      "... and 2 more.", "2 recipes imported, 1 skipped."}));
+  EXPECT_EQ(Stored("Bt: Extra Special (2) Bitter").name, "Bt: Extra Special (2) Bitter");
 
   Select(kRecipeArea);
   const int32_t recipes = LiveCount(kRecipeArea);
@@ -240,6 +336,125 @@ TEST_F(BeerXmlImportTest, StoredNamesAreSkippedAndAFileThatIsNoRecipeImportsNoth
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(ImportSummary(refused)[1], "Nothing was imported.");
   EXPECT_EQ(LiveCount(kRecipeArea), recipes);
+}
+
+TEST_F(BeerXmlImportTest, ReferenceListsKeepTheirFiguresTheRecipeTheFilesAndTheSummaryTells) {
+  const std::optional<MaltEntry> before = FindMalt("Chocolate Malt");
+  ASSERT_TRUE(before.has_value());
+  const BeerXmlImportReport report = ImportBeerXml(
+      OneRecipe("Dark",
+                "<BATCH_SIZE>18.92706</BATCH_SIZE><FERMENTABLES><FERMENTABLE><NAME>Chocolate Malt"
+                "</NAME><TYPE>Grain</TYPE><AMOUNT>0.45359237</AMOUNT><YIELD>60</YIELD><COLOR>410"
+                "</COLOR></FERMENTABLE></FERMENTABLES>"));
+  ASSERT_EQ(report.imported.size(), 1u);
+  ASSERT_EQ(report.disagreements.size(), 1u);
+  EXPECT_EQ(report.disagreements[0].rfind(
+                "Chocolate Malt: the malt list has " + FixedPoint(before->gravity, 3), 0),
+            0u)
+      << report.disagreements[0];
+  EXPECT_NE(report.disagreements[0].find("the file 1.028 and 410 L"), std::string::npos)
+      << report.disagreements[0];
+  const std::optional<MaltEntry> after = FindMalt("Chocolate Malt");
+  EXPECT_EQ(after->gravity, before->gravity);
+  EXPECT_EQ(after->lovibond, before->lovibond);
+  EXPECT_EQ(after->mash, before->mash);
+  const BeerXmlRecipe out = BeerXmlOfRecipe(Stored("Dark"));
+  ASSERT_EQ(out.fermentables.size(), 1u);
+  EXPECT_DOUBLE_EQ(out.fermentables[0].color_lovibond, 410);
+  EXPECT_DOUBLE_EQ(out.fermentables[0].yield_percent, 60);
+  EXPECT_EQ(out.fermentables[0].type, "Grain");
+  EXPECT_NEAR(out.fermentables[0].amount_kg, 0.45359237, 1e-9);  // 1.00 lb.
+}
+
+// The records of a file against those of our export of it: what a trip through the program
+// must keep.
+void ExpectSameRecipe(const BeerXmlRecipe& in, const BeerXmlRecipe& out) {
+  SCOPED_TRACE(in.name);
+  EXPECT_EQ(out.name, in.name);
+  EXPECT_EQ(out.type, in.type);
+  EXPECT_EQ(out.brewer, in.brewer);
+  EXPECT_NEAR(out.batch_liters, in.batch_liters, 0.05);
+  EXPECT_NEAR(out.boil_liters, in.boil_liters, 0.001);
+  EXPECT_DOUBLE_EQ(out.boil_minutes, in.boil_minutes);
+  EXPECT_DOUBLE_EQ(out.efficiency_percent, in.efficiency_percent);
+  EXPECT_EQ(out.style.name, in.style.name);
+  EXPECT_EQ(out.style.category, in.style.category);
+  EXPECT_EQ(out.style.category_number, in.style.category_number);
+  EXPECT_EQ(out.style.style_letter, in.style.style_letter);
+  EXPECT_EQ(out.style.guide, in.style.guide);
+  EXPECT_DOUBLE_EQ(out.style.og_max, in.style.og_max);
+  EXPECT_DOUBLE_EQ(out.style.color_min, in.style.color_min);
+  ASSERT_EQ(out.fermentables.size(), in.fermentables.size());
+  for (size_t i = 0; i < in.fermentables.size(); ++i) {
+    const BeerXmlFermentable& a = in.fermentables[i];
+    const BeerXmlFermentable& b = out.fermentables[i];
+    SCOPED_TRACE(a.name);
+    EXPECT_EQ(b.name, a.name);
+    EXPECT_EQ(b.type, a.type);
+    // Two decimals of the unit that holds it: at most 5 g off, and exact for pounds and ounces.
+    EXPECT_NEAR(b.amount_kg, a.amount_kg, 0.005);
+    EXPECT_DOUBLE_EQ(b.yield_percent, a.yield_percent);
+    EXPECT_DOUBLE_EQ(b.color_lovibond, a.color_lovibond);
+    EXPECT_EQ(
+        b.is_mashed.value_or(true),
+        a.is_mashed.value_or(a.type != "Sugar" && a.type.find("Extract") == std::string::npos));
+  }
+  ASSERT_EQ(out.hops.size(), in.hops.size());
+  for (const BeerXmlHop& a : in.hops) {
+    SCOPED_TRACE(a.name);
+    const auto b = std::find_if(out.hops.begin(), out.hops.end(), [&a](const BeerXmlHop& h) {
+      return h.name == a.name && h.use == a.use && h.time_minutes == a.time_minutes;
+    });
+    ASSERT_NE(b, out.hops.end());
+    EXPECT_EQ(b->form, a.form);
+    EXPECT_NEAR(b->amount_kg, a.amount_kg, 0.000005);
+    EXPECT_DOUBLE_EQ(b->alpha_percent, a.alpha_percent);
+  }
+  ASSERT_EQ(out.yeasts.size(), in.yeasts.size());
+  for (size_t i = 0; i < in.yeasts.size(); ++i) {
+    EXPECT_EQ(out.yeasts[i].name, in.yeasts[i].name);
+    EXPECT_EQ(out.yeasts[i].type, in.yeasts[i].type);
+    EXPECT_EQ(out.yeasts[i].form, in.yeasts[i].form);
+    EXPECT_NEAR(out.yeasts[i].amount, in.yeasts[i].amount, 1e-6);
+    EXPECT_EQ(out.yeasts[i].laboratory, in.yeasts[i].laboratory);
+    EXPECT_EQ(out.yeasts[i].product_id, in.yeasts[i].product_id);
+    EXPECT_EQ(Given(out.yeasts[i].attenuation_percent), Given(in.yeasts[i].attenuation_percent));
+    if (Given(in.yeasts[i].attenuation_percent)) {
+      EXPECT_DOUBLE_EQ(out.yeasts[i].attenuation_percent, in.yeasts[i].attenuation_percent);
+    }
+  }
+  ASSERT_EQ(out.miscs.size(), in.miscs.size());
+  for (size_t i = 0; i < in.miscs.size(); ++i) {
+    EXPECT_EQ(out.miscs[i].name, in.miscs[i].name);
+    EXPECT_EQ(out.miscs[i].use, in.miscs[i].use);
+    EXPECT_NEAR(out.miscs[i].amount, in.miscs[i].amount, 1e-6);
+  }
+  ASSERT_EQ(out.mash.has_value(), in.mash.has_value());
+  if (in.mash) {
+    ASSERT_EQ(out.mash->steps.size(), in.mash->steps.size());
+    for (size_t i = 0; i < in.mash->steps.size(); ++i) {
+      EXPECT_EQ(out.mash->steps[i].name, in.mash->steps[i].name);
+      EXPECT_EQ(out.mash->steps[i].type, in.mash->steps[i].type);
+      EXPECT_NEAR(out.mash->steps[i].temperature_c, in.mash->steps[i].temperature_c, 1e-4);
+      EXPECT_DOUBLE_EQ(out.mash->steps[i].time_minutes, in.mash->steps[i].time_minutes);
+    }
+  }
+  EXPECT_EQ(out.notes, in.notes);
+  EXPECT_EQ(out.taste_notes, in.taste_notes);
+}
+
+TEST_F(BeerXmlImportTest, AnExportOfOtherProgramsRecipesGivesBackEveryRecord) {
+  for (const char* fixture : {"brewtarget-samples.xml", "handmade-shapes.xml"}) {
+    SCOPED_TRACE(fixture);
+    const BeerXmlReadResult in = ReadBeerXml(Fixture(fixture));
+    ASSERT_TRUE(in.ok) << in.message;
+    const BeerXmlImportReport report = ImportBeerXml(Fixture(fixture));
+    ASSERT_EQ(report.imported.size(), in.recipes.size());
+    for (size_t i = 0; i < in.recipes.size(); ++i) {
+      // A renamed recipe goes out under the file's name again.
+      ExpectSameRecipe(in.recipes[i], BeerXmlOfRecipe(report.imported[i].id));
+    }
+  }
 }
 
 TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureAndLine) {
@@ -283,13 +498,27 @@ TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureA
   const BeerXmlImportReport report = ImportBeerXml(document);
   ASSERT_TRUE(report.ok) << report.message;
   ASSERT_EQ(report.imported.size(), 3u);
-  // The fresh lists lack the malt and the hops the recipes brought along.
+  // The fresh lists lack the malts and the hops the recipes brought along.
   EXPECT_EQ(report.added_malts, (std::vector<std::string>{"Spelt Malt", "Corn Sugar"}));
   EXPECT_EQ(report.added_hops, (std::vector<std::string>{"Cascade", "Northern Brewer"}));
 
+  // The formulated recipes come back with their figures and lines; their notes gain the lines of
+  // what the file told besides (the boil, the style's ranges), and keep all they had.
   for (const RecipeData* before : {&before_pale, &before_american}) {
     SCOPED_TRACE(before->name);
     RecipeData after = Stored(before->name);
+    const FormulationMemo memo = ReadFormulationMemo(after.lines);
+    const FormulationMemo before_memo = ReadFormulationMemo(before->lines);
+    EXPECT_EQ(memo.malt_lines, before_memo.malt_lines);
+    EXPECT_EQ(memo.hop_lines, before_memo.hop_lines);
+    std::vector<std::string> notes, before_notes;
+    const BeerXmlExtras extras = ReadBeerXmlExtras(NotesLines(memo.notes.value_or("")), &notes);
+    const BeerXmlExtras before_extras =
+        ReadBeerXmlExtras(NotesLines(before_memo.notes.value_or("")), &before_notes);
+    EXPECT_EQ(notes, before_notes);
+    EXPECT_EQ(extras.fermentables.size(), before_memo.malt_lines.size());
+    EXPECT_EQ(extras.yeasts.size(), before_extras.yeasts.size());
+    after.lines = before->lines;
     after.id = before->id;
     EXPECT_EQ(after, *before);
   }
@@ -303,11 +532,13 @@ TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureA
   EXPECT_EQ(bitter.method, "Partial Mash");
   EXPECT_DOUBLE_EQ(bitter.sg, 1.042);
   EXPECT_DOUBLE_EQ(bitter.fg, 1.010);
-  std::vector<std::string> want = {"//MALT", "//HOPS", "//NOTES"};
-  want.insert(want.end(), text.lines.begin(), text.lines.end());
+  const FormulationMemo bitter_memo = ReadFormulationMemo(bitter.lines);
+  std::vector<std::string> others;
+  ReadBeerXmlExtras(NotesLines(*bitter_memo.notes), &others);
+  std::vector<std::string> want = text.lines;
   // A notes line that looks like a marker is kept as text, behind a blank.
   want.back() = " //HOPS late";
-  EXPECT_EQ(bitter.lines, want);
+  EXPECT_EQ(others, want);
   EXPECT_DOUBLE_EQ(FindMalt("Spelt Malt")->gravity, 1.036);
 }
 
@@ -332,8 +563,10 @@ TEST_F(BeerXmlImportTest, CommandLineTellsWhatItDidOrWhyNot) {
   std::ostringstream out, err;
   EXPECT_EQ(RunBeerXmlImport(file, out, err), 0);
   EXPECT_EQ(out.str(),
-            "Imported 1 recipe:\n  Hopfen Pale\nAdded to the malt list: Spelt Malt, Corn Sugar\n"
-            "Added to the hop list: Cascade\n");
+            "Imported: Hopfen Pale\n1 recipe imported, 0 skipped.\n"
+            "Added to the malt list: Spelt Malt, Corn Sugar\nAdded to the hop list: Cascade\n"
+            "Pale Ale Malt: the malt list has 1.038 and 3 L, the file 1.037 and 3 L (the recipe "
+            "keeps the file's)\n");
   EXPECT_EQ(err.str(), "");
 
   std::ostringstream out2, err2;
@@ -341,6 +574,90 @@ TEST_F(BeerXmlImportTest, CommandLineTellsWhatItDidOrWhyNot) {
   EXPECT_EQ(out2.str(), "");
   EXPECT_NE(err2.str().find("The file cannot be read"), std::string::npos) << err2.str();
   EXPECT_NE(err2.str().find("Nothing was imported."), std::string::npos);
+}
+
+// Files that would take memory or time without end are refused at once with one message.
+TEST_F(BeerXmlImportTest, DevicesPipesAndHugeFilesAreRefusedWithoutBeingRead) {
+  const std::string fifo = File("pipe.xml");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string sparse = File("sparse.xml");
+  std::filesystem::resize_file((std::ofstream(sparse), sparse), 4ull << 30);
+  const std::string at_limit = File("limit.xml");
+  {
+    std::ofstream out(at_limit, std::ios::binary);
+    std::string file(kPaleAle);
+    out << file << std::string(kMaxBeerXmlBytes - file.size(), ' ');
+  }
+  const std::string past_limit = File("past.xml");
+  std::filesystem::copy_file(at_limit, past_limit);
+  std::ofstream(past_limit, std::ios::app) << ' ';
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string message;  // its beginning; empty: imported
+  } cases[] = {
+      {"/dev/zero", "/dev/zero", "The file cannot be read: Not a regular file"},
+      {"a pipe nobody writes to", fifo, "The file cannot be read: Not a regular file"},
+      {"a folder", dir(), "The file cannot be read: Is a directory"},
+      {"a sparse file of 4 GiB", sparse, "The file is larger than 32 MB"},
+      {"a file of 32 MiB", at_limit, ""},
+      {"one byte more", past_limit, "The file is larger than 32 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BeerXmlImportReport report = ImportBeerXmlFile(c.path);
+    if (c.message.empty()) {
+      EXPECT_TRUE(report.ok) << report.message;
+    } else {
+      EXPECT_FALSE(report.ok);
+      EXPECT_EQ(report.message.rfind(c.message, 0), 0u) << report.message;
+    }
+  }
+}
+
+// A power cut right after the import returns: the next start finds every recipe the import
+// reported, with its text, and the malts and hops it added.
+TEST(BeerXmlPowerCutTest, EveryRecipeReportedIsThereAfterACutRightAfterTheImport) {
+  constexpr char kData[] = "/data/";
+  testing::ResetProgramState();
+  FaultFileSystem fs;
+  for (const char* seed : {"ZYMSMALT.SDF", "ZYMSAHA.SDF"}) {
+    fs.memory()->SetContents(
+        kData + std::string(seed),
+        testing::ReadBytes(std::string(DIDUV_SOURCE_DIR) + "/resources/" + seed));
+  }
+  InitEngine(&fs);
+  SetErrorReporter([](const ErrorReport& r) { ADD_FAILURE() << r.message; });
+  SetDataDirectory(kData);
+  ASSERT_TRUE(OpenDatabase().ok);
+  // What the start wrote is on disk before the import begins.
+  fs.DropUnsyncedData();
+  const BeerXmlImportReport report = ImportBeerXml(Fixture("brewtarget-samples.xml"));
+  ASSERT_EQ(report.imported.size(), 8u);
+  std::vector<RecipeData> reported;
+  for (const auto& r : report.imported) {
+    RecipeData data;
+    ASSERT_TRUE(LoadRecipe(r.id, &data));
+    reported.push_back(data);
+  }
+  fs.DropUnsyncedData();
+  InitEngine(&fs);  // the program is gone: nothing more is written
+  SetDataDirectory(kData);
+  RecipeList().Clear();
+  ASSERT_TRUE(OpenDatabase().ok);
+  for (const RecipeData& want : reported) {
+    SCOPED_TRACE(want.name);
+    FoundRecipe found;
+    ASSERT_TRUE(FindRecipeByName(want.name, &found));
+    RecipeData got;
+    ASSERT_TRUE(LoadRecipe(found.id, &got));
+    EXPECT_EQ(got, want);
+  }
+  for (const std::string& malt : report.added_malts) EXPECT_TRUE(FindMalt(malt)) << malt;
+  for (const std::string& hop : report.added_hops) EXPECT_TRUE(FindReferenceHop(hop)) << hop;
+  CloseDatabases();
+  SetErrorReporter(nullptr);
+  testing::ResetProgramState();
 }
 
 }  // namespace

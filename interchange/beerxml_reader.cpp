@@ -12,8 +12,10 @@
 #include <cstring>
 #include <pugixml.hpp>
 #include <string>
+#include <variant>
 
 #include "interchange/beerxml.h"
+#include "interchange/beerxml_fields.h"
 
 namespace diduv {
 
@@ -58,19 +60,6 @@ std::string TextOf(const pugi::xml_node& element) {
     if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
   }
   return Trim(text);
-}
-
-std::string Text(const pugi::xml_node& parent, std::string_view name) {
-  return TextOf(Child(parent, name));
-}
-
-double Number(const pugi::xml_node& parent, std::string_view name) {
-  const pugi::xml_node n = Child(parent, name);
-  return n ? ReadBeerXmlNumber(TextOf(n)) : kMissing;
-}
-
-bool Flag(const pugi::xml_node& parent, std::string_view name) {
-  return EqualsIgnoringCase(Text(parent, name), "TRUE");
 }
 
 // The records of a list: the elements called item inside the element called list, or, when the
@@ -162,93 +151,59 @@ pugi::xml_encoding EncodingOf(std::string_view bytes) {
   return ValidUtf8(bytes) ? pugi::encoding_utf8 : pugi::encoding_latin1;
 }
 
-BeerXmlStyle ReadStyle(const pugi::xml_node& n) {
-  BeerXmlStyle s;
-  s.name = Text(n, "NAME");
-  s.category = Text(n, "CATEGORY");
-  s.type = Text(n, "TYPE");
-  s.guide = Text(n, "STYLE_GUIDE");
-  s.og_min = Number(n, "OG_MIN");
-  s.og_max = Number(n, "OG_MAX");
-  s.fg_min = Number(n, "FG_MIN");
-  s.fg_max = Number(n, "FG_MAX");
-  s.ibu_min = Number(n, "IBU_MIN");
-  s.ibu_max = Number(n, "IBU_MAX");
-  s.color_min = Number(n, "COLOR_MIN");
-  s.color_max = Number(n, "COLOR_MAX");
-  s.abv_min = Number(n, "ABV_MIN");
-  s.abv_max = Number(n, "ABV_MAX");
-  return s;
+// Fills record from the elements of node its field table names.
+template <class Record>
+void ReadFields(const pugi::xml_node& node, const beerxml::Fields<Record>& fields, Record* record) {
+  for (const beerxml::Field<Record>& field : fields) {
+    const pugi::xml_node element = Child(node, field.element);
+    if (!element) continue;
+    const std::string text = TextOf(element);
+    if (auto* member = std::get_if<std::string Record::*>(&field.member)) {
+      const std::optional<std::string_view> choice = beerxml::ChoiceOf(text, field.choices);
+      record->*(*member) = choice ? std::string(*choice) : text;
+    } else if (auto* number = std::get_if<double Record::*>(&field.member)) {
+      record->*(*number) = ReadBeerXmlNumber(text);
+    } else if (auto* flag = std::get_if<std::optional<bool> Record::*>(&field.member)) {
+      if (EqualsIgnoringCase(text, "TRUE")) record->*(*flag) = true;
+      if (EqualsIgnoringCase(text, "FALSE")) record->*(*flag) = false;
+    }
+  }
+}
+
+template <class Record>
+Record ReadRecord(const pugi::xml_node& node, const beerxml::Fields<Record>& fields) {
+  Record record;
+  ReadFields(node, fields, &record);
+  return record;
 }
 
 BeerXmlRecipe ReadRecipe(const pugi::xml_node& r) {
   BeerXmlRecipe recipe;
-  recipe.name = Text(r, "NAME");
-  recipe.type = Text(r, "TYPE");
-  if (const pugi::xml_node style = Child(r, "STYLE")) recipe.style = ReadStyle(style);
-  recipe.brewer = Text(r, "BREWER");
-  recipe.batch_liters = Number(r, "BATCH_SIZE");
-  recipe.boil_liters = Number(r, "BOIL_SIZE");
-  recipe.boil_minutes = Number(r, "BOIL_TIME");
-  recipe.efficiency_percent = Number(r, "EFFICIENCY");
-  recipe.og = Number(r, "OG");
-  recipe.fg = Number(r, "FG");
-  recipe.age_days = Number(r, "AGE");
-  recipe.notes = Text(r, "NOTES");
-  recipe.taste_notes = Text(r, "TASTE_NOTES");
-  recipe.display_batch_size = Text(r, "DISPLAY_BATCH_SIZE");
+  ReadFields(r, beerxml::RecipeFields(), &recipe);
+  if (const pugi::xml_node style = Child(r, "STYLE")) {
+    ReadFields(style, beerxml::StyleFields(), &recipe.style);
+  }
+  if (const pugi::xml_node equipment = Child(r, "EQUIPMENT")) {
+    ReadFields(equipment, beerxml::EquipmentFields(), &recipe.equipment);
+  }
   ForEach(r, "FERMENTABLES", "FERMENTABLE", [&](const pugi::xml_node& n) {
-    BeerXmlFermentable f;
-    f.name = Text(n, "NAME");
-    f.type = Text(n, "TYPE");
-    f.amount_kg = Number(n, "AMOUNT");
-    f.yield_percent = Number(n, "YIELD");
-    f.color_lovibond = Number(n, "COLOR");
-    f.display_amount = Text(n, "DISPLAY_AMOUNT");
-    recipe.fermentables.push_back(std::move(f));
+    recipe.fermentables.push_back(ReadRecord(n, beerxml::FermentableFields()));
   });
   ForEach(r, "HOPS", "HOP", [&](const pugi::xml_node& n) {
-    BeerXmlHop h;
-    h.name = Text(n, "NAME");
-    h.alpha_percent = Number(n, "ALPHA");
-    h.amount_kg = Number(n, "AMOUNT");
-    h.use = Text(n, "USE");
-    h.time_minutes = Number(n, "TIME");
-    h.form = Text(n, "FORM");
-    h.display_amount = Text(n, "DISPLAY_AMOUNT");
-    recipe.hops.push_back(std::move(h));
+    recipe.hops.push_back(ReadRecord(n, beerxml::HopFields()));
   });
   ForEach(r, "YEASTS", "YEAST", [&](const pugi::xml_node& n) {
-    BeerXmlYeast y;
-    y.name = Text(n, "NAME");
-    y.type = Text(n, "TYPE");
-    y.form = Text(n, "FORM");
-    y.laboratory = Text(n, "LABORATORY");
-    y.product_id = Text(n, "PRODUCT_ID");
-    y.amount = Number(n, "AMOUNT");
-    y.amount_is_weight = Flag(n, "AMOUNT_IS_WEIGHT");
-    recipe.yeasts.push_back(std::move(y));
+    recipe.yeasts.push_back(ReadRecord(n, beerxml::YeastFields()));
   });
   ForEach(r, "MISCS", "MISC", [&](const pugi::xml_node& n) {
-    BeerXmlMisc m;
-    m.name = Text(n, "NAME");
-    m.type = Text(n, "TYPE");
-    m.use = Text(n, "USE");
-    m.time_minutes = Number(n, "TIME");
-    m.amount = Number(n, "AMOUNT");
-    m.amount_is_weight = Flag(n, "AMOUNT_IS_WEIGHT");
-    recipe.miscs.push_back(std::move(m));
+    recipe.miscs.push_back(ReadRecord(n, beerxml::MiscFields()));
   });
   if (const pugi::xml_node mash = Child(r, "MASH")) {
-    recipe.mash_name = Text(mash, "NAME");
+    BeerXmlMash m = ReadRecord(mash, beerxml::MashFields());
     ForEach(mash, "MASH_STEPS", "MASH_STEP", [&](const pugi::xml_node& n) {
-      BeerXmlMashStep s;
-      s.name = Text(n, "NAME");
-      s.type = Text(n, "TYPE");
-      s.temperature_c = Number(n, "STEP_TEMP");
-      s.time_minutes = Number(n, "STEP_TIME");
-      recipe.mash_steps.push_back(std::move(s));
+      m.steps.push_back(ReadRecord(n, beerxml::MashStepFields()));
     });
+    recipe.mash = std::move(m);
   }
   return recipe;
 }
@@ -261,7 +216,41 @@ BeerXmlReadResult Refused(std::string message) {
 
 }  // namespace
 
+namespace beerxml {
+
+std::optional<std::string_view> ChoiceOf(std::string_view value,
+                                         std::span<const std::string_view> choices) {
+  size_t from = 0, to = value.size();
+  while (from < to && IsSpace(value[from])) ++from;
+  while (to > from && IsSpace(value[to - 1])) --to;
+  value = value.substr(from, to - from);
+  for (std::string_view choice : choices) {
+    if (EqualsIgnoringCase(value, choice)) return choice;
+  }
+  return std::nullopt;
+}
+
+}  // namespace beerxml
+
 bool Given(double value) { return !std::isnan(value); }
+
+bool LooksLikeBeerXml(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  size_t at = 0;
+  while (at < bytes.size() && IsSpace(bytes[at])) ++at;
+  if (at >= bytes.size() || bytes[at] != '<') return false;
+  const std::string_view head = bytes.substr(at, 64u << 10);
+  for (size_t open = head.find('<'); open != std::string_view::npos;
+       open = head.find('<', open + 1)) {
+    const std::string_view tag = head.substr(open + 1, 7);
+    // "<RECIPE" followed by the end of the name: ">", a blank or "/" ("<RECIPES" counts too).
+    if (tag.size() == 7 && EqualsIgnoringCase(tag.substr(0, 6), "RECIPE") &&
+        (tag[6] == '>' || tag[6] == 'S' || tag[6] == 's' || tag[6] == '/' || IsSpace(tag[6]))) {
+      return true;
+    }
+  }
+  return false;
+}
 
 double ReadBeerXmlNumber(std::string_view t) {
   size_t i = 0;

@@ -1,7 +1,8 @@
 // Reading BeerXML leniently and writing it exactly: small files of our own making in the shapes
 // other programs write (letter case, missing wrappers, decimal commas, units, byte-order marks,
-// Latin-1), files that are refused with one message, hostile files, and the writer's document
-// holding every element BeerXML 1.0 requires.
+// Latin-1), files that are refused with one message, hostile files, a file told by its content, the
+// writer's document holding every element BeerXML 1.0 requires and nothing a strict reader
+// refuses, and the notes lines that keep what the tables cannot.
 #include "interchange/beerxml.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
+
+#include "interchange/beerxml_notes.h"
 
 namespace diduv {
 namespace {
@@ -177,8 +180,9 @@ TEST(BeerXmlReaderTest, UndeclaredEntitiesStayText) {
 const std::map<std::string, std::vector<std::string>>& Required() {
   static const std::map<std::string, std::vector<std::string>> required = {
       {"RECIPE",
-       {"NAME", "VERSION", "TYPE", "STYLE", "BREWER", "BATCH_SIZE", "BOIL_SIZE", "BOIL_TIME",
-        "EFFICIENCY", "HOPS", "FERMENTABLES", "MISCS", "YEASTS", "WATERS", "MASH"}},
+       {"NAME", "VERSION", "TYPE", "STYLE", "EQUIPMENT", "BREWER", "BATCH_SIZE", "BOIL_SIZE",
+        "BOIL_TIME", "EFFICIENCY", "HOPS", "FERMENTABLES", "MISCS", "YEASTS", "WATERS", "MASH"}},
+      {"EQUIPMENT", {"NAME", "VERSION", "BOIL_SIZE", "BATCH_SIZE"}},
       {"STYLE",
        {"NAME", "CATEGORY", "VERSION", "CATEGORY_NUMBER", "STYLE_LETTER", "STYLE_GUIDE", "TYPE",
         "OG_MIN", "OG_MAX", "FG_MIN", "FG_MAX", "IBU_MIN", "IBU_MAX", "COLOR_MIN", "COLOR_MAX"}},
@@ -195,9 +199,15 @@ const std::map<std::string, std::vector<std::string>>& Required() {
 TEST(BeerXmlWriterTest, DocumentHoldsEveryRequiredElementAndReadsBack) {
   BeerXmlRecipe r = ReadBeerXml(Standard()).recipes[0];
   r.name = "Fish & Chips <Stout> \x01";
-  r.yeasts.push_back(BeerXmlYeast{"Irish Ale", "Ale", "Liquid", "Lab", "1084", 0.125, false});
+  BeerXmlYeast yeast;
+  yeast.name = "Irish Ale";
+  yeast.amount = 0.125;
+  yeast.product_id = "1084";
+  yeast.attenuation_percent = 73;
+  yeast.flocculation = "very high";
+  r.yeasts.push_back(yeast);
   r.miscs.push_back(BeerXmlMisc{"Irish Moss", "Fining", "Boil", 15, 0.005, true});
-  r.mash_steps.push_back(BeerXmlMashStep{"Rest", "Infusion", 66, 60});
+  r.mash = BeerXmlMash{"Single", 20, {BeerXmlMashStep{"Rest", "Infusion", 12.5, 66, 60}}};
   const std::string document = WriteBeerXml({r, r});
   EXPECT_EQ(document.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
 
@@ -214,7 +224,7 @@ TEST(BeerXmlWriterTest, DocumentHoldsEveryRequiredElementAndReadsBack) {
     for (const std::string& child : it->second) EXPECT_TRUE(n.child(child.c_str())) << child;
     EXPECT_STREQ(n.child_value("VERSION"), "1");
   }
-  EXPECT_EQ(records, 2 * 8);
+  EXPECT_EQ(records, 2 * 9);
 
   const BeerXmlReadResult back = ReadBeerXml(document);
   ASSERT_TRUE(back.ok) << back.message;
@@ -227,8 +237,165 @@ TEST(BeerXmlWriterTest, DocumentHoldsEveryRequiredElementAndReadsBack) {
   EXPECT_DOUBLE_EQ(b.miscs[0].amount, 0.005);
   EXPECT_TRUE(b.miscs[0].amount_is_weight);
   EXPECT_EQ(b.yeasts[0].product_id, "1084");
-  EXPECT_DOUBLE_EQ(b.mash_steps[0].temperature_c, 66);
+  EXPECT_DOUBLE_EQ(b.yeasts[0].attenuation_percent, 73);
+  EXPECT_EQ(b.yeasts[0].flocculation, "Very High");
+  ASSERT_TRUE(b.mash.has_value());
+  EXPECT_DOUBLE_EQ(b.mash->steps[0].temperature_c, 66);
+  EXPECT_DOUBLE_EQ(b.mash->steps[0].infuse_liters, 12.5);
   EXPECT_EQ(b.notes, "Mash thick.");
+}
+
+// What the strictest readers refuse, written so that they take it: a figure beyond its range at
+// the end of the range, a choice the standard does not know as its first value, a blank name as
+// "(Untitled)", a missing required figure as its fallback, a missing optional one left out.
+TEST(BeerXmlWriterTest, WritesOnlyWhatStrictReadersTake) {
+  BeerXmlRecipe r;
+  r.name = "  ";
+  r.type = "partial mash";
+  r.efficiency_percent = 130;
+  r.og = 0.5;
+  r.style.name = "Porter";
+  r.style.color_max = 410;
+  r.style.type = "lager";
+  BeerXmlHop hop;
+  hop.name = "Fuggle";
+  hop.use = "Whirlpool";
+  hop.form = "Cryo";
+  hop.time_minutes = -5;
+  r.hops.push_back(hop);
+  BeerXmlFermentable malt;
+  malt.name = "Chocolate";
+  malt.type = "dry extract";
+  malt.is_mashed = false;
+  r.fermentables.push_back(malt);
+  BeerXmlMashStep step;
+  step.temperature_c = 200;
+  r.mash = BeerXmlMash{"", kMissing, {step}};
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(WriteBeerXml({r}).c_str()));
+  const pugi::xml_node recipe = doc.child("RECIPES").child("RECIPE");
+  struct Case {
+    const char* path;
+    const char* want;  // nullptr: the element is left out
+  } cases[] = {
+      {"NAME", "(Untitled)"},
+      {"TYPE", "Partial Mash"},
+      {"EFFICIENCY", "100.0"},
+      {"OG", "0.9"},
+      {"FG", nullptr},
+      {"BATCH_SIZE", "0.0"},
+      {"BREWER", ""},
+      {"STYLE/TYPE", "Lager"},
+      {"STYLE/COLOR_MAX", "300.0"},
+      {"STYLE/OG_MIN", "1.0"},
+      {"STYLE/CATEGORY_NUMBER", ""},
+      {"STYLE/ABV_MIN", nullptr},
+      {"EQUIPMENT/NAME", "(Untitled)"},
+      {"HOPS/HOP/USE", "Boil"},
+      {"HOPS/HOP/FORM", nullptr},
+      {"HOPS/HOP/TIME", "0.0"},
+      {"FERMENTABLES/FERMENTABLE/TYPE", "Dry Extract"},
+      {"FERMENTABLES/FERMENTABLE/IS_MASHED", "FALSE"},
+      {"FERMENTABLES/FERMENTABLE/ADD_AFTER_BOIL", nullptr},
+      {"MASH/NAME", "Mash"},
+      {"MASH/GRAIN_TEMP", "20.0"},
+      {"MASH/MASH_STEPS/MASH_STEP/TYPE", "Infusion"},
+      {"MASH/MASH_STEPS/MASH_STEP/STEP_TEMP", "150.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const pugi::xpath_node found = recipe.select_node(c.path);
+    if (c.want == nullptr) {
+      EXPECT_FALSE(found);
+    } else {
+      ASSERT_TRUE(found);
+      EXPECT_STREQ(found.node().child_value(), c.want);
+    }
+  }
+}
+
+TEST(BeerXmlReaderTest, TellsABeerXmlFileByItsContent) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool beerxml;
+  } cases[] = {
+      {"declaration and RECIPES", Standard(), true},
+      {"byte-order mark, blanks, lower case", "\xEF\xBB\xBF\n  <recipes><recipe/></recipes>", true},
+      {"a recipe behind a comment", "<!-- made by hand --><RECIPE><NAME>x</NAME></RECIPE>", true},
+      {"a ZXF file", "DPale Ale,Ale,5.0,4,Extract,1.050,1.012,T,gallons,75\r\nMtext\r\n", false},
+      {"XML of no recipe", "<HOPS><HOP><NAME>Saaz</NAME></HOP></HOPS>", false},
+      {"an element merely beginning with RECIPE", "<RECIPEBOOK/>", false},
+      {"empty", "", false},
+      {"the recipe past the first 64 KiB",
+       "<DATA>" + std::string(64u << 10, ' ') + "<RECIPE/></DATA>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LooksLikeBeerXml(c.bytes), c.beerxml);
+  }
+}
+
+TEST(BeerXmlExtrasTest, LinesReadBackAsTheirRecordsAndOtherLinesStayNotes) {
+  BeerXmlExtras e;
+  e.whole_name = "A name | with a bar";
+  e.brewer = "Anna";
+  e.boil_liters = 25.5515;
+  e.boil_minutes = 45;
+  BeerXmlHop hop;
+  hop.name = "Citra";
+  hop.use = "Dry Hop";
+  hop.amount_kg = 0.05;
+  hop.time_minutes = 4320;
+  hop.beta = 4;
+  e.hops.push_back(hop);
+  BeerXmlYeast yeast;
+  yeast.name = "US-05";
+  yeast.amount = 0.0115;
+  yeast.amount_is_weight = true;
+  yeast.min_temperature_c = 15;
+  yeast.max_temperature_c = 24;
+  e.yeasts.push_back(yeast);
+  std::vector<std::string> lines = BeerXmlExtrasLines(e);
+  EXPECT_EQ(lines[0], "Name: A name / with a bar");
+  EXPECT_EQ(lines[2], "Boil: 25.5515 l | 45 min");
+  // Lines a person wrote with the same words, and the notes between.
+  lines.insert(lines.begin() + 1, "Mash step: keep it thick");
+  lines.push_back("Hop: stand at 80 C for the whirlpool");
+  lines.push_back("Yeast starter the day before.");
+  std::vector<std::string> others;
+  const BeerXmlExtras back = ReadBeerXmlExtras(lines, &others);
+  EXPECT_EQ(others, (std::vector<std::string>{"Mash step: keep it thick",
+                                              "Hop: stand at 80 C for the whirlpool",
+                                              "Yeast starter the day before."}));
+  EXPECT_EQ(back.whole_name, "A name / with a bar");
+  EXPECT_EQ(back.brewer, "Anna");
+  EXPECT_DOUBLE_EQ(back.boil_liters, 25.5515);
+  EXPECT_DOUBLE_EQ(back.boil_minutes, 45);
+  ASSERT_EQ(back.hops.size(), 1u);
+  EXPECT_EQ(back.hops[0].use, "Dry Hop");
+  EXPECT_DOUBLE_EQ(back.hops[0].amount_kg, 0.05);
+  EXPECT_DOUBLE_EQ(back.hops[0].time_minutes, 4320);
+  EXPECT_DOUBLE_EQ(back.hops[0].beta, 4);
+  ASSERT_EQ(back.yeasts.size(), 1u);
+  EXPECT_NEAR(back.yeasts[0].amount, 0.0115, 1e-12);
+  EXPECT_EQ(back.yeasts[0].amount_is_weight, true);
+  EXPECT_DOUBLE_EQ(back.yeasts[0].max_temperature_c, 24);
+  EXPECT_FALSE(back.mash.has_value());
+
+  // The longest names leave the last parts out rather than make a line the memo breaks in two.
+  BeerXmlExtras wide;
+  BeerXmlFermentable malt;
+  malt.name = std::string(120, 'm');
+  malt.type = "Grain";
+  malt.yield_percent = 80;
+  malt.origin = std::string(60, 'o');
+  malt.supplier = std::string(60, 's');
+  wide.fermentables.push_back(malt);
+  const std::string line = BeerXmlExtrasLines(wide).at(0);
+  EXPECT_LE(line.size(), 253u);
+  EXPECT_NE(line.find("| yield 80%"), std::string::npos);
+  EXPECT_EQ(line.find("supplier"), std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The text export block of a recipe (see text_export.h).
 #include "interchange/text_export.h"
 
+#include "brewing/gravity.h"
 #include "brewing/units.h"
-#include "storage/gravity.h"
 #include "storage/text.h"
 
 namespace diduv {

@@ -13,8 +13,8 @@ namespace diduv {
 
 QDialogButtonBox* OkCancelHelpButtons(QDialog& dialog, ShellServices* shell) {
   auto* buttons = new QDialogButtonBox(&dialog);
-  buttons->addButton(QDialogButtonBox::Ok)->setProperty(kControlIdProperty, kIdOk);
-  buttons->addButton(QDialogButtonBox::Cancel)->setProperty(kControlIdProperty, kIdCancel);
+  buttons->addButton(QDialogButtonBox::Ok)->setProperty(kControlIdProperty, kOkButtonId);
+  buttons->addButton(QDialogButtonBox::Cancel)->setProperty(kControlIdProperty, kCancelButtonId);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog] {
     if (FieldsMayClose(&dialog)) dialog.accept();
   });

@@ -16,6 +16,7 @@
 #include "controls/edit_fields.h"
 #include "controls/program_text.h"
 #include "database/lists.h"
+#include "database/session.h"
 #include "log/dialog_buttons.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
@@ -82,7 +83,8 @@ std::string PrefilledIbu(const HopRows& rows, double volume, double gravity,
 }
 
 IbuCalculation CalculateIbu(const HopRows& rows, double batch_volume,
-                            const std::string& gravity_text, const IbuPreferences& preferences) {
+                            const std::string& gravity_text, const IbuPreferences& preferences,
+                            const SortedTextList& hop_names) {
   std::vector<IbuCalculatorRow> calculator_rows;
   for (const HopRow& row : rows) {
     calculator_rows.push_back({row.quantity, row.unit, row.alpha, row.minutes});
@@ -93,7 +95,7 @@ IbuCalculation CalculateIbu(const HopRows& rows, double batch_volume,
   calculation.ibu_text = StrReal(result.total, 5, 1).substr(0, kIbuTextLength);
   for (size_t index : result.counted_rows) {
     const std::string name = TrimRight(rows[index].name);
-    if (name.empty() || HopNameList().Contains(name)) continue;
+    if (name.empty() || hop_names.Contains(name)) continue;
     bool listed = false;
     for (const std::string& n : calculation.new_names) listed = listed || n == name;
     if (!listed) calculation.new_names.push_back(name);
@@ -114,7 +116,7 @@ bool RunHopIbuCalculator(ShellServices& shell, QWidget* parent, HopRows* rows) {
   for (int c = 0; c < 5; ++c) grid->addWidget(new QLabel(QString::fromLatin1(headings[c])), 0, c);
 
   QStringList hop_names;
-  for (const std::string& name : HopNameList()) hop_names << Cp437ToQString(name);
+  for (const std::string& name : shell.Session().hop_name_list) hop_names << Cp437ToQString(name);
 
   for (size_t r = 0; r < kHopRowCount; ++r) {
     RowControls& row = controls[r];

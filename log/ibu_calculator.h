@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "brewing/bitterness.h"
+#include "database/lists.h"
 #include "database/log_store.h"
 
 class QWidget;
@@ -19,14 +20,15 @@ class ShellServices;
 // What OK in the calculator gives the log entry.
 struct IbuCalculation {
   std::string ibu_text;                // StrReal(sum, 5, 1) cut to 5: the IBU field's new text
-  std::vector<std::string> new_names;  // names of counted rows not yet in HopNameList
+  std::vector<std::string> new_names;  // names of counted rows not yet in hop_names
 };
 
 // The bitterness of rows for a batch of batch_volume US gallons at the gravity read from
 // gravity_text (1.042 when it reads 0). Only rows with a quantity and an alpha acid above 0
-// count, and only their names are offered to HopNameList.
+// count, and only their names are offered to the hop name list hop_names.
 IbuCalculation CalculateIbu(const HopRows& rows, double batch_volume,
-                            const std::string& gravity_text, const IbuPreferences& preferences);
+                            const std::string& gravity_text, const IbuPreferences& preferences,
+                            const SortedTextList& hop_names);
 
 // The batch volume the bitterness is calculated for, in US gallons: the recipe's quantity by its
 // unit ("imp gal" x 1.2009, "liters" x 0.2642), or 5.0 when the recipe is gone.

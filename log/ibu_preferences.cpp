@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "controls/edit_fields.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "log/dialog_buttons.h"
 #include "shell/dialog_window.h"
@@ -32,11 +33,12 @@ bool RunIbuPreferences(ShellServices& shell, QWidget* parent) {
   volume->setRules(0, 0, 999, true);
   volume->setToolTip(QStringLiteral(
       "Wort in the kettle during the boil, 0 to 999; 0 means the whole batch is boiled"));
-  SetEditText(*volume, StrInt(BoilVolume(), 3));
+  Settings& settings = shell.Session().settings;
+  SetEditText(*volume, StrInt(settings.boil_volume(), 3));
   auto* unit = new QComboBox(&dialog);
   unit->setProperty(kControlIdProperty, 102);
   unit->addItems({QStringLiteral("gallons"), QStringLiteral("liters")});
-  unit->setCurrentIndex(BoilVolumeUnit() == 'l' ? 1 : 0);
+  unit->setCurrentIndex(settings.boil_volume_unit() == 'l' ? 1 : 0);
   unit->setToolTip(QStringLiteral("The unit of the boil volume"));
   form->addRow(QStringLiteral("&Boil Volume"), volume);
   form->addRow(QStringLiteral("&Unit"), unit);
@@ -46,8 +48,8 @@ bool RunIbuPreferences(ShellServices& shell, QWidget* parent) {
   volume->selectAll();
 
   if (RunModal(dialog) != QDialog::Accepted) return false;
-  SetBoilVolume(static_cast<uint16_t>(ValInt(EditText(*volume))));
-  SetBoilVolumeUnit(unit->currentIndex() == 1 ? 'l' : 'g');
+  settings.set_boil_volume(static_cast<uint16_t>(ValInt(EditText(*volume))));
+  settings.set_boil_volume_unit(unit->currentIndex() == 1 ? 'l' : 'g');
   return true;
 }
 

@@ -15,10 +15,12 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "base/msgbox.h"
 #include "controls/clipboard_edit.h"
 #include "controls/edit_fields.h"
 #include "controls/program_text.h"
 #include "database/lists.h"
+#include "database/session.h"
 #include "database/tasting_store.h"
 #include "log/dated_list.h"
 #include "log/dialog_buttons.h"
@@ -27,7 +29,6 @@
 #include "shell/seams.h"
 #include "shell/services.h"
 #include "storage/dates.h"
-#include "storage/msgbox.h"
 #include "storage/text.h"
 
 namespace diduv {
@@ -195,8 +196,8 @@ bool RunJudging(ShellServices& shell, QWidget* parent, int32_t id_log, int32_t n
     RunTastingNotes(&dialog, &notes);
   });
   QObject::connect(print, &QPushButton::clicked, &dialog, [&] {
-    if (MsgBox("Print judging?", "Print Confirmation", kMbYesNoCancel | kMbIconQuestion) !=
-        kIdYes) {
+    if (MsgBox("Print judging?", "Print Confirmation",
+               {MsgButtons::kYesNoCancel, MsgIcon::kQuestion}) != MsgAnswer::kYes) {
       return;
     }
     JudgingReportData report;
@@ -219,7 +220,7 @@ bool RunJudging(ShellServices& shell, QWidget* parent, int32_t id_log, int32_t n
 void JudgeLogEntry(ShellServices& shell, QWidget* parent, int32_t id_log) {
   if (id_log == 0) return;
   BuildTastingList(id_log);
-  if (TastingList().empty()) {
+  if (shell.Session().tasting_list.empty()) {
     RunJudging(shell, parent, id_log, 0);
     return;
   }
@@ -227,13 +228,13 @@ void JudgeLogEntry(ShellServices& shell, QWidget* parent, int32_t id_log) {
   dialog.setWindowTitle(QStringLiteral("Recipe Tasting Notes"));
   auto* layout = new QVBoxLayout(&dialog);
   std::vector<std::string> lines;
-  for (const TastingItem& item : TastingList()) lines.push_back(item.line);
+  for (const TastingItem& item : shell.Session().tasting_list) lines.push_back(item.line);
   QTreeWidget* list = AddDatedList(dialog, layout, lines);
   list->setToolTip(QStringLiteral("The tastings of this batch"));
 
   auto* buttons = new QDialogButtonBox(&dialog);
   QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-  ok->setProperty(kControlIdProperty, kIdOk);
+  ok->setProperty(kControlIdProperty, kOkButtonId);
   ok->setToolTip(QStringLiteral("Open the selected tasting"));
   QPushButton* add = buttons->addButton(QStringLiteral("&Add"), QDialogButtonBox::ActionRole);
   add->setProperty(kControlIdProperty, 102);
@@ -242,7 +243,7 @@ void JudgeLogEntry(ShellServices& shell, QWidget* parent, int32_t id_log) {
   remove->setProperty(kControlIdProperty, 105);
   remove->setToolTip(QStringLiteral("Delete the selected tasting at once"));
   QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-  cancel->setProperty(kControlIdProperty, kIdCancel);
+  cancel->setProperty(kControlIdProperty, kCancelButtonId);
   layout->addWidget(buttons);
   dialog.resize(420, 300);
 
@@ -251,7 +252,7 @@ void JudgeLogEntry(ShellServices& shell, QWidget* parent, int32_t id_log) {
   auto choose = [&] {
     const int line = SelectedLine(*list);
     if (line < 0) return;
-    chosen = TastingList()[static_cast<size_t>(line)].num_taste;
+    chosen = shell.Session().tasting_list[static_cast<size_t>(line)].num_taste;
     dialog.accept();
   };
   QObject::connect(ok, &QPushButton::clicked, &dialog, choose);
@@ -264,7 +265,7 @@ void JudgeLogEntry(ShellServices& shell, QWidget* parent, int32_t id_log) {
       Beep();
       return;
     }
-    DeleteStoredTasting(id_log, TastingList()[static_cast<size_t>(line)].num_taste);
+    DeleteStoredTasting(id_log, shell.Session().tasting_list[static_cast<size_t>(line)].num_taste);
     delete list->takeTopLevelItem(line);
     list->clearSelection();
     if (list->topLevelItemCount() == 0) dialog.reject();

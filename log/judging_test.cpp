@@ -11,11 +11,11 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "base/msgbox.h"
 #include "database/records.h"
 #include "database/tasting_store.h"
 #include "log/log_test_util.h"
 #include "shell/command_ids.h"
-#include "storage/msgbox.h"
 #include "storage/text.h"
 #include "testing/recording_printer.h"
 
@@ -70,7 +70,7 @@ TEST_F(JudgingTest, FirstJudgingOpensAtOnceAndEveryFurtherOneIsNumberedOnFromThe
     total_at_top = Total(d);
     qobject_cast<QLineEdit*>(FindControl(&d, 101))->setText("A. Judge");
     qobject_cast<QLineEdit*>(FindControl(&d, 153))->setText("04/11/1994");
-    Button(d, kIdOk)->click();
+    Button(d, kOkButtonId)->click();
     return d.result();
   };
   JudgeLogEntry(shell, nullptr, 1);
@@ -100,10 +100,12 @@ TEST_F(JudgingTest, FirstJudgingOpensAtOnceAndEveryFurtherOneIsNumberedOnFromThe
     qobject_cast<QLineEdit*>(FindControl(&d, 153))->setText("04/11/1994");
     Button(d, 154)->click();  // Notes
     Button(d, 155)->click();  // Print
-    Button(d, kIdOk)->click();
+    Button(d, kOkButtonId)->click();
     return d.result();
   };
-  boxes.answer = [](const ShownBox& box) { return box.text == "Print judging?" ? kIdYes : kIdOk; };
+  boxes.answer = [](const ShownBox& box) {
+    return box.text == "Print judging?" ? MsgAnswer::kYes : MsgAnswer::kOk;
+  };
   JudgeLogEntry(shell, nullptr, 1);
   EXPECT_EQ(help_while_judging, kHelpJudging);
   TastingData second;
@@ -131,7 +133,7 @@ TEST_F(JudgingTest, JudgedAgainAndAgainTheTastingKeepsWhatTheDialogShows) {
     Shown shown{"", "", {}, "(not opened)"};
     dialogs.answer = [&](QDialog& d) {
       if (d.windowTitle() == "Recipe Tasting Notes") {
-        Button(d, kIdOk)->click();
+        Button(d, kOkButtonId)->click();
         return d.result();
       }
       if (d.windowTitle() == "Tasting Notes") {
@@ -145,7 +147,7 @@ TEST_F(JudgingTest, JudgedAgainAndAgainTheTastingKeepsWhatTheDialogShows) {
       shown.judge = qobject_cast<QLineEdit*>(FindControl(&d, 101))->text().toStdString();
       shown.date = qobject_cast<QLineEdit*>(FindControl(&d, 153))->text().toStdString();
       shown.ratings = Checked(d);
-      Button(d, kIdOk)->click();
+      Button(d, kOkButtonId)->click();
       return d.result();
     };
     JudgeLogEntry(shell, nullptr, 1);
@@ -222,16 +224,16 @@ TEST_F(JudgingTest, TastingListDeletesWithoutAQuestionAndClosesWhenEmpty) {
       {"Delete, then OK with no line selected does nothing; Cancel",
        [](QDialog& d) {
          Button(d, 105)->click();
-         Button(d, kIdOk)->click();
+         Button(d, kOkButtonId)->click();
          EXPECT_NE(d.result(), QDialog::Accepted);
-         Button(d, kIdCancel)->click();
+         Button(d, kCancelButtonId)->click();
        },
        -1, 1},
       {"after a Delete another line chosen opens that tasting",
        [](QDialog& d) {
          auto* list = d.findChild<QTreeWidget*>();
          list->topLevelItem(0)->setSelected(true);
-         Button(d, kIdOk)->click();
+         Button(d, kOkButtonId)->click();
        },
        2, 1},
       {"deleting the last closes the list without a judging",
@@ -270,7 +272,7 @@ TEST_F(JudgingTest, LabelsPrintTheEditedTextAsOftenAsAsked) {
     number = qobject_cast<QLineEdit*>(FindControl(&d, 102))->text();
     edit->setPlainText(edit->toPlainText() + "\nA fifth line");
     qobject_cast<QLineEdit*>(FindControl(&d, 102))->setText("2");
-    Button(d, kIdOk)->click();
+    Button(d, kOkButtonId)->click();
     return d.result();
   };
   EXPECT_TRUE(w.HandleCommand(kCmPrintLabels));
@@ -292,14 +294,15 @@ TEST_F(JudgingTest, LabelsPrintTheEditedTextAsOftenAsAsked) {
 TEST_F(JudgingTest, LogReportAsksToSaveFirstAndPrintsNothingOnNo) {
   LogWindow w(shell, 1, 0);
   Type(w, 104, "1.012");
-  boxes.answer = [](const ShownBox&) { return kIdNo; };
+  boxes.answer = [](const ShownBox&) { return MsgAnswer::kNo; };
   EXPECT_TRUE(w.HandleCommand(kCmPrint));
   EXPECT_EQ(boxes.shown.back().text, "Save Pale Ale log entry?");
   EXPECT_TRUE(printer_.documents().empty());
 
   boxes.answer = [](const ShownBox& box) {
-    return box.text == "Save Pale Ale log entry?" || box.text == "Print log entry?" ? kIdYes
-                                                                                    : kIdOk;
+    return box.text == "Save Pale Ale log entry?" || box.text == "Print log entry?"
+               ? MsgAnswer::kYes
+               : MsgAnswer::kOk;
   };
   w.HandleCommand(kCmPrint);
   EXPECT_EQ(boxes.shown.back().text, "Print log entry?");

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "base/msgbox.h"
 #include "controls/clipboard_edit.h"
 #include "controls/edit_fields.h"
 #include "database/tasting_store.h"
@@ -18,7 +19,6 @@
 #include "shell/seams.h"
 #include "shell/services.h"
 #include "shell/status_dialog.h"
-#include "storage/msgbox.h"
 #include "storage/text.h"
 
 namespace diduv {
@@ -74,7 +74,8 @@ void PrintBeerLabels(ShellServices& shell, QWidget* parent, int32_t id_log, int3
   if (RunModal(dialog) != QDialog::Accepted) return;
   const SplitLabel label = SplitLabelText(text->programText());
   if (label.more_lines) {
-    MsgBox("Only the first four lines fit a label", kCaption, kMbOk | kMbIconInformation);
+    MsgBox("Only the first four lines fit a label", kCaption,
+           {MsgButtons::kOk, MsgIcon::kInformation});
   }
   if (status != nullptr) {
     status->SetStatusTitle("Print Status");

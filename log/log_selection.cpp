@@ -7,12 +7,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "base/msgbox.h"
 #include "database/lists.h"
+#include "database/session.h"
 #include "log/dated_list.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "shell/services.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
@@ -22,12 +23,13 @@ constexpr int kAddResult = 3;
 
 }  // namespace
 
-LogSelection RunLogSelection(QWidget* parent, bool add_enabled) {
-  QDialog dialog(parent);
+LogSelection RunLogSelection(ShellServices& shell, bool add_enabled) {
+  const LogItemList& logs = shell.Session().log_list;
+  QDialog dialog(shell.MainWidget());
   dialog.setWindowTitle(QStringLiteral("Log Selection"));
   auto* layout = new QVBoxLayout(&dialog);
   std::vector<std::string> lines;
-  for (const LogItem& item : LogList()) lines.push_back(item.line);
+  for (const LogItem& item : logs) lines.push_back(item.line);
   QTreeWidget* list = AddDatedList(dialog, layout, lines);
   list->setToolTip(QStringLiteral("The log entries, newest first"));
 
@@ -48,7 +50,7 @@ LogSelection RunLogSelection(QWidget* parent, bool add_enabled) {
   auto choose = [&] {
     const int line = SelectedLine(*list);
     if (line < 0) return;
-    chosen = LogList()[static_cast<size_t>(line)].id_log;
+    chosen = logs[static_cast<size_t>(line)].id_log;
     dialog.accept();
   };
   QObject::connect(edit, &QPushButton::clicked, &dialog, choose);
@@ -71,15 +73,15 @@ LogSelection RunLogSelection(QWidget* parent, bool add_enabled) {
 
 void OpenLog(ShellServices& shell, int32_t id_rcp) {
   BuildLogList(id_rcp);
-  if (LogList().empty()) {
+  if (shell.Session().log_list.empty()) {
     if (id_rcp != 0) {
       shell.RequestChild(kChildLog, id_rcp, 0);
     } else {
-      MsgBox("No Log entries exist.", "Open Log", kMbOk | kMbIconInformation);
+      MsgBox("No Log entries exist.", "Open Log", {MsgButtons::kOk, MsgIcon::kInformation});
     }
     return;
   }
-  const LogSelection selection = RunLogSelection(shell.MainWidget(), id_rcp != 0);
+  const LogSelection selection = RunLogSelection(shell, id_rcp != 0);
   switch (selection.choice) {
     case LogSelection::Choice::kEdit:
       shell.RequestChild(kChildLog, 0, selection.id_log);

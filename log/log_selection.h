@@ -16,9 +16,9 @@ struct LogSelection {
   int32_t id_log = 0;  // for kEdit: the entry chosen
 };
 
-// Shows dialog 102 over the items of LogList (the first selected). "Add" is enabled only when
-// add_enabled. "Edit" and a double-click choose the selected entry.
-LogSelection RunLogSelection(QWidget* parent, bool add_enabled);
+// Shows the log selection over the items of LogList (the first selected). "Add" is enabled only
+// when add_enabled. "Edit" and a double-click choose the selected entry.
+LogSelection RunLogSelection(ShellServices& shell, bool add_enabled);
 
 // Open Log for the recipe id_rcp (0: no recipe window is active): LogList is built for that
 // recipe or for all; with no entries a recipe gets a new entry at once and without a recipe the

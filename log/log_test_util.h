@@ -52,11 +52,6 @@ class LogWindowTest : public testing::DatabaseTest {
   }
   static QString Alcohol(LogWindow& w) { return qobject_cast<QLabel*>(w.control(106))->text(); }
 
-  // The shell's seams are reset (the fixture has reset the rest of the program state) before
-  // the scripted ones below are installed.
-  struct ResetFirst {
-    ResetFirst() { ResetShellState(); }
-  } reset_first_;
   FakeShell shell;
   ScriptedBoxes boxes;
   ScriptedDialogs dialogs;

@@ -6,10 +6,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "base/msgbox.h"
+#include "brewing/gravity.h"
 #include "brewing/units.h"
 #include "controls/program_text.h"
 #include "database/lists.h"
 #include "database/recipe_store.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "database/tasting_store.h"
 #include "log/ibu_calculator.h"
@@ -19,8 +22,6 @@
 #include "shell/command_ids.h"
 #include "shell/status_dialog.h"
 #include "storage/dates.h"
-#include "storage/gravity.h"
-#include "storage/msgbox.h"
 #include "storage/text.h"
 #include "ui_log_window.h"
 
@@ -32,10 +33,6 @@ constexpr char kConfirmation[] = "Log Confirmation";
 constexpr int kDateLength = 10;
 constexpr int kGravityLength = 5;
 constexpr int kIbuLength = 5;
-
-IbuPreferences CurrentIbuPreferences() {
-  return IbuPreferences{static_cast<int>(BoilVolume()), BoilVolumeUnit()};
-}
 
 }  // namespace
 
@@ -66,8 +63,8 @@ LogWindow::LogWindow(ShellServices& shell, int32_t id_log, int32_t id_rcp, QWidg
     rows_set_ = NewLogEntry(id_rcp, &entry_, &rows_);
     if (rows_set_) {
       const RecipeBatch batch = RecipeBatchOf(id_rcp);
-      entry_.hop_ibus =
-          PrefilledIbu(rows_, BatchVolume(batch), batch.gravity, CurrentIbuPreferences());
+      entry_.hop_ibus = PrefilledIbu(rows_, BatchVolume(batch), batch.gravity,
+                                     shell_.Session().settings.ibu_preferences());
     }
   }
   showEntry();
@@ -85,8 +82,8 @@ LogWindow::LogWindow(ShellServices& shell, int32_t id_log, int32_t id_rcp, QWidg
           [this] { gravityEdited(ui_->finishingGravity); });
   connect(ui_->hopIbus, &QWidget::customContextMenuRequested, this, [this] { hopIbuCalculator(); });
 
-  setControlHandler(kIdOk, [this] { save(); });
-  setControlHandler(kIdCancel, [this] { closeWindow(); });
+  setControlHandler(kOkButtonId, [this] { save(); });
+  setControlHandler(kCancelButtonId, [this] { closeWindow(); });
   setControlHandler(108, [this] { showRecipe(); });
   setCommandHandler(kCmSave, [this] { save(); });
   setCommandHandler(kCmDelete, [this] { deleteEntry(); });
@@ -167,7 +164,7 @@ void LogWindow::refreshAlcohol() {
 
 bool LogWindow::save() {
   if (!anyChanged()) {
-    MsgBox("No changes made", kConfirmation, kMbOk | kMbIconInformation);
+    MsgBox("No changes made", kConfirmation, {MsgButtons::kOk, MsgIcon::kInformation});
     return false;
   }
   if (!FieldsMayClose(form())) return false;
@@ -180,11 +177,11 @@ bool LogWindow::save() {
       StoreLogEntry(&entry, write_rows ? &rows_ : nullptr, notes_changed);
   if (outcome.status != LogStoreOutcome::Status::kStored) {
     if (!outcome.message.empty()) {
-      MsgBox(outcome.message, kConfirmation, kMbOk | kMbIconExclamation);
+      MsgBox(outcome.message, kConfirmation, {MsgButtons::kOk, MsgIcon::kExclamation});
     }
     return false;
   }
-  MsgBox("Log Entry has been saved", kConfirmation, kMbOk | kMbIconInformation);
+  MsgBox("Log Entry has been saved", kConfirmation, {MsgButtons::kOk, MsgIcon::kInformation});
   entry_ = entry;
   new_entry_ = false;
   // The stored additions are what the rows hold now, or what they were when the calculator never
@@ -203,10 +200,10 @@ void LogWindow::hopIbuCalculator() {
   rows_ = rows;
   rows_set_ = true;
   rows_changed_ = true;
-  const IbuCalculation calculation =
-      CalculateIbu(rows_, BatchVolume(RecipeBatchOf(entry_.id_rcp)),
-                   EditText(*ui_->startingGravity), CurrentIbuPreferences());
-  for (const std::string& name : calculation.new_names) HopNameList().Add(name);
+  const IbuCalculation calculation = CalculateIbu(
+      rows_, BatchVolume(RecipeBatchOf(entry_.id_rcp)), EditText(*ui_->startingGravity),
+      shell_.Session().settings.ibu_preferences(), shell_.Session().hop_name_list);
+  for (const std::string& name : calculation.new_names) shell_.Session().hop_name_list.Add(name);
   SetEditText(*ui_->hopIbus, calculation.ibu_text);
   ui_->hopIbus->setModified(true);
   updateModified();
@@ -214,7 +211,8 @@ void LogWindow::hopIbuCalculator() {
 
 void LogWindow::deleteEntry() {
   if (entry_.id_log == 0 || new_entry_) return;
-  if (MsgBox("Delete Log Entry?", "Log Deletion", kMbYesNoCancel | kMbIconQuestion) != kIdYes) {
+  if (MsgBox("Delete Log Entry?", "Log Deletion", {MsgButtons::kYesNoCancel, MsgIcon::kQuestion}) !=
+      MsgAnswer::kYes) {
     return;
   }
   DeleteLogEntry(entry_.id_log);
@@ -246,13 +244,13 @@ void LogWindow::showRecipe() {
 void LogWindow::printReport() {
   if (anyChanged()) {
     if (MsgBox("Save " + entry_.recipe_name + " log entry?", "Save Confirmation",
-               kMbYesNoCancel | kMbIconQuestion) == kIdYes) {
+               {MsgButtons::kYesNoCancel, MsgIcon::kQuestion}) == MsgAnswer::kYes) {
       save();
     }
     if (anyChanged()) return;
   }
-  if (MsgBox("Print log entry?", "Print Confirmation", kMbYesNoCancel | kMbIconQuestion) !=
-      kIdYes) {
+  if (MsgBox("Print log entry?", "Print Confirmation",
+             {MsgButtons::kYesNoCancel, MsgIcon::kQuestion}) != MsgAnswer::kYes) {
     return;
   }
   PrintLogReport(LoadLogPrintRecords(entry_.id_log, entry_.id_rcp), TodayText() + " " + TimeText(),
@@ -267,10 +265,11 @@ StatusDialog* LogWindow::statusWindow() {
 bool LogWindow::CanClose() {
   if (closing_without_questions_) return true;
   while (anyChanged()) {
-    const int answer = MsgBox("Save " + entry_.recipe_name + " log entry?", "Save Confirmation",
-                              kMbYesNoCancel | kMbIconQuestion);
-    if (answer == kIdNo) return true;
-    if (answer != kIdYes) return false;
+    const MsgAnswer answer =
+        MsgBox("Save " + entry_.recipe_name + " log entry?", "Save Confirmation",
+               {MsgButtons::kYesNoCancel, MsgIcon::kQuestion});
+    if (answer == MsgAnswer::kNo) return true;
+    if (answer != MsgAnswer::kYes) return false;
     if (!save()) return false;
   }
   return true;

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/msgbox.h"
 #include "brewing/units.h"
 #include "controls/edit_fields.h"
 #include "database/lists.h"
@@ -30,7 +31,6 @@
 #include "log/log_test_util.h"
 #include "shell/command_ids.h"
 #include "storage/dates.h"
-#include "storage/msgbox.h"
 #include "storage/text.h"
 #include "testing/database_fixture.h"
 #include "testing/shell_kit.h"
@@ -106,22 +106,23 @@ TEST(IbuCalculationTest, RowsAddUpByTimeAmountVolumeAndGravity) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CalculateIbu(c.rows, c.volume, c.gravity, c.preferences).ibu_text, c.want);
+    EXPECT_EQ(CalculateIbu(c.rows, c.volume, c.gravity, c.preferences, SortedTextList()).ibu_text,
+              c.want);
   }
   EXPECT_DOUBLE_EQ(BatchVolume({true, 20, "liters", 0}), 20 * 0.2642);
 }
 
 TEST(IbuCalculationTest, OnlyCountedRowsOfferTheirNamesToTheHopList) {
-  DisposeLists();
-  HopNameList().Add("Cascade");
+  SortedTextList known;
+  known.Add("Cascade");
   HopRows rows;
   rows[0] = HopRow{"1", "oz", "Cascade", "5.0", "60"};  // known
   rows[1] = HopRow{"1", "oz", "Saaz", "0", "60"};       // alpha 0: not counted
   rows[2] = HopRow{"0", "oz", "Fuggle", "4.0", "60"};   // quantity 0: not counted
   rows[3] = HopRow{"1", "g", "Hallertau", "4.0", "5"};  // counted, though 5 minutes add 0
   rows[4] = HopRow{"1", "g", "Hallertau", "4.0", "60"};
-  EXPECT_EQ(CalculateIbu(rows, 5, "1.050", {}).new_names, std::vector<std::string>{"Hallertau"});
-  DisposeLists();
+  EXPECT_EQ(CalculateIbu(rows, 5, "1.050", {}, known).new_names,
+            std::vector<std::string>{"Hallertau"});
 }
 
 TEST(IbuCalculationTest, PrefilledRowsCountEvenWithoutAmount) {
@@ -255,18 +256,18 @@ TEST_F(LogWindowTest, SaveAndDeleteRules) {
   {
     SCOPED_TRACE("closing with a change asks; No discards");
     Type(w, 104, "1.010");
-    boxes.answer = [](const ShownBox&) { return kIdCancel; };
+    boxes.answer = [](const ShownBox&) { return MsgAnswer::kCancel; };
     EXPECT_FALSE(w.CanClose());
     EXPECT_EQ(boxes.shown.back().text, "Save Pale Ale log entry?");
     EXPECT_EQ(boxes.shown.back().caption, "Save Confirmation");
-    boxes.answer = [](const ShownBox&) { return kIdNo; };
+    boxes.answer = [](const ShownBox&) { return MsgAnswer::kNo; };
     EXPECT_TRUE(w.CanClose());
   }
   {
     SCOPED_TRACE("delete asks, then removes the entry");
     const int32_t id = w.entryNumber();
     boxes.answer = [](const ShownBox& box) {
-      return box.text == "Delete Log Entry?" ? kIdYes : kIdOk;
+      return box.text == "Delete Log Entry?" ? MsgAnswer::kYes : MsgAnswer::kOk;
     };
     w.deleteEntry();
     EXPECT_EQ(boxes.shown.back().caption, "Log Deletion");
@@ -427,7 +428,7 @@ TEST_F(LogWindowTest, BatchEnteredCalculatedSavedAndOpenedAgain) {
       qobject_cast<QLineEdit*>(FindControl(&dialog, base + 4))->setText(rows[r][4]);
     }
     // OK checks the fields; the hop-name boxes' own line edits are no fields to check.
-    qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click();
+    qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
     return dialog.result();
   };
   EXPECT_TRUE(w->HandleCommand(kCmHopIbuCalculator));
@@ -510,7 +511,7 @@ void CalculatorTakes(LogWindow& w, ScriptedDialogs& dialogs,
       qobject_cast<QLineEdit*>(FindControl(&dialog, base + 3))->setText(text(3));
       qobject_cast<QLineEdit*>(FindControl(&dialog, base + 4))->setText(text(4));
     }
-    qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click();
+    qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
     return dialog.result();
   };
   w.hopIbuCalculator();

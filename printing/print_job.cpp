@@ -1,9 +1,11 @@
 // The line printer's page arithmetic over a PrinterDevice.
 #include "printing/print_job.h"
 
+#include <memory>
 #include <utility>
 
-#include "storage/msgbox.h"
+#include "base/msgbox.h"
+#include "base/process_wide.h"
 
 namespace diduv {
 
@@ -36,7 +38,7 @@ bool PrintJob::PrinterBegin(std::string_view job_name, std::string_view device_n
   }
   if (!printing_) {
     MsgBox(std::string(kPrinterInitFailedText), std::string(kPrinterInitFailedCaption),
-           kMbOk | kMbIconExclamation);
+           {MsgButtons::kOk, MsgIcon::kExclamation});
     return false;
   }
 
@@ -105,8 +107,12 @@ int LineHeightFor(int character_height) {
 }
 
 PrintJob& ProgramPrintJob() {
-  static PrintJob* job = new PrintJob();  // lives for the whole run, never destroyed
-  return *job;
+  // Never destroyed, so a job still open when the program ends is never torn down under the
+  // printer it prints on; the reset of the process-wide state releases its printer and forgets it.
+  static auto* job =
+      new ProcessWide<std::unique_ptr<PrintJob>>("the program's print job", ResetPhase::kClosing);
+  if (**job == nullptr) **job = std::make_unique<PrintJob>();
+  return ***job;
 }
 
 bool PrinterBegin(std::string_view job_name, std::string_view device_name) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/msgbox.h"
+#include "base/msgbox.h"
 #include "testing/recording_printer_device.h"
 
 namespace diduv {
@@ -15,17 +15,17 @@ namespace {
 struct ShownMessage {
   std::string text;
   std::string caption;
-  int style;
+  MsgStyle style;
 };
 
 // A print job on a recording printer named "Recorder", with the messages it shows captured.
 class PrintJobTest : public ::testing::Test {
  protected:
   PrintJobTest() {
-    previous_handler_ =
-        SetMsgBoxHandler([this](const std::string& text, const std::string& caption, int style) {
+    previous_handler_ = SetMsgBoxHandler(
+        [this](const std::string& text, const std::string& caption, MsgStyle style) {
           messages_.push_back({text, caption, style});
-          return kIdOk;
+          return MsgAnswer::kOk;
         });
     UseDevice(RecordingDeviceSettings{});
   }
@@ -68,7 +68,7 @@ TEST_F(PrintJobTest, BeginFailuresShowTheMessageAndPrintNothing) {
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].text, "Printer Initialization failed");
     EXPECT_EQ(messages_[0].caption, "Error");
-    EXPECT_EQ(messages_[0].style, kMbOk | kMbIconExclamation);
+    EXPECT_EQ(messages_[0].style, (MsgStyle{MsgButtons::kOk, MsgIcon::kExclamation}));
     job_.PrinterWriteLine("nowhere");  // a report that ignored the failure prints nothing
     job_.PrinterEnd();
   }

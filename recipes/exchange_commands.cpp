@@ -6,19 +6,19 @@
 #include <QPointer>
 #include <string>
 
+#include "base/msgbox.h"
 #include "interchange/zxf_reader.h"
 #include "interchange/zxf_writer.h"
 #include "shell/seams.h"
 #include "shell/services.h"
 #include "shell/status_dialog.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
 namespace {
 
 constexpr char kFileError[] = "File error";
-constexpr int kExclamation = kMbOk | kMbIconExclamation;
+constexpr MsgStyle kExclamation{MsgButtons::kOk, MsgIcon::kExclamation};
 
 // The status window of one run: shown with its title and first line at the first recipe (a file
 // refused at once shows no window), the recipe on its second line, hidden at the end; the wait
@@ -89,11 +89,12 @@ void Export(ShellServices& shell, ExportFormat format) {
   switch (result.status) {
     case ExportResult::Status::kDone:
       if (result.with_commas > 0) {
-        MsgBox(CommaNotice(result.with_commas), "DIDUV Export", kMbOk | kMbIconInformation);
+        MsgBox(CommaNotice(result.with_commas), "DIDUV Export",
+               {MsgButtons::kOk, MsgIcon::kInformation});
       }
       break;
     case ExportResult::Status::kCancelled:
-      MsgBox(result.message, "DIDUV Export", kMbOk | kMbIconInformation);
+      MsgBox(result.message, "DIDUV Export", {MsgButtons::kOk, MsgIcon::kInformation});
       break;
     case ExportResult::Status::kCannotCreate:
     case ExportResult::Status::kFailed:
@@ -122,7 +123,7 @@ void ImportZxfRecipes(ShellServices& shell) {
     case ImportResult::Status::kDone:
       break;
     case ImportResult::Status::kCancelled:
-      MsgBox(result.message, "DIDUV Import", kMbOk | kMbIconInformation);
+      MsgBox(result.message, "DIDUV Import", {MsgButtons::kOk, MsgIcon::kInformation});
       break;
     case ImportResult::Status::kCannotOpen:
     case ImportResult::Status::kNotZxf:

@@ -7,10 +7,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+#include "base/msgbox.h"
 #include "database/lists.h"
 #include "database/recipe_store.h"
 #include "shell/status_dialog.h"
-#include "storage/msgbox.h"
 #include "testing/database_fixture.h"
 #include "testing/shell_kit.h"
 #include "testing/temp_files.h"

@@ -13,9 +13,9 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "base/msgbox.h"
 #include "controls/program_text.h"
 #include "shell/seams.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
@@ -111,7 +111,7 @@ int RunSearch(QPlainTextEdit& editor, const SearchRequest& request) {
   from.setPosition(from.selectionEnd());
   QTextCursor found = document->find(request.find, from, flags);
   if (found.isNull()) {
-    MsgBox(Utf8(NotFoundText(request.find)), caption, kMbOk | kMbIconInformation);
+    MsgBox(Utf8(NotFoundText(request.find)), caption, {MsgButtons::kOk, MsgIcon::kInformation});
     return 0;
   }
   if (!request.replacing) {
@@ -127,10 +127,10 @@ int RunSearch(QPlainTextEdit& editor, const SearchRequest& request) {
     bool replace = true;
     if (request.prompt) {
       editor.ensureCursorVisible();
-      const int answer =
-          MsgBox("Replace this occurrence?", caption, kMbYesNoCancel | kMbIconQuestion);
-      if (answer == kIdCancel) break;
-      replace = answer == kIdYes;
+      const MsgAnswer answer = MsgBox("Replace this occurrence?", caption,
+                                      {MsgButtons::kYesNoCancel, MsgIcon::kQuestion});
+      if (answer == MsgAnswer::kCancel) break;
+      replace = answer == MsgAnswer::kYes;
     }
     if (replace) found.insertText(request.replace);
     if (!request.all) break;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QListWidget>
 
+#include "base/msgbox.h"
 #include "brewing/list_lines.h"
 #include "controls/edit_fields.h"
 #include "controls/field_rules.h"
@@ -12,6 +13,7 @@
 #include "database/lists.h"
 #include "database/recipe_store.h"
 #include "database/reference_store.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "recipes/formulator_dialogs.h"
 #include "recipes/print_options_dialog.h"
@@ -20,7 +22,6 @@
 #include "shell/command_ids.h"
 #include "shell/seams.h"
 #include "shell/status_dialog.h"
-#include "storage/msgbox.h"
 #include "storage/text.h"
 #include "ui_formulator_window.h"
 
@@ -47,8 +48,6 @@ std::optional<MaltInfo> TableMalt(const std::string& key) {
   if (!malt) return std::nullopt;
   return MaltInfo{malt->gravity, malt->lovibond, malt->mash};
 }
-
-IbuPreferences ProgramIbuPreferences() { return IbuPreferences{BoilVolume(), BoilVolumeUnit()}; }
 
 std::string ComboText(const QComboBox& box) { return QStringToCp437(box.currentText()); }
 
@@ -77,7 +76,7 @@ std::vector<std::string> FormulatorStyleLines() {
   return styles;
 }
 
-Formulation OpenedFormulation(const RecipeData& recipe) {
+Formulation OpenedFormulation(const RecipeData& recipe, const DatabaseSession& session) {
   const auto beginning_with = [](const std::vector<std::string>& entries, const std::string& text) {
     const int at = FirstLineBeginningWith(entries, text);
     return at >= 0 ? entries[static_cast<size_t>(at)] : text;
@@ -85,10 +84,10 @@ Formulation OpenedFormulation(const RecipeData& recipe) {
   Formulation f = FormulationOf(recipe);
   f.style_line = beginning_with(FormulatorStyleLines(), f.style_line);
   f.unit = beginning_with(kVolumeUnits, f.unit);
-  f.method = beginning_with(MethodList().items(), f.method);
+  f.method = beginning_with(session.method_list.items(), f.method);
   f.volume = NormalizeFieldNumber(f.volume);
   f.efficiency = NormalizeFieldNumber(f.efficiency);
-  RecalculateMalts(InputsOf(f), TableMalt, ProgramIbuPreferences(), &f.figures);
+  RecalculateMalts(InputsOf(f), TableMalt, session.settings.ibu_preferences(), &f.figures);
   return f;
 }
 
@@ -124,7 +123,9 @@ void FormulatorWindow::setUpControls() {
   ui_->style->setLines(FormulatorStyleLines());
   ui_->styleHeader->follow(ui_->style);
   for (const std::string& unit : kVolumeUnits) ui_->unit->addItem(Cp437ToQString(unit));
-  for (const std::string& method : MethodList()) ui_->method->addItem(Cp437ToQString(method));
+  for (const std::string& method : shell_.Session().method_list) {
+    ui_->method->addItem(Cp437ToQString(method));
+  }
 
   setControlHandler(111, [this] { pickMalts(); });
   setControlHandler(112, [this] { unpick(Ingredient::kMalt); });
@@ -137,8 +138,8 @@ void FormulatorWindow::setUpControls() {
   setControlHandler(119, [this] { step(Ingredient::kHop, -kQuantityStep); });
   setControlHandler(121, [this] { editHop(); });
   setControlHandler(122, [this] { editNotes(); });
-  setControlHandler(kIdOk, [this] { save(); });
-  setControlHandler(kIdCancel, [this] { closeWithoutSaving(); });
+  setControlHandler(kOkButtonId, [this] { save(); });
+  setControlHandler(kCancelButtonId, [this] { closeWithoutSaving(); });
 
   setCommandHandler(kCmSave, [this] { save(); });
   setCommandHandler(kCmSaveToFile, [this] { saveToFile(); });
@@ -232,13 +233,15 @@ void FormulatorWindow::showFigures() {
 void FormulatorWindow::recalculateMalts() {
   showMalts();
   showHops();
-  RecalculateMalts(InputsOf(formulation()), TableMalt, ProgramIbuPreferences(), &model_.figures);
+  RecalculateMalts(InputsOf(formulation()), TableMalt, shell_.Session().settings.ibu_preferences(),
+                   &model_.figures);
   showFigures();
 }
 
 void FormulatorWindow::recalculateHops() {
   showHops();
-  RecalculateHops(InputsOf(formulation()), ProgramIbuPreferences(), &model_.figures);
+  RecalculateHops(InputsOf(formulation()), shell_.Session().settings.ibu_preferences(),
+                  &model_.figures);
   showFigures();
 }
 
@@ -321,7 +324,7 @@ void FormulatorWindow::save() {
   if (outcome.status != StoreOutcome::Status::kStored) {
     // A refused write has been reported by the engine; the other refusals are told here.
     if (outcome.status != StoreOutcome::Status::kFailed) {
-      MsgBox(outcome.message, "Save Recipe", kMbOk | kMbIconExclamation);
+      MsgBox(outcome.message, "Save Recipe", {MsgButtons::kOk, MsgIcon::kExclamation});
     }
     return;
   }
@@ -339,7 +342,8 @@ void FormulatorWindow::closeWithoutSaving() {
 bool FormulatorWindow::CanClose() { return close_unchecked_ || FieldsMayClose(form()); }
 
 void FormulatorWindow::deleteRecipe() {
-  if (MsgBox("Delete Recipe?", "Recipe Deletion", kMbYesNoCancel | kMbIconQuestion) != kIdYes) {
+  if (MsgBox("Delete Recipe?", "Recipe Deletion", {MsgButtons::kYesNoCancel, MsgIcon::kQuestion}) !=
+      MsgAnswer::kYes) {
     return;
   }
   if (model_.recipe_id == 0 || !DeleteStoredRecipe(model_.recipe_id)) return;
@@ -364,7 +368,7 @@ void FormulatorWindow::saveToFile() {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
       !file.flush()) {
     MsgBox("Could not write " + path.toStdString() + ": " + file.errorString().toStdString(),
-           "Save to File", kMbOk | kMbIconExclamation);
+           "Save to File", {MsgButtons::kOk, MsgIcon::kExclamation});
   }
 }
 

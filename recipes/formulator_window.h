@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "brewing/formulation_model.h"
+#include "database/formulation_store.h"
 #include "database/recipe_store.h"
 #include "shell/dialog_window.h"
 
@@ -27,6 +27,7 @@ class FormulatorWindow;
 
 namespace diduv {
 
+class DatabaseSession;
 class StatusDialog;
 
 // The formulator's list of styles: the list line of every style of the style table.
@@ -35,8 +36,9 @@ std::vector<std::string> FormulatorStyleLines();
 // A stored formulated recipe as its formulator window shows it right after opening it: the stored
 // style, unit and method taken as the first entry of the window's lists they begin (as stored
 // when none does), the number fields in their normal form, the figures recalculated from the
-// malt table and the IBU preferences. What the command line prints for a formulated recipe.
-Formulation OpenedFormulation(const RecipeData& recipe);
+// malt table and the IBU preferences of session's settings. What the command line prints for a
+// formulated recipe.
+Formulation OpenedFormulation(const RecipeData& recipe, const DatabaseSession& session);
 
 class FormulatorWindow : public tDialogWindow {
  public:

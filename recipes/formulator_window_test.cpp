@@ -399,10 +399,10 @@ TEST_F(FormulatorWindowTest, DeleteRemovesTheStoredRecipeAndClosesTheWindow) {
   r.lines = FormulationMemoLines({});
   ASSERT_EQ(StoreFormulation(&r).status, StoreOutcome::Status::kStored);
   OpenWindow(r.id);
-  boxes_.answer = [](const ShownBox&) { return kIdNo; };
+  boxes_.answer = [](const ShownBox&) { return MsgAnswer::kNo; };
   EXPECT_TRUE(window_->HandleCommand(kCmDelete));
   EXPECT_TRUE(RecipeExists(r.id));
-  boxes_.answer = [](const ShownBox&) { return kIdYes; };
+  boxes_.answer = [](const ShownBox&) { return MsgAnswer::kYes; };
   window_->HandleCommand(kCmDelete);
   ASSERT_EQ(boxes_.shown.size(), 2u);
   EXPECT_EQ(boxes_.shown[1].text, "Delete Recipe?");

@@ -13,6 +13,7 @@
 #include "controls/edit_fields.h"
 #include "controls/program_text.h"
 #include "database/lists.h"
+#include "database/session.h"
 #include "recipes/recipe_selection.h"
 #include "shell/seams.h"
 #include "shell/services.h"
@@ -59,8 +60,8 @@ bool EditRecipeFilter(ShellServices& shell, RecipeFilter* filter) {
   Ui::RecipeFilterDialog ui;
   ui.setupUi(&dialog);
 
-  FillCombo(ui.category, CategoryList(), kCategoryCapacity, filter->category);
-  FillCombo(ui.method, MethodList(), kMethodCapacity, filter->method);
+  FillCombo(ui.category, shell.Session().category_list, kCategoryCapacity, filter->category);
+  FillCombo(ui.method, shell.Session().method_list, kMethodCapacity, filter->method);
   ui.loggedOnly->setChecked(filter->logged_only);
   struct Number {
     NumberEdit* edit;

@@ -12,15 +12,16 @@
 #include <QStyledItemDelegate>
 #include <QTextOption>
 
+#include "base/msgbox.h"
 #include "controls/program_text.h"
 #include "database/lists.h"
 #include "database/recipe_filter.h"
 #include "database/recipe_lookup.h"
 #include "database/recipe_store.h"
+#include "database/session.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "shell/services.h"
-#include "storage/msgbox.h"
 #include "ui_recipe_selection.h"
 
 namespace diduv {
@@ -98,13 +99,13 @@ class RecipeLineModel : public QAbstractListModel {
 };
 
 void NoMatchingRecipes() {
-  MsgBox("No matching recipes found.", kGetRecipeCaption, kMbOk | kMbIconInformation);
+  MsgBox("No matching recipes found.", kGetRecipeCaption, {MsgButtons::kOk, MsgIcon::kInformation});
   ResetRecipeFilter();
 }
 
 void NotFound(const std::string& name) {
   // As the program has always said it: no blank before "not found".
-  MsgBox("Error - " + name + "not found", "Error", kMbOk | kMbIconStop);
+  MsgBox("Error - " + name + "not found", "Error", {MsgButtons::kOk, MsgIcon::kStop});
 }
 
 }  // namespace
@@ -165,16 +166,16 @@ bool PickRecipe(ShellServices& shell, const std::vector<std::string>& lines, Fou
 
 void ChooseAndOpenRecipe(ShellServices& shell) {
   ScopedHelpContext help(shell, kHelpGetRecipe);
-  if (RecipeList().empty()) return NoMatchingRecipes();
+  if (shell.Session().recipe_list.empty()) return NoMatchingRecipes();
   FoundRecipe found;
   std::string name;
-  if (!PickRecipe(shell, RecipeList().items(), &found, &name)) return;
+  if (!PickRecipe(shell, shell.Session().recipe_list.items(), &found, &name)) return;
   shell.RequestChild(found.formulated ? kChildFormulator : kChildRecipe, found.id, 0);
 }
 
 void GetRecipe(ShellServices& shell) {
   ScopedHelpContext help(shell, kHelpGetRecipe);
-  if (RecipeList().empty()) BuildRecipeList();
+  if (shell.Session().recipe_list.empty()) BuildRecipeList();
   ChooseAndOpenRecipe(shell);
 }
 
@@ -182,7 +183,7 @@ void GetTemplate(ShellServices& shell) {
   ScopedHelpContext help(shell, kHelpGetTemplate);
   const std::vector<std::string> templates = TemplateLines();
   if (templates.empty()) {
-    MsgBox("No templates found.", kGetRecipeCaption, kMbOk | kMbIconInformation);
+    MsgBox("No templates found.", kGetRecipeCaption, {MsgButtons::kOk, MsgIcon::kInformation});
     // The filter is dropped with its list, so the list is never left narrowed while UnFilter
     // is grayed.
     ResetRecipeFilter();
@@ -196,11 +197,12 @@ void GetTemplate(ShellServices& shell) {
 }
 
 void DeleteRecipeFromList(ShellServices& shell) {
-  if (RecipeList().empty()) BuildRecipeList();
+  if (shell.Session().recipe_list.empty()) BuildRecipeList();
   FoundRecipe found;
   std::string name;
-  if (!PickRecipe(shell, RecipeList().items(), &found, &name)) return;
-  if (MsgBox("Delete " + name + "?", "Recipe Deletion", kMbYesNoCancel | kMbIconQuestion) != kIdYes)
+  if (!PickRecipe(shell, shell.Session().recipe_list.items(), &found, &name)) return;
+  if (MsgBox("Delete " + name + "?", "Recipe Deletion",
+             {MsgButtons::kYesNoCancel, MsgIcon::kQuestion}) != MsgAnswer::kYes)
     return;
   DeleteStoredRecipe(found.id);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/msgbox.h"
 #include "database/lists.h"
 #include "database/recipe_filter.h"
 #include "database/recipe_store.h"
@@ -21,7 +22,6 @@
 #include "database/settings.h"
 #include "database/tables.h"
 #include "recipes/recipe_filter_dialog.h"
-#include "storage/msgbox.h"
 #include "testing/database_fixture.h"
 #include "testing/shell_kit.h"
 
@@ -132,7 +132,8 @@ TEST_F(RecipeSelectionTest, MessagesWhenThereIsNothingToPick) {
   EXPECT_EQ(Texts(boxes_.shown),
             (std::vector<std::string>{"No matching recipes found. / Get Recipe",
                                       "No templates found. / Get Recipe"}));
-  for (const ShownBox& b : boxes_.shown) EXPECT_EQ(b.style, kMbOk | kMbIconInformation);
+  for (const ShownBox& b : boxes_.shown)
+    EXPECT_EQ(b.style, (MsgStyle{MsgButtons::kOk, MsgIcon::kInformation}));
   EXPECT_TRUE(shell_.child_requests.empty());
 }
 
@@ -144,7 +145,7 @@ TEST_F(RecipeSelectionTest, NameGoneMeanwhileSaysSoAndOpensNothing) {
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].text, "Error - Ambernot found");
   EXPECT_EQ(boxes_.shown[0].caption, "Error");
-  EXPECT_EQ(boxes_.shown[0].style, kMbOk | kMbIconStop);
+  EXPECT_EQ(boxes_.shown[0].style, (MsgStyle{MsgButtons::kOk, MsgIcon::kStop}));
   EXPECT_TRUE(shell_.child_requests.empty());
 }
 
@@ -169,16 +170,16 @@ TEST_F(RecipeSelectionTest, DeleteTakesTheRecipeWithItsLogOnlyOnYes) {
   AddTasting(1, 1, "04/01/1994");
   pick_ = "Amber";
 
-  boxes_.answer = [](const ShownBox&) { return kIdNo; };
+  boxes_.answer = [](const ShownBox&) { return MsgAnswer::kNo; };
   DeleteRecipeFromList(shell_);
   EXPECT_TRUE(RecipeExists(amber));
 
-  boxes_.answer = [](const ShownBox&) { return kIdYes; };
+  boxes_.answer = [](const ShownBox&) { return MsgAnswer::kYes; };
   DeleteRecipeFromList(shell_);
   ASSERT_EQ(boxes_.shown.size(), 2u);
   EXPECT_EQ(boxes_.shown[1].text, "Delete Amber?");
   EXPECT_EQ(boxes_.shown[1].caption, "Recipe Deletion");
-  EXPECT_EQ(boxes_.shown[1].style, kMbYesNoCancel | kMbIconQuestion);
+  EXPECT_EQ(boxes_.shown[1].style, (MsgStyle{MsgButtons::kYesNoCancel, MsgIcon::kQuestion}));
   EXPECT_FALSE(RecipeExists(amber));
   EXPECT_EQ(RecipeList().items(), Lines{"Bitter"});
   EXPECT_EQ(LiveCount(kLogArea), 1);  // the placeholder

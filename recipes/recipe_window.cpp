@@ -15,12 +15,14 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "base/msgbox.h"
 #include "controls/clipboard_edit.h"
 #include "controls/edit_fields.h"
 #include "controls/program_text.h"
 #include "database/lists.h"
 #include "database/log_entries.h"
 #include "database/recipe_store.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "recipes/print_options_dialog.h"
 #include "recipes/recipe_text.h"
@@ -29,7 +31,6 @@
 #include "shell/launcher.h"
 #include "shell/seams.h"
 #include "shell/status_dialog.h"
-#include "storage/msgbox.h"
 #include "ui_recipe_details.h"
 
 namespace diduv {
@@ -61,8 +62,8 @@ void FillCombo(QComboBox* combo, const std::vector<std::string>& items, const st
 
 // Dialog 100: shows *details and, on OK with every field agreeing, puts the answers into
 // *details. False on Cancel, *details unchanged.
-bool AskRecipeDetails(QWidget* parent, RecipeDetails* details) {
-  QDialog dialog(parent);
+bool AskRecipeDetails(ShellServices& shell, RecipeDetails* details) {
+  QDialog dialog(shell.MainWidget());
   Ui::RecipeDetailsDialog ui;
   ui.setupUi(&dialog);
   ui.name->setCapacity(kDetailsNameCapacity);
@@ -79,8 +80,10 @@ bool AskRecipeDetails(QWidget* parent, RecipeDetails* details) {
   SetEditText(*ui.fg, details->fg);
   SetEditText(*ui.volume, details->volume);
   SetEditText(*ui.age, details->age_weeks);
-  FillCombo(ui.method, MethodList().items(), details->method, kDetailsMethodCapacity);
-  FillCombo(ui.category, CategoryList().items(), details->category, kDetailsCategoryCapacity);
+  const DatabaseSession& session = shell.Session();
+  FillCombo(ui.method, session.method_list.items(), details->method, kDetailsMethodCapacity);
+  FillCombo(ui.category, session.category_list.items(), details->category,
+            kDetailsCategoryCapacity);
   FillCombo(ui.unit, UnitList(), details->unit, kDetailsUnitCapacity);
   QObject::connect(ui.ok, &QPushButton::clicked, &dialog, [&dialog] {
     if (FieldsMayClose(&dialog)) dialog.accept();
@@ -176,13 +179,13 @@ bool RecipeWindow::openFile() {
   if (path.isEmpty()) return false;
   // Too large for the editor: the external editor gets the file as its one argument.
   const auto give_to_editor = [&] {
-    if (!StartEditor(shell_.ProgramLauncher(), ExternalEditor(), path)) {
+    if (!StartEditor(shell_.ProgramLauncher(), shell_.Session().settings.external_editor(), path)) {
       MsgBox(Utf8(QStringLiteral("The file \"%1\" is larger than %2 bytes, and the external "
                                  "editor \"%3\" could not be started.")
                       .arg(path)
                       .arg(kLargestTextFile)
-                      .arg(DisplayText(ExternalEditor()))),
-             "Open File", kMbOk | kMbIconExclamation);
+                      .arg(DisplayText(shell_.Session().settings.external_editor()))),
+             "Open File", {MsgButtons::kOk, MsgIcon::kExclamation});
     }
     return false;
   };
@@ -192,14 +195,14 @@ bool RecipeWindow::openFile() {
   if (info.exists() && !info.isFile()) {
     MsgBox(
         Utf8(QStringLiteral("The file \"%1\" cannot be read: it is not a regular file.").arg(path)),
-        "Open File", kMbOk | kMbIconExclamation);
+        "Open File", {MsgButtons::kOk, MsgIcon::kExclamation});
     return false;
   }
   if (info.size() > kLargestTextFile) return give_to_editor();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     MsgBox(Utf8(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, file.errorString())),
-           "Open File", kMbOk | kMbIconExclamation);
+           "Open File", {MsgButtons::kOk, MsgIcon::kExclamation});
     return false;
   }
   // No more than the editor takes, should the file have grown since its size was read.
@@ -295,10 +298,10 @@ bool RecipeWindow::HandleCommand(int command) {
 
 bool RecipeWindow::CanClose() {
   if (!editor_->document()->isModified()) return true;
-  const int answer = MsgBox(CloseCheckText(Utf8(file_name_)), kCloseCheckCaption,
-                            kMbYesNoCancel | kMbIconQuestion);
-  if (answer == kIdNo) return true;
-  if (answer != kIdYes) return false;
+  const MsgAnswer answer = MsgBox(CloseCheckText(Utf8(file_name_)), kCloseCheckCaption,
+                                  {MsgButtons::kYesNoCancel, MsgIcon::kQuestion});
+  if (answer == MsgAnswer::kNo) return true;
+  if (answer != MsgAnswer::kYes) return false;
   // A save the user cancelled or that was refused keeps the window open with its text.
   return save();
 }
@@ -306,7 +309,7 @@ bool RecipeWindow::CanClose() {
 bool RecipeWindow::save() {
   const std::vector<std::string> text = lines();
   RecipeDetails details = recipe_id_ == 0 ? ProposedDetails(text) : details_;
-  if (!AskRecipeDetails(shell_.MainWidget(), &details)) return false;
+  if (!AskRecipeDetails(shell_, &details)) return false;
 
   RecipeData recipe;
   // A stored recipe keeps what the window does not show (its efficiency); one deleted meanwhile
@@ -328,7 +331,7 @@ bool RecipeWindow::save() {
     case StoreOutcome::Status::kTooManyLines:
     case StoreOutcome::Status::kDoesNotFit:
     case StoreOutcome::Status::kNoIds:
-      MsgBox(outcome.message, "Recipe Not Saved", kMbOk | kMbIconExclamation);
+      MsgBox(outcome.message, "Recipe Not Saved", {MsgButtons::kOk, MsgIcon::kExclamation});
       return false;
     case StoreOutcome::Status::kFailed:
       // The engine has told the user.
@@ -338,10 +341,11 @@ bool RecipeWindow::save() {
     MsgBox(
         "This recipe was deleted from the database while its window was open. It has been "
         "saved again as a new recipe.",
-        "Recipe Saved", kMbOk | kMbIconInformation);
+        "Recipe Saved", {MsgButtons::kOk, MsgIcon::kInformation});
   }
   if (replaced > 0) {
-    MsgBox(ReplacedCharactersText(replaced), "Recipe Saved", kMbOk | kMbIconInformation);
+    MsgBox(ReplacedCharactersText(replaced), "Recipe Saved",
+           {MsgButtons::kOk, MsgIcon::kInformation});
   }
   if (options.write_text) showStoredText(MemoLinesOf(text));
   recipe_id_ = outcome.id;
@@ -386,7 +390,7 @@ void RecipeWindow::saveToFile() {
   if (!written) {
     MsgBox(Utf8(QStringLiteral("The file \"%1\" could not be written: %2")
                     .arg(path, file.errorString())),
-           "Save to File", kMbOk | kMbIconExclamation);
+           "Save to File", {MsgButtons::kOk, MsgIcon::kExclamation});
     return;
   }
   file_name_ = kept;
@@ -395,7 +399,8 @@ void RecipeWindow::saveToFile() {
 }
 
 void RecipeWindow::deleteRecipe() {
-  if (MsgBox("Delete Recipe?", "Recipe Deletion", kMbYesNoCancel | kMbIconQuestion) != kIdYes) {
+  if (MsgBox("Delete Recipe?", "Recipe Deletion", {MsgButtons::kYesNoCancel, MsgIcon::kQuestion}) !=
+      MsgAnswer::kYes) {
     return;
   }
   if (recipe_id_ != 0) DeleteStoredRecipe(recipe_id_);
@@ -404,7 +409,8 @@ void RecipeWindow::deleteRecipe() {
 
 void RecipeWindow::print() {
   if (recipe_id_ == 0) {
-    MsgBox("Save the recipe before printing it.", "Print Recipe", kMbOk | kMbIconInformation);
+    MsgBox("Save the recipe before printing it.", "Print Recipe",
+           {MsgButtons::kOk, MsgIcon::kInformation});
     return;
   }
   PrintOptions options;
@@ -412,7 +418,7 @@ void RecipeWindow::print() {
   RecipeData recipe;
   if (!LoadRecipe(recipe_id_, &recipe)) {
     MsgBox("This recipe is no longer in the database. Save it again before printing it.",
-           "Print Recipe", kMbOk | kMbIconExclamation);
+           "Print Recipe", {MsgButtons::kOk, MsgIcon::kExclamation});
     return;
   }
   RecipeReport report = RecipeReportOf(recipe);

@@ -44,7 +44,9 @@ QLineEdit* Edit(QDialog& dialog, int id) {
 QComboBox* Combo(QDialog& dialog, int id) {
   return qobject_cast<QComboBox*>(FindControl(&dialog, id));
 }
-void ClickOk(QDialog& dialog) { qobject_cast<QPushButton*>(FindControl(&dialog, kIdOk))->click(); }
+void ClickOk(QDialog& dialog) {
+  qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
+}
 
 class RecipeWindowTest : public testing::DatabaseTest {
  protected:
@@ -343,7 +345,7 @@ TEST_F(RecipeWindowTest, CloseCheck) {
   struct Case {
     const char* name;
     int32_t id;
-    int answer;
+    MsgAnswer answer;
     bool dialog_ok;
     std::string question;
     bool may_close;
@@ -351,10 +353,10 @@ TEST_F(RecipeWindowTest, CloseCheck) {
   const std::string untitled = "Untitled file has changed. Save?";
   const std::string named = "File \"Pale Ale\" has changed.  Save?";
   const Case cases[] = {
-      {"untitled, No", 0, kIdNo, true, untitled, true},
-      {"untitled, Cancel", 0, kIdCancel, true, untitled, false},
-      {"stored, Yes saves", id, kIdYes, true, named, true},
-      {"stored, Yes but the save is cancelled", id, kIdYes, false, named, false},
+      {"untitled, No", 0, MsgAnswer::kNo, true, untitled, true},
+      {"untitled, Cancel", 0, MsgAnswer::kCancel, true, untitled, false},
+      {"stored, Yes saves", id, MsgAnswer::kYes, true, named, true},
+      {"stored, Yes but the save is cancelled", id, MsgAnswer::kYes, false, named, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -372,8 +374,8 @@ TEST_F(RecipeWindowTest, CloseCheck) {
     ASSERT_FALSE(boxes_.shown.empty());
     EXPECT_EQ(boxes_.shown[0].text, c.question);
     EXPECT_EQ(boxes_.shown[0].caption, "File Changed");
-    EXPECT_EQ(boxes_.shown[0].style, kMbYesNoCancel | kMbIconQuestion);
-    if (c.answer == kIdYes && c.dialog_ok) {
+    EXPECT_EQ(boxes_.shown[0].style, (MsgStyle{MsgButtons::kYesNoCancel, MsgIcon::kQuestion}));
+    if (c.answer == MsgAnswer::kYes && c.dialog_ok) {
       EXPECT_EQ(MemoOf(id)[0], "more text");
     }
   }
@@ -512,10 +514,10 @@ TEST_F(RecipeWindowTest, TextOfMoreThan1024LinesIsRefusedAndKept) {
 TEST_F(RecipeWindowTest, DeleteAsksAndRemovesTheRecipe) {
   const int32_t id = Store("Pale Ale", {"text"});
   RecipeWindow* w = OpenWindow(RecipeWindow::kOpenRecipe, id);
-  boxes_.answer = [](const ShownBox&) { return kIdNo; };
+  boxes_.answer = [](const ShownBox&) { return MsgAnswer::kNo; };
   w->HandleCommand(kCmDelete);
   EXPECT_TRUE(RecipeExists(id));
-  boxes_.answer = [](const ShownBox&) { return kIdYes; };
+  boxes_.answer = [](const ShownBox&) { return MsgAnswer::kYes; };
   w->show();
   w->HandleCommand(kCmDelete);
   EXPECT_FALSE(RecipeExists(id));

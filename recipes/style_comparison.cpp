@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "base/msgbox.h"
 #include "controls/program_text.h"
 #include "database/reference_store.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
-#include "storage/msgbox.h"
 #include "storage/text.h"
 
 namespace diduv {
@@ -82,7 +82,7 @@ bool ShowStyleComparison(QWidget* parent, const StyleComparison& c) {
 
 bool ConfirmStyleComparison(QWidget* parent, QLineEdit* name_field, const Formulation& f) {
   if (TrimRight(f.name.substr(0, 50)).empty()) {
-    MsgBox("Field is required", "Data error", kMbOk | kMbIconExclamation);
+    MsgBox("Field is required", "Data error", {MsgButtons::kOk, MsgIcon::kExclamation});
     name_field->selectAll();
     name_field->setFocus(Qt::OtherFocusReason);
     return false;

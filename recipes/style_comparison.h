@@ -6,7 +6,7 @@
 
 #include <QLineEdit>
 
-#include "brewing/formulation_model.h"
+#include "database/formulation_store.h"
 
 class QWidget;
 

@@ -5,6 +5,7 @@
 #include "controls/edit_fields.h"
 #include "database/lists.h"
 #include "database/reference_store.h"
+#include "database/session.h"
 #include "reference/maintenance_list.h"
 #include "reference/reference_maintenance.h"
 #include "shell/services.h"
@@ -46,14 +47,14 @@ std::string LineOf(const HopEntry& hop) { return TrimTrailing(hop.name); }
 void HopMaintenance(ShellServices& shell) {
   MaintenanceList list;
   list.title = QStringLiteral("Hop Maintenance");
-  list.lines = HopNameList().items();
+  list.lines = shell.Session().hop_name_list.items();
   list.name_of = [](const std::string& line) { return line.substr(0, kHopNameCapacity); };
   SetEntryActions<HopEntry>(
       &list, {&HopDetails, &FindReferenceHop, &AddReferenceHop, &UpdateReferenceHop,
               &DeleteReferenceHop, &LineOf, kHopNameCapacity, kHopExists, kHopExists});
   const std::vector<std::string> names = RunMaintenanceList(shell.MainWidget(), list);
-  HopNameList().Clear();
-  HopNameList().AddAll(names);
+  shell.Session().hop_name_list.Clear();
+  shell.Session().hop_name_list.AddAll(names);
 }
 
 }  // namespace diduv

@@ -9,13 +9,13 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "base/msgbox.h"
 #include "controls/edit_fields.h"
 #include "controls/field_rules.h"
 #include "controls/program_text.h"
 #include "database/lists.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
-#include "storage/msgbox.h"
 #include "ui_reference_maintenance.h"
 
 namespace diduv {
@@ -133,8 +133,8 @@ class MaintenanceDialog : public QDialog {
     const std::optional<std::string> line = selectedLine();
     if (!line) return;
     const std::string name = list_.name_of(*line);
-    if (MsgBox("Delete " + name + "?", "Delete Confirmation", kMbYesNoCancel | kMbIconQuestion) !=
-        kIdYes) {
+    if (MsgBox("Delete " + name + "?", "Delete Confirmation",
+               {MsgButtons::kYesNoCancel, MsgIcon::kQuestion}) != MsgAnswer::kYes) {
       return;
     }
     if (!list_.remove(name)) return;
@@ -160,8 +160,8 @@ bool RunDetailsDialog(QDialog& dialog, QDialogButtonBox& buttons,
                       const std::function<bool()>& check) {
   QPushButton* ok = buttons.button(QDialogButtonBox::Ok);
   QPushButton* cancel = buttons.button(QDialogButtonBox::Cancel);
-  ok->setProperty(kControlIdProperty, kIdOk);
-  cancel->setProperty(kControlIdProperty, kIdCancel);
+  ok->setProperty(kControlIdProperty, kOkButtonId);
+  cancel->setProperty(kControlIdProperty, kCancelButtonId);
   ok->setDefault(true);
   QObject::connect(&buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, check] {
     if (FieldsMayClose(&dialog) && (!check || check())) dialog.accept();
@@ -173,7 +173,8 @@ bool RunDetailsDialog(QDialog& dialog, QDialogButtonBox& buttons,
 bool NameGiven(RequiredEdit& name) {
   const std::string text = EditText(name);
   if (text.find_first_not_of(' ') != std::string::npos) return true;
-  MsgBox(std::string(kFieldRequired), std::string(kDataErrorCaption), kMbOk | kMbIconExclamation);
+  MsgBox(std::string(kFieldRequired), std::string(kDataErrorCaption),
+         {MsgButtons::kOk, MsgIcon::kExclamation});
   name.selectAll();
   name.setFocus();
   return false;
@@ -181,7 +182,7 @@ bool NameGiven(RequiredEdit& name) {
 
 bool Written(ReferenceStatus status, const std::string& name, const char* exists_caption) {
   if (status == ReferenceStatus::kExists) {
-    MsgBox(name + " already exists!", exists_caption, kMbOk | kMbIconInformation);
+    MsgBox(name + " already exists!", exists_caption, {MsgButtons::kOk, MsgIcon::kInformation});
   }
   return status == ReferenceStatus::kDone;
 }

@@ -15,13 +15,13 @@
 #include <deque>
 #include <functional>
 
+#include "base/msgbox.h"
 #include "controls/edit_fields.h"
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/reference_store.h"
 #include "database/settings.h"
 #include "shell/dialog_window.h"
-#include "storage/msgbox.h"
 #include "storage/text.h"
 #include "testing/database_fixture.h"
 #include "testing/shell_kit.h"
@@ -46,7 +46,7 @@ class ReferenceMaintenanceTest : public testing::DatabaseTest {
       steps_.pop_front();
       return step(dialog);
     };
-    boxes_.answer = [](const ShownBox&) { return kIdYes; };
+    boxes_.answer = [](const ShownBox&) { return MsgAnswer::kYes; };
   }
 
   // The dialogs the test answers, in the order they open.
@@ -136,7 +136,7 @@ TEST_F(ReferenceMaintenanceTest, MaltIsAddedCorrectedAndDeletedThroughTheForms) 
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].text, "Delete SPELT malt?");
   EXPECT_EQ(boxes_.shown[0].caption, "Delete Confirmation");
-  EXPECT_EQ(boxes_.shown[0].style, kMbYesNoCancel | kMbIconQuestion);
+  EXPECT_EQ(boxes_.shown[0].style, (MsgStyle{MsgButtons::kYesNoCancel, MsgIcon::kQuestion}));
   EXPECT_FALSE(FindMalt("Spelt Malt").has_value());
   EXPECT_EQ(DeletedCount(kMaltArea), 1);
   EXPECT_EQ(ListMalts().size(), malts);
@@ -345,7 +345,7 @@ TEST_F(ReferenceMaintenanceTest, AddingAnExistingNameTellsItUnderTheListsCaption
     ASSERT_EQ(boxes_.shown.size(), 1u);
     EXPECT_EQ(boxes_.shown[0].text, c.text);
     EXPECT_EQ(boxes_.shown[0].caption, c.caption);
-    EXPECT_EQ(boxes_.shown[0].style, kMbOk | kMbIconInformation);
+    EXPECT_EQ(boxes_.shown[0].style, (MsgStyle{MsgButtons::kOk, MsgIcon::kInformation}));
     EXPECT_EQ(LiveCount(c.area), before);
   }
 }

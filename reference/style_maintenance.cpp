@@ -2,6 +2,7 @@
 // reference_maintenance.h).
 #include <QDialog>
 
+#include "base/msgbox.h"
 #include "brewing/list_lines.h"
 #include "controls/edit_fields.h"
 #include "controls/field_rules.h"
@@ -9,7 +10,6 @@
 #include "reference/maintenance_list.h"
 #include "reference/reference_maintenance.h"
 #include "shell/services.h"
-#include "storage/msgbox.h"
 #include "storage/text.h"
 #include "ui_style_details.h"
 
@@ -52,7 +52,7 @@ bool RangesInOrder(const Ui::StyleDetailsDialog& ui) {
                      {"Color (srm)", ui.min_srm}};
   const Pair& pair = pairs[reversed - 1];
   MsgBox(std::string(pair.label) + ": Minimum is above Maximum", std::string(kDataErrorCaption),
-         kMbOk | kMbIconExclamation);
+         {MsgButtons::kOk, MsgIcon::kExclamation});
   pair.minimum->selectAll();
   pair.minimum->setFocus();
   return false;

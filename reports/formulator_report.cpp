@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "brewing/formulation_memo.h"
+#include "brewing/gravity.h"
 #include "brewing/units.h"
-#include "database/formulation_memo.h"
 #include "database/log_entries.h"
 #include "printing/print_job.h"
 #include "reports/report_pages.h"
 #include "storage/dates.h"
-#include "storage/gravity.h"
 #include "storage/text.h"
 
 namespace diduv {

@@ -1,10 +1,10 @@
 // Bottle labels (see label_sheet.h).
 #include "reports/label_sheet.h"
 
+#include "brewing/gravity.h"
 #include "brewing/labels.h"
 #include "brewing/units.h"
 #include "printing/print_job.h"
-#include "storage/gravity.h"
 #include "storage/text.h"
 
 namespace diduv {

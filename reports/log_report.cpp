@@ -1,10 +1,10 @@
 // The log report (see log_report.h).
 #include "reports/log_report.h"
 
+#include "brewing/gravity.h"
 #include "brewing/units.h"
 #include "printing/print_job.h"
 #include "reports/report_pages.h"
-#include "storage/gravity.h"
 #include "storage/text.h"
 
 namespace diduv {

@@ -3,9 +3,9 @@
 
 #include <utility>
 
+#include "brewing/gravity.h"
 #include "printing/print_job.h"
 #include "storage/dates.h"
-#include "storage/gravity.h"
 #include "storage/text.h"
 
 namespace diduv {

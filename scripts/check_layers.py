@@ -5,8 +5,10 @@ Each folder may include its own headers and those of the folders below it, as th
 says; nothing but app/ includes a window folder (recipes/, reference/, log/); a window folder's
 code never includes the engine's headers (storage/engine.h, storage/index.h): its table work is a
 named operation of database/. The folders below controls/ include no Qt. Tests (*_test.cpp,
-*_test_main.cpp and the *test_util.h helpers beside them) may include the test kit (testing/) besides, and a window's tests the engine's
-headers, to look at what the tables hold.
+*_test_main.cpp and the *test_util.h helpers beside them) may include the test kit (testing/)
+besides, and a window's tests the engine's headers, to look at what the tables hold. The tests of
+storage/ link only the storage part of the kit (STORAGE_KIT), which itself includes nothing above
+storage/; the tests of base/ include no kit at all.
 
 Prints one line per wrong include and exits 1 when there is any; exits 0 otherwise.
 Usage: check_layers.py [ROOT]
@@ -15,12 +17,13 @@ import os
 import re
 import sys
 
-STORAGE = {"storage"}
-DATABASE = STORAGE | {"database"}
-BREWING = DATABASE | {"brewing"}
-INTERCHANGE = BREWING | {"interchange"}
+BASE = {"base"}
+STORAGE = BASE | {"storage"}
+BREWING = STORAGE | {"brewing"}
+DATABASE = BREWING | {"database"}
+INTERCHANGE = DATABASE | {"interchange"}
 PRINTING = STORAGE | {"printing"}
-REPORTS = BREWING | PRINTING | {"reports"}
+REPORTS = DATABASE | PRINTING | {"reports"}
 CONTROLS = STORAGE | {"controls"}
 SHELL = CONTROLS | PRINTING | {"shell"}
 WINDOW_BASE = SHELL | INTERCHANGE | REPORTS
@@ -28,9 +31,10 @@ WINDOWS = {"recipes", "reference", "log"}
 
 # The folders each folder may include (itself included).
 LAYERS = {
+    "base": BASE,
     "storage": STORAGE,
-    "database": DATABASE,
     "brewing": BREWING,
+    "database": DATABASE,
     "interchange": INTERCHANGE,
     "printing": PRINTING,
     "reports": REPORTS,
@@ -45,7 +49,10 @@ LAYERS = {
     "bench": WINDOW_BASE | {"app", "bench", "testing"},
     "fuzz": INTERCHANGE | REPORTS | {"fuzz", "testing"},
 }
-NO_QT = {"storage", "database", "brewing", "interchange", "printing", "reports"}
+# The storage part of the test kit (the library testing_storage).
+STORAGE_KIT = {"testing/fault_file_system.h", "testing/fault_file_system.cpp",
+               "testing/storage_harness.h", "testing/temp_files.h"}
+NO_QT = {"base", "storage", "database", "brewing", "interchange", "printing", "reports"}
 ENGINE_HEADERS = {"storage/engine.h", "storage/index.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -58,16 +65,23 @@ def is_test(name):
 def check_file(root, folder, path):
     problems = []
     name = os.path.basename(path)
+    relative = os.path.relpath(path, root)
     allowed = set(LAYERS[folder])
-    if is_test(name):
+    # Which headers of the test kit the file may include: all, the storage part, or none.
+    kit = None
+    if relative in STORAGE_KIT:
+        allowed = STORAGE | {"testing"}
+        kit = STORAGE_KIT
+    elif is_test(name) and folder != "base":
         allowed.add("testing")
+        kit = STORAGE_KIT if folder == "storage" else None
     with open(path, encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
             m = INCLUDE.match(line)
             if not m:
                 continue
             kind, header = m.groups()
-            where = f"{os.path.relpath(path, root)}:{number}"
+            where = f"{relative}:{number}"
             if kind == "<":
                 if folder in NO_QT and header.startswith("Q"):
                     problems.append(f"{where}: {folder}/ has no Qt, but includes <{header}>")
@@ -83,6 +97,10 @@ def check_file(root, folder, path):
                 continue
             if top not in allowed:
                 problems.append(f"{where}: {folder}/ may not include {top}/ (\"{header}\")")
+                continue
+            if top == "testing" and kit is not None and header not in kit:
+                problems.append(f"{where}: the storage part of the test kit does not hold "
+                                f"\"{header}\"")
                 continue
             if folder in WINDOWS and header in ENGINE_HEADERS and not is_test(name):
                 problems.append(f"{where}: a window's code reaches the tables through database/, "

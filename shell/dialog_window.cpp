@@ -78,12 +78,12 @@ void tDialogWindow::FinishForm() {
     }
   }
   if (default_button_ == nullptr) {
-    if (auto* ok = qobject_cast<QPushButton*>(control(kIdOk))) {
+    if (auto* ok = qobject_cast<QPushButton*>(control(kOkButtonId))) {
       ok->setDefault(true);
       default_button_ = ok;
     }
   }
-  for (int id : {kIdOk, kIdCancel, kHelpButtonId}) connectButton(id);
+  for (int id : {kOkButtonId, kCancelButtonId, kHelpButtonId}) connectButton(id);
   for (const auto& [id, handler] : control_handlers_) connectButton(id);
 }
 
@@ -110,7 +110,7 @@ void tDialogWindow::controlClicked(int id) {
     it->second();
     return;
   }
-  if (id == kIdOk || id == kIdCancel) {
+  if (id == kOkButtonId || id == kCancelButtonId) {
     closeWindow();
   } else if (id == kHelpButtonId) {
     shell_.ShowHelp(shell_.HelpContext());
@@ -163,11 +163,11 @@ void tDialogWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (plain && event->key() == Qt::Key_Escape) {
-    auto* cancel = qobject_cast<QPushButton*>(control(kIdCancel));
+    auto* cancel = qobject_cast<QPushButton*>(control(kCancelButtonId));
     if (cancel != nullptr && cancel->isEnabled()) {
       cancel->click();
     } else {
-      controlClicked(kIdCancel);
+      controlClicked(kCancelButtonId);
     }
     event->accept();
     return;

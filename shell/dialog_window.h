@@ -22,16 +22,14 @@
 #include <set>
 
 #include "shell/services.h"
-#include "storage/msgbox.h"
 
 class QPushButton;
 
 namespace diduv {
 
-// The property that carries a control's id in a form.
+// The property that carries a control's id in a form. The OK, Cancel and Help buttons carry
+// kOkButtonId, kCancelButtonId and kHelpButtonId (shell/services.h).
 inline constexpr char kControlIdProperty[] = "controlId";
-// The OK and Cancel buttons of a form carry the ids of the message box buttons, kIdOk (1) and
-// kIdCancel (2) of storage/msgbox.h.
 
 // The dialog base units of a font: the average character width, (width of "A..Za..z" / 26 + 1)
 // / 2, and the character height. A dialog unit is a quarter of the first horizontally and an

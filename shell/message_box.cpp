@@ -6,104 +6,101 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/msgbox.h"
+#include "base/process_wide.h"
 #include "controls/program_text.h"
 #include "shell/seams.h"
 #include "storage/error_state.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
 namespace {
 
 HaltAction& TheHaltAction() {
-  static HaltAction action;
-  return action;
+  static ProcessWide<HaltAction> action("the halt action");
+  return *action;
 }
 
+// Set while "Program halted." is shown and the end path runs.
 bool& Halting() {
-  static bool halting = false;
-  return halting;
+  static ProcessWide<bool> halting("the halting flag");
+  return *halting;
 }
 
-struct ButtonSet {
-  std::vector<QMessageBox::StandardButton> buttons;
-};
-
-ButtonSet ButtonsOf(int style) {
-  switch (style & kMbTypeMask) {
-    case kMbOkCancel:
-      return {{QMessageBox::Ok, QMessageBox::Cancel}};
-    case kMbYesNoCancel:
-      return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}};
-    case kMbYesNo:
-      return {{QMessageBox::Yes, QMessageBox::No}};
-    default:
-      return {{QMessageBox::Ok}};
+QMessageBox::StandardButtons ButtonsOf(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::kOkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::kYesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::kYesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::kOk:
+      break;
   }
+  return QMessageBox::Ok;
 }
 
-QMessageBox::Icon IconOf(int style) {
-  switch (style & kMbIconMask) {
-    case kMbIconStop:
+QMessageBox::Icon IconOf(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::kStop:
       return QMessageBox::Critical;
-    case kMbIconQuestion:
+    case MsgIcon::kQuestion:
       return QMessageBox::Question;
-    case kMbIconExclamation:
+    case MsgIcon::kExclamation:
       return QMessageBox::Warning;
-    case kMbIconInformation:
+    case MsgIcon::kInformation:
       return QMessageBox::Information;
-    default:
-      return QMessageBox::NoIcon;
+    case MsgIcon::kNone:
+      break;
   }
+  return QMessageBox::NoIcon;
 }
 
-int IdOf(QMessageBox::StandardButton button) {
+MsgAnswer AnswerOf(QMessageBox::StandardButton button) {
   switch (button) {
     case QMessageBox::Cancel:
-      return kIdCancel;
+      return MsgAnswer::kCancel;
     case QMessageBox::Yes:
-      return kIdYes;
+      return MsgAnswer::kYes;
     case QMessageBox::No:
-      return kIdNo;
+      return MsgAnswer::kNo;
     default:
-      return kIdOk;
+      return MsgAnswer::kOk;
   }
 }
 
 }  // namespace
 
-int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
-                     int style) {
+MsgAnswer ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
+                           MsgStyle style) {
   QMessageBox box(parent);
   // Names from the tables and from files are never read as markup.
   box.setTextFormat(Qt::PlainText);
   box.setText(DisplayText(text));
   box.setWindowTitle(DisplayText(caption));
-  box.setIcon(IconOf(style));
-  const ButtonSet set = ButtonsOf(style);
-  QMessageBox::StandardButtons buttons;
-  for (QMessageBox::StandardButton b : set.buttons) buttons |= b;
+  box.setIcon(IconOf(style.icon));
+  const QMessageBox::StandardButtons buttons = ButtonsOf(style.buttons);
   box.setStandardButtons(buttons);
-  const size_t default_index = static_cast<size_t>((style & kMbDefMask) >> 8);
-  box.setDefaultButton(set.buttons[default_index < set.buttons.size() ? default_index : 0]);
+  box.setDefaultButton(DefaultAnswer(style.buttons) == MsgAnswer::kYes ? QMessageBox::Yes
+                                                                       : QMessageBox::Ok);
   const bool has_cancel = (buttons & QMessageBox::Cancel) != 0;
   if (has_cancel) box.setEscapeButton(QMessageBox::Cancel);
-  const int result = RunModal(box);
+  RunModal(box);
   QAbstractButton* clicked = box.clickedButton();
   if (clicked == nullptr) {
     // Closed without a button: Cancel where there is one, else the default answer.
-    if (has_cancel) return kIdCancel;
-    return DefaultButton(style);
+    if (has_cancel) return MsgAnswer::kCancel;
+    return DefaultAnswer(style.buttons);
   }
-  (void)result;
-  return IdOf(box.standardButton(clicked));
+  return AnswerOf(box.standardButton(clicked));
 }
 
 void InstallQtMessageBoxes(std::function<QWidget*()> parent) {
-  SetMsgBoxHandler(
-      [parent = std::move(parent)](const std::string& text, const std::string& caption, int style) {
-        return ShowQtMessageBox(parent ? parent() : nullptr, text, caption, style);
-      });
+  SetMsgBoxHandler([parent = std::move(parent)](const std::string& text, const std::string& caption,
+                                                MsgStyle style) {
+    return ShowQtMessageBox(parent ? parent() : nullptr, text, caption, style);
+  });
 }
 
 void SetHaltAction(HaltAction action) { TheHaltAction() = std::move(action); }
@@ -118,7 +115,7 @@ void InstallHaltingErrorReporter() {
     }
     Halting() = true;
     MsgBox(report.message, report.caption.empty() ? std::string(kHaltCaption) : report.caption,
-           kMbOk | kMbIconStop);
+           {MsgButtons::kOk, MsgIcon::kStop});
     if (TheHaltAction()) {
       TheHaltAction()(report.code);
     } else {

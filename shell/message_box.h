@@ -1,4 +1,4 @@
-// The message boxes of the whole program: the MsgBox seam (storage/msgbox.h) filled with
+// The message boxes of the whole program: the MsgBox seam (base/msgbox.h) filled with
 // QMessageBox, always as plain text, and the table engine's error reporter, which shows
 // "Program halted." with the stop icon and then ends the program through its normal end path
 // with the error code as exit status.
@@ -8,13 +8,15 @@
 #include <functional>
 #include <string>
 
+#include "base/msgbox.h"
+
 class QWidget;
 
 namespace diduv {
 
-// Shows one message box and returns the button pressed (kIdOk, kIdCancel, kIdYes, kIdNo).
-int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
-                     int style);
+// Shows one message box and returns the button pressed.
+MsgAnswer ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
+                           MsgStyle style);
 
 // Installs ShowQtMessageBox as the MsgBox handler; parent() gives the window the boxes belong to
 // (the main window once it exists, null before).

@@ -7,9 +7,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "base/msgbox.h"
 #include "shell/seams.h"
 #include "storage/error_state.h"
-#include "storage/msgbox.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -18,31 +18,72 @@ namespace {
 TEST(MessageBoxTest, StylesButtonsAndAnswers) {
   struct Case {
     const char* name;
-    int style;
+    MsgStyle style;
     QMessageBox::StandardButtons buttons;
     QMessageBox::Icon icon;
     QMessageBox::StandardButton default_button;
     QMessageBox::StandardButton press;  // NoButton: closed without a button
-    int want;
+    MsgAnswer want;
   };
+  const QMessageBox::StandardButtons yes_no_cancel =
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   const Case cases[] = {
-      {"notice", kMbOk | kMbIconInformation, QMessageBox::Ok, QMessageBox::Information,
-       QMessageBox::Ok, QMessageBox::Ok, kIdOk},
-      {"data error", kMbOk | kMbIconExclamation, QMessageBox::Ok, QMessageBox::Warning,
-       QMessageBox::Ok, QMessageBox::Ok, kIdOk},
-      {"question yes", kMbYesNoCancel | kMbIconQuestion,
-       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question,
-       QMessageBox::Yes, QMessageBox::Yes, kIdYes},
-      {"question no, second default", kMbYesNoCancel | kMbIconQuestion | kMbDefButton2,
-       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question,
-       QMessageBox::No, QMessageBox::No, kIdNo},
-      {"closed is cancel", kMbYesNoCancel | kMbIconQuestion,
-       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question,
-       QMessageBox::Yes, QMessageBox::NoButton, kIdCancel},
-      {"ok cancel", kMbOkCancel | kMbIconStop, QMessageBox::Ok | QMessageBox::Cancel,
-       QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Cancel, kIdCancel},
-      {"yes no", kMbYesNo | kMbIconQuestion | kMbDefButton2, QMessageBox::Yes | QMessageBox::No,
-       QMessageBox::Question, QMessageBox::No, QMessageBox::Yes, kIdYes},
+      {"notice",
+       {MsgButtons::kOk, MsgIcon::kInformation},
+       QMessageBox::Ok,
+       QMessageBox::Information,
+       QMessageBox::Ok,
+       QMessageBox::Ok,
+       MsgAnswer::kOk},
+      {"data error",
+       {MsgButtons::kOk, MsgIcon::kExclamation},
+       QMessageBox::Ok,
+       QMessageBox::Warning,
+       QMessageBox::Ok,
+       QMessageBox::Ok,
+       MsgAnswer::kOk},
+      {"question yes",
+       {MsgButtons::kYesNoCancel, MsgIcon::kQuestion},
+       yes_no_cancel,
+       QMessageBox::Question,
+       QMessageBox::Yes,
+       QMessageBox::Yes,
+       MsgAnswer::kYes},
+      {"question no",
+       {MsgButtons::kYesNoCancel, MsgIcon::kQuestion},
+       yes_no_cancel,
+       QMessageBox::Question,
+       QMessageBox::Yes,
+       QMessageBox::No,
+       MsgAnswer::kNo},
+      {"closed is cancel",
+       {MsgButtons::kYesNoCancel, MsgIcon::kQuestion},
+       yes_no_cancel,
+       QMessageBox::Question,
+       QMessageBox::Yes,
+       QMessageBox::NoButton,
+       MsgAnswer::kCancel},
+      {"ok cancel",
+       {MsgButtons::kOkCancel, MsgIcon::kStop},
+       QMessageBox::Ok | QMessageBox::Cancel,
+       QMessageBox::Critical,
+       QMessageBox::Ok,
+       QMessageBox::Cancel,
+       MsgAnswer::kCancel},
+      {"yes no",
+       {MsgButtons::kYesNo, MsgIcon::kQuestion},
+       QMessageBox::Yes | QMessageBox::No,
+       QMessageBox::Question,
+       QMessageBox::Yes,
+       QMessageBox::No,
+       MsgAnswer::kNo},
+      {"yes no closed is yes",
+       {MsgButtons::kYesNo, MsgIcon::kNone},
+       QMessageBox::Yes | QMessageBox::No,
+       QMessageBox::NoIcon,
+       QMessageBox::Yes,
+       QMessageBox::NoButton,
+       MsgAnswer::kYes},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,12 +111,12 @@ TEST(MessageBoxTest, TextsFromTheTablesAreCodePage437) {
     EXPECT_EQ(static_cast<QMessageBox&>(dialog).text(), QString::fromUtf8("M\u00e4rzen"));
     return 0;
   };
-  ShowQtMessageBox(nullptr, "M\x84rzen", "Get Recipe", kMbOk);
+  ShowQtMessageBox(nullptr, "M\x84rzen", "Get Recipe", {MsgButtons::kOk});
   dialogs.answer = [](QDialog& dialog) {  // a path of this platform is UTF-8
     EXPECT_EQ(static_cast<QMessageBox&>(dialog).text(), QString::fromUtf8("/home/j\u00fcrgen"));
     return 0;
   };
-  ShowQtMessageBox(nullptr, "/home/j\xc3\xbcrgen", "Open File", kMbOk);
+  ShowQtMessageBox(nullptr, "/home/j\xc3\xbcrgen", "Open File", {MsgButtons::kOk});
 }
 
 TEST(MessageBoxTest, AnEngineErrorHaltsTheProgramWithItsCode) {
@@ -87,7 +128,7 @@ TEST(MessageBoxTest, AnEngineErrorHaltsTheProgramWithItsCode) {
   RaiseError(2, "[USE] ZYMSRCP.DBF");
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].caption, "Program halted.");
-  EXPECT_EQ(boxes.shown[0].style, kMbOk | kMbIconStop);
+  EXPECT_EQ(boxes.shown[0].style, (MsgStyle{MsgButtons::kOk, MsgIcon::kStop}));
   EXPECT_NE(boxes.shown[0].text.find("ZYMSRCP.DBF"), std::string::npos);
   EXPECT_EQ(halts, std::vector<int>{2});
   SetHaltAction(nullptr);
@@ -104,7 +145,8 @@ TEST(MessageBoxDeathTest, WithoutAHaltActionTheProcessEndsWithTheCode) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        SetMsgBoxHandler([](const std::string&, const std::string&, int) { return kIdOk; });
+        SetMsgBoxHandler(
+            [](const std::string&, const std::string&, MsgStyle) { return MsgAnswer::kOk; });
         InstallHaltingErrorReporter();
         SetHaltOnError(true);
         RaiseError(101, "disk full");

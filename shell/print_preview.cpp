@@ -22,10 +22,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/msgbox.h"
 #include "controls/program_text.h"
 #include "shell/printer_device_qt.h"
 #include "shell/seams.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
@@ -264,7 +264,7 @@ void PrintPreviewDialog::print() {
   dialog.setWindowTitle(QStringLiteral("Print"));
   if (RunModal(dialog) != QDialog::Accepted) return;
   if (!PaintPreviewPages(pages_, &printer)) {
-    MsgBox("The printer could not be opened.", "Print", kMbOk | kMbIconExclamation);
+    MsgBox("The printer could not be opened.", "Print", {MsgButtons::kOk, MsgIcon::kExclamation});
     return;
   }
   status_label_->setText(printer.outputFormat() == QPrinter::PdfFormat
@@ -274,7 +274,8 @@ void PrintPreviewDialog::print() {
 
 bool PrintPreviewDialog::savePdf(const QString& file_name) {
   if (!SavePreviewPdf(pages_, file_name)) {
-    MsgBox("Cannot write " + file_name.toStdString(), "Save as PDF", kMbOk | kMbIconExclamation);
+    MsgBox("Cannot write " + file_name.toStdString(), "Save as PDF",
+           {MsgButtons::kOk, MsgIcon::kExclamation});
     return false;
   }
   status_label_->setText(QStringLiteral("Saved as %1").arg(file_name));

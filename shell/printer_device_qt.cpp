@@ -22,11 +22,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/msgbox.h"
 #include "controls/program_text.h"
 #include "printing/print_job.h"
 #include "shell/print_preview.h"
 #include "shell/seams.h"
-#include "storage/msgbox.h"
 
 namespace diduv {
 
@@ -264,7 +264,7 @@ bool RunPrinterSetup(QWidget* parent, CurrentPrinter* current) {
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file, is_pdf] {
     if (is_pdf() && file->text().trimmed().isEmpty()) {
       MsgBox("Name the PDF file the reports are written to.", "Printer Setup",
-             kMbOk | kMbIconExclamation);
+             {MsgButtons::kOk, MsgIcon::kExclamation});
       file->setFocus();
       return;
     }

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "base/msgbox.h"
 #include "printing/print_job.h"
 #include "shell/print_preview.h"
 #include "shell/seams.h"
-#include "storage/msgbox.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -53,9 +53,9 @@ class QtPrinterDeviceTest : public ::testing::Test {
  protected:
   QtPrinterDeviceTest() {
     previous_handler_ =
-        SetMsgBoxHandler([this](const std::string& text, const std::string& caption, int) {
+        SetMsgBoxHandler([this](const std::string& text, const std::string& caption, MsgStyle) {
           messages_.push_back(caption + ": " + text);
-          return kIdOk;
+          return MsgAnswer::kOk;
         });
     current_.SelectPdfFile(Pdf().toStdString());
     job_.SetDeviceFactory(QtPrinterDeviceFactory(&current_));
@@ -220,7 +220,7 @@ TEST(CurrentPrinterTest, DefaultsFollowTheInstalledPrinters) {
 // selected, a PDF file needs a name, and Cancel changes nothing.
 TEST(CurrentPrinterTest, PrinterSetupChoosesPreviewOrPdfFile) {
   ScriptedBoxes boxes;
-  boxes.answer = [](const ShownBox&) { return kIdOk; };
+  boxes.answer = [](const ShownBox&) { return MsgAnswer::kOk; };
   struct Step {
     const char* name;
     QString choose;  // the entry selected before OK ("" keeps the selection)

@@ -6,20 +6,20 @@
 #include <QFileDialog>
 #include <QPushButton>
 
-#include "controls/edit_fields.h"
+#include "base/process_wide.h"
 
 namespace diduv {
 
 namespace {
 
 ModalRunner& Runner() {
-  static ModalRunner runner;
-  return runner;
+  static ProcessWide<ModalRunner> runner("the modal dialog runner");
+  return *runner;
 }
 
 FileChooser& Chooser() {
-  static FileChooser chooser;
-  return chooser;
+  static ProcessWide<FileChooser> chooser("the file chooser");
+  return *chooser;
 }
 
 QString RunFileDialog(const FileRequest& request) {
@@ -67,16 +67,6 @@ FileChooser SetFileChooser(FileChooser chooser) {
   FileChooser before = std::move(Chooser());
   Chooser() = std::move(chooser);
   return before;
-}
-
-}  // namespace diduv
-
-namespace diduv {
-
-void ResetShellState() {
-  SetModalRunner(nullptr);
-  SetFileChooser(nullptr);
-  SetBeepHandler(nullptr);
 }
 
 }  // namespace diduv

@@ -1,6 +1,6 @@
 // The seams through which a person answers the shell: running a modal dialog and choosing a file.
 // The program uses the real dialogs; tests install functions that answer at once, so no test
-// waits on a window or a timer. Message boxes have their own seam (storage/msgbox.h), which the
+// waits on a window or a timer. Message boxes have their own seam (base/msgbox.h), which the
 // shell fills with QMessageBox (message_box.h).
 #pragma once
 
@@ -35,13 +35,5 @@ struct FileRequest {
 QString ChooseFile(const FileRequest& request);
 using FileChooser = std::function<QString(const FileRequest& request)>;
 FileChooser SetFileChooser(FileChooser chooser);
-
-}  // namespace diduv
-
-namespace diduv {
-
-// The seams back to the real dialogs: the default modal runner and file chooser, the system beep
-// of the edit fields. The test kit's reset of all program state calls it.
-void ResetShellState();
 
 }  // namespace diduv

@@ -2,9 +2,9 @@
 // they are handed a ShellServices when they are created and reach the frame only through it:
 // enabling commands on menu and toolbar (EnableCommand), the current help context, the child
 // request that opens recipe, formulator and log windows, the main window's status dialog, the
-// program launcher and the parent for their dialogs. A child window's widget may also implement
-// ChildWindow to take commands before the main window, to hear when it becomes active and to be
-// asked before it closes.
+// program launcher, the parent for their dialogs and the program's state (Session). A child
+// window's widget may also implement ChildWindow to take commands before the main window, to hear
+// when it becomes active and to be asked before it closes.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ class QWidget;
 
 namespace diduv {
 
+class DatabaseSession;
 class Launcher;
 class StatusDialog;
 
@@ -38,7 +39,10 @@ inline constexpr int32_t kHelpStyleMaintenance = 14;
 inline constexpr int32_t kHelpIbuPreferences = 15;
 inline constexpr int32_t kHelpContextCount = 15;
 
-// The control id of the Help buttons of dialogs: they call the help file at the current context.
+// The control ids of the OK and Cancel buttons of dialogs, and of the Help buttons, which call the
+// help file at the current context.
+inline constexpr int kOkButtonId = 1;
+inline constexpr int kCancelButtonId = 2;
 inline constexpr int kHelpButtonId = 998;
 
 // The kinds of child window a child request creates.
@@ -100,6 +104,10 @@ class ShellServices {
   // The parent for dialogs and message boxes.
   virtual QWidget* MainWidget() = 0;
   virtual Launcher& ProgramLauncher() = 0;
+
+  // The program's state the windows work on: the database session (database/session.h) with
+  // its settings, lists and record buffers, which app/ makes for the run.
+  virtual DatabaseSession& Session() = 0;
 };
 
 // Implemented by the widget of a child window that wants more than being shown.

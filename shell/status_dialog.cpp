@@ -4,21 +4,28 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
+#include "base/process_wide.h"
 #include "controls/program_text.h"
 #include "ui_status_dialog.h"
 
 namespace diduv {
 
-int StatusDialog::shown_count_ = 0;
-
 namespace {
 
+// How many status dialogs are shown now.
+int& ShownCount() {
+  static ProcessWide<int> count("the count of status dialogs shown");
+  return *count;
+}
+
 std::function<void()>& AllHiddenHook() {
-  static std::function<void()> hook;
-  return hook;
+  static ProcessWide<std::function<void()>> hook("the status dialogs' all-hidden hook");
+  return *hook;
 }
 
 }  // namespace
+
+bool StatusDialog::AnyShown() { return ShownCount() > 0; }
 
 StatusDialog* StatusDialog::OpenStatusDialog(QWidget* parent, bool cancel_shown) {
   auto* dialog = new StatusDialog(parent);
@@ -98,8 +105,8 @@ void StatusDialog::closeEvent(QCloseEvent* event) {
 void StatusDialog::setShown(bool shown) {
   if (shown == counted_shown_) return;
   counted_shown_ = shown;
-  shown_count_ += shown ? 1 : -1;
-  if (shown_count_ == 0 && AllHiddenHook()) AllHiddenHook()();
+  ShownCount() += shown ? 1 : -1;
+  if (ShownCount() == 0 && AllHiddenHook()) AllHiddenHook()();
 }
 
 }  // namespace diduv

@@ -58,7 +58,7 @@ class StatusDialog : public QDialog {
 
   // Whether any status dialog is shown now, and a hook run each time the last shown one is hidden
   // (the program uses it to finish a termination request that arrived during an operation).
-  static bool AnyShown() { return shown_count_ > 0; }
+  static bool AnyShown();
   static void SetAllHiddenHook(std::function<void()> hook);
 
  protected:
@@ -75,7 +75,6 @@ class StatusDialog : public QDialog {
   bool cancel_shown_ = false;
   bool counted_shown_ = false;
   std::function<void(int line, const QString& text)> observer_;
-  static int shown_count_;
 };
 
 }  // namespace diduv

@@ -1,5 +1,5 @@
 // Country settings, the clock seam and the century rule. The settings are process-wide and fixed
-// at start-up; the program has one thread, so plain globals serve.
+// at start-up; the program has one thread.
 #include "storage/country.h"
 
 #include <algorithm>
@@ -9,13 +9,32 @@
 #include <string_view>
 #include <utility>
 
+#include "base/process_wide.h"
+
 namespace diduv {
 namespace {
 
-CountrySettings g_country;
-Clock g_clock;
-bool g_century = false;
-int g_start_century = 0;  // 0 until fixed by start-up, a test or the first use
+CountrySettings& TheCountry() {
+  static ProcessWide<CountrySettings> country("the country settings");
+  return *country;
+}
+
+Clock& TheClock() {
+  static ProcessWide<Clock> clock("the clock");
+  return *clock;
+}
+
+struct CenturySwitches {
+  bool century = false;
+  int start_century = 0;  // 0 until fixed by start-up, a test or the first use
+
+  bool operator==(const CenturySwitches&) const = default;
+};
+
+CenturySwitches& TheCentury() {
+  static ProcessWide<CenturySwitches> switches("the century switches");
+  return *switches;
+}
 
 CountrySettings SettingsFor(int code) {
   CountrySettings s;
@@ -103,9 +122,9 @@ std::tm SystemNow() {
 
 }  // namespace
 
-const CountrySettings& Country() { return g_country; }
+const CountrySettings& Country() { return TheCountry(); }
 
-void SetCountryCode(int code) { g_country = SettingsFor(code); }
+void SetCountryCode(int code) { TheCountry() = SettingsFor(code); }
 
 int CountryCodeFromEnvironment() {
   if (const char* value = std::getenv("COUNTRY"); value != nullptr) {
@@ -119,25 +138,26 @@ int CountryCodeFromEnvironment() {
   return 1;
 }
 
-void SetClock(Clock clock) { g_clock = std::move(clock); }
+void SetClock(Clock clock) { TheClock() = std::move(clock); }
 
-std::tm Now() { return g_clock ? g_clock() : SystemNow(); }
+std::tm Now() { return TheClock() ? TheClock()() : SystemNow(); }
 
-void SetCentury(bool on) { g_century = on; }
+void SetCentury(bool on) { TheCentury().century = on; }
 
-bool Century() { return g_century; }
+bool Century() { return TheCentury().century; }
 
 int StartCentury() {
-  if (g_start_century == 0) g_start_century = (Now().tm_year + 1900) / 100 * 100;
-  return g_start_century;
+  int& start = TheCentury().start_century;
+  if (start == 0) start = (Now().tm_year + 1900) / 100 * 100;
+  return start;
 }
 
-void SetStartCentury(int century) { g_start_century = century; }
+void SetStartCentury(int century) { TheCentury().start_century = century; }
 
 void InitCountryAndCentury() {
   SetCountryCode(CountryCodeFromEnvironment());
-  g_century = false;
-  g_start_century = (Now().tm_year + 1900) / 100 * 100;
+  TheCentury().century = false;
+  TheCentury().start_century = (Now().tm_year + 1900) / 100 * 100;
 }
 
 }  // namespace diduv

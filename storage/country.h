@@ -27,6 +27,8 @@ struct CountrySettings {
   char date_separator = '/';
   char decimal_separator = '.';
   char thousands_separator = ',';
+
+  bool operator==(const CountrySettings&) const = default;
 };
 
 // The settings in force.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "base/process_wide.h"
 #include "storage/country.h"
 #include "storage/dbf_format.h"
 #include "storage/engine_internal.h"
@@ -300,8 +301,21 @@ const FieldDescriptor* FieldAt(int n, int which) {
 // --- State ---
 
 Engine& TheEngine() {
-  static Engine engine;
-  return engine;
+  // Its reset closes every table, committing it, while the error state is still in place.
+  static ProcessWide<Engine> engine(
+      "the engine's work areas, switches and Found", ResetPhase::kClosing,
+      [](Engine& e) {
+        CloseAllAreas();
+        e = Engine();
+      },
+      [](const Engine& e) {
+        for (const auto& area : e.areas) {
+          if (area != nullptr) return false;
+        }
+        return e.current == 1 && !e.skip_deleted && !e.commit_on_write && !e.index_commit &&
+               !e.found && e.fs == nullptr;
+      });
+  return *engine;
 }
 
 WorkArea* CurrentWorkArea() { return WorkAreaAt(TheEngine().current); }
@@ -558,25 +572,39 @@ void Select(int area) {
 
 int CurrentArea() { return TheEngine().current; }
 
+// USE opens a table in the current area in these steps. The first that fails ends it with its
+// error and leaves the area empty, but for step 7, which leaves it open and unusable:
+//   1. Close what the area holds; an empty name ends here.
+//   2. A buffer needs a size, and a size a buffer (220).
+//   3. The file name ("DBF" added when it has no extension) and the alias (the file's base name
+//      when the name gives none).
+//   4. One table, one area: a file open in another area is refused (214).
+//   5. Open the file and read its header.
+//   6. Without a buffer of the program's, one made from the field descriptors.
+//   7. The buffer must have the table's layout (216); the area stays open so that USE with an
+//      empty name can close it.
+//   8. One alias, one area (220).
+//   9. Position on the first visible record, or an empty table's cleared record.
+//  10. Open the memo file beside the table.
 void USE(std::string_view name, RecordBuffer* buffer, uint16_t size) {
   ClearError();
   Engine& e = TheEngine();
   const int n = e.current;
-  // 1-2. Close what the area holds; an empty name ends here.
+  // 1.
   CloseSlot(n);
   const std::string text = Trimmed(name);
   if (text.empty()) return;
-  // 4. A buffer needs a size, and a size a buffer.
+  // 2.
   if ((buffer != nullptr && size == 0) || (buffer == nullptr && size != 0)) {
     RaiseError(220, "Buffer is NIL or size is zero, attempting to open " + text + " [USE]");
     return;
   }
-  // 5-6. File name and alias.
+  // 3.
   std::string file_part, alias;
   SplitUseName(text, &file_part, &alias);
   const std::string path = ExpandFileName(file_part, "DBF");
   if (alias.empty()) alias = AliasFromPath(path);
-  // 7. One table, one area.
+  // 4.
   for (int i = 1; i <= kFromFileArea; ++i) {
     const WorkArea* other = WorkAreaAt(i);
     if (i != n && other != nullptr && other->file_name == path) {
@@ -584,7 +612,7 @@ void USE(std::string_view name, RecordBuffer* buffer, uint16_t size) {
       return;
     }
   }
-  // 8. Open the file and read its header.
+  // 5.
   auto area = std::make_unique<WorkArea>();
   area->number = n;
   area->file_name = path;
@@ -615,7 +643,7 @@ void USE(std::string_view name, RecordBuffer* buffer, uint16_t size) {
   area->raw.assign(area->record_length, ' ');
   area->recno = area->record_count > 0 ? 1 : 0;
   area->eof = area->bof = area->record_count == 0;
-  // 10. Without a buffer of the program's, one made from the descriptors.
+  // 6.
   if (buffer == nullptr) {
     area->owned_buffer = std::make_unique<DynamicRecord>(area->fields);
     buffer = area->owned_buffer.get();
@@ -623,8 +651,8 @@ void USE(std::string_view name, RecordBuffer* buffer, uint16_t size) {
   }
   area->buffer = buffer;
   area->members = buffer->Members();
-  // 11. The buffer must have the table's layout: its size, and a member of the right kind and
-  // width for every field (a wrong kind would mis-convert the record).
+  // 7. Its size, and a member of the right kind and width for every field (a wrong kind would
+  // mis-convert the record).
   const uint32_t computed = BufferSizeFor(area->fields);
   if (computed != size || !BufferFits(area->fields, area->members)) {
     area->buffer_usable = false;
@@ -635,7 +663,7 @@ void USE(std::string_view name, RecordBuffer* buffer, uint16_t size) {
     return;
   }
   area->buffer_usable = true;
-  // 12. One alias, one area.
+  // 8.
   for (int i = 1; i <= kFromFileArea; ++i) {
     const WorkArea* other = WorkAreaAt(i);
     if (i != n && other != nullptr && other->alias == alias) {
@@ -645,7 +673,7 @@ void USE(std::string_view name, RecordBuffer* buffer, uint16_t size) {
   }
   WorkArea& a = *area;
   e.areas[static_cast<size_t>(n)] = std::move(area);
-  // 13. Position on the first visible record, or an empty table's cleared record.
+  // 9.
   if (a.record_count > 0) {
     const uint16_t before = ErrorCode();
     GoTopOf(a);
@@ -658,7 +686,7 @@ void USE(std::string_view name, RecordBuffer* buffer, uint16_t size) {
     a.recno = 0;
     a.eof = a.bof = true;
   }
-  // 14. The memo file beside the table.
+  // 10.
   if (a.has_memo && !OpenMemoFile(a)) e.areas[static_cast<size_t>(n)].reset();
 }
 
@@ -705,12 +733,26 @@ void GoBottom() {
   if (WorkArea* a = RequireRecords("GoBottom")) GoBottomOf(*a);
 }
 
+// SKIP moves n visible records in the current order, in these steps:
+//   1. n = 0: the current record read again in place (an empty table or end of file: the buffer
+//      cleared).
+//   2. An empty table: both flags true and 212 "is empty.", before anything else, so that it says
+//      so rather than "past EOF".
+//   3. At end of file going forward: 212 "is past EOF.".
+//   4. At the beginning going backward: nothing happens.
+//   5. Step record by record through the order (the controlling index, else the record numbers),
+//      counting the visible records passed, until n are counted, the order ends, or the while
+//      condition fails on the record read.
+//   6. The order ended: end of file going forward (record count + 1, buffer cleared); going
+//      backward the first visible record, with the beginning flag set.
+//   7. The while condition failed: going forward end of file, the buffer keeping the record that
+//      failed; going backward the last visible record passed, with the beginning flag set.
 void SKIP(int32_t n) {
   ClearError();
   WorkArea* ap = RequireRecords("SKIP()");
   if (ap == nullptr) return;
   WorkArea& a = *ap;
-  // 1. Re-read in place.
+  // 1.
   if (n == 0) {
     if (a.record_count > 0 && !a.eof && a.recno >= 1 &&
         static_cast<uint32_t>(a.recno) <= a.record_count) {
@@ -720,19 +762,19 @@ void SKIP(int32_t n) {
     }
     return;
   }
-  // 2-3. The empty table first, so that it says so rather than "past EOF".
+  // 2.
   if (a.record_count == 0) {
     a.eof = a.bof = true;
     RaiseError(212, "Database " + Quoted(a.file_name) + " is empty. [SKIP]");
     return;
   }
-  if (a.eof && n > 0) {
+  if (a.eof && n > 0) {  // 3.
     RaiseError(212, "Database " + Quoted(a.file_name) + " is past EOF. [SKIP]");
     return;
   }
-  // 4. Nothing before the beginning.
+  // 4.
   if (a.bof && n < 0) return;
-  // 5. Step through the order, counting visible records.
+  // 5.
   a.eof = a.bof = false;
   int64_t moved = 0;
   uint64_t steps = 0;
@@ -753,7 +795,7 @@ void SKIP(int32_t n) {
       }
     }
     if (at_end) return EndOfFile(a);  // 6.
-    if (while_failed) a.eof = true;   // 7. The buffer keeps the record that failed.
+    if (while_failed) a.eof = true;   // 7.
     IndexSaveKeysOfMove(a);
     return;
   }
@@ -1037,16 +1079,25 @@ void RecallRec() { WriteFlag("RecallRec", ' '); }
 // Pack writes the records it keeps into a new file beside the table and, once that file is on
 // disk, renames it over the table. Until the rename the table is untouched, so a write that fails
 // (a full disk) or a power cut leaves it exactly as it was, and after the rename it is whole. A
-// table without deleted records is not copied: only its header and end mark are rewritten.
+// table without deleted records is not copied: only its header and end mark are rewritten. The
+// steps:
+//   1. An empty table: nothing to pack.
+//   2. CommitOnWrite off while packing (no commit per record), restored at the end.
+//   3. Without deleted records: the header and the end mark rewritten, whatever lay past the end
+//      mark cut off, the file synced.
+//   4. With deleted records: the kept records copied into a new file, which is synced and renamed
+//      over the table; the folder synced, the table reopened with the kept count.
+//   5. Position on the first record, or an empty table's cleared record.
+//   6. The memo file packed and the indexes rebuilt, so that both follow the records.
 void Pack() {
   ClearError();
   WorkArea* ap = RequireRecords("Pack");
   if (ap == nullptr) return;
   WorkArea& a = *ap;
   Engine& e = TheEngine();
-  // 1. Nothing to pack.
+  // 1.
   if (a.record_count == 0) return;
-  // 2. No commit per record while packing.
+  // 2.
   const bool commit_on_write = e.commit_on_write;
   e.commit_on_write = false;
   struct Restore {
@@ -1063,8 +1114,7 @@ void Pack() {
     return;
   }
   if (!any_deleted) {
-    // 4-5. Every record stays where it is; the header and the end mark are rewritten and
-    // whatever lay past the end mark is cut off.
+    // 3. Every record stays where it is.
     const WriteState before = a.write_state;
     a.write_state = WriteState::kRecordsAppended;
     s = WriteHeaderAndEndMark(a);
@@ -1077,7 +1127,7 @@ void Pack() {
     }
     a.write_state = WriteState::kClean;
   } else {
-    // 3-5. The kept records into the new file, which then replaces the table.
+    // 4.
     const std::string temp_path = PackedTableTempName(a.file_name);
     uint32_t kept = 0;
     s = WritePackedCopy(a, temp_path, &kept);
@@ -1107,7 +1157,7 @@ void Pack() {
     // the failed sync, and the position, the memo file and the indexes still follow the records.
     if (!durable.ok()) RaiseError(durable.code(), failure);
   }
-  // 6. Position on the first record.
+  // 5.
   if (a.record_count > 0) {
     if (!ReadRecord(a, 1)) return;
   } else {
@@ -1115,7 +1165,7 @@ void Pack() {
     a.recno = 0;
     a.eof = a.bof = true;
   }
-  // 7. The memo file and the indexes follow the records.
+  // 6.
   const bool memo_fields = std::any_of(a.fields.begin(), a.fields.end(),
                                        [](const FieldDescriptor& f) { return f.type == 'M'; });
   if (memo_fields && a.memo) (void)PackMemoOf(a);  // a failure is raised; the indexes still follow

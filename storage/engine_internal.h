@@ -16,15 +16,15 @@
 // 6. `buffer_usable` is false only after USE found the buffer unfit for the table (error 216):
 //    the area is open so that USE with an empty name can close it, and every operation that
 //    would convert a record refuses with 216.
+// 7. The engine moves through the order with these services: IndexFirst/IndexLast to start,
+//    IndexNext/IndexPrev to step (the same record back means the end), IndexSaveKeys after every
+//    move, IndexReposition after GO, at end of file and after Append and Replace while an index
+//    controls the order.
 // 8. While ConvertOnlyFields limits an area, ReadRecord converts only the named fields
 //    (buffer_partial). Whatever needs the whole buffer first calls CompleteBuffer, which converts
 //    the rest from raw: writing the buffer (Append, Replace), the key makers (IndexReposition,
 //    opening an index), and lifting the limit. Index_On is the exception: under a limit its caller
 //    names the fields the key reads (index.h), and the records are converted only that far.
-// 7. The engine moves through the order with these services: IndexFirst/IndexLast to start,
-//    IndexNext/IndexPrev to step (the same record back means the end), IndexSaveKeys after every
-//    move, IndexReposition after GO, at end of file and after Append and Replace while an index
-//    controls the order.
 #pragma once
 
 #include <array>
@@ -199,7 +199,7 @@ void CloseIndexes(WorkArea& area);
 void ReindexArea(WorkArea& area);
 
 // --- Memo services (memo_file.cpp) ---
-// Opens the DBT beside the table (USE step 14). False with the error raised.
+// Opens the DBT beside the table (the last step of USE). False with the error raised.
 bool OpenMemoFile(WorkArea& area);
 void CloseMemoFile(WorkArea& area);
 // PackMemoFile on the area (from Pack).

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "base/process_wide.h"
+
 namespace diduv {
 namespace {
 
@@ -146,8 +148,12 @@ struct ErrorState {
 };
 
 ErrorState& State() {
-  static ErrorState state;
-  return state;
+  static ProcessWide<ErrorState> state("the error state, its reporter and HaltOnError",
+                                       ResetPhase::kValues, nullptr, [](const ErrorState& s) {
+                                         return s.code == 0 && s.text.empty() && s.halt_on_error &&
+                                                !s.reporter;
+                                       });
+  return *state;
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ void DatabaseTest::Close() { CloseDatabases(); }
 
 void DatabaseTest::Restart() {
   Close();
-  DisposeLists();
-  ResetSettings();
+  RenewSession();
+  SetDataDirectory(dir_);
   Open();
   CreateLists();
   ReadSettings();

@@ -46,9 +46,9 @@ class DatabaseTest : public ::testing::Test {
   void Open();
   // CloseDatabases.
   void Close();
-  // The program ended and started again on the data directory: the tables closed, the lists
-  // disposed and the settings forgotten; then the tables opened, the lists made and the settings
-  // file read, as at a start.
+  // The program ended and started again on the data directory: the tables closed and a new
+  // database session (no lists, no settings); then the tables opened, the lists made and the
+  // settings file read, as at a start.
   void Restart();
   // Copies the shipped seed files into the data directory.
   void CopySeedFiles();

@@ -10,26 +10,28 @@
 #include <string_view>
 #include <vector>
 
-#include "database/lists.h"
+#include "database/session.h"
 #include "database/settings.h"
 
 namespace diduv::fuzz {
 
-// False when the written settings do not read back as the same file.
+// False when the written settings do not read back as the same file. Each reading starts from a
+// new database session, installed while it runs.
 inline bool RunSettings(std::string_view data) {
-  ResetSettings();
-  DisposeLists();
+  auto read = [](std::string_view bytes, std::string* text, std::vector<std::string>* hops) {
+    DatabaseSession session;
+    DatabaseSession* before = InstallSession(&session);
+    ParseSettings(bytes, hops);
+    *text = SettingsText();
+    InstallSession(before);
+  };
+  std::string written;
   std::vector<std::string> hops;
-  ParseSettings(data, &hops);
-  const std::string written = SettingsText();
-  ResetSettings();
-  DisposeLists();
+  read(data, &written, &hops);
+  std::string again;
   hops.clear();
-  ParseSettings(written, &hops);
-  const bool stable = SettingsText() == written && hops.empty();
-  ResetSettings();
-  DisposeLists();
-  return stable;
+  read(written, &again, &hops);
+  return again == written && hops.empty();
 }
 
 }  // namespace diduv::fuzz

@@ -7,19 +7,20 @@
 #include <QPushButton>
 #include <cstdlib>
 
+#include "base/msgbox.h"
+#include "database/session.h"
 #include "shell/command_ids.h"
 #include "shell/seams.h"
 #include "shell/status_dialog.h"
-#include "storage/msgbox.h"
 #include "testing/program_state.h"
 #include "testing/recording_printer.h"
 
 namespace diduv {
 
 ScriptedBoxes::ScriptedBoxes() {
-  SetMsgBoxHandler([this](const std::string& text, const std::string& caption, int style) {
+  SetMsgBoxHandler([this](const std::string& text, const std::string& caption, MsgStyle style) {
     shown.push_back({text, caption, style});
-    return answer ? answer(shown.back()) : DefaultButton(style);
+    return answer ? answer(shown.back()) : DefaultAnswer(style.buttons);
   });
 }
 
@@ -119,6 +120,8 @@ QWidget* FakeShell::OpenRecipeMessage(uint16_t wparam, int32_t lparam) {
   return CreateChild();
 }
 
+DatabaseSession& FakeShell::Session() { return CurrentSession(); }
+
 StatusDialog* FakeShell::MainStatusDialog(bool cancel_shown) {
   if (status_ == nullptr) {
     status_ = StatusDialog::OpenStatusDialog(main_widget_.get(), cancel_shown);
@@ -126,11 +129,6 @@ StatusDialog* FakeShell::MainStatusDialog(bool cancel_shown) {
     status_->SetCancelShown(cancel_shown);
   }
   return status_;
-}
-
-void ResetWindowState() {
-  testing::ResetProgramState();
-  ResetShellState();
 }
 
 }  // namespace diduv

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/msgbox.h"
 #include "printing/current_printer.h"
 #include "shell/help_viewer.h"
 #include "shell/launcher.h"
@@ -53,7 +54,7 @@ class RecordingHelp : public HelpService {
 struct ShownBox {
   std::string text;
   std::string caption;
-  int style = 0;
+  MsgStyle style;
 };
 
 // Installs a MsgBox handler that records every box and answers with answer(); restores the
@@ -63,7 +64,7 @@ class ScriptedBoxes {
   ScriptedBoxes();
   ~ScriptedBoxes();
   std::vector<ShownBox> shown;
-  std::function<int(const ShownBox&)> answer;  // null: the box's default button
+  std::function<MsgAnswer(const ShownBox&)> answer;  // null: the box's default button
 };
 
 // Installs a modal runner that records each dialog's title and texts and answers with
@@ -169,6 +170,8 @@ class FakeShell : public ShellServices {
   const CurrentPrinter& Printer() const override { return printer; }
   QWidget* MainWidget() override { return main_widget_.get(); }
   Launcher& ProgramLauncher() override { return launcher; }
+  // The session of the test's reset (testing/program_state.h).
+  DatabaseSession& Session() override;
 
   std::map<int, bool> menu_enabled;
   std::map<int, bool> tool_enabled;
@@ -188,8 +191,5 @@ class FakeShell : public ShellServices {
   std::unique_ptr<QWidget> main_widget_;
   QPointer<StatusDialog> status_;
 };
-
-// The reset of all program state (testing/program_state.h) and of the shell's seams.
-void ResetWindowState();
 
 }  // namespace diduv

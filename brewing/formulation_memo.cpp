@@ -1,5 +1,5 @@
 // The memo of a formulated recipe (see formulation_memo.h).
-#include "database/formulation_memo.h"
+#include "brewing/formulation_memo.h"
 
 #include "storage/text.h"
 

@@ -1,6 +1,6 @@
 // The memo of a formulated recipe: the sections written and read back exactly, stray marker-like
 // lines, the notes split into lines, and the malt and hop lines in the country's number form.
-#include "database/formulation_memo.h"
+#include "brewing/formulation_memo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the message-box seam: scripted answers and the default button without a handler.
-#include "storage/msgbox.h"
+#include "base/msgbox.h"
 
 #include <gtest/gtest.h>
 
@@ -13,44 +13,40 @@ TEST(MsgBoxTest, HandlerReceivesTheMessageAndAnswers) {
   struct Shown {
     std::string text;
     std::string caption;
-    int style;
+    MsgStyle style;
   };
   std::vector<Shown> shown;
   MsgBoxHandler before =
-      SetMsgBoxHandler([&](const std::string& text, const std::string& caption, int style) {
+      SetMsgBoxHandler([&](const std::string& text, const std::string& caption, MsgStyle style) {
         shown.push_back({text, caption, style});
-        return kIdNo;
+        return MsgAnswer::kNo;
       });
-  EXPECT_EQ(MsgBox("Delete this recipe?", "Delete", kMbYesNoCancel | kMbIconQuestion), kIdNo);
+  const MsgStyle question{MsgButtons::kYesNoCancel, MsgIcon::kQuestion};
+  EXPECT_EQ(MsgBox("Delete this recipe?", "Delete", question), MsgAnswer::kNo);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "Delete this recipe?");
   EXPECT_EQ(shown[0].caption, "Delete");
-  EXPECT_EQ(shown[0].style, kMbYesNoCancel | kMbIconQuestion);
+  EXPECT_TRUE(shown[0].style == question);
 
   MsgBoxHandler mine = SetMsgBoxHandler(before);
   EXPECT_TRUE(static_cast<bool>(mine));
 }
 
-TEST(MsgBoxTest, WithoutAHandlerTheDefaultButtonIsPressed) {
+TEST(MsgBoxTest, WithoutAHandlerTheFirstButtonIsPressed) {
   MsgBoxHandler before = SetMsgBoxHandler(nullptr);
   struct Row {
-    int style;
-    int want;
+    MsgButtons buttons;
+    MsgAnswer want;
   } rows[] = {
-      {kMbOk | kMbIconInformation, kIdOk},
-      {kMbOkCancel, kIdOk},
-      {kMbOkCancel | kMbDefButton2, kIdCancel},
-      {kMbYesNoCancel | kMbIconQuestion, kIdYes},
-      {kMbYesNoCancel | kMbIconQuestion | kMbDefButton2, kIdNo},
-      {kMbYesNoCancel | kMbDefButton3, kIdCancel},
-      {kMbYesNo | kMbIconExclamation, kIdYes},
-      {kMbYesNo | kMbDefButton2, kIdNo},
-      {kMbOk | kMbIconStop, kIdOk},
+      {MsgButtons::kOk, MsgAnswer::kOk},
+      {MsgButtons::kOkCancel, MsgAnswer::kOk},
+      {MsgButtons::kYesNoCancel, MsgAnswer::kYes},
+      {MsgButtons::kYesNo, MsgAnswer::kYes},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.style);
+    SCOPED_TRACE(static_cast<int>(r.buttons));
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(MsgBox("Data error text", "Data error", r.style), r.want);
+    EXPECT_EQ(MsgBox("Data error text", "Data error", {r.buttons, MsgIcon::kExclamation}), r.want);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Data error: Data error text\n");
   }
   SetMsgBoxHandler(before);

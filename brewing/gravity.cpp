@@ -1,5 +1,5 @@
 // Alcohol by volume from two gravities (see gravity.h).
-#include "storage/gravity.h"
+#include "brewing/gravity.h"
 
 #include "storage/text.h"
 

@@ -1,4 +1,4 @@
-#include "storage/gravity.h"
+#include "brewing/gravity.h"
 
 #include <gtest/gtest.h>
 
