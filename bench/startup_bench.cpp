@@ -38,6 +38,7 @@
 #include "database/open_database.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
+#include "database/session.h"
 #include "database/tables.h"
 #include "shell/command_ids.h"
 #include "storage/country.h"
@@ -117,6 +118,11 @@ void InstallProbe() {
 }
 
 int Fill(const std::string& dir, int32_t recipes, int32_t logs) {
+  DatabaseSession session;  // the state of the program's database side
+  InstallSession(&session);
+  struct Uninstall {
+    ~Uninstall() { InstallSession(nullptr); }
+  } uninstall;
   InitEngine();
   SetHaltOnError(false);
   SetCentury(true);
