@@ -146,10 +146,9 @@ bool ZxfReader::NextLine(std::string* line) {
         continue;
       }
     }
-    // A plain scan: find_first_of over three characters costs a memchr per byte.
-    size_t at = pos_;
+    // The line's end, or the end of what is buffered (kCtrlZ is the 0x1A FindLineBreak stops at).
     const size_t end = buffer_.size();
-    while (at < end && buffer_[at] != '\r' && buffer_[at] != '\n' && buffer_[at] != kCtrlZ) ++at;
+    const size_t at = FindLineBreak(buffer_, pos_);
     if (line->size() < kZxfLineLength) {
       line->append(buffer_, pos_, std::min(at - pos_, kZxfLineLength - line->size()));
     }
