@@ -94,7 +94,6 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
   t->keys_.assign((static_cast<size_t>(records) + 1) * k, '\0');
   t->node_of_.assign(static_cast<size_t>(records) + 1, 0);
   t->next_.assign(static_cast<size_t>(records) + 1, 0);
-  t->prev_.assign(static_cast<size_t>(records) + 1, 0);
   t->covered_ = header.covered;
 
   if (records == 0) {
@@ -115,8 +114,11 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
   // In-order walk from the root, bounded: every node is entered at most once.
   std::vector<uint8_t> seen(static_cast<size_t>(nodes) + 1, 0);
   std::vector<int32_t> stack;
-  std::vector<int32_t> in_order;
-  in_order.reserve(static_cast<size_t>(records));
+  // The records in index order, threaded through next_ as the walk reaches them (no list of
+  // them beside the tree while it opens).
+  int32_t first_record = 0;
+  int32_t last_record = 0;
+  size_t reached = 0;
   int32_t n = 1;
   while (true) {
     while (n != 0) {
@@ -139,13 +141,18 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
     const Node& node = t->nodes_[n];
     if (t->node_of_[node.record] != 0) return Broken("a record is carried twice");
     t->node_of_[node.record] = n;
-    in_order.push_back(node.record);
-    if (in_order.size() > static_cast<size_t>(records)) return Broken("more keys than records");
+    if (last_record != 0) {
+      t->next_[last_record] = node.record;
+    } else {
+      first_record = node.record;
+    }
+    last_record = node.record;
+    if (++reached > static_cast<size_t>(records)) return Broken("more keys than records");
     int32_t c = node.right;
     if (c != 0 && t->nodes_[c].parent != n) return Broken("a parent link disagrees");
     n = c;
   }
-  if (in_order.size() != static_cast<size_t>(records)) return Broken("records are missing");
+  if (reached != static_cast<size_t>(records)) return Broken("records are missing");
   // The keys of the nodes the walk reached, each under its record, then their order.
   s = for_each_node([&](int32_t node_number, const char* bytes) {
     if (seen[node_number]) {
@@ -155,39 +162,41 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
     return Status::OK();
   });
   if (!s.ok()) return s;
+  // What only the reading needed goes before the directory is made.
   std::vector<uint8_t>().swap(seen);
-  for (size_t i = 1; i < in_order.size(); ++i) {
-    const int c = std::memcmp(t->KeyPtr(in_order[i - 1]), t->KeyPtr(in_order[i]), k);
-    if (c > 0 || (c == 0 && t->nodes_[t->node_of_[in_order[i]]].left != 0)) {
+  std::vector<int32_t>().swap(stack);
+  std::string().swap(chunk);
+  for (int32_t a = first_record, b = t->next_[a]; b != 0; a = b, b = t->next_[b]) {
+    const int c = std::memcmp(t->KeyPtr(a), t->KeyPtr(b), k);
+    if (c > 0 || (c == 0 && t->nodes_[t->node_of_[b]].left != 0)) {
       return Broken("keys are out of order");
     }
   }
-  if (header.first != static_cast<uint32_t>(in_order.front()) ||
-      header.last != static_cast<uint32_t>(in_order.back())) {
+  if (header.first != static_cast<uint32_t>(first_record) ||
+      header.last != static_cast<uint32_t>(last_record)) {
     return Broken("first or last record is wrong");
   }
-  t->SetFromOrder(in_order);
+  t->SetFromChain(first_record, last_record);
   *out = std::move(t);
   return Status::OK();
 }
 
-void IndexTree::SetFromOrder(const std::vector<int32_t>& in_order) {
+void IndexTree::SetFromChain(int32_t first, int32_t last) {
   blocks_.clear();
   const size_t fill = kMaxBlock / 2;  // room for insertions before the first split
-  for (size_t i = 0; i < in_order.size(); i += fill) {
-    size_t end = std::min(in_order.size(), i + fill);
-    blocks_.emplace_back(in_order.begin() + static_cast<ptrdiff_t>(i),
-                         in_order.begin() + static_cast<ptrdiff_t>(end));
+  for (int32_t rec = first; rec != 0; rec = next_[rec]) {
+    if (blocks_.empty() || blocks_.back().size() == fill) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(fill);
+    }
+    blocks_.back().push_back(rec);
   }
+  // The last block holds only what it needs.
+  if (!blocks_.empty()) blocks_.back().shrink_to_fit();
   fences_.assign(blocks_.size() * k_, '\0');
   for (size_t b = 0; b < blocks_.size(); ++b) SetFence(b);
-  for (size_t i = 0; i < in_order.size(); ++i) {
-    int32_t rec = in_order[i];
-    prev_[rec] = i > 0 ? in_order[i - 1] : 0;
-    next_[rec] = i + 1 < in_order.size() ? in_order[i + 1] : 0;
-  }
-  first_ = in_order.empty() ? 0 : in_order.front();
-  last_ = in_order.empty() ? 0 : in_order.back();
+  first_ = first;
+  last_ = last;
 }
 
 Status IndexTree::Build(File* file, uint8_t key_length, uint32_t records, std::string_view keys) {
@@ -325,11 +334,10 @@ void IndexTree::GrowTo(int32_t record) {
   keys_.resize(cap * k_, '\0');
   node_of_.resize(cap, 0);
   next_.resize(cap, 0);
-  prev_.resize(cap, 0);
 }
 
 Status IndexTree::Reset(int32_t record, std::string_view key) {
-  for (size_t i = 1; i < node_of_.size(); ++i) node_of_[i] = next_[i] = prev_[i] = 0;
+  for (size_t i = 1; i < node_of_.size(); ++i) node_of_[i] = next_[i] = 0;
   blocks_.clear();
   fences_.clear();
   free_node_ = 0;
@@ -350,7 +358,7 @@ Status IndexTree::Insert(int32_t record, std::string_view key) {
     nodes_[1] = Node{record, 0, 0, 0};
     if (free_node_ == 1) free_node_ = 0;
     node_of_[record] = 1;
-    next_[record] = prev_[record] = 0;
+    next_[record] = 0;
     first_ = last_ = record;
     blocks_.assign(1, std::vector<int32_t>{record});
     fences_.assign(KeyPtr(record), k_);
@@ -359,8 +367,8 @@ Status IndexTree::Insert(int32_t record, std::string_view key) {
   }
 
   Pos pos = DirUpperBound(key);
-  int32_t q = DirAt(pos);                 // the first key greater than the new one, 0 when none
-  int32_t p = q != 0 ? prev_[q] : last_;  // the last key not greater
+  int32_t q = DirAt(pos);      // the first key greater than the new one, 0 when none
+  int32_t p = DirBefore(pos);  // the last key not greater, 0 when none
   int32_t parent = 0;
   bool right_side = false;
   if (p != 0 && nodes_[node_of_[p]].right == 0) {
@@ -385,18 +393,13 @@ Status IndexTree::Insert(int32_t record, std::string_view key) {
     nodes_[parent].left = n;
   }
   node_of_[record] = n;
-  prev_[record] = p;
   next_[record] = q;
   if (p != 0) {
     next_[p] = record;
   } else {
     first_ = record;
   }
-  if (q != 0) {
-    prev_[q] = record;
-  } else {
-    last_ = record;
-  }
+  if (q == 0) last_ = record;
   DirInsert(pos, record);
   MarkDirty(n);
   MarkDirty(parent);
@@ -406,9 +409,11 @@ Status IndexTree::Insert(int32_t record, std::string_view key) {
 Status IndexTree::Remove(int32_t record) {
   if (!Holds(record)) return DeleteFailed(1);
   const int32_t x = node_of_[record];
-  const int32_t p = prev_[record];
+  const Pos at = DirFind(record);
+  if (at.block == blocks_.size()) return DeleteFailed(2);
+  const int32_t p = DirBefore(at);
   const int32_t q = next_[record];
-  if (!DirErase(record)) return DeleteFailed(2);
+  DirEraseAt(at);
   header_changed_ = true;
   if (record == first_) first_ = q;
   if (record == last_) last_ = p;
@@ -475,8 +480,7 @@ Status IndexTree::Remove(int32_t record) {
     }
   }
   if (p != 0) next_[p] = q;
-  if (q != 0) prev_[q] = p;
-  next_[record] = prev_[record] = 0;
+  next_[record] = 0;
   node_of_[record] = 0;
   free_node_ = freed;
   return FlushDirty();
@@ -586,29 +590,39 @@ void IndexTree::DirInsert(Pos pos, int32_t record) {
   }
 }
 
-bool IndexTree::DirErase(int32_t record) {
+IndexTree::Pos IndexTree::DirFind(int32_t record) const {
   Pos pos = DirLowerBound(KeyOf(record));
   // Among equal keys, step forward to the record's own entry.
   while (pos.block < blocks_.size()) {
-    std::vector<int32_t>& b = blocks_[pos.block];
+    const std::vector<int32_t>& b = blocks_[pos.block];
     for (; pos.offset < b.size(); ++pos.offset) {
-      int32_t rec = b[pos.offset];
-      if (rec == record) {
-        b.erase(b.begin() + static_cast<ptrdiff_t>(pos.offset));
-        if (b.empty()) {
-          blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(pos.block));
-          fences_.erase(pos.block * k_, k_);
-        } else if (pos.offset == b.size()) {
-          SetFence(pos.block);
-        }
-        return true;
-      }
-      if (Compare(rec, KeyOf(record)) != 0) return false;
+      const int32_t rec = b[pos.offset];
+      if (rec == record) return pos;
+      if (Compare(rec, KeyOf(record)) != 0) return DirEnd();
     }
     ++pos.block;
     pos.offset = 0;
   }
-  return false;
+  return DirEnd();
 }
+
+int32_t IndexTree::DirBefore(Pos pos) const {
+  if (pos.block < blocks_.size() && pos.offset > 0) return blocks_[pos.block][pos.offset - 1];
+  if (pos.block == 0) return 0;
+  return blocks_[std::min(pos.block, blocks_.size()) - 1].back();
+}
+
+void IndexTree::DirEraseAt(Pos pos) {
+  std::vector<int32_t>& b = blocks_[pos.block];
+  b.erase(b.begin() + static_cast<ptrdiff_t>(pos.offset));
+  if (b.empty()) {
+    blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(pos.block));
+    fences_.erase(pos.block * k_, k_);
+  } else if (pos.offset == b.size()) {
+    SetFence(pos.block);
+  }
+}
+
+int32_t IndexTree::Prev(int32_t record) const { return DirBefore(DirFind(record)); }
 
 }  // namespace diduv
