@@ -93,7 +93,6 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
 
   t->keys_.assign((static_cast<size_t>(records) + 1) * k, '\0');
   t->node_of_.assign(static_cast<size_t>(records) + 1, 0);
-  t->next_.assign(static_cast<size_t>(records) + 1, 0);
   t->covered_ = header.covered;
 
   if (records == 0) {
@@ -114,10 +113,8 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
   // In-order walk from the root, bounded: every node is entered at most once.
   std::vector<uint8_t> seen(static_cast<size_t>(nodes) + 1, 0);
   std::vector<int32_t> stack;
-  // The records in index order, threaded through next_ as the walk reaches them (no list of
-  // them beside the tree while it opens).
-  int32_t first_record = 0;
-  int32_t last_record = 0;
+  // The records in index order go straight into the directory as the walk reaches them (no
+  // list of them beside the tree while it opens).
   size_t reached = 0;
   int32_t n = 1;
   while (true) {
@@ -141,13 +138,8 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
     const Node& node = t->nodes_[n];
     if (t->node_of_[node.record] != 0) return Broken("a record is carried twice");
     t->node_of_[node.record] = n;
-    if (last_record != 0) {
-      t->next_[last_record] = node.record;
-    } else {
-      first_record = node.record;
-    }
-    last_record = node.record;
     if (++reached > static_cast<size_t>(records)) return Broken("more keys than records");
+    t->DirAppend(node.record);
     int32_t c = node.right;
     if (c != 0 && t->nodes_[c].parent != n) return Broken("a parent link disagrees");
     n = c;
@@ -166,37 +158,46 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
   std::vector<uint8_t>().swap(seen);
   std::vector<int32_t>().swap(stack);
   std::string().swap(chunk);
-  for (int32_t a = first_record, b = t->next_[a]; b != 0; a = b, b = t->next_[b]) {
-    const int c = std::memcmp(t->KeyPtr(a), t->KeyPtr(b), k);
-    if (c > 0 || (c == 0 && t->nodes_[t->node_of_[b]].left != 0)) {
-      return Broken("keys are out of order");
+  int32_t before = 0;
+  for (const std::vector<int32_t>& block : t->blocks_) {
+    for (const int32_t rec : block) {
+      if (before != 0) {
+        const int c = std::memcmp(t->KeyPtr(before), t->KeyPtr(rec), k);
+        if (c > 0 || (c == 0 && t->nodes_[t->node_of_[rec]].left != 0)) {
+          return Broken("keys are out of order");
+        }
+      }
+      before = rec;
     }
   }
+  const int32_t first_record = t->blocks_.front().front();
+  const int32_t last_record = t->blocks_.back().back();
   if (header.first != static_cast<uint32_t>(first_record) ||
       header.last != static_cast<uint32_t>(last_record)) {
     return Broken("first or last record is wrong");
   }
-  t->SetFromChain(first_record, last_record);
+  t->FinishDirectory();
   *out = std::move(t);
   return Status::OK();
 }
 
-void IndexTree::SetFromChain(int32_t first, int32_t last) {
-  blocks_.clear();
+void IndexTree::DirAppend(int32_t record) {
   const size_t fill = kMaxBlock / 2;  // room for insertions before the first split
-  for (int32_t rec = first; rec != 0; rec = next_[rec]) {
-    if (blocks_.empty() || blocks_.back().size() == fill) {
-      blocks_.emplace_back();
-      blocks_.back().reserve(fill);
-    }
-    blocks_.back().push_back(rec);
+  if (blocks_.empty() || blocks_.back().size() == fill) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(fill);
   }
+  blocks_.back().push_back(record);
+}
+
+void IndexTree::FinishDirectory() {
   // The last block holds only what it needs.
   if (!blocks_.empty()) blocks_.back().shrink_to_fit();
   fences_.assign(blocks_.size() * k_, '\0');
   for (size_t b = 0; b < blocks_.size(); ++b) SetFence(b);
-  first_ = first;
-  last_ = last;
+  first_ = blocks_.empty() ? 0 : blocks_.front().front();
+  last_ = blocks_.empty() ? 0 : blocks_.back().back();
+  cursor_record_ = 0;
 }
 
 Status IndexTree::Build(File* file, uint8_t key_length, uint32_t records, std::string_view keys) {
@@ -333,13 +334,13 @@ void IndexTree::GrowTo(int32_t record) {
   size_t cap = std::max(need, node_of_.size() + node_of_.size() / 2);
   keys_.resize(cap * k_, '\0');
   node_of_.resize(cap, 0);
-  next_.resize(cap, 0);
 }
 
 Status IndexTree::Reset(int32_t record, std::string_view key) {
-  for (size_t i = 1; i < node_of_.size(); ++i) node_of_[i] = next_[i] = 0;
+  for (size_t i = 1; i < node_of_.size(); ++i) node_of_[i] = 0;
   blocks_.clear();
   fences_.clear();
+  cursor_record_ = 0;
   free_node_ = 0;
   if (nodes_.size() < 2) nodes_.resize(2);
   first_ = last_ = 0;
@@ -358,9 +359,9 @@ Status IndexTree::Insert(int32_t record, std::string_view key) {
     nodes_[1] = Node{record, 0, 0, 0};
     if (free_node_ == 1) free_node_ = 0;
     node_of_[record] = 1;
-    next_[record] = 0;
     first_ = last_ = record;
     blocks_.assign(1, std::vector<int32_t>{record});
+    cursor_record_ = 0;
     fences_.assign(KeyPtr(record), k_);
     MarkDirty(1);
     return FlushDirty();
@@ -393,12 +394,7 @@ Status IndexTree::Insert(int32_t record, std::string_view key) {
     nodes_[parent].left = n;
   }
   node_of_[record] = n;
-  next_[record] = q;
-  if (p != 0) {
-    next_[p] = record;
-  } else {
-    first_ = record;
-  }
+  if (p == 0) first_ = record;
   if (q == 0) last_ = record;
   DirInsert(pos, record);
   MarkDirty(n);
@@ -412,7 +408,7 @@ Status IndexTree::Remove(int32_t record) {
   const Pos at = DirFind(record);
   if (at.block == blocks_.size()) return DeleteFailed(2);
   const int32_t p = DirBefore(at);
-  const int32_t q = next_[record];
+  const int32_t q = DirAfter(at);
   DirEraseAt(at);
   header_changed_ = true;
   if (record == first_) first_ = q;
@@ -479,8 +475,6 @@ Status IndexTree::Remove(int32_t record) {
       freed = x;
     }
   }
-  if (p != 0) next_[p] = q;
-  next_[record] = 0;
   node_of_[record] = 0;
   free_node_ = freed;
   return FlushDirty();
@@ -570,6 +564,7 @@ IndexTree::Pos IndexTree::DirLowerBound(std::string_view prefix) const {
 }
 
 void IndexTree::DirInsert(Pos pos, int32_t record) {
+  cursor_record_ = 0;
   if (blocks_.empty()) {
     blocks_.emplace_back(1, record);
     fences_.assign(KeyPtr(record), k_);
@@ -613,6 +608,7 @@ int32_t IndexTree::DirBefore(Pos pos) const {
 }
 
 void IndexTree::DirEraseAt(Pos pos) {
+  cursor_record_ = 0;
   std::vector<int32_t>& b = blocks_[pos.block];
   b.erase(b.begin() + static_cast<ptrdiff_t>(pos.offset));
   if (b.empty()) {
@@ -623,6 +619,26 @@ void IndexTree::DirEraseAt(Pos pos) {
   }
 }
 
+int32_t IndexTree::DirAfter(Pos pos) const {
+  if (pos.block >= blocks_.size()) return 0;
+  if (pos.offset + 1 < blocks_[pos.block].size()) return blocks_[pos.block][pos.offset + 1];
+  return pos.block + 1 < blocks_.size() ? blocks_[pos.block + 1].front() : 0;
+}
+
 int32_t IndexTree::Prev(int32_t record) const { return DirBefore(DirFind(record)); }
+
+int32_t IndexTree::Next(int32_t record) const {
+  // A walk forward finds each record where the last step left the cursor.
+  Pos pos = cursor_record_ != 0 && cursor_record_ == record ? cursor_ : DirFind(record);
+  if (pos.block >= blocks_.size()) return 0;
+  if (++pos.offset == blocks_[pos.block].size()) {
+    ++pos.block;
+    pos.offset = 0;
+  }
+  const int32_t next = DirAt(pos);
+  cursor_ = pos;
+  cursor_record_ = next;
+  return next;
+}
 
 }  // namespace diduv
