@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include "app/program_data.h"
 #include "database/settings.h"
@@ -10,6 +12,30 @@
 #include "storage/error_state.h"
 
 namespace diduv {
+
+ProgramRun RunBuiltProgram(const QStringList& arguments,
+                           const std::vector<std::pair<QString, QString>>& extra) {
+  TempDir temp;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}) {
+    env.remove(name);
+  }
+  env.insert("TMPDIR", temp.path());
+  for (const auto& [name, value] : extra) env.insert(name, value);
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(QCoreApplication::applicationDirPath() + "/diduv", arguments);
+  ProgramRun run;
+  if (!program.waitForFinished(60000)) {
+    program.kill();
+    program.waitForFinished();
+    return run;
+  }
+  run.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+  run.out = program.readAllStandardOutput().toStdString();
+  run.err = program.readAllStandardError().toStdString();
+  return run;
+}
 
 void MainWindowFixture::SetUp() {
   SetProgramDataDirectory(data_.slash_path());

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/application.h"
 #include "app/main_window.h"
@@ -15,6 +19,19 @@
 #include "testing/shell_kit.h"
 
 namespace diduv {
+
+// What a run of the built program left.
+struct ProgramRun {
+  int status = -1;  // its exit status; -2 when a signal ended it, -1 when it did not end in 60 s
+  std::string out;
+  std::string err;
+};
+
+// The built program run as a script on a machine without a display runs it: no DISPLAY,
+// WAYLAND_DISPLAY, QT_QPA_PLATFORM or XDG_RUNTIME_DIR (Qt's fallback for the last lands in a
+// temporary directory of the run, removed at its end), with extra variables set.
+ProgramRun RunBuiltProgram(const QStringList& arguments,
+                           const std::vector<std::pair<QString, QString>>& extra = {});
 
 class MainWindowFixture : public ::testing::Test {
  protected:

@@ -9,21 +9,13 @@
 #include "controls/program_text.h"
 #include "interchange/beerxml_import.h"
 #include "shell/seams.h"
+#include "shell/wait_cursor.h"
 
 namespace diduv {
 
 namespace {
 
 const QString kFilter = QStringLiteral("BeerXML files (*.xml *.XML);;All files (*)");
-
-// The wait cursor while it lives.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The file's name for a message, in the tables' code page as the rest of the message.
 std::string NameOf(const QString& path) { return QStringToCp437(QFileInfo(path).fileName()); }

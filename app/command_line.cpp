@@ -4,11 +4,14 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <iostream>
 #include <vector>
 
+#include "app/backup_command.h"
 #include "app/exchange_command.h"
+#include "app/list_command.h"
 #include "app/print_command.h"
 #include "app/program_body.h"
 
@@ -31,13 +34,29 @@ const std::vector<Subcommand> kSubcommands = {
     {"export", "[--text | --beerxml] FILE",
      "Write the recipes to FILE: a ZXF exchange file, a text file, or BeerXML.",
      [](const SubcommandRun& run) { return RunExchangeSubcommand("export", run); }},
-    {"import", "FILE", "Add the recipes of a ZXF exchange file, or of FILE.xml in BeerXML.",
+    {"import", "FILE",
+     "Add the recipes of FILE, a ZXF exchange file or BeerXML (told by what it holds).",
      [](const SubcommandRun& run) { return RunExchangeSubcommand("import", run); }},
     {"print",
      "recipe ID [--no-text] [--no-statistics] [--log-entries] | log ID |\n"
      "        judging LOGID TASTING [--notes] | labels LOGID [--count N]\n"
      "        with --pdf FILE.pdf and/or --text FILE.txt",
      "Print a report as a PDF file and/or as its lines in a text file.", &RunPrintSubcommand},
+    {"list", "recipes | logs [RECIPE_ID] | tastings LOGID  [--json]",
+     "List the recipes, log entries or tastings, one line each with its ID first.",
+     &RunListSubcommand},
+    {"info", "[--json]",
+     "Show the version, the data directory in use and why, and how many records it holds.",
+     &RunInfoSubcommand},
+    {"backup", "[--to DIR]",
+     "Back up every data file into a new zip file in DIR (the data's backups folder).",
+     &RunBackupSubcommand},
+    {"restore", "FILE.zip",
+     "Put the data of a backup in place, after backing up the data as it is.",
+     &RunRestoreSubcommand},
+    {"check", "[--repair]",
+     "Check the tables, memos and indexes for damage; --repair mends what it can.",
+     &RunCheckSubcommand},
 };
 
 // Qt's own options of the windowed program, read by its application object: those followed by a
@@ -139,28 +158,51 @@ CommandLineRequest ReadCommandLine(const QStringList& arguments,
   }
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty()) return request;
+  const QString& first = positional.first();
   for (const Subcommand& command : subcommands) {
-    if (positional.first() == QLatin1String(command.name)) {
+    if (first == QLatin1String(command.name)) {
       request.kind = CommandLineRequest::kSubcommand;
       request.command = &command;
       request.command_arguments = positional.mid(1);
       return request;
     }
   }
+  // A file handed to the program, as a desktop does on a double-click.
+  const QFileInfo file(first);
+  if (file.exists() || first.contains('/') || first.contains('.')) {
+    if (positional.size() > 1) {
+      request.kind = CommandLineRequest::kMistake;
+      request.mistake =
+          QStringLiteral("Only one file can be opened: %1 is one too many.").arg(positional.at(1));
+    } else if (!file.exists()) {
+      request.kind = CommandLineRequest::kFailure;
+      request.mistake = QStringLiteral("Cannot open %1: No such file or directory.").arg(first);
+    } else if (file.isDir()) {
+      request.kind = CommandLineRequest::kFailure;
+      request.mistake = QStringLiteral(
+                            "Cannot open %1: it is a directory; name a ZXF or "
+                            "BeerXML file, or the data directory with --data-dir.")
+                            .arg(first);
+    } else {
+      request.open_file = file.absoluteFilePath();
+    }
+    return request;
+  }
   request.kind = CommandLineRequest::kMistake;
-  request.mistake = QStringLiteral("Unknown command '%1'.").arg(positional.first());
+  request.mistake = QStringLiteral("Unknown command '%1'.").arg(first);
   return request;
 }
 
 std::string CommandLineHelp(std::span<const Subcommand> subcommands) {
   std::string text =
-      "Usage: diduv [--data-dir DIR]\n"
+      "Usage: diduv [--data-dir DIR] [FILE]\n"
       "       diduv [--data-dir DIR] COMMAND [ARGUMENTS]\n"
       "DiduV - Brewer's database: beer recipes and the log of every batch brewed from them.\n"
+      "With a FILE (a ZXF exchange file or BeerXML), the window opens and imports it.\n"
       "\n"
-      "Options:\n"
+      "Options (each value as --option VALUE or --option=VALUE):\n"
       "  -h, --help        Show this help.\n"
-      "  -v, --version     Show the version.\n"
+      "  -v, --version     Show the version and the licence.\n"
       "  --data-dir DIR    Keep the tables and the settings in DIR instead of the usual place:\n"
       "                    the program's own directory when it holds the tables or a file named\n"
       "                    \"portable\", else ~/.local/share/DiduV/.\n";
@@ -172,40 +214,124 @@ std::string CommandLineHelp(std::span<const Subcommand> subcommands) {
       text += head + "\n      " + command.summary + "\n";
     }
   }
+  text +=
+      "\nExit status: 0 done, 1 failed (the reason on standard error), 2 a command line that\n"
+      "is not understood. The manual page diduv(1) tells more.\n";
   return text;
 }
 
-std::optional<int> RunCommandLine(int argc, char** argv, QString* data_dir,
+std::string VersionText() {
+  return std::string("DiduV ") + kProgramVersion +
+         "\n"
+         "Copyright (C) 2026 The DiduV developers\n"
+         "License GPL-3.0-or-later: GNU GPL version 3 or later "
+         "<https://gnu.org/licenses/gpl.html>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+std::optional<int> RunCommandLine(int argc, char** argv, WindowStart* start,
                                   std::span<const Subcommand> subcommands) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const CommandLineRequest request = ReadCommandLine(arguments, subcommands);
+  if (request.kind == CommandLineRequest::kWindows) {
+    start->data_dir = request.data_dir;
+    start->open_file = request.open_file;
+    return std::nullopt;
+  }
+  QuietQt quiet;
   switch (request.kind) {
     case CommandLineRequest::kWindows:
-      *data_dir = request.data_dir;
-      return std::nullopt;
+      break;
     case CommandLineRequest::kHelp:
       Print(stdout, CommandLineHelp(subcommands));
       return 0;
     case CommandLineRequest::kVersion:
-      Print(stdout, std::string("DiduV ") + kProgramVersion + "\n");
+      Print(stdout, VersionText());
       return 0;
     case CommandLineRequest::kMistake:
-      Print(stderr, "diduv: " + request.mistake.toStdString() + "\n" +
-                        "Try 'diduv --help' for more information.\n");
-      return 2;
+      return TellUsageMistake(std::cerr, request.mistake.toStdString());
+    case CommandLineRequest::kFailure:
+      return TellFailure(std::cerr, request.mistake.toStdString());
     case CommandLineRequest::kSubcommand: {
       SubcommandRun run;
       run.arguments = request.command_arguments;
       run.program_directory = ProgramDirectory();
-      run.data_directory = ComputeDataDirectory(run.program_directory, request.data_dir);
+      const DataDirectoryChoice choice =
+          ChooseDataDirectory(run.program_directory, request.data_dir);
+      run.data_directory = choice.directory;
+      run.data_directory_reason = choice.reason;
       run.argc = argc;
       run.argv = argv;
-      return request.command->run(run);
+      const int status = request.command->run(run);
+      std::cout.flush();
+      return status;
     }
   }
-  return 2;
+  return kUsageStatus;
 }
+
+namespace {
+
+// text on one line: each line break and the blanks around it become one blank.
+std::string OneLine(std::string_view text) {
+  std::string line;
+  bool pending_blank = false;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      pending_blank = !line.empty();
+      continue;
+    }
+    if (pending_blank) {
+      if (c == ' ') continue;
+      line += ' ';
+      pending_blank = false;
+    }
+    line += c;
+  }
+  return line;
+}
+
+}  // namespace
+
+int TellUsageMistake(std::ostream& err, std::string_view what) {
+  std::string line = OneLine(what);
+  if (!line.empty() && line.back() == '.') line.pop_back();
+  err << "diduv: " << line << "; see diduv --help.\n";
+  err.flush();
+  return kUsageStatus;
+}
+
+int TellFailure(std::ostream& err, std::string_view what) {
+  err << "diduv: " << OneLine(what) << "\n";
+  err.flush();
+  return kFailureStatus;
+}
+
+std::optional<int32_t> IdArgument(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int32_t id = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    id = id * 10 + (c - '0');
+  }
+  if (id < 1) return std::nullopt;
+  return id;
+}
+
+namespace {
+
+void DropQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) TellFailure(std::cerr, message.toStdString());
+}
+
+}  // namespace
+
+QuietQt::QuietQt() : before_(qInstallMessageHandler(DropQtMessage)) {}
+
+QuietQt::~QuietQt() { qInstallMessageHandler(before_); }
 
 std::optional<std::string> OptionValueAt(std::string_view option,
                                          const std::vector<std::string>& args, size_t* i,
@@ -224,10 +350,10 @@ std::optional<std::string> OptionValueAt(std::string_view option,
 
 ConsoleReports::ConsoleReports(std::ostream& err)
     : reporter_(SetErrorReporter([&err](const ErrorReport& report) {
-        err << report.caption << " " << report.message << "\n";
+        TellFailure(err, report.caption + " " + report.message);
       })),
       boxes_(SetMsgBoxHandler([&err](const std::string& text, const std::string&, MsgStyle style) {
-        err << text << "\n";
+        TellFailure(err, text);
         return DefaultAnswer(style.buttons);
       })) {}
 

@@ -1,12 +1,18 @@
 // The command line read before any application object: what each form asks for, the options of
-// Qt's application object left aside, and a subcommand's own arguments passed on untouched.
+// Qt's application object left aside, a subcommand's own arguments passed on untouched, a file
+// handed to the program, and the one-line form of every message.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "testing/shell_kit.h"
+#include "testing/temp_files.h"
 
 namespace diduv {
 namespace {
@@ -20,6 +26,9 @@ const Subcommand kTestCommands[] = {
 
 TEST(CommandLineTest, WhatEachCommandLineAsksFor) {
   using R = CommandLineRequest;
+  TempDir dir;
+  const QString recipes = dir.path() + "/pale.beerxml";
+  testing::WriteBytes(recipes.toStdString(), "<RECIPES/>");
   struct Case {
     QStringList arguments;
     R::Kind kind;
@@ -27,6 +36,7 @@ TEST(CommandLineTest, WhatEachCommandLineAsksFor) {
     const char* command;  // the subcommand's name, or ""
     QStringList command_arguments;
     const char* mistake;  // a part of the mistake's text, or ""
+    QString open_file = "";
   };
   const std::vector<Case> cases = {
       {{}, R::kWindows, "", "", {}, ""},
@@ -55,6 +65,13 @@ TEST(CommandLineTest, WhatEachCommandLineAsksFor) {
       {{"import", "a.zxf"}, R::kMistake, "", "", {}, "Unknown command 'import'"},
       {{"--data-dir"}, R::kMistake, "", "", {}, "data-dir"},
       {{"--data-dir="}, R::kMistake, "", "", {}, "needs a directory"},
+      // A file handed to the program (a double-click): the windows, which import it.
+      {{recipes}, R::kWindows, "", "", {}, "", recipes},
+      {{"--data-dir=/d", recipes}, R::kWindows, "/d", "", {}, "", recipes},
+      {{recipes, "b.zxf"}, R::kMistake, "", "", {}, "Only one file can be opened: b.zxf"},
+      {{dir.path() + "/none.zxf"}, R::kFailure, "", "", {}, "No such file or directory"},
+      {{"pale.xml"}, R::kFailure, "", "", {}, "Cannot open pale.xml: No such file"},
+      {{dir.path()}, R::kFailure, "", "", {}, "it is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(qPrintable(c.arguments.join(' ')));
@@ -64,6 +81,50 @@ TEST(CommandLineTest, WhatEachCommandLineAsksFor) {
     EXPECT_EQ(request.command == nullptr ? "" : request.command->name, std::string(c.command));
     EXPECT_EQ(request.command_arguments, c.command_arguments);
     EXPECT_TRUE(request.mistake.contains(QLatin1String(c.mistake))) << qPrintable(request.mistake);
+    EXPECT_EQ(request.open_file, c.open_file);
+  }
+  // A relative file name is opened from where the program was started.
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  EXPECT_EQ(ReadCommandLine({"pale.beerxml"}, kTestCommands).open_file, recipes);
+  QDir::setCurrent(before);
+}
+
+TEST(CommandLineTest, EveryMessageIsOneLineWithTheProgramsName) {
+  struct Case {
+    bool usage;
+    const char* what;
+    const char* want;
+    int status;
+  };
+  const Case cases[] = {
+      {true, "Unknown command 'brew'.", "diduv: Unknown command 'brew'; see diduv --help.\n", 2},
+      {true, "Name the report to print", "diduv: Name the report to print; see diduv --help.\n", 2},
+      {false, "Cannot write /x/y.pdf: No such file or directory.",
+       "diduv: Cannot write /x/y.pdf: No such file or directory.\n", 1},
+      // A message box's lines, or the engine's caption and message, on one line.
+      {false, "Program halted.\r\nDisk write error  \n\n  code 101",
+       "diduv: Program halted. Disk write error code 101\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ostringstream err;
+    EXPECT_EQ(c.usage ? TellUsageMistake(err, c.what) : TellFailure(err, c.what), c.status);
+    EXPECT_EQ(err.str(), c.want);
+  }
+}
+
+TEST(CommandLineTest, IdsAreWholeNumbersFromOneToTheLargestId) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> want;
+  };
+  for (const Case& c :
+       {Case{"1", 1}, Case{"00042", 42}, Case{"99999", 99999}, Case{"100000", std::nullopt},
+        Case{"0", std::nullopt}, Case{"-3", std::nullopt}, Case{"4a", std::nullopt},
+        Case{"", std::nullopt}, Case{" 7", std::nullopt}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IdArgument(c.text), c.want);
   }
 }
 
@@ -78,15 +139,16 @@ TEST(CommandLineTest, ASubcommandRunsWithItsArgumentsAndTheDataDirectory) {
   std::vector<std::string> words = {"diduv", "--data-dir", "/srv/brew", "export", "--all", "a.zxf"};
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
-  QString data_dir;
-  EXPECT_EQ(RunCommandLine(int(argv.size()), argv.data(), &data_dir, commands), 7);
+  WindowStart start;
+  EXPECT_EQ(RunCommandLine(int(argv.size()), argv.data(), &start, commands), 7);
   EXPECT_EQ(last_run.arguments, (QStringList{"--all", "a.zxf"}));
   EXPECT_EQ(last_run.data_directory, "/srv/brew/");
   EXPECT_EQ(last_run.program_directory, QCoreApplication::applicationDirPath());
   EXPECT_EQ(last_run.argc, 6);
   // Without a subcommand the program goes on to its windows with --data-dir's value.
-  EXPECT_EQ(RunCommandLine(3, argv.data(), &data_dir, commands), std::nullopt);
-  EXPECT_EQ(data_dir, "/srv/brew");
+  EXPECT_EQ(RunCommandLine(3, argv.data(), &start, commands), std::nullopt);
+  EXPECT_EQ(start.data_dir, "/srv/brew");
+  EXPECT_EQ(start.open_file, "");
 }
 
 TEST(CommandLineTest, TheHelpListsTheSubcommands) {
@@ -97,6 +159,34 @@ TEST(CommandLineTest, TheHelpListsTheSubcommands) {
   const std::string without = CommandLineHelp({});
   EXPECT_EQ(without.find("Commands:"), std::string::npos);
   EXPECT_NE(without.find("--data-dir DIR"), std::string::npos);
+}
+
+// The manual page names every subcommand of the program's table in a section of its own, every
+// option their synopses and the help name, and the exit statuses.
+TEST(CommandLineTest, TheManualPageDescribesEveryCommandAndOption) {
+  const std::string page = testing::ReadBytes(DIDUV_SOURCE_DIR "/packaging/diduv.1");
+  ASSERT_FALSE(page.empty());
+  // In the page's roff, "-" is written "\-".
+  const auto roff = [](std::string text) {
+    std::string escaped;
+    for (char c : text) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    return escaped;
+  };
+  std::string options = CommandLineHelp(Subcommands());
+  for (const Subcommand& command : Subcommands()) {
+    SCOPED_TRACE(command.name);
+    EXPECT_NE(page.find("\n.SS \"diduv " + std::string(command.name) + " "), std::string::npos);
+  }
+  for (size_t at = options.find("--"); at != std::string::npos; at = options.find("--", at + 2)) {
+    const size_t end = options.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+    const std::string option = options.substr(at, end - at);
+    SCOPED_TRACE(option);
+    EXPECT_NE(page.find(roff(option)), std::string::npos);
+  }
+  for (const char* status : {"\n.B 0\n", "\n.B 1\n", "\n.B 2\n"}) {
+    EXPECT_NE(page.find(status), std::string::npos) << status;
+  }
+  EXPECT_NE(page.find("DIDUV_NOW"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The one command table (see command_table.h).
 #include "app/command_table.h"
 
+#include "app/backup_commands_app.h"
 #include "app/beerxml_commands.h"
 #include "app/exchange_commands_app.h"
 #include "app/log_commands.h"
@@ -80,6 +81,9 @@ std::vector<CommandRow> BuildTable() {
       Row(kCmOpenLog, kFile, "Open &Log...\tAlt-L", ServeOpenLog).Key("Alt+L"),
       Row(kCmPrint, kFile, "&Print...\tAlt-P").Key("Alt+P").Grayed().NeedsChild(),
       Row(kCmPrinterSetup, kFile, "P&rinter setup...", [](W& w, int) { w.printerSetup(); }),
+      Row(kCmBackUpNow, kFile, "Back &Up Now", ServeBackUpNow).SeparatorBefore(),
+      Row(kCmRestoreBackup, kFile, "Restore From &Backup...", ServeRestoreFromBackup),
+      Row(kCmCheckData, kFile, "&Check Data...", ServeCheckData),
       Row(kCmExit, kFile, "E&xit\tAlt-X", [](W& w, int) { w.close(); })
           .Key("Alt+X")
           .SeparatorBefore(),

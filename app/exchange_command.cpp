@@ -8,12 +8,15 @@
 #include <QFileInfo>
 #include <QString>
 #include <optional>
+#include <sstream>
 
 #include "app/command_line.h"
+#include "app/command_tables.h"
 #include "app/program_body.h"
 #include "app/program_data.h"
 #include "base/msgbox.h"
 #include "interchange/beerxml_import.h"
+#include "interchange/exchange_file.h"
 #include "interchange/zxf_reader.h"
 #include "interchange/zxf_writer.h"
 #include "storage/country.h"
@@ -55,14 +58,24 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
         options_end = true;
         continue;
       }
-      if (arg == "--text" && request.command == "export") {
-        request.text = true;
-        continue;
+      // The export's format, with the file after it or as its value ("--text=FILE").
+      bool format = false;
+      for (auto [option, flag] :
+           {std::pair{"--text", &request.text}, std::pair{"--beerxml", &request.beerxml}}) {
+        const std::string with_value = std::string(option) + "=";
+        if (request.command != "export") break;
+        if (arg == option) {
+          *flag = format = true;
+        } else if (arg.rfind(with_value, 0) == 0) {
+          *flag = format = true;
+          if (!request.file.empty() || arg.size() == with_value.size()) {
+            *error = std::string(option) + "= needs the one file to export to.";
+            return std::nullopt;
+          }
+          request.file = arg.substr(with_value.size());
+        }
       }
-      if (arg == "--beerxml" && request.command == "export") {
-        request.beerxml = true;
-        continue;
-      }
+      if (format) continue;
       if (arg.size() > 1 && arg[0] == '-' && !request.command.empty()) {
         *error = "Unknown option " + arg + " for " + request.command + ".";
         return std::nullopt;
@@ -89,21 +102,11 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
     *error = "Choose --text or --beerxml, not both.";
     return std::nullopt;
   }
+  // An import reads the file by what it holds, whatever its name.
   if (request.command == "import") {
-    const std::string& f = request.file;
-    request.beerxml = f.size() >= 4 && (f.compare(f.size() - 4, 4, ".xml") == 0 ||
-                                        f.compare(f.size() - 4, 4, ".XML") == 0);
+    request.beerxml = ExchangeKindOfFile(request.file) == ExchangeFileKind::kBeerXml;
   }
   return request;
-}
-
-// True when dir holds the recipe table, in any letter case.
-bool HoldsRecipeTable(const QString& dir) {
-  const QDir d(dir);
-  for (const QString& entry : d.entryList(QDir::Files)) {
-    if (entry.compare(QStringLiteral("ZYMSRCP.DBF"), Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
 }
 
 std::string Plural(int n, const char* one, const char* many) {
@@ -122,11 +125,9 @@ int Export(const Request& request, std::ostream& out, std::ostream& err) {
   if (result.status != ExportResult::Status::kDone) {
     // "Invalid filename entered." says little without the name.
     if (result.status == ExportResult::Status::kCannotCreate) {
-      err << "Cannot create " << request.file << ": " << result.reason << "\n";
-    } else {
-      err << Shown(result.message) << "\n";
+      return TellFailure(err, "Cannot create " + request.file + ": " + result.reason + ".");
     }
-    return 1;
+    return TellFailure(err, Shown(result.message));
   }
   out << Plural(result.written, " recipe", " recipes") << " written to " << request.file << ".\n";
   if (result.with_commas > 0) out << CommaNotice(result.with_commas) << "\n";
@@ -134,25 +135,19 @@ int Export(const Request& request, std::ostream& out, std::ostream& err) {
 }
 
 int Import(const Request& request, std::ostream& out, std::ostream& err) {
+  // Each line goes out at once: the import tells of a recipe once it is on disk, so whatever
+  // stops the program, every line printed names a recipe the table holds.
   const ImportResult result = ZxfImport(request.file, [&out](const ExchangeStep& step) {
-    if (step.kind == ExchangeStep::Kind::kImported) {
-      out << "Imported: " << Shown(step.name) << "\n";
-    } else {
-      out << "Skipped: " << Shown(step.name) << " (" << step.reason << ")\n";
-    }
+    out << Shown(ImportStepLine(step)) << std::endl;
     return true;
   });
   if (result.status != ImportResult::Status::kNotZxf &&
       result.status != ImportResult::Status::kCannotOpen) {
-    out << Plural(result.imported, " recipe", " recipes") << " imported, " << result.skipped
-        << " skipped.\n";
+    out << ImportSummary(result.imported, result.skipped) << "\n";
   }
   // The new categories and methods join the pick lists the settings file keeps.
   if (result.imported > 0) WriteProgramSettings();
-  if (result.status != ImportResult::Status::kDone) {
-    err << Shown(result.message) << "\n";
-    return 1;
-  }
+  if (result.status != ImportResult::Status::kDone) return TellFailure(err, Shown(result.message));
   return 0;
 }
 
@@ -167,26 +162,13 @@ bool IsExchangeCommand(const std::vector<std::string>& args) {
   return false;
 }
 
-std::string ExchangeCommandHelp() {
-  return "Commands for scripts and backups (no window is shown):\n"
-         "  diduv export FILE.ZXF          write the recipes to a ZXF exchange file\n"
-         "  diduv export --text FILE.TXT   write the recipes to a text file\n"
-         "  diduv export --beerxml FILE.xml  write the recipes to a BeerXML file\n"
-         "  diduv import FILE.ZXF          add the recipes of a ZXF exchange file\n"
-         "  diduv import FILE.xml          add the recipes of a BeerXML file\n"
-         "Each takes --data-dir DIR as well.";
-}
-
 int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string error;
   const std::optional<Request> request = Parse(args, &error);
-  if (!request) {
-    err << "diduv: " << error << "\n" << ExchangeCommandHelp() << "\n";
-    return 2;
-  }
+  if (!request) return TellUsageMistake(err, error);
   ConsoleReports reports(err);
   InitCountryAndCentury();
-  InitEngine();
+  InitEngine(EngineFileSystem());  // the file system the engine has (a test may give it another)
   SetCentury(true);
   RaiseOpenFileLimit(35);
   QCoreApplication::setApplicationName(QStringLiteral("DiduV"));
@@ -198,25 +180,24 @@ int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out, 
   if (request->command == "export") {
     // A mistyped directory must not pass for an empty database.
     if (!HoldsRecipeTable(data_directory)) {
-      err << "There are no recipe tables in " << data_directory.toStdString() << ".\n";
-      return 1;
+      return TellFailure(err, "There are no recipe tables in " + data_directory.toStdString() +
+                                  "; name the data directory with --data-dir.");
     }
   } else if (!PrepareDataDirectory(data_directory, program_directory, &message)) {
-    err << message << "\n";
-    return 1;
+    return TellFailure(err, message);
   }
   SetProgramDataDirectory(data_directory.toStdString());
-  if (!LockProgramDataDirectory(&message)) {
-    err << message << "\n";
-    return 1;
-  }
+  if (!LockProgramDataDirectory(&message)) return TellFailure(err, message);
   int status = 1;
   if (OpenProgramTables(&message)) {
     CreateProgramLists();
     ReadProgramSettings();
     if (request->beerxml) {
-      status = request->command == "export" ? RunBeerXmlExport(request->file, out, err)
-                                            : RunBeerXmlImport(request->file, out, err);
+      // The BeerXML runners' reasons, in the one form of the command's messages.
+      std::ostringstream reason;
+      status = request->command == "export" ? RunBeerXmlExport(request->file, out, reason)
+                                            : RunBeerXmlImport(request->file, out, reason);
+      if (!reason.str().empty()) TellFailure(err, reason.str());
       if (status == 0 && request->command == "import") WriteProgramSettings();
     } else {
       status =
@@ -224,7 +205,7 @@ int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out, 
     }
     DisposeProgramLists();
   } else {
-    err << message << "\n";
+    TellFailure(err, message);
   }
   CloseProgramTables();
   UnlockProgramDataDirectory();

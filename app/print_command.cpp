@@ -1,11 +1,14 @@
 // The reports on the command line (see print_command.h).
 #include "app/print_command.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QString>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -13,9 +16,10 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/command_tables.h"
 #include "app/program_body.h"
-#include "app/program_data.h"
 #include "brewing/formulation_model.h"
+#include "database/listings.h"
 #include "database/recipe_store.h"
 #include "database/session.h"
 #include "database/tasting_store.h"
@@ -73,31 +77,20 @@ struct ReportKind {
   ReportRunner run;
 };
 
-// A recipe ID, a log ID or a tasting number as the command line gives it: a whole number from 1.
-std::optional<int32_t> IdOf(const std::string& text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  const int32_t id = static_cast<int32_t>(std::stol(text));
-  if (id < 1) return std::nullopt;
-  return id;
-}
-
 int PrintRecipe(const Request& request, std::string_view device, std::ostream& err) {
-  const int32_t id = *IdOf(request.operands[0]);
+  const int32_t id = *IdArgument(request.operands[0]);
   RecipeData recipe;
   if (!LoadRecipe(id, &recipe)) {
-    err << "There is no recipe with the ID " << id << ".\n";
-    return 1;
+    return TellFailure(err, "There is no recipe with the ID " + std::to_string(id) +
+                                ". diduv list recipes shows the IDs.");
   }
   PrintOptions options;
   options.text = !request.Has("--no-text");
   options.statistics = !request.Has("--no-statistics");
   options.log_entries = request.Has("--log-entries");
   if (!options.any()) {
-    err << "--no-text and --no-statistics leave nothing to print; add --log-entries.\n";
-    return 1;
+    return TellFailure(err,
+                       "--no-text and --no-statistics leave nothing to print; add --log-entries.");
   }
   if (recipe.type == "F") {
     return PrintFormulatorReport(device, OpenedFormulation(recipe, CurrentSession()), options) ? 0
@@ -116,13 +109,14 @@ std::string PrintedAt() { return TodayText() + " " + TimeText(); }
 bool LoadEntry(int32_t id, LogPrintRecords* records, std::ostream& err) {
   *records = LoadLogPrintRecords(id, 0);
   if (records->log_found) return true;
-  err << "There is no log entry with the ID " << id << ".\n";
+  TellFailure(err, "There is no log entry with the ID " + std::to_string(id) +
+                       ". diduv list logs shows the IDs.");
   return false;
 }
 
 int PrintLog(const Request& request, std::string_view device, std::ostream& err) {
   LogPrintRecords records;
-  if (!LoadEntry(*IdOf(request.operands[0]), &records, err)) return 1;
+  if (!LoadEntry(*IdArgument(request.operands[0]), &records, err)) return 1;
   return PrintLogReport(records, PrintedAt(), device) ? 0 : 1;
 }
 
@@ -130,18 +124,17 @@ int PrintLog(const Request& request, std::string_view device, std::ostream& err)
 // ratings (a rating off its scale shows as 1, as the dialog checks it), the total as the dialog
 // shows it, and with --notes the stored notes, as if the Notes button had been used.
 int PrintJudging(const Request& request, std::string_view device, std::ostream& err) {
-  const int32_t id_log = *IdOf(request.operands[0]);
-  const int32_t n = *IdOf(request.operands[1]);
+  const int32_t id_log = *IdArgument(request.operands[0]);
+  const int32_t n = *IdArgument(request.operands[1]);
   LogPrintRecords records;
   if (!LoadEntry(id_log, &records, err)) return 1;
   TastingData tasting;
   if (!LoadTasting(id_log, n, &tasting)) {
-    err << "Log entry " << id_log << " has no tasting " << n << ".\n";
-    return 1;
+    return TellFailure(err, "Log entry " + std::to_string(id_log) + " has no tasting " +
+                                std::to_string(n) + ". diduv list tastings " +
+                                std::to_string(id_log) + " shows them.");
   }
-  for (size_t g = 0; g < kRatingCount; ++g) {
-    if (tasting.ratings[g] < 1 || tasting.ratings[g] > kRatingTops[g]) tasting.ratings[g] = 1;
-  }
+  RatingsAsJudged(&tasting);
   JudgingReportData judging;
   judging.judged_by = tasting.judge;
   judging.judged_on = tasting.date.substr(0, 10);
@@ -156,7 +149,7 @@ int PrintJudging(const Request& request, std::string_view device, std::ostream& 
 // --count says otherwise, the proposed number.
 int PrintLabels(const Request& request, std::string_view device, std::ostream& err) {
   LogPrintRecords records;
-  if (!LoadEntry(*IdOf(request.operands[0]), &records, err)) return 1;
+  if (!LoadEntry(*IdArgument(request.operands[0]), &records, err)) return 1;
   const int count = request.count ? std::stoi(*request.count)
                                   : ProposeLabels(records.batch_quantity, records.batch_unit).count;
   const SplitLabel label = SplitLabelText(LabelText(DefaultLabelLines(records)));
@@ -252,8 +245,8 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
     return std::nullopt;
   }
   for (const std::string& operand : request.operands) {
-    if (!IdOf(operand)) {
-      *error = operand + " is not an ID (a whole number from 1).";
+    if (!IdArgument(operand)) {
+      *error = operand + " is not an ID (a whole number from 1 to 99999).";
       return std::nullopt;
     }
   }
@@ -303,15 +296,6 @@ std::optional<std::tm> ReadClock(std::string_view text) {
   tm.tm_min = minute;
   tm.tm_wday = (JulianDay(year, month, day) + 1) % 7;
   return tm;
-}
-
-// True when dir holds the recipe table, in any letter case.
-bool HoldsRecipeTable(const QString& dir) {
-  const QDir d(dir);
-  for (const QString& entry : d.entryList(QDir::Files)) {
-    if (entry.compare(QStringLiteral("ZYMSRCP.DBF"), Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
 }
 
 // A GUI application object on the offscreen platform for the fonts and the PDF writer, made when
@@ -370,24 +354,15 @@ std::string Plural(size_t n, const char* one, const char* many) {
   return std::to_string(n) + (n == 1 ? one : many);
 }
 
-}  // namespace
-
-std::string PrintCommandHelp() {
-  std::string help = "Reports without a window (for scripts and for checking layouts):\n";
-  for (const ReportKind& kind : ReportKinds()) {
-    std::string line = "  diduv print " + std::string(kind.name) + " " + kind.operands;
-    for (const std::string& s : kind.switches) line += " [" + s + "]";
-    if (kind.takes_count) line += " [--count N]";
-    help += line + "\n";
-  }
-  help +=
-      "Each writes --pdf FILE.pdf and/or --text FILE.txt (the report's lines, a form feed line\n"
-      "for each new page) and takes --data-dir DIR. DIDUV_NOW=\"MM/DD/CCYY HH:MM\" fixes the\n"
-      "date and time in the page headers.";
-  return help;
+// Why file cannot be written, as the system says it, from its directory; "" when that can be
+// written (the failure was another).
+std::string WriteFailureReason(const std::string& file) {
+  const std::string::size_type slash = file.rfind('/');
+  const std::string dir =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
+  if (::access(dir.c_str(), W_OK) == 0) return "";
+  return std::string(": ") + std::strerror(errno);
 }
-
-namespace {
 
 // Runs the command of args; without --data-dir the data directory is default_directory, or the
 // program's by its rule when that is empty.
@@ -395,70 +370,43 @@ int RunPrint(const std::vector<std::string>& args, const QString& default_direct
              std::ostream& out, std::ostream& err) {
   std::string error;
   const std::optional<Request> request = Parse(args, &error);
-  if (!request) {
-    err << "diduv: " << error << "\n" << PrintCommandHelp() << "\n";
-    return 2;
-  }
+  if (!request) return TellUsageMistake(err, error);
   std::optional<std::tm> clock;
   if (const char* now = std::getenv(kClockVariable); now != nullptr && *now != '\0') {
     clock = ReadClock(now);
     if (!clock) {
-      err << "diduv: " << kClockVariable << " must be a date and time as MM/DD/CCYY HH:MM, not \""
-          << now << "\".\n";
-      return 2;
+      return TellUsageMistake(err, std::string(kClockVariable) +
+                                       " must be a date and time as MM/DD/CCYY HH:MM, not \"" +
+                                       now + "\".");
     }
   }
 
-  ConsoleReports reports(err);
   OffscreenGui gui;
-  // A failure of the tables ends the command as it ends the program, its message on err (the
-  // halting reporter's message box goes there).
-  InitProgramEngine();
-  if (clock) SetClock([tm = *clock] { return tm; });
-  // The program's end path and clock are this command's only while it runs.
-  struct Restore {
-    ~Restore() {
-      SetHaltAction(nullptr);
-      SetClock(nullptr);
-    }
-  } restore;
   QString data_directory = default_directory;
   if (!request->data_dir.empty() || data_directory.isEmpty()) {
     data_directory =
         ComputeDataDirectory(ProgramDirectory(), QString::fromLocal8Bit(request->data_dir.c_str()));
   }
-  // A mistyped directory must not pass for an empty database, nor be given new tables.
-  if (!HoldsRecipeTable(data_directory)) {
-    err << "There are no recipe tables in " << data_directory.toStdString() << ".\n";
-    return 1;
-  }
-  SetProgramDataDirectory(data_directory.toStdString());
-  std::string message;
-  if (!LockProgramDataDirectory(&message)) {
-    err << message << "\n";
-    return 1;
-  }
   int status = 1;
   std::optional<CapturedPrint> print;
-  if (OpenProgramTables(&message)) {
-    CreateProgramLists();
-    ReadProgramSettings();
+  {
+    CommandTables tables(data_directory, err);
+    if (!tables.opened()) return 1;
+    // The clock is this command's only while it runs.
+    if (clock) SetClock([tm = *clock] { return tm; });
     print.emplace();
     status = KindNamed(request->report)->run(*request, kPreviewDeviceName, err);
-    DisposeProgramLists();
-  } else {
-    err << message << "\n";
+    SetClock(nullptr);
   }
-  CloseDataDirectory();
 
   if (status == 0 && !request->text.empty() && !WriteTranscript(request->text, print->lines())) {
-    err << "Cannot write " << request->text << ".\n";
-    status = 1;
+    status =
+        TellFailure(err, "Cannot write " + request->text + WriteFailureReason(request->text) + ".");
   }
   if (status == 0 && !request->pdf.empty() &&
       !SavePreviewPdf(print->pages(), QString::fromLocal8Bit(request->pdf.c_str()))) {
-    err << "Cannot write " << request->pdf << ".\n";
-    status = 1;
+    status =
+        TellFailure(err, "Cannot write " + request->pdf + WriteFailureReason(request->pdf) + ".");
   }
   if (status == 0) {
     const std::string pages = Plural(print->pages().pages.size(), " page", " pages");

@@ -16,9 +16,11 @@
 // depend on the paper); UTF-8, LF after each line. DIDUV_NOW="MM/DD/CCYY HH:MM" fixes the clock
 // the page headers show, for output that does not change from run to run.
 //
-// Exit status 0 when the outputs were written, 1 with a plain message on standard error when the
-// report could not be made (no tables in the data directory, no such recipe, a file that cannot
-// be written, a locked data directory), 2 for a command line it does not understand. No window
+// Exit status 0 when the outputs were written, 1 with a one-line message on standard error when
+// the report could not be made (no tables in the data directory, no such recipe, a file that
+// cannot be written, a locked data directory), 2 for a command line it does not understand (the
+// forms of command_line.h: TellFailure, TellUsageMistake). Every option's value may follow it as
+// "--pdf FILE" or "--pdf=FILE". No window
 // is made: a Qt GUI application object on the offscreen platform supplies the fonts and the PDF
 // writer, so no display is needed.
 #pragma once
@@ -28,9 +30,6 @@
 #include <vector>
 
 namespace diduv {
-
-// The usage of the print command, told with a mistake in its command line.
-std::string PrintCommandHelp();
 
 // Runs the print command of args ("print", the report's name, its IDs and options): what was
 // written goes to out, failures to err. Returns the exit status. Leaves the tables closed and the

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_test_util.h"
 #include "brewing/formulation_model.h"
 #include "brewing/list_lines.h"
 #include "database/data_lock.h"
@@ -277,7 +278,7 @@ TEST_F(PrintCommandTest, MistakesAndFailuresEndWithTheirStatus) {
        {"print", "recipe", "1", "--pdf", "/no/such/folder/x.pdf"},
        kNow,
        1,
-       "Cannot write /no/such/folder/x.pdf."},
+       "diduv: Cannot write /no/such/folder/x.pdf: No such file or directory.\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -453,20 +454,14 @@ TEST_F(PrintCommandTest, AFormulatedRecipePrintsAsItsWindowPrintsIt) {
 
 // The program itself, as a script runs it on a machine without a display.
 TEST_F(PrintCommandTest, TheProgramPrintsWithoutADisplay) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove("DISPLAY");
-  env.remove("WAYLAND_DISPLAY");
-  env.remove("QT_QPA_PLATFORM");
-  env.insert("DIDUV_NOW", kNow);
-  QProcess program;
-  program.setProcessEnvironment(env);
-  program.start(QCoreApplication::applicationDirPath() + "/diduv",
-                {"--data-dir", QString::fromStdString(dir()), "print", "recipe",
-                 QString::number(pale_), "--pdf", QString::fromStdString(Out("p.pdf")), "--text",
-                 QString::fromStdString(Out("p.txt"))});
-  ASSERT_TRUE(program.waitForFinished(60000));
-  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-  EXPECT_EQ(program.readAllStandardOutput().toStdString(),
+  const ProgramRun run =
+      RunBuiltProgram({"--data-dir", QString::fromStdString(dir()), "print", "recipe",
+                       QString::number(pale_), "--pdf", QString::fromStdString(Out("p.pdf")),
+                       "--text=" + QString::fromStdString(Out("p.txt"))},
+                      {{"DIDUV_NOW", kNow}});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "") << "nothing from Qt on standard error";
+  EXPECT_EQ(run.out,
             "1 page written to " + Out("p.pdf") + ".\n15 lines written to " + Out("p.txt") + ".\n");
   const std::vector<std::vector<std::string>> pdf = PdfPages(Out("p.pdf"));
   ASSERT_EQ(pdf.size(), 1u);
@@ -476,6 +471,13 @@ TEST_F(PrintCommandTest, TheProgramPrintsWithoutADisplay) {
   }
   EXPECT_EQ(pdf[0], text);
   EXPECT_EQ(pdf[0][1], "03/14/2027 9: 5: 0 Pilsäner Pale");
+
+  // A page that cannot be written: the reason in one line, nothing of Qt's.
+  const ProgramRun failed =
+      RunBuiltProgram({"--data-dir", QString::fromStdString(dir()), "print", "recipe",
+                       QString::number(pale_), "--pdf", "/no/such/folder/p.pdf"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, "diduv: Cannot write /no/such/folder/p.pdf: No such file or directory.\n");
 }
 
 }  // namespace

@@ -10,16 +10,19 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <iostream>
 #include <vector>
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/open_file.h"
 #include "app/program_data.h"
 #include "app/termination.h"
 #include "base/msgbox.h"
 #include "database/session.h"
 #include "shell/message_box.h"
+#include "shell/wait_cursor.h"
 #include "storage/country.h"
 #include "storage/engine.h"
 #include "storage/error_state.h"
@@ -72,14 +75,23 @@ bool DirectoryWritable(const QString& directory) {
   return probe.open();
 }
 
-QString ComputeDataDirectory(const QString& program_directory, const QString& dir_override) {
-  if (!dir_override.isEmpty()) return WithSlash(QDir(dir_override).absolutePath());
-  const bool portable = !FindNoCase(program_directory, QLatin1String(kRecipeTable)).isEmpty() ||
-                        !FindNoCase(program_directory, QLatin1String(kPortableMarker)).isEmpty();
-  if (portable && DirectoryWritable(program_directory)) {
-    return WithSlash(QDir(program_directory).absolutePath());
+DataDirectoryChoice ChooseDataDirectory(const QString& program_directory,
+                                        const QString& dir_override) {
+  using Reason = DataDirectoryReason;
+  if (!dir_override.isEmpty()) {
+    return {WithSlash(QDir(dir_override).absolutePath()), Reason::kDataDirOption};
   }
-  return WithSlash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+  const bool tables = !FindNoCase(program_directory, QLatin1String(kRecipeTable)).isEmpty();
+  const bool marker = !FindNoCase(program_directory, QLatin1String(kPortableMarker)).isEmpty();
+  const QString user = WithSlash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+  if (!tables && !marker) return {user, Reason::kUserLocation};
+  if (!DirectoryWritable(program_directory)) return {user, Reason::kPortableReadOnly};
+  return {WithSlash(QDir(program_directory).absolutePath()),
+          marker ? Reason::kPortableMarker : Reason::kProgramTables};
+}
+
+QString ComputeDataDirectory(const QString& program_directory, const QString& dir_override) {
+  return ChooseDataDirectory(program_directory, dir_override).directory;
 }
 
 bool PrepareDataDirectory(const QString& directory, const QString& program_directory,
@@ -153,6 +165,66 @@ void CloseDataDirectory() {
   UnlockProgramDataDirectory();
 }
 
+std::string MissingDisplay(int argc, char** argv, const QByteArray& qpa_platform,
+                           const QByteArray& display, const QByteArray& wayland_display) {
+  // The platform asked for: -platform NAME (or =NAME), else QT_QPA_PLATFORM, else Qt's default;
+  // the X display: -display NAME, else DISPLAY.
+  QByteArray platform = qpa_platform;
+  QByteArray x_display = display;
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray argument(argv[i]);
+    for (auto [option, value] :
+         {std::pair{"platform", &platform}, std::pair{"display", &x_display}}) {
+      for (const QByteArray& form : {"-" + QByteArray(option), "--" + QByteArray(option)}) {
+        if (argument == form && i + 1 < argc) *value = argv[i + 1];
+        if (argument.startsWith(form + "=")) *value = argument.mid(form.size() + 1);
+      }
+    }
+  }
+  // QT_QPA_PLATFORM may list platforms to try in turn ("wayland;xcb"), each with its options
+  // ("vnc:size=800x600"). Only X needs a display named before Qt is asked; a Wayland compositor
+  // Qt finds by itself, and the other platforms need no display server.
+  bool can_try = false;
+  if (platform.isEmpty()) {
+    can_try = !x_display.isEmpty() || !wayland_display.isEmpty();
+  } else {
+    for (const QByteArray& name : platform.split(';')) {
+      const qsizetype colon = name.indexOf(':');
+      const QByteArray plugin = colon < 0 ? name : name.left(colon);
+      if (plugin.isEmpty()) continue;
+      can_try = can_try || plugin != "xcb" || !x_display.isEmpty();
+    }
+  }
+  if (can_try) return "";
+  return "There is no display to show the window on (DISPLAY is not set). The commands need none: "
+         "see diduv --help.";
+}
+
+namespace {
+
+// Qt's messages while the application object is made, kept: a display that cannot be opened ends
+// the program with one line of ours instead of Qt's lines and an abort.
+std::vector<QString>& StartMessages() {
+  static std::vector<QString> messages;
+  return messages;
+}
+
+void KeepStartMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) {
+    StartMessages().push_back(message);
+    return;
+  }
+  // Qt's own reason ("could not connect to display :5") says more than its closing words.
+  QString reason = message.section('.', 0, 0);
+  for (const QString& kept : StartMessages()) {
+    if (kept.contains(QLatin1String("display"))) reason = kept;
+  }
+  TellFailure(std::cerr, "Cannot show the window: " + reason.toStdString() + ".");
+  std::_Exit(1);
+}
+
+}  // namespace
+
 int RunProgram(int argc, char** argv) {
   // The program's state, for the subcommands as for the windows.
   ProgramSession session;
@@ -160,12 +232,17 @@ int RunProgram(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(QLatin1String(kProgramVersion));
 
   // Help, version and the subcommands: answered on the terminal, with no display needed.
-  QString data_dir_override;
-  if (const std::optional<int> status = RunCommandLine(argc, argv, &data_dir_override)) {
-    return *status;
-  }
+  WindowStart start;
+  if (const std::optional<int> status = RunCommandLine(argc, argv, &start)) return *status;
 
+  // The window program without a display says so, before Qt would abort.
+  const std::string no_display = MissingDisplay(argc, argv, qgetenv("QT_QPA_PLATFORM"),
+                                                qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
+  if (!no_display.empty()) return TellFailure(std::cerr, no_display);
+  const QtMessageHandler before = qInstallMessageHandler(KeepStartMessage);
   QApplication qt_app(argc, argv);
+  qInstallMessageHandler(before);
+  StartMessages().clear();
   ZivuApplication* running_application = nullptr;
   QGuiApplication::setDesktopFileName(QStringLiteral("org.diduv.DiduV"));
 
@@ -194,12 +271,20 @@ int RunProgram(int argc, char** argv) {
   InitProgramEngine();
   InstallScreenSeams();
   const QString program_directory = ProgramDirectory();
-  const QString data_directory = ComputeDataDirectory(program_directory, data_dir_override);
+  const QString data_directory = ComputeDataDirectory(program_directory, start.data_dir);
   std::string message;
   if (!OpenDataDirectory(data_directory, program_directory, &message)) {
     MsgBox(message, "DiduV", {MsgButtons::kOk, MsgIcon::kStop});
     return 1;
   }
+  // The data as the last run left it is backed up before anything (an upgrade of the tables
+  // among it) can change it.
+  bool backed_up = false;
+  {
+    WaitCursor busy;
+    backed_up = BackUpProgramDataAtStart(&message);
+  }
+  if (!backed_up) MsgBox(message, "DiduV", {MsgButtons::kOk, MsgIcon::kExclamation});
 
   // The application.
   int status = 0;
@@ -208,6 +293,12 @@ int RunProgram(int argc, char** argv) {
     running_application = &app;
     if (app.Start()) {
       if (termination_requested) app.mainWindow()->RequestTermination();
+      // A file handed to the program is imported once the loop runs.
+      if (!start.open_file.isEmpty()) {
+        QTimer::singleShot(0, app.mainWindow(), [&app, &start] {
+          OpenFileInWindows(*app.mainWindow(), start.open_file);
+        });
+      }
       app.Run();
     } else {
       status = 1;

@@ -1,21 +1,26 @@
 // The program body of diduv: the command line, the start order and the end order.
 //
 // The command line comes first (command_line.h): --help, --version and the subcommands are
-// answered without any application object, so they work without a display. Then, for the
-// program with its windows, in this order:
+// answered without any application object, so they work without a display. The program with its
+// windows then checks that there is a display to show them on (else one line on standard error and
+// exit status 1, as when Qt cannot open the display it names), and goes on in this order:
 //   1. the table engine's country settings and error reporting (a message box "Program halted."
 //      that ends the program through the end path), the message boxes, the engine's work areas;
 //      the data directory computed and four-digit years switched on;
 //   2. the number of files the program may hold open raised to at least 35;
 //   3. the data directory created, seeded with the malt and style lists when it has none, and
-//      locked (a second copy on the same directory is refused);
-//   4. the application object: the main window, its setup and the About dialog, the message loop,
-//      then the application's end (settings written, lists disposed);
+//      locked (a second copy on the same directory is refused); a restore cut short there
+//      finished; the preferences read; the data backed up when it changed since the newest
+//      backup;
+//   4. the application object: the main window, its setup and the About dialog, the message loop
+//      (a file named on the command line imported first, open_file.h), then the application's
+//      end (settings written, lists disposed);
 //   5. every table closed and committed, the lock released; exit status 0.
 // SIGTERM, SIGINT and SIGHUP end the program through the same path as Exit, also while a message
 // box of the start (a second copy, a data directory that cannot be made) is shown.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 
@@ -29,11 +34,28 @@ inline constexpr char kPortableMarker[] = "portable";
 // The directory of the program file (with or without an application object).
 QString ProgramDirectory();
 
+// Why a data directory was chosen.
+enum class DataDirectoryReason {
+  kDataDirOption,     // --data-dir named it
+  kPortableMarker,    // a file named "portable" lies beside the program
+  kProgramTables,     // the program's directory holds the tables
+  kUserLocation,      // the user's data location, the usual place
+  kPortableReadOnly,  // the user's data location: the program's directory is portable but
+                      // cannot be written
+};
+
+struct DataDirectoryChoice {
+  QString directory;  // with a trailing "/"
+  DataDirectoryReason reason = DataDirectoryReason::kUserLocation;
+};
+
 // The data directory: dir_override when given; else the program's directory when it is a
 // portable install (it already holds the recipe table ZYMSRCP.DBF, or a file named "portable"
 // lies beside the program) and writable; else the user's data location (~/.local/share/DiduV/).
-// A build tree or an installed program's directory is never chosen by itself. Always with a
-// trailing "/".
+// A build tree or an installed program's directory is never chosen by itself.
+DataDirectoryChoice ChooseDataDirectory(const QString& program_directory,
+                                        const QString& dir_override);
+// ChooseDataDirectory's directory.
 QString ComputeDataDirectory(const QString& program_directory, const QString& dir_override);
 
 // True when a file can be created in directory.
@@ -55,6 +77,13 @@ bool OpenDataDirectory(const QString& data_directory, const QString& program_dir
                        std::string* message);
 // Every table closed and committed, the lock released.
 void CloseDataDirectory();
+
+// Why the program with its windows cannot show them, for the user, or "" when it can try: the
+// platforms Qt is to try (-platform among argv, else qpa_platform, the value of QT_QPA_PLATFORM)
+// are X alone and no X display is named (-display among argv, else display, the value of
+// DISPLAY), or none are named and neither an X display nor wayland_display (WAYLAND_DISPLAY) is.
+std::string MissingDisplay(int argc, char** argv, const QByteArray& qpa_platform,
+                           const QByteArray& display, const QByteArray& wayland_display);
 
 // Raises the limit of open files to at least count (never lowers it).
 void RaiseOpenFileLimit(int count);

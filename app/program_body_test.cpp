@@ -19,6 +19,7 @@
 #include <csignal>
 #include <memory>
 
+#include "app/app_test_util.h"
 #include "app/application.h"
 #include "app/program_data.h"
 #include "app/termination.h"
@@ -82,24 +83,47 @@ QString ComputeForReadOnly(const QString& program_directory) {
 
 TEST(DataDirectoryTest, PortableOnlyWithTheTablesOrTheMarkerElseTheUserLocation) {
   enum Where { kProgram, kUser, kOverride };
+  using R = DataDirectoryReason;
   struct Case {
     const char* name;
     std::vector<const char*> files;  // beside the program
     bool read_only = false;
     bool data_dir_given = false;
     Where want;
+    R reason;  // as diduv info tells it
   };
   const std::vector<Case> cases = {
-      {"an empty writable program directory", {}, false, false, kUser},
+      {"an empty writable program directory", {}, false, false, kUser, R::kUserLocation},
       // The build tree and an installed program look like this: programs, seeds, help.
-      {"programs and seed files only", {"diduv", "ZYMSMALT.SDF", "DIDUV.HLP"}, false, false, kUser},
-      {"one holding the tables", {"ZYMSRCP.DBF", "ZYMSRCP.DBT"}, false, false, kProgram},
-      {"the tables in lower case", {"zymsrcp.dbf"}, false, false, kProgram},
-      {"the portable marker", {"portable"}, false, false, kProgram},
-      {"a read-only one with the marker", {"portable"}, true, false, kUser},
-      {"a read-only one with the tables", {"ZYMSRCP.DBF"}, true, false, kUser},
-      {"--data-dir over the tables", {"ZYMSRCP.DBF"}, false, true, kOverride},
-      {"--data-dir over nothing", {}, false, true, kOverride},
+      {"programs and seed files only",
+       {"diduv", "ZYMSMALT.SDF", "DIDUV.HLP"},
+       false,
+       false,
+       kUser,
+       R::kUserLocation},
+      {"one holding the tables",
+       {"ZYMSRCP.DBF", "ZYMSRCP.DBT"},
+       false,
+       false,
+       kProgram,
+       R::kProgramTables},
+      {"the tables in lower case", {"zymsrcp.dbf"}, false, false, kProgram, R::kProgramTables},
+      {"the portable marker", {"portable"}, false, false, kProgram, R::kPortableMarker},
+      {"the marker and the tables",
+       {"portable", "ZYMSRCP.DBF"},
+       false,
+       false,
+       kProgram,
+       R::kPortableMarker},
+      {"a read-only one with the marker", {"portable"}, true, false, kUser, R::kPortableReadOnly},
+      {"a read-only one with the tables",
+       {"ZYMSRCP.DBF"},
+       true,
+       false,
+       kUser,
+       R::kPortableReadOnly},
+      {"--data-dir over the tables", {"ZYMSRCP.DBF"}, false, true, kOverride, R::kDataDirOption},
+      {"--data-dir over nothing", {}, false, true, kOverride, R::kDataDirOption},
   };
   const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/";
   ASSERT_TRUE(user.endsWith("/DiduV/")) << qPrintable(user);
@@ -113,6 +137,13 @@ TEST(DataDirectoryTest, PortableOnlyWithTheTablesOrTheMarkerElseTheUserLocation)
     const QString override_dir = c.data_dir_given ? top.path() + "/../elsewhere/" : QString();
     const QString chosen =
         c.read_only ? ComputeForReadOnly(program) : ComputeDataDirectory(program, override_dir);
+    // As root the directory is writable whatever its mode: the reason of a read-only one only
+    // for a user.
+    if (!c.read_only || ::geteuid() != 0) {
+      if (c.read_only) ::chmod(program.toStdString().c_str(), 0555);
+      EXPECT_EQ(ChooseDataDirectory(program, override_dir).reason, c.reason);
+      ::chmod(program.toStdString().c_str(), 0755);
+    }
     switch (c.want) {
       case kProgram:
         EXPECT_EQ(chosen, program + "/");
@@ -326,6 +357,27 @@ TEST(ProgramTest, SigtermEndsTheProgramThroughTheNormalPath) {
   }
 }
 
+TEST(ProgramTest, EachStartBacksUpDataThatChangedSinceTheNewestBackup) {
+  TempDir data;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Starts the program and ends it; the number of backups then.
+  auto start = [&]() -> qsizetype {
+    const pid_t pid = SpawnProgram({"--data-dir", data.path()});
+    EXPECT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, SIGTERM), 0);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return QDir(data.path() + "/backups").entryList({"DiduV-*.zip"}, QDir::Files).size();
+  };
+  EXPECT_EQ(start(), 0) << "a new data directory has nothing to back up";
+  EXPECT_TRUE(Read(data.path() + "/DIDUV.INI").contains("backups.keep=10\n"));
+  EXPECT_EQ(start(), 1) << "the tables the first run made";
+  EXPECT_EQ(start(), 1) << "nothing changed";
+  Touch(data.path() + "/ZYMSNOTE.DAT");
+  EXPECT_EQ(start(), 2) << "a data file more";
+}
+
 // Waits up to 30 s for pid to end; kills it when it does not. The wait status, or -1.
 int WaitEnded(pid_t pid) {
   int status = 0;
@@ -362,34 +414,76 @@ TEST(ProgramTest, SigtermEndsTheProgramWhileAStartMessageIsShown) {
 
 TEST(ProgramTest, TheCommandLineIsAnsweredWithoutADisplay) {
   // No display of any kind: a GUI application object would abort the program.
-  QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) bare.remove(name);
   struct Case {
     QStringList arguments;
+    std::vector<std::pair<QString, QString>> env;
     int status;
     const char* out;  // a text the standard output holds
-    const char* err;  // a text the standard error holds
+    std::string err;  // the whole standard error
   };
   const std::vector<Case> cases = {
-      {{"--version"}, 0, "DiduV 3.1", ""},
-      {{"-v"}, 0, "3.1", ""},
-      {{"--help"}, 0, "--data-dir DIR", ""},
-      {{"--data-dir", "/tmp", "-h"}, 0, "Usage: diduv", ""},
-      {{"-platform", "xcb", "--help"}, 0, "Usage: diduv", ""},
-      {{"--frobnicate"}, 2, "", "Unknown option 'frobnicate'"},
-      {{"brew"}, 2, "", "Unknown command 'brew'"},
-      {{"--data-dir"}, 2, "", "--data-dir"},
+      {{"--version"}, {}, 0, "DiduV 3.1\nCopyright", ""},
+      {{"-v"}, {}, 0, "License GPL-3.0-or-later", ""},
+      {{"--help"}, {}, 0, "--data-dir DIR", ""},
+      {{"--data-dir", "/tmp", "-h"}, {}, 0, "Usage: diduv", ""},
+      {{"-platform", "xcb", "--help"}, {}, 0, "Usage: diduv", ""},
+      {{"--frobnicate"}, {}, 2, "", "diduv: Unknown option 'frobnicate'; see diduv --help.\n"},
+      {{"brew"}, {}, 2, "", "diduv: Unknown command 'brew'; see diduv --help.\n"},
+      {{"--data-dir"}, {}, 2, "", "diduv: Missing value after '--data-dir'; see diduv --help.\n"},
+      // The window program says in one line that it has nowhere to show its window.
+      {{},
+       {},
+       1,
+       "",
+       "diduv: There is no display to show the window on (DISPLAY is not set). The commands need "
+       "none: see diduv --help.\n"},
+      {{"-platform", "xcb"},
+       {{"DISPLAY", ":97"}},
+       1,
+       "",
+       "diduv: Cannot show the window: could not connect to display :97.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(qPrintable(c.arguments.join(' ')));
-    QProcess program;
-    program.setProcessEnvironment(bare);
-    program.start(QCoreApplication::applicationDirPath() + "/diduv", c.arguments);
-    ASSERT_TRUE(program.waitForFinished());
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), c.status);
-    EXPECT_TRUE(program.readAllStandardOutput().contains(c.out));
-    EXPECT_TRUE(program.readAllStandardError().contains(c.err));
+    const ProgramRun run = RunBuiltProgram(c.arguments, c.env);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+TEST(ProgramTest, AWindowIsTriedOnlyWhereADisplayCanBe) {
+  struct Case {
+    std::vector<const char*> argv;
+    const char* qpa_platform;
+    const char* display;
+    const char* wayland_display;
+    bool missing;
+  };
+  const std::vector<Case> cases = {
+      {{"diduv"}, "", "", "", true},
+      {{"diduv"}, "", ":0", "", false},
+      {{"diduv"}, "", "", "wayland-0", false},
+      {{"diduv"}, "xcb", "", "wayland-0", true},
+      {{"diduv"}, "wayland;xcb", ":0", "", false},
+      {{"diduv"}, "wayland", ":0", "", false},  // Qt finds a compositor by itself
+      {{"diduv"}, "offscreen", "", "", false},
+      {{"diduv"}, "vnc:size=800x600", "", "", false},
+      {{"diduv", "-platform", "offscreen"}, "xcb", "", "", false},
+      {{"diduv", "-platform=xcb"}, "offscreen", "", "", true},
+      {{"diduv", "--platform", "minimal"}, "", "", "", false},
+      {{"diduv", "-display", ":1"}, "", "", "", false},
+      {{"diduv", "-platform", "xcb", "--display=:1"}, "", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.qpa_platform) + " " + c.display + " " + c.wayland_display + " " +
+                 c.argv.back());
+    std::vector<char*> argv;
+    for (const char* a : c.argv) argv.push_back(const_cast<char*>(a));
+    EXPECT_EQ(MissingDisplay(static_cast<int>(argv.size()), argv.data(), c.qpa_platform, c.display,
+                             c.wayland_display)
+                  .empty(),
+              !c.missing);
   }
 }
 

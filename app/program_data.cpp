@@ -7,8 +7,12 @@
 
 #include "base/msgbox.h"
 #include "base/process_wide.h"
+#include "database/backup.h"
+#include "database/data_lock.h"
 #include "database/lists.h"
 #include "database/open_database.h"
+#include "database/preferences.h"
+#include "database/records.h"
 #include "database/screen_seams.h"
 #include "database/session.h"
 #include "database/settings.h"
@@ -78,7 +82,14 @@ void SetProgramDataDirectory(const std::string& directory) { SetDataDirectory(di
 
 bool LockProgramDataDirectory(std::string* message) {
   *message = CurrentSession().data_lock.Acquire(DataDirectory());
-  return message->empty();
+  if (!message->empty()) return false;
+  // With the lock held no other copy is in the middle of a restore: one that was cut short is
+  // finished (or undone) before anything reads the data.
+  if (!FinishInterruptedRestore(DataDirectory(), message)) {
+    CurrentSession().data_lock.Release();
+    return false;
+  }
+  return true;
 }
 
 void UnlockProgramDataDirectory() { CurrentSession().data_lock.Release(); }
@@ -106,6 +117,8 @@ const std::string& ExternalEditorSetting() { return ExternalEditor(); }
 void SetExternalEditorSetting(const std::string& path) { SetExternalEditor(path); }
 
 void WriteProgramSettings() {
+  // Settings never read in this run would overwrite the user's file with the defaults.
+  if (!CurrentSession().settings.read()) return;
   std::string message;
   // The preferences of this run would be lost without a word otherwise.
   if (!WriteSettings(&message)) MsgBox(message, "DiduV", {MsgButtons::kOk, MsgIcon::kStop});
@@ -114,6 +127,55 @@ void WriteProgramSettings() {
 void DisposeProgramLists() {
   SetRecipeFilter(nullptr);
   DisposeLists();
+}
+
+bool BackUpProgramDataAtStart(std::string* message) {
+  message->clear();
+  if (!ReadPreferences()) static_cast<void>(WritePreferences());
+  std::string path;
+  const Status s = BackUpIfChanged(DataDirectory(), BackupsToKeep(), &path);
+  if (s.ok()) return true;
+  *message = "The data could not be backed up at the start (" + s.message() +
+             "). DiduV starts without it; File, Back Up Now tries again.";
+  return false;
+}
+
+bool BackUpProgramData(std::string* path, std::string* message) {
+  CommitProgramTables();
+  WriteProgramSettings();
+  const std::string folder = BackupFolderOf(DataDirectory());
+  const Status s = MakeBackup(DataDirectory(), folder, path);
+  if (!s.ok()) {
+    *message = "The data could not be backed up: " + s.message();
+    return false;
+  }
+  RemoveOldBackups(folder, BackupsToKeep(), *path);
+  return true;
+}
+
+void CommitProgramTables() {
+  const int current = CurrentArea();
+  for (int area = kRecipeArea; area <= kStyleArea; ++area) {
+    if (!AreaInUse(area)) continue;
+    Select(area);
+    Commit();  // its indexes too
+  }
+  Select(current);
+}
+
+bool ReopenProgramData(const std::function<bool()>& with_tables_closed, std::string* message) {
+  message->clear();
+  WriteProgramSettings();
+  CloseProgramTables();
+  DisposeProgramLists();
+  ResetSettings();  // not read: not written at the end unless read again
+  if (!with_tables_closed()) return false;
+  if (!OpenProgramTables(message)) return false;
+  ReadPreferences();
+  CreateProgramLists();
+  ReadProgramSettings();
+  BuildProgramRecipeList();
+  return true;
 }
 
 }  // namespace diduv

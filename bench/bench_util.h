@@ -3,9 +3,11 @@
 // mark of its resident set, which Linux lets a process reset, so each workload gets its own).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace diduv::bench {
 
@@ -34,6 +36,25 @@ void WarmDir(const std::string& dir);
 bool ResetPeakMemory();
 uint64_t PeakMemoryKib();
 uint64_t CurrentMemoryKib();
+
+// The run of median time among runs of one workload (each with seconds, peak_kib and error), with
+// the peak of memory of the first run (later runs start from what the process's heap kept of the
+// earlier ones) and the first error of all runs.
+// REQUIRES: runs is not empty.
+template <typename Figure>
+Figure MedianRun(std::vector<Figure> runs) {
+  const uint64_t peak = runs.front().peak_kib;
+  std::string error;
+  for (const Figure& f : runs) {
+    if (error.empty()) error = f.error;
+  }
+  std::sort(runs.begin(), runs.end(),
+            [](const Figure& a, const Figure& b) { return a.seconds < b.seconds; });
+  Figure median = runs[runs.size() / 2];
+  median.peak_kib = peak;
+  median.error = error;
+  return median;
+}
 
 class Stopwatch {
  public:

@@ -309,22 +309,6 @@ void Row(const char* what, int32_t size, const Figure& ours, const Figure& their
 
 constexpr int kRuns = 5;
 
-// The run of median time, with the peak of memory of the first run (later runs start from what
-// the process's heap kept of the earlier ones) and the first error of all runs.
-Figure Median(std::vector<Figure> runs) {
-  const uint64_t peak = runs.front().peak_kib;
-  std::string error;
-  for (const Figure& f : runs) {
-    if (error.empty()) error = f.error;
-  }
-  std::sort(runs.begin(), runs.end(),
-            [](const Figure& a, const Figure& b) { return a.seconds < b.seconds; });
-  Figure median = runs[runs.size() / 2];
-  median.peak_kib = peak;
-  median.error = error;
-  return median;
-}
-
 std::string& OnlySide() {
   static std::string side;
   return side;
@@ -350,16 +334,16 @@ int Run(int32_t size) {
       std::filesystem::remove(dir + "recipes" + n + ".sqlite");
     }
   }
-  const Figure ours_in = ours ? Median(ours_runs) : Figure{};
-  const Figure sqlite_in = sqlite ? Median(sqlite_runs) : Figure{};
+  const Figure ours_in = ours ? MedianRun(ours_runs) : Figure{};
+  const Figure sqlite_in = sqlite ? MedianRun(sqlite_runs) : Figure{};
   ours_runs.clear();
   sqlite_runs.clear();
   for (int run = 0; run < kRuns; ++run) {
     if (ours) ours_runs.push_back(OursExport(dir + "tables0/", dir + "OURS.ZXF"));
     if (sqlite) sqlite_runs.push_back(SqliteExport(dir + "recipes0.sqlite", dir + "SQLITE.ZXF"));
   }
-  const Figure ours_out = ours ? Median(ours_runs) : Figure{};
-  const Figure sqlite_out = sqlite ? Median(sqlite_runs) : Figure{};
+  const Figure ours_out = ours ? MedianRun(ours_runs) : Figure{};
+  const Figure sqlite_out = sqlite ? MedianRun(sqlite_runs) : Figure{};
   Row("Import", size, ours_in, sqlite_in);
   Row("Export", size, ours_out, sqlite_out);
   int failures = 0;

@@ -73,7 +73,10 @@ function(diduv_folder)
     target_compile_definitions(${F_NAME}_test PRIVATE
       DIDUV_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
     add_test(NAME ${F_NAME}_test COMMAND ${F_NAME}_test)
+    # Qt's runtime directory is the build tree's (diduv_test_runtime_dir), not one Qt would make
+    # in the temporary directory.
     set_tests_properties(${F_NAME}_test PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 900)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;XDG_RUNTIME_DIR=${diduv_test_runtime_dir}"
+      TIMEOUT 900)
   endif()
 endfunction()

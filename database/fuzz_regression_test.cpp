@@ -1,6 +1,7 @@
-// Replays the settings files the fuzzer once found troublesome (testdata/fuzz-regressions/settings)
-// and the fuzzer's seeds through the fuzz target's body: each must read without a fault, and what
-// the program writes must read back as itself.
+// Replays the settings and preferences files and the backup zips the fuzzer once found troublesome
+// (testdata/fuzz-regressions/settings, preferences, backup) and the fuzzer's seeds through the
+// fuzz targets' bodies: each must read without a fault, and what the program writes must read
+// back as itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/safekeeping_harness.h"
 #include "testing/settings_harness.h"
 
 namespace diduv {
@@ -40,6 +42,34 @@ TEST(SettingsFuzzRegression, EveryKeptInputReadsAndWritesBackAsItself) {
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());
     EXPECT_TRUE(fuzz::RunSettings(Bytes(file)));
+  }
+}
+
+// The kept inputs and the seeds of one fuzz target.
+std::vector<std::filesystem::path> InputsOf(const char* target) {
+  std::vector<std::filesystem::path> files =
+      FilesIn(std::filesystem::path(DIDUV_TESTDATA) / "fuzz-regressions" / target);
+  const std::vector<std::filesystem::path> seeds =
+      FilesIn(std::filesystem::path(DIDUV_SOURCE_DIR) / "fuzz" / "seeds" / target);
+  files.insert(files.end(), seeds.begin(), seeds.end());
+  return files;
+}
+
+TEST(PreferencesFuzzRegression, EveryKeptInputReadsAndWritesBackAsItself) {
+  const std::vector<std::filesystem::path> files = InputsOf("preferences");
+  ASSERT_FALSE(files.empty());
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    EXPECT_TRUE(fuzz::RunPreferences(Bytes(file)));
+  }
+}
+
+TEST(BackupFuzzRegression, EveryKeptZipIsRestoredOrRefusedWithoutAFault) {
+  const std::vector<std::filesystem::path> files = InputsOf("backup");
+  ASSERT_FALSE(files.empty());
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    fuzz::RunRestore(Bytes(file));
   }
 }
 

@@ -90,6 +90,15 @@ bool OpenTable(int area, std::string_view table, void (*create)(), RecordBuffer*
 
 bool FinishInterruptedUpgrade(std::string* message);
 
+// The indexes of area in their order, as OpenDatabase opens them.
+std::vector<IndexDefinition> IndexesOf(int area) {
+  std::vector<IndexDefinition> indexes;
+  for (const IndexDefinition& index : kAllIndexes) {
+    if (index.area == area) indexes.push_back(index);
+  }
+  return indexes;
+}
+
 bool OpenRecipeTable(std::string* message) {
   Select(kRecipeArea);
   if (!FinishInterruptedUpgrade(message)) {
@@ -415,6 +424,28 @@ bool UpgradeRecipeFiles(std::string* message) {
   status.Close();
   Select(kRecipeArea);
   return ok;
+}
+
+bool ReopenTable(int area) {
+  const bool halt = HaltOnError();
+  Select(area);
+  const std::string table = DbfName();
+  RecordBuffer* buffer = CurrentBuffer();
+  if (table.empty() || buffer == nullptr) return false;
+  DropArea();
+  SetHaltOnError(true);
+  USE(table, buffer, buffer->size());
+  if (Failed()) return false;
+  SetHaltOnError(false);
+  for (const IndexDefinition& index : IndexesOf(area)) {
+    if (!OpenIndex(index)) return false;
+  }
+  SetDeleted(true);
+  SetHaltOnError(true);
+  GoTop();
+  if (Failed()) return false;
+  SetHaltOnError(halt);
+  return true;
 }
 
 OpenResult OpenDatabase() {

@@ -36,6 +36,17 @@ struct [[nodiscard]] OpenResult {
 // REQUIRES: InitEngine done, SetDataDirectory called.
 OpenResult OpenDatabase();
 
+// Puts the table of area (1 to 6) back as it was last committed, after writes that failed
+// half-way (a full disk, a commit that did not reach the disk): the area is closed without
+// writing anything, as a crash would leave it (DropArea), and opened again as OpenDatabase opens
+// it. Opening cuts the records and memo texts no commit covers, and an index that no longer fits
+// the table is rebuilt, so the table, its memo file and its indexes on disk and in memory hold
+// exactly the committed records. The lists are not touched. Leaves area current on its first
+// record and HaltOnError as it was. False when the table or an index cannot be opened again; the
+// engine has then reported why (HaltOnError is on).
+// REQUIRES: OpenDatabase succeeded; area is open.
+bool ReopenTable(int area);
+
 // The first record of an empty recipe (1), log (2), hop (3) or tasting (4) table: every field
 // blank, the ID fields 0. Selects area n.
 void AddPlaceholderRecord(int area);

@@ -6,7 +6,8 @@
 // way the program opens it at start (OpenDatabase, which rebuilds an index it cannot open). After
 // every cut the database must open without a message, every index must cover its table in key
 // order, and each table must hold exactly what it held before the operation or what it holds
-// after it; an interrupted upgrade must end, at that next start, with every recipe converted.
+// after it, with no byte past what its header says (records past the count, memo texts nobody
+// refers to); an interrupted upgrade must end, at that next start, with every recipe converted.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "testing/database_fixture.h"
 #include "testing/fault_file_system.h"
 #include "testing/program_state.h"
+#include "testing/table_files.h"
 
 namespace diduv {
 namespace {
@@ -39,14 +41,6 @@ constexpr char kDataDir[] = "/data/";
 using Files = std::map<std::string, std::string>;
 // Per work area 1..6, every record in physical order as text (memo texts included).
 using Database = std::vector<std::vector<std::string>>;
-
-Files AllFiles(MemoryFileSystem& fs) {
-  std::vector<std::string> names;
-  EXPECT_TRUE(fs.List("/data", &names).ok());
-  Files files;
-  for (const std::string& name : names) files[kDataDir + name] = fs.Contents(kDataDir + name);
-  return files;
-}
 
 // The current record as one line: the deletion flag, then every field.
 std::string RecordText() {
@@ -183,7 +177,7 @@ Files OldLayoutFiles() {
   }
   EXPECT_EQ(ErrorCode(), 0) << ErrorText();
   CloseAllAreas();
-  Files files = AllFiles(fs);
+  Files files = fs.FilesIn(kDataDir);
   InitEngine(nullptr);
   // The seed files beside them, so that the first start also fills the malt and style lists.
   for (const char* seed : {"ZYMSMALT.SDF", "ZYMSAHA.SDF"}) {
@@ -235,7 +229,7 @@ Files DatabaseInUseFiles() {
   DeleteRecipe(2);
   EXPECT_EQ(ErrorCode(), 0) << ErrorText();
   CloseAllAreas();
-  Files files = AllFiles(fs);
+  Files files = fs.FilesIn(kDataDir);
   InitEngine(nullptr);
   return files;
 }
@@ -285,6 +279,10 @@ class DatabasePowerCutTest : public ::testing::Test {
     if (opened.ok && reports_.empty()) {
       out.db = ReadDatabase();
       EXPECT_TRUE(IndexesAgreeWithTables());
+      for (int area = 1; area <= 6; ++area) {
+        Select(area);
+        EXPECT_TRUE(testing::TableFilesAsTheirHeadersSay()) << "area " << area;
+      }
     }
     InitEngine(nullptr);
     return out;

@@ -22,6 +22,7 @@
 
 #include "database/data_lock.h"
 #include "database/lists.h"
+#include "database/preferences.h"
 #include "database/recipe_filter.h"
 #include "database/records.h"
 #include "database/screen_seams.h"
@@ -42,6 +43,8 @@ class DatabaseSession {
   DataDirectoryLock data_lock;
 
   Settings settings;
+  // The preferences file DIDUV.INI as read at start (preferences.h).
+  Preferences preferences;
 
   // The one buffer per table that every window reads and fills after selecting its work area.
   RecipeRecord recipe;

@@ -238,19 +238,10 @@ std::string SettingsText() {
 
 bool WriteSettings(std::string* message) {
   const std::string path = DataFilePath(kSettingsFile);
-  const std::string temp = DataDirectory() + "ZYMSHST.$$$";
-  std::unique_ptr<File> file;
-  Status s = EngineFileSystem()->Open(temp, OpenMode::kCreate, &file);
-  if (s.ok()) s = file->Write(0, SettingsText());
-  if (s.ok()) s = file->Sync();
-  file.reset();
-  if (s.ok()) s = EngineFileSystem()->Rename(temp, path);
-  if (s.ok()) {
-    // The new file is complete either way; the directory sync only hastens the rename.
-    static_cast<void>(EngineFileSystem()->SyncDir(DataDirectory().empty() ? "." : DataDirectory()));
-    return true;
-  }
-  static_cast<void>(EngineFileSystem()->Delete(temp));  // the old settings file is untouched
+  const Status s =
+      ReplaceFile(EngineFileSystem(), path, DataDirectory() + "ZYMSHST.$$$", SettingsText());
+  if (s.ok()) return true;
+  // The old settings file is untouched.
   if (message != nullptr) {
     *message = "The settings could not be saved in " + path + ": " + s.message();
   }

@@ -20,6 +20,7 @@
 #include "database/tables.h"
 #include "interchange/beerxml_notes.h"
 #include "interchange/zxf_internal.h"
+#include "interchange/zxf_progress.h"
 #include "storage/cp437.h"
 #include "storage/engine.h"
 #include "storage/file_system.h"
@@ -936,8 +937,8 @@ std::vector<std::string> ImportSummary(const BeerXmlImportReport& report, size_t
     name("Skipped: " + s.name + " (" + s.reason + ")");
   }
   if (names > max_names) lines.push_back("... and " + std::to_string(names - max_names) + " more.");
-  lines.push_back(Plural(report.imported.size(), "recipe", "recipes") + " imported, " +
-                  std::to_string(report.skipped.size()) + " skipped.");
+  lines.push_back(ImportSummary(static_cast<int>(report.imported.size()),
+                                static_cast<int>(report.skipped.size())));
   const auto list = [&lines](const std::vector<std::string>& names, const char* what) {
     if (names.empty()) return;
     std::string line = std::string(what);

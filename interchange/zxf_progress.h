@@ -28,4 +28,18 @@ struct ExchangeStep {
 // import keeps the recipes stored so far (each one whole).
 using ExchangeProgress = std::function<bool(const ExchangeStep& step)>;
 
+// The line an import's report gives a recipe: "Imported: NAME" or "Skipped: NAME (why)".
+inline std::string ImportStepLine(const ExchangeStep& step) {
+  return step.kind == ExchangeStep::Kind::kSkipped
+             ? "Skipped: " + step.name + " (" + step.reason + ")"
+             : "Imported: " + step.name;
+}
+
+// The summary line every import ends with: "3 recipes imported, 1 skipped.", "1 recipe imported,
+// 0 skipped.".
+inline std::string ImportSummary(int imported, int skipped) {
+  return std::to_string(imported) + (imported == 1 ? " recipe" : " recipes") + " imported, " +
+         std::to_string(skipped) + " skipped.";
+}
+
 }  // namespace diduv

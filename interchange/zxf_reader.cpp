@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/lists.h"
+#include "database/open_database.h"
 #include "database/recipe_lookup.h"
 #include "database/records.h"
 #include "database/tables.h"
@@ -215,6 +216,169 @@ bool ZxfReader::NextRecipe(RecipeData* recipe, std::string* refusal) {
   return true;
 }
 
+namespace {
+
+// A batch ends after this many recipes of the file, or once the texts of the recipes stored in it
+// reach this many bytes, whichever comes first: few enough that a crash loses little (the next
+// run of the same file imports the rest), many enough that the commits cost little.
+constexpr size_t kBatchRecipes = 2000;
+constexpr size_t kBatchTextBytes = size_t{2} << 20;
+
+// Switches HaltOnError off while it lives: the import tells its failures itself.
+class HaltingOff {
+ public:
+  HaltingOff() : halt_(HaltOnError()) { SetHaltOnError(false); }
+  ~HaltingOff() { SetHaltOnError(halt_); }
+  HaltingOff(const HaltingOff&) = delete;
+  HaltingOff& operator=(const HaltingOff&) = delete;
+
+ private:
+  bool halt_;
+};
+
+// The reason of the engine's last failure, in the words of its error messages.
+std::string FailureReason() {
+  if (ErrorCode() == 0) return "the recipe table refused the write";
+  return ErrorMessage(ErrorCode(), ErrorText());
+}
+
+// The recipes of one import, a batch at a time. A recipe stored is appended to the table at once
+// but counts as imported only once its batch is committed: the table's header, the memo texts and
+// the indexes on disk. Only then does the caller hear of it, do its category and method join their
+// lists and its line RecipeList, so nothing is told or kept of a recipe the tables lost. Skipped
+// recipes wait in the batch too, so that the caller hears of every recipe in file order.
+class ImportRun {
+ public:
+  ImportRun(const ExchangeProgress& progress, ImportResult* result)
+      : progress_(progress), result_(result), list_built_(!RecipeList().empty()) {
+    Select(kRecipeArea);
+    committed_count_ = RecCount();
+  }
+
+  // A recipe of the file not stored, with the reason in plain words.
+  void Skipped(const std::string& name, std::string reason) {
+    Entry e;
+    e.step.kind = ExchangeStep::Kind::kSkipped;
+    e.step.name = name;
+    e.step.line = name;
+    e.step.reason = std::move(reason);
+    batch_.push_back(std::move(e));
+  }
+
+  // The recipe just appended by StoreRecipe (the buffer of work area 1 holds it).
+  void Stored(const RecipeData& recipe) {
+    Entry e;
+    e.step.kind = ExchangeStep::Kind::kImported;
+    e.step.name = recipe.name;
+    e.step.line = RecipeLine();
+    if (!recipe.category.empty()) e.category = TrimRight(Recipe().CAT_RCP);
+    if (!recipe.method.empty()) e.method = TrimRight(Recipe().TXT_METHOD);
+    for (const std::string& line : recipe.lines) text_bytes_ += line.size() + 2;
+    batch_.push_back(std::move(e));
+  }
+
+  bool BatchFull() const {
+    return batch_.size() >= kBatchRecipes || text_bytes_ >= kBatchTextBytes;
+  }
+
+  // Commits the batch and tells the caller of its recipes. False when the import must stop: the
+  // commit failed (result_ says why) or the caller cancelled.
+  bool Commit() {
+    const bool any_stored = std::any_of(batch_.begin(), batch_.end(), [](const Entry& e) {
+      return e.step.kind == ExchangeStep::Kind::kImported;
+    });
+    if (any_stored) {
+      Select(kRecipeArea);
+      diduv::Commit();
+      if (ErrorCode() != 0) return LoseUncommitted("", FailureReason());
+      committed_count_ = RecCount();
+    }
+    return Report(batch_.size());
+  }
+
+  // A store that failed, or a read of the file: the recipes of the batch the table still holds
+  // are kept and told, the others are lost with the one that failed (named in the message).
+  bool StoreFailed(const std::string& name) { return LoseUncommitted(name, FailureReason()); }
+
+  // At the end: what the lists take, once.
+  void Finish() {
+    if (!lines_.empty()) RecipeList().AddAll(std::move(lines_));
+    Select(kRecipeArea);
+    SET_ORDER_TO(kRecipeIdIndex.order);
+  }
+
+ private:
+  struct Entry {
+    ExchangeStep step;
+    std::string category;
+    std::string method;
+  };
+
+  // Tells the caller of the first n entries of the batch (all stored or skipped) and empties it.
+  bool Report(size_t n) {
+    bool go_on = true;
+    for (size_t i = 0; i < n; ++i) {
+      Entry& e = batch_[i];
+      if (e.step.kind == ExchangeStep::Kind::kImported) {
+        ++result_->imported;
+        if (!e.category.empty()) CategoryList().Add(e.category);
+        if (!e.method.empty()) MethodList().Add(e.method);
+        if (list_built_) lines_.push_back(e.step.line);
+      } else {
+        ++result_->skipped;
+      }
+      // After a cancel the rest are counted, since they are stored, but no longer told.
+      if (go_on && progress_ && !progress_(e.step)) go_on = false;
+    }
+    batch_.clear();
+    text_bytes_ = 0;
+    if (!go_on) {
+      result_->status = ImportResult::Status::kCancelled;
+      result_->message = "Import cancelled.";
+    }
+    return go_on;
+  }
+
+  // The table is put back as it was last committed, which cuts the records, memo texts and index
+  // keys of the batch that did not reach the disk. The recipes of the batch it still holds are
+  // told as imported; failed (when not empty) is the recipe whose store failed.
+  bool LoseUncommitted(const std::string& failed, const std::string& reason) {
+    const bool reopened = ReopenTable(kRecipeArea);
+    const int32_t count = reopened ? RecCount() : committed_count_;
+    int32_t kept = std::max(0, count - committed_count_);
+    // The entries up to the first stored recipe the table lost.
+    size_t told = 0;
+    std::string lost = failed;
+    for (; told < batch_.size(); ++told) {
+      if (batch_[told].step.kind != ExchangeStep::Kind::kImported) continue;
+      if (kept == 0) {
+        lost = batch_[told].step.name;
+        break;
+      }
+      --kept;
+    }
+    Report(told);
+    batch_.clear();
+    result_->status = ImportResult::Status::kFailed;
+    result_->message = lost.empty() ? "The recipe table could not be written: " + reason + "."
+                                    : "The recipe " + lost + " could not be stored: " + reason +
+                                          ". The recipes after it were not imported.";
+    if (!reopened) result_->message += " The recipe table could not be opened again.";
+    committed_count_ = count;
+    return false;
+  }
+
+  const ExchangeProgress& progress_;
+  ImportResult* result_;
+  const bool list_built_;
+  int32_t committed_count_ = 0;  // the records of the recipe table at the last commit
+  std::vector<Entry> batch_;     // since the last commit, in file order
+  size_t text_bytes_ = 0;        // of the recipes stored in the batch
+  std::vector<std::string> lines_;
+};
+
+}  // namespace
+
 ImportResult ZxfImport(const std::string& path, const ExchangeProgress& progress) {
   ImportResult result;
   std::unique_ptr<File> file;
@@ -237,68 +401,52 @@ ImportResult ZxfImport(const std::string& path, const ExchangeProgress& progress
   }
 
   zxf_internal::FlushingOff flushing_off;
-  // RecipeList, CategoryList and MethodList take the new recipes once, at the end: inserting
-  // each line in its place would move half the list for every recipe. A list not built yet is
-  // left to its next user, who builds it whole.
-  const bool list_built = !RecipeList().empty();
-  std::vector<std::string> lines;
+  HaltingOff halting_off;
+  ImportRun run(progress, &result);
   StoreOptions options;
-  options.keep_lists_in_step = false;
+  options.keep_lists_in_step = false;  // the run keeps them, for committed recipes only
   RecipeData recipe;
   std::string refusal;
-  while (result.status == ImportResult::Status::kDone && reader.NextRecipe(&recipe, &refusal)) {
-    ExchangeStep step;
-    step.name = recipe.name;
-    step.line = recipe.name;
-    step.kind = ExchangeStep::Kind::kSkipped;
+  bool go_on = true;
+  while (go_on && reader.NextRecipe(&recipe, &refusal)) {
     if (!refusal.empty()) {
-      step.reason = refusal;
+      run.Skipped(recipe.name, refusal);
     } else if (RecipeNameKeyStored(recipe.name)) {
-      step.reason = "a recipe with the same first 25 characters of its name is stored";
+      run.Skipped(recipe.name, "a recipe with the same first 25 characters of its name is stored");
     } else {
       const StoreOutcome outcome = StoreRecipe(&recipe, options);
       switch (outcome.status) {
         case StoreOutcome::Status::kStored:
           // Nothing else appends meanwhile: the next recipe's ID follows this one's.
           options.next_id = outcome.id + 1;
-          step.kind = ExchangeStep::Kind::kImported;
-          step.line = RecipeLine();
-          if (list_built) lines.push_back(step.line);
-          if (!recipe.category.empty()) CategoryList().Add(TrimRight(Recipe().CAT_RCP));
-          if (!recipe.method.empty()) MethodList().Add(TrimRight(Recipe().TXT_METHOD));
+          run.Stored(recipe);
           break;
         case StoreOutcome::Status::kTooManyLines:
         case StoreOutcome::Status::kDoesNotFit:
-          step.reason = outcome.message;
+          run.Skipped(recipe.name, outcome.message);
           break;
         case StoreOutcome::Status::kNoIds:
+          // Nothing was written: the recipes before it are committed as usual.
+          if (run.Commit()) {
+            result.status = ImportResult::Status::kFailed;
+            result.message =
+                "The recipe " + recipe.name + " could not be stored: " + outcome.message;
+          }
+          go_on = false;
+          break;
         case StoreOutcome::Status::kFailed:
-          result.status = ImportResult::Status::kFailed;
-          result.message = "The recipe " + recipe.name + " could not be stored: " + outcome.message;
+          go_on = run.StoreFailed(recipe.name);
           break;
       }
     }
-    if (result.status != ImportResult::Status::kDone) break;
-    if (step.kind == ExchangeStep::Kind::kImported) {
-      ++result.imported;
-    } else {
-      ++result.skipped;
-    }
-    if (progress && !progress(step)) {
-      result.status = ImportResult::Status::kCancelled;
-      result.message = "Import cancelled; " + std::to_string(result.imported) +
-                       (result.imported == 1 ? " recipe was" : " recipes were") + " imported.";
-    }
+    if (go_on && run.BatchFull()) go_on = run.Commit();
   }
-  if (result.status == ImportResult::Status::kDone && !reader.status().ok()) {
+  if (go_on) go_on = run.Commit();
+  if (go_on && !reader.status().ok()) {
     result.status = ImportResult::Status::kFailed;
     result.message = "Cannot read " + path + ": " + zxf_internal::ReasonOf(reader.status(), path);
   }
-  if (!lines.empty()) RecipeList().AddAll(std::move(lines));
-  Select(kRecipeArea);
-  SET_ORDER_TO(kRecipeIdIndex.order);
-  // What was imported is on disk when the command ends, not only at the next write.
-  if (result.imported > 0) Commit();
+  run.Finish();
   return result;
 }
 

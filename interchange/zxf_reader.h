@@ -94,12 +94,12 @@ struct ImportResult {
     kDone,        // the whole file read
     kCannotOpen,  // the file could not be opened or read at its start; nothing imported
     kNotZxf,      // its first line is no recipe line; nothing imported
-    kFailed,      // a read of the file or a write of the tables failed; the recipes stored
-                  // before it stay, each whole
-    kCancelled,   // stopped by the caller; the recipes stored so far stay
+    kFailed,      // a read of the file or a write of the tables failed; the recipes counted
+                  // as imported stay, each whole, and nothing of the others
+    kCancelled,   // stopped by the caller; the recipes counted as imported stay
   };
   Status status = Status::kDone;
-  int imported = 0;
+  int imported = 0;  // stored and committed
   int skipped = 0;
   // For the user when not kDone, in plain words.
   std::string message;
@@ -109,9 +109,19 @@ struct ImportResult {
 // stored one. A recipe whose name key (its first 25 characters, case as written) is already
 // stored, one earlier in the same file included, is skipped whatever its other fields; so is a
 // recipe without a name or with a text too long for a memo. Each recipe is stored whole or not at
-// all. RecipeList (when built), CategoryList and MethodList take the new recipes. progress hears
-// every recipe imported or skipped. Automatic flushing of the tables is off while it runs; at its
-// end the recipe table is committed and the switches are as before.
+// all.
+//
+// The recipes are committed in batches (up to 2000, or 2 MiB of text): a recipe counts
+// as imported, progress hears of it, and RecipeList (when built), CategoryList and MethodList take
+// it, only once it is committed, so that imported is the truth on disk and a crash or power cut
+// at any moment loses no recipe that was reported (running the same file again imports the rest,
+// since the stored ones are skipped by name). A write that fails (a full disk) ends the import
+// with kFailed and a message naming the first recipe not stored and the reason: the recipe table
+// is put back as last committed (ReopenTable), so neither the table nor its memo file nor its
+// indexes keep anything of the recipes not stored. progress hears every recipe imported or
+// skipped, in file order; returning false (Cancel) stops the import after the batch at hand, whose
+// recipes stay and are counted. HaltOnError and automatic flushing are off while it runs and as
+// before at its end; on return the recipe table is committed.
 ImportResult ZxfImport(const std::string& path, const ExchangeProgress& progress = nullptr);
 
 }  // namespace diduv

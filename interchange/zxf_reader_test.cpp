@@ -389,14 +389,18 @@ TEST_F(ZxfImportTest, EndlessAndHugeFilesAreRefusedOrEndedAtOnce) {
             (std::vector<std::string>{"Pale Ale", "//MALT", std::string(254, 'm'), "//HOPS"}));
 }
 
-TEST_F(ZxfImportTest, CancelStopsAfterTheCurrentRecipe) {
-  const ImportResult result = [&] {
-    Write("IN.ZXF", "DOne\r\nMa\r\nDTwo\r\nMb\r\nDThree\r\n");
-    return ZxfImport(File("IN.ZXF"), [](const ExchangeStep& s) { return s.name != "Two"; });
-  }();
+// The recipes are committed a batch at a time before progress hears of them, so a cancel stops
+// the import after the batch at hand; what it counts is what the table holds.
+TEST_F(ZxfImportTest, CancelStopsAfterTheBatchAtHandCountingWhatIsStored) {
+  Write("IN.ZXF", ManyRecipes(2500));
+  int heard = 0;
+  const ImportResult result =
+      ZxfImport(File("IN.ZXF"), [&](const ExchangeStep&) { return ++heard < 2; });
   EXPECT_EQ(result.status, ImportResult::Status::kCancelled);
-  EXPECT_EQ(result.imported, 2);
-  EXPECT_EQ(StoredNames(), (std::vector<std::string>{"One", "Two"}));
+  EXPECT_EQ(heard, 2);
+  EXPECT_GE(result.imported, 2);
+  EXPECT_LT(result.imported, 2500);
+  EXPECT_EQ(result.imported, LiveCount(kRecipeArea) - 1);  // the placeholder besides
 }
 
 TEST_F(ZxfImportTest, AFailedWriteLeavesNoHalfRecipe) {

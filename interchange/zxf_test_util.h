@@ -17,6 +17,23 @@
 
 namespace diduv {
 
+// The text of recipe i of ManyRecipes.
+inline std::vector<std::string> ManyRecipesText(int i) {
+  return {"Recipe " + std::to_string(i), "//MALT", "6 lb pale malt extract"};
+}
+
+// A ZXF file of count recipes: recipe i is named "Recipe i", with the category "Cat i", the
+// method "M i" and the text ManyRecipesText(i).
+inline std::string ManyRecipes(int count) {
+  std::string file;
+  for (int i = 1; i <= count; ++i) {
+    const std::string n = std::to_string(i);
+    file += "DRecipe " + n + ",Cat " + n + ",5.0,4,M " + n + ",1.050,1.012,T,gallons,75\r\n";
+    for (const std::string& line : ManyRecipesText(i)) file += "M" + line + "\r\n";
+  }
+  return file;
+}
+
 // A recipe in a failure message.
 inline void PrintTo(const RecipeData& r, std::ostream* os) {
   *os << "{" << r.id << " " << r.type << " '" << r.name << "' '" << r.category << "' " << r.volume

@@ -19,6 +19,9 @@ namespace {
 
 constexpr char kFileError[] = "File error";
 constexpr MsgStyle kExclamation{MsgButtons::kOk, MsgIcon::kExclamation};
+constexpr MsgStyle kInformation{MsgButtons::kOk, MsgIcon::kInformation};
+// The recipes an import's report box names; the others are counted.
+constexpr int kNamesShown = 20;
 
 // The status window of one run: shown with its title and first line at the first recipe (a file
 // refused at once shows no window), the recipe on its second line, hidden at the end; the wait
@@ -114,20 +117,31 @@ void ImportZxfRecipes(ShellServices& shell) {
                                 QStringLiteral("ZXF files (*.ZXF *.zxf)"), false);
   if (chosen.isEmpty()) return;
   ImportResult result;
+  // The box names the first recipes, as every import's report does; the command line lists all.
+  std::string names;
+  int named = 0;
   {
     RunStatus status(shell, "DIDUV Import", "Importing...");
-    result = ZxfImport(QFile::encodeName(chosen).toStdString(),
-                       [&status](const ExchangeStep& step) { return status.Step(step); });
+    result = ZxfImport(QFile::encodeName(chosen).toStdString(), [&](const ExchangeStep& step) {
+      if (named++ < kNamesShown) names += ImportStepLine(step) + "\n";
+      return status.Step(step);
+    });
   }
+  if (named > kNamesShown) names += "... and " + std::to_string(named - kNamesShown) + " more.\n";
+  const std::string report = names + ImportSummary(result.imported, result.skipped);
   switch (result.status) {
     case ImportResult::Status::kDone:
+      MsgBox(report, "DIDUV Import", kInformation);
       break;
     case ImportResult::Status::kCancelled:
-      MsgBox(result.message, "DIDUV Import", {MsgButtons::kOk, MsgIcon::kInformation});
+      MsgBox(result.message + "\n" + report, "DIDUV Import", kInformation);
+      break;
+    case ImportResult::Status::kFailed:
+      // What was imported before the failure is stored: the report says what.
+      MsgBox(result.message + "\n" + report, "DIDUV Import", kExclamation);
       break;
     case ImportResult::Status::kCannotOpen:
     case ImportResult::Status::kNotZxf:
-    case ImportResult::Status::kFailed:
       MsgBox(result.message, kFileError, kExclamation);
       break;
   }

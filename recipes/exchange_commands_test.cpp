@@ -10,9 +10,13 @@
 #include "base/msgbox.h"
 #include "database/lists.h"
 #include "database/recipe_store.h"
+#include "database/records.h"
+#include "interchange/zxf_test_util.h"
 #include "shell/status_dialog.h"
 #include "testing/database_fixture.h"
+#include "testing/fault_file_system.h"
 #include "testing/shell_kit.h"
+#include "testing/table_files.h"
 #include "testing/temp_files.h"
 
 namespace diduv {
@@ -112,20 +116,69 @@ TEST_F(ExchangeCommandsTest, RefusedFilesAreToldInAFileErrorBox) {
   EXPECT_FALSE(testing::Exists(dir() + "SWAP.TXT"));
 }
 
-TEST_F(ExchangeCommandsTest, ImportAddsTheRecipesAndCancelStopsAfterTheOneAtHand) {
+// The recipes of a file are committed a batch at a time before the status window shows them, so
+// Cancel stops the import after the batch at hand: what it shows and counts is what is stored.
+TEST_F(ExchangeCommandsTest, ImportAddsTheRecipesAndSaysHowManyCancelStopsAfterTheBatchAtHand) {
   Store("Stout");
   BuildRecipeList();
   testing::WriteBytes(dir() + "IN.ZXF",
                       "DStout,Ale\r\nDPorter,Dark\r\nMPorter\r\nDMild,Ale\r\nDBock,Lager\r\n");
-  cancel_at_ = "Mild";
-  files_.answers = {QString::fromStdString(dir() + "IN.ZXF")};
+  const std::string stored = " (a recipe with the same first 25 characters of its name is stored)";
+  struct Case {
+    const char* name;
+    const char* cancel_at;
+    std::vector<std::string> lines;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"cancelled at the third recipe",
+       "Mild",
+       {"0 DIDUV Import", "1 Importing...", "2 Stout", "2 Porter", "2 Mild"},
+       "DIDUV Import: Import cancelled.\nSkipped: Stout" + stored +
+           "\nImported: Porter\nImported: Mild\n3 recipes imported, 1 skipped."},
+      {"the same file again",
+       "",
+       {"0 DIDUV Import", "1 Importing...", "2 Stout", "2 Porter", "2 Mild", "2 Bock"},
+       "DIDUV Import: Skipped: Stout" + stored + "\nSkipped: Porter" + stored + "\nSkipped: Mild" +
+           stored + "\nSkipped: Bock" + stored + "\n0 recipes imported, 4 skipped."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines_.clear();
+    boxes_.shown.clear();
+    cancel_at_ = c.cancel_at;
+    files_.answers.push_back(QString::fromStdString(dir() + "IN.ZXF"));
+    ImportZxfRecipes(shell_);
+    EXPECT_FALSE(files_.requests.back().save);
+    EXPECT_EQ(lines_, c.lines);
+    EXPECT_EQ(RecipeList().items(), (std::vector<std::string>{"Bock", "Mild", "Porter", "Stout"}));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+  }
+}
+
+// The power gone the moment the import's summary is shown: the next start finds every recipe
+// the import counted.
+TEST_F(ExchangeCommandsTest, APowerCutRightAfterTheImportFindsEveryRecipeItCounted) {
+  testing::WriteBytes(dir() + "MANY.ZXF", ManyRecipes(1200));
+  Close();
+  FaultFileSystem cut(DefaultFileSystem());
+  InitEngine(&cut);
+  Open();
+  files_.answers = {QString::fromStdString(dir() + "MANY.ZXF")};
   ImportZxfRecipes(shell_);
-  EXPECT_FALSE(files_.requests[0].save);
-  EXPECT_EQ(lines_, (std::vector<std::string>{"0 DIDUV Import", "1 Importing...", "2 Stout",
-                                              "2 Porter", "2 Mild"}));
-  EXPECT_EQ(RecipeList().items(), (std::vector<std::string>{"Mild", "Porter", "Stout"}));
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"DIDUV Import: Import cancelled; 2 recipes were "
-                                               "imported."}));
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_TRUE(Boxes()[0].ends_with("\n... and 1180 more.\n1200 recipes imported, 0 skipped."))
+      << Boxes()[0];
+  cut.DropUnsyncedData();
+  InitEngine();  // the program is gone: nothing more is written
+  Open();
+  EXPECT_EQ(LiveCount(kRecipeArea), 1201);
+  RecipeData last;
+  ASSERT_TRUE(LoadRecipe(1200, &last));
+  EXPECT_EQ(last.name, "Recipe 1200");
+  EXPECT_EQ(last.lines, ManyRecipesText(1200));
+  Select(kRecipeArea);
+  EXPECT_TRUE(testing::TableFilesAsTheirHeadersSay());
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ LAYERS = {
 }
 # The storage part of the test kit (the library testing_storage).
 STORAGE_KIT = {"testing/fault_file_system.h", "testing/fault_file_system.cpp",
-               "testing/storage_harness.h", "testing/temp_files.h"}
+               "testing/storage_harness.h", "testing/table_files.h", "testing/table_files.cpp",
+               "testing/temp_files.h"}
 NO_QT = {"base", "storage", "database", "brewing", "interchange", "printing", "reports"}
 ENGINE_HEADERS = {"storage/engine.h", "storage/index.h"}
 

@@ -19,7 +19,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   python3 python3-dbfread python3-dbf poppler-utils
   xvfb xauth desktop-file-utils appstream clang-format-14
-  brewtarget sqlite3 lintian
+  brewtarget sqlite3 lintian dpkg-dev shared-mime-info
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;

@@ -3,10 +3,10 @@
 # build-fuzz/ (or $DIDUV_FUZZ_BUILD_DIR) and runs it for SECONDS on one core, starting from the
 # seeds in fuzz/seeds/TARGET/. The corpus it grows is kept in build-fuzz/corpus/TARGET; an input
 # that crashes, hangs or trips a sanitizer is written to build-fuzz/artifacts/TARGET/.
-#   scripts/fuzz.sh dbf|dbt|ind|sdf|settings|zxf|beerxml SECONDS [extra libFuzzer flags...]
+#   scripts/fuzz.sh dbf|dbt|ind|sdf|settings|preferences|backup|zxf|beerxml SECONDS [extra libFuzzer flags...]
 set -euo pipefail
 if [ $# -lt 2 ]; then
-  echo "usage: $0 dbf|dbt|ind|sdf|settings|zxf|beerxml SECONDS [libFuzzer flags...]" >&2
+  echo "usage: $0 dbf|dbt|ind|sdf|settings|preferences|backup|zxf|beerxml SECONDS [libFuzzer flags...]" >&2
   exit 2
 fi
 target=$1

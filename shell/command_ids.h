@@ -19,6 +19,9 @@ inline constexpr int kCmDelete = 105;
 inline constexpr int kCmOpenLog = 107;
 inline constexpr int kCmPrint = 106;
 inline constexpr int kCmPrinterSetup = 119;
+inline constexpr int kCmBackUpNow = 140;
+inline constexpr int kCmRestoreBackup = 141;
+inline constexpr int kCmCheckData = 142;
 inline constexpr int kCmExit = 24340;
 // Edit: kCmEditUndo, kCmEditCut, kCmEditCopy, kCmEditPaste, kCmEditDelete, kCmEditClear
 // (controls/edit_commands.h).

@@ -154,14 +154,18 @@ Status ReadDbase2Header(File* file, const std::string& name, DbfHeader* header) 
     return NotDbase(BaseAndExtension(name) +
                     " is not a dBASE database.(Number of fields is out of range) [Use/OpenDbf]");
   }
-  s = CheckFields(name, header);
-  if (s.ok()) s = CheckRecordsFit(file, name, *header);
-  return s;
+  return CheckFields(name, header);
 }
 
 }  // namespace
 
 Status ReadDbfHeader(File* file, const std::string& name, DbfHeader* header) {
+  Status s = ReadDbfLayout(file, name, header);
+  if (s.ok()) s = CheckRecordsFit(file, name, *header);
+  return s;
+}
+
+Status ReadDbfLayout(File* file, const std::string& name, DbfHeader* header) {
   char prolog[kDbfPrologSize];
   size_t got = 0;
   Status s = file->Read(0, kDbfPrologSize, prolog, &got);
@@ -215,8 +219,20 @@ Status ReadDbfHeader(File* file, const std::string& name, DbfHeader* header) {
     return NotDbase(name + " is not a dBASE database.(Header length " +
                     std::to_string(header->header_length) + " is out of range) [Use/OpenDbf]");
   }
-  s = CheckFields(name, header);
-  if (s.ok()) s = CheckRecordsFit(file, name, *header);
+  return CheckFields(name, header);
+}
+
+uint64_t BytesPastEndMark(uint64_t file_size, uint64_t records_end) {
+  return file_size > records_end + 1 ? file_size - records_end - 1 : 0;
+}
+
+Status CutPastEndMark(File* file, uint64_t records_end) {
+  uint64_t size = 0;
+  Status s = file->Size(&size);
+  if (!s.ok() || BytesPastEndMark(size, records_end) == 0) return s;
+  s = file->Truncate(records_end);
+  if (s.ok()) s = file->Write(records_end, std::string_view(&kDbfEndOfFile, 1));
+  if (s.ok()) s = file->Sync();
   return s;
 }
 

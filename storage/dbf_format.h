@@ -103,6 +103,18 @@ struct DbfHeader {
 // failure returns a status carrying the engine's code (210, 211, 213, 229, 100 or the system's)
 // and the whole error text, and leaves *header unspecified. The file is only read.
 Status ReadDbfHeader(File* file, const std::string& name, DbfHeader* header);
+// ReadDbfHeader without its last check, that the file is long enough for the records its header
+// counts: for the data check, which tells how many whole records a file cut short still holds.
+// On success every header value and field is read and checked as ReadDbfHeader checks them.
+Status ReadDbfLayout(File* file, const std::string& name, DbfHeader* header);
+
+// What a table file holds past the end mark after the records its header counts (records_end:
+// header length + count x record length), which only a run that ended without a commit leaves: 0
+// for a file of at most records_end + 1 bytes (the byte after the records is the end mark's).
+uint64_t BytesPastEndMark(uint64_t file_size, uint64_t records_end);
+// Cuts those bytes away and writes the end mark after the records, synced; writes nothing when
+// there are none.
+Status CutPastEndMark(File* file, uint64_t records_end);
 
 // The whole dBase III header of a new table (prolog, descriptors, 0x0D); header_length,
 // record_length and the offsets are computed from the fields.

@@ -5,6 +5,14 @@
 // Failure rule: a step that fails leaves the area as it was before that step. Writes go to the
 // file before the area's counts change, so a failed append leaves the record count in memory
 // (and, after closing, in the header) at its old value; a failed overwrite leaves the old record.
+//
+// Commit rule: the header's record count is written only by a commit (and on closing), after the
+// records it counts and after the memo texts they refer to are on disk. So whatever lies past
+// header length + count x record length was never committed: a record appended by a run the
+// program did not finish (killed, the power gone, a commit that failed). Opening a table cuts
+// those bytes away and puts the end mark back (CutUncommittedRecords), so that every reader of the
+// file, ours or another program's, sees exactly the committed records. DropArea leaves a table as
+// such a crash would, for the next USE to cut.
 #include "storage/engine.h"
 
 #include <algorithm>
@@ -216,6 +224,15 @@ void GoBottomOf(WorkArea& a) {
     if (!StepBudgetLeft(a, &steps, "GoBottom") || !ReadRecord(a, r)) return;
   }
   IndexSaveKeysOfMove(a);
+}
+
+// USE's recovery after a run that ended without committing (see the commit rule at the top): the
+// bytes past the last record the header counts are cut and the end mark written after it. Only
+// dBase III tables are looked at, and the file is written only when it holds such bytes. A cut
+// that fails is not reported: the engine never reads past the count, the next open tries again.
+void CutUncommittedRecords(WorkArea& a) {
+  if ((a.version & 0x07) != 3) return;
+  (void)CutPastEndMark(a.file.get(), EndMarkOffset(a));
 }
 
 // The name the program passes to USE: a file name, optionally followed by " ALIAS " and an alias.
@@ -640,6 +657,7 @@ void USE(std::string_view name, RecordBuffer* buffer, uint16_t size) {
   area->record_length = h.record_length;
   area->has_memo = h.has_memo();
   area->fields = std::move(h.fields);
+  CutUncommittedRecords(*area);
   area->raw.assign(area->record_length, ' ');
   area->recno = area->record_count > 0 ? 1 : 0;
   area->eof = area->bof = area->record_count == 0;
@@ -688,6 +706,12 @@ void USE(std::string_view name, RecordBuffer* buffer, uint16_t size) {
   }
   // 10.
   if (a.has_memo && !OpenMemoFile(a)) e.areas[static_cast<size_t>(n)].reset();
+}
+
+void DropArea() {
+  ClearError();
+  // The files behind the area drop what they gathered when they are destroyed (gathered_file.h).
+  TheEngine().areas[static_cast<size_t>(TheEngine().current)].reset();
 }
 
 void CloseDatabases() {
@@ -1381,8 +1405,8 @@ void Commit() {
   ClearError();
   WorkArea* a = RequireArea("Commit");
   if (a == nullptr) return;
-  // A NOCACHE index written back while IndexCommit was off is made durable with the table.
-  if (CommitArea(*a)) IndexFlushNoCache(*a);
+  // The indexes first, the table's header last (see engine.h).
+  if (IndexFlushAll(*a)) CommitArea(*a);
 }
 
 }  // namespace diduv

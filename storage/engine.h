@@ -46,8 +46,19 @@ int CurrentArea();
 // the table then stays open, unusable, until USE with an empty name closes it. Every other
 // failure leaves the area empty. On success the buffer holds the first visible record, or a
 // cleared record when the table is empty.
+// Opening recovers a table whose last run ended without a commit (the program killed, the power
+// gone, a commit that failed): bytes past the records its header counts are cut away and the end
+// mark put back; in the memo file, memo texts past the last one a record refers to are given
+// back (the file cut after it, its next free block set there). Neither is reported; a file that
+// holds nothing uncommitted is not written.
 void USE(std::string_view name, RecordBuffer* buffer, uint16_t size);
 inline void USE(std::string_view name) { USE(name, nullptr, 0); }
+// Closes the current area as a crash at this moment would leave it: nothing is written or synced,
+// what its table, memo and index files gathered in memory is dropped, and the files stay as they
+// are on disk, the header counting the records of the last commit. For a caller whose writes
+// failed half-way and who wants the table back as it was last committed: USE then cuts what no
+// commit covers. Nothing happens when the area is empty.
+void DropArea();
 // Closes areas 1..33, then makes area 1 current.
 void CloseDatabases();
 // Program end: closes areas 34 and 35, then CloseDatabases, so every table is committed.
@@ -153,9 +164,13 @@ void SetCommitOnWrite(bool on);
 bool CommitOnWrite();
 void SetIndexCommit(bool on);
 bool IndexCommit();
-// Commits the current area: the memo file synced when it was written to, then the table's
-// header and end mark rewritten when changed and the table synced, then every " NOCACHE" index
-// written back and synced. What was gathered in those files is written first.
+// Commits the current area: every index written back and synced when it changed, then the memo
+// file synced when it was written to, then the table's header and end mark rewritten when changed
+// and the table synced. What was gathered in those files is written first. The header comes last,
+// so it never counts a record whose memo text and keys are not on disk; a commit cut short before
+// it leaves the indexes covering more records than the table, which the next open refuses (and
+// the program rebuilds in no more room than the files held). Nothing after the first step that
+// fails is written.
 void Commit();
 
 }  // namespace diduv

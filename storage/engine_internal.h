@@ -190,9 +190,9 @@ void IndexSaveKeys(WorkArea& area);
 void IndexSaveKeysOfMove(WorkArea& area);
 // Re-positions the controlling index on the current record (after GO, at end of file).
 void IndexReposition(WorkArea& area);
-// Writes back and flushes every " NOCACHE" index of the area that has changed since its last
-// flush (Commit). False with the error raised.
-bool IndexFlushNoCache(WorkArea& area);
+// Writes back and flushes every index of the area that has changed since its last flush
+// (Commit). False with the error raised.
+bool IndexFlushAll(WorkArea& area);
 // Closes every index of the area, writing back changed headers.
 void CloseIndexes(WorkArea& area);
 // REINDEX on the area (after Pack). Does nothing when the area has no index open.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1205,6 +1206,7 @@ TEST_F(EngineTest, DamagedTablesAreRefusedAndLeftAlone) {
     std::string bytes;
     uint16_t code;  // 0: opens
     std::string text;
+    std::optional<std::string> after = std::nullopt;  // the file after closing; unset: as it was
   } kCases[] = {
       {"prolog cut short", good.substr(0, 20), 210,
        name + " is not a dBASE database. (Prolog is less than 32 bytes) [USE/OpenDBF]"},
@@ -1231,7 +1233,8 @@ TEST_F(EngineTest, DamagedTablesAreRefusedAndLeftAlone) {
       {"huge record count", with(4, std::string("\xFF\xFF\xFF\x7F", 4)), 213,
        "File:  " + name + " holds 2 of the 2147483647 records its header counts [Use/OpenDbf]"},
       {"no end mark", good.substr(0, good.size() - 1), 0, ""},
-      {"trailing bytes", good + "garbage", 0, ""},
+      // What lies past the records the header counts was never committed: opening cuts it.
+      {"trailing bytes", good + "garbage", 0, "", good},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -1246,7 +1249,7 @@ TEST_F(EngineTest, DamagedTablesAreRefusedAndLeftAlone) {
       EXPECT_FALSE(AreaInUse(1));
     }
     USE("");
-    EXPECT_EQ(ReadBytes(name), c.bytes);
+    EXPECT_EQ(ReadBytes(name), c.after.value_or(c.bytes));
   }
 }
 

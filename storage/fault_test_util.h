@@ -17,6 +17,7 @@
 #include "storage/memo.h"
 #include "storage/text.h"
 #include "testing/fault_file_system.h"
+#include "testing/table_files.h"
 
 namespace diduv::testing {
 
@@ -51,14 +52,6 @@ inline std::string Describe(const Rows& rows) {
 }
 
 using Files = std::map<std::string, std::string>;
-
-inline Files AllFiles(MemoryFileSystem& fs) {
-  std::vector<std::string> names;
-  EXPECT_TRUE(fs.List("/brew", &names).ok());
-  Files files;
-  for (const std::string& name : names) files["/brew/" + name] = fs.Contents("/brew/" + name);
-  return files;
-}
 
 // Opens an index as order n, or builds it and opens it then, as the program does at start.
 inline bool OpenOrBuildIndex(const char* path, const KeyMaker& key_maker, int order) {
@@ -170,7 +163,7 @@ inline Files BuildStart() {
   Index_On(NumberKey, kNumberIndex);
   EXPECT_EQ(ErrorCode(), 0) << ErrorText();
   CloseAllAreas();
-  Files files = AllFiles(fs);
+  Files files = fs.FilesIn("/brew");
   InitEngine(nullptr);
   return files;
 }
@@ -265,30 +258,46 @@ struct CutOutcome {
   Rows rows;
 };
 
-// Runs op on a copy of start on a memory file system with the power cut at its n-th write from
-// the table's opening (never with 0; torn after five bytes at even n), then drops what was not
-// synced and opens the files again as at start, expecting them to open and their indexes to agree
-// with the table. The engine is on the POSIX file system again afterwards.
-inline CutOutcome RunWithPowerCut(const Files& start, int n,
-                                  const std::function<void(FaultFileSystem& fs)>& op) {
+// How a run ends early: the power cut (what was not synced is lost), or the program killed
+// (what it wrote stays, synced or not, as the operating system keeps the writes of a process
+// that dies).
+enum class Crash : uint8_t { kPowerCut, kKill };
+
+// Runs op on a copy of start on a memory file system with the crash at its n-th write from the
+// table's opening (never with 0): the power cut there (the write torn after five bytes at even n),
+// or that write and every later one failing. Then the program is gone without its end path, and
+// the files are opened again as at start, expecting them to open, their indexes to agree with
+// the table and no file to hold more than its header says. The engine is on the POSIX file system
+// again afterwards.
+inline CutOutcome RunWithCrash(const Files& start, int n, Crash crash,
+                               const std::function<void(FaultFileSystem& fs)>& op) {
   CutOutcome out;
   FaultFileSystem fs;
   for (const auto& [path, bytes] : start) fs.memory()->SetContents(path, bytes);
   InitEngine(&fs);
   EXPECT_TRUE(OpenAsAtStart());
-  if (n > 0) fs.CutPower(n, n % 2 == 0 ? 5 : 0);
+  if (n > 0 && crash == Crash::kPowerCut) fs.CutPower(n, n % 2 == 0 ? 5 : 0);
+  if (n > 0 && crash == Crash::kKill) fs.FailWrite(n, FaultFileSystem::Persistence::kPersistent);
   op(fs);
   out.fired = fs.fault_fired();
-  fs.DropUnsyncedData();
-  InitEngine(&fs);  // the program is gone: nothing more is written
+  if (crash == Crash::kPowerCut) fs.DropUnsyncedData();
+  InitEngine(&fs);  // the program is gone: nothing more is written, not even what was gathered
+  fs.ClearFaults();
+  const char* what = crash == Crash::kPowerCut ? "cut at write " : "killed at write ";
   const ::testing::AssertionResult opened = OpenAsAtStart();
-  EXPECT_TRUE(opened) << "cut at write " << n;
+  EXPECT_TRUE(opened) << what << n;
   if (opened) {
-    EXPECT_TRUE(ReadRows(&out.rows)) << "cut at write " << n;
-    EXPECT_TRUE(IndexesAgreeWithTable()) << "cut at write " << n;
+    EXPECT_TRUE(ReadRows(&out.rows)) << what << n;
+    EXPECT_TRUE(IndexesAgreeWithTable()) << what << n;
+    EXPECT_TRUE(TableFilesAsTheirHeadersSay()) << what << n;
   }
   InitEngine(nullptr);
   return out;
+}
+
+inline CutOutcome RunWithPowerCut(const Files& start, int n,
+                                  const std::function<void(FaultFileSystem& fs)>& op) {
+  return RunWithCrash(start, n, Crash::kPowerCut, op);
 }
 
 }  // namespace diduv::testing

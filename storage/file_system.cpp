@@ -178,6 +178,19 @@ class PosixFileSystem : public FileSystem {
     ::close(fd);
     return s;
   }
+
+  Status CreateDir(const std::string& dir) override {
+    if (::mkdir(dir.c_str(), 0755) == 0) return Status::OK();
+    const int err = errno;
+    struct stat st;
+    if (err == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Status::OK();
+    return ErrnoStatus(dir, err);
+  }
+
+  Status DeleteDir(const std::string& dir) override {
+    if (::rmdir(dir.c_str()) != 0) return ErrnoStatus(dir, errno);
+    return Status::OK();
+  }
 };
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -194,6 +207,26 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 FileSystem* DefaultFileSystem() {
   static PosixFileSystem fs;
   return &fs;
+}
+
+Status ReplaceFile(FileSystem* fs, const std::string& path, const std::string& temp,
+                   std::string_view bytes) {
+  std::unique_ptr<File> file;
+  Status s = fs->Open(temp, OpenMode::kCreate, &file);
+  if (s.ok()) s = file->Write(0, bytes);
+  if (s.ok()) s = file->Sync();
+  file.reset();
+  if (s.ok()) s = fs->Rename(temp, path);
+  if (!s.ok()) {
+    static_cast<void>(fs->Delete(temp));  // path is untouched
+    return s;
+  }
+  // The new file is complete either way; the folder's sync only makes the rename durable sooner.
+  const size_t slash = path.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  static_cast<void>(fs->SyncDir(folder));
+  return Status::OK();
 }
 
 std::string ResolveCase(FileSystem* fs, const std::string& path) {

@@ -49,6 +49,10 @@ class FileSystem {
   virtual Status FreeSpace(const std::string& dir, uint64_t* bytes) = 0;
   // Makes renames and deletions in dir durable.
   virtual Status SyncDir(const std::string& dir) = 0;
+  // Creates the directory dir (its parent must exist); a directory already there is no error.
+  virtual Status CreateDir(const std::string& dir) = 0;
+  // Removes the empty directory dir.
+  virtual Status DeleteDir(const std::string& dir) = 0;
 };
 
 // The process's POSIX file system.
@@ -73,11 +77,19 @@ class FileSystemWrapper : public FileSystem {
     return target_->FreeSpace(dir, bytes);
   }
   Status SyncDir(const std::string& dir) override { return target_->SyncDir(dir); }
+  Status CreateDir(const std::string& dir) override { return target_->CreateDir(dir); }
+  Status DeleteDir(const std::string& dir) override { return target_->DeleteDir(dir); }
   FileSystem* target() const { return target_; }
 
  private:
   FileSystem* target_;
 };
+
+// Makes bytes the whole contents of path by way of temp, a new file in the same folder: temp is
+// written and synced, then renamed over path (and the folder synced), so a failure or a power
+// cut leaves path either as it was or whole with the new bytes. temp is removed on failure.
+Status ReplaceFile(FileSystem* fs, const std::string& path, const std::string& temp,
+                   std::string_view bytes);
 
 // Finds path in its folder whatever the letter case of its last component: the path itself when
 // it exists, else the one file of the folder whose name matches ignoring ASCII case, else path

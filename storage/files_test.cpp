@@ -9,14 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "testing/temp_files.h"
+
 namespace diduv {
 namespace {
-
-std::string MakeTempDir() {
-  std::string templ = ::testing::TempDir() + "files_test_XXXXXX";
-  char* dir = mkdtemp(templ.data());
-  return dir ? std::string(dir) + "/" : std::string();
-}
 
 void WriteFile(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "w");
@@ -26,7 +22,7 @@ void WriteFile(const std::string& path) {
 }
 
 TEST(FilesTest, FileExistsForAnyFileButADirectory) {
-  const std::string dir = MakeTempDir();
+  const std::string dir = testing::MakeTempDir("files_test_");
   ASSERT_FALSE(dir.empty());
   WriteFile(dir + "ZYMSRCP.DBF");
   WriteFile(dir + ".hidden");

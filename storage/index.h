@@ -39,6 +39,11 @@ bool Found();
 // Rebuilds every open index of the current area and reopens them in their slots.
 void REINDEX();
 
+// The key as an index opened or built under name (with its options, "RCPLID DESCENDING") stores
+// it: cut to 100 characters, then replaced by its Soundex code or complemented byte by byte. A
+// complemented key given back gives the key it was made from.
+std::string StoredIndexKey(std::string_view key, std::string_view name);
+
 // The 4-character Soundex code of a text ("S530" for Smith and Smyth).
 std::string Soundex(std::string_view text);
 

@@ -412,6 +412,13 @@ std::string TransformKey(std::string key, const IndexOptions& options) {
   return key;
 }
 
+std::string StoredIndexKey(std::string_view key, std::string_view name) {
+  std::string file_name;
+  IndexOptions options;
+  SplitIndexName(name, &file_name, &options);
+  return TransformKey(std::string(key), options);
+}
+
 std::string Soundex(std::string_view text) {
   // Digits of A..Z: vowels and H, W, Y 0; B F P V 1; C G J K Q S X Z 2; D T 3; L 4; M N 5; R 6.
   static const char kDigits[] = "01230120022455012623010202";
@@ -778,13 +785,13 @@ void IndexReposition(WorkArea& area) {
   }
 }
 
-bool IndexFlushNoCache(WorkArea& area) {
+bool IndexFlushAll(WorkArea& area) {
   IndexSet* set = area.indexes.get();
   if (set == nullptr) return true;
   bool ok = true;
   for (int i = 1; i <= kMaxIndexOrder; ++i) {
     OpenIndex* ix = set->At(i);
-    if (ix != nullptr && ix->options.nocache && !WriteBack(*ix, /*sync=*/true)) ok = false;
+    if (ix != nullptr && !WriteBack(*ix, /*sync=*/true)) ok = false;
   }
   return ok;
 }

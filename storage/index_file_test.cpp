@@ -616,18 +616,19 @@ TEST_F(IndexFileTest, ReindexAfterPackKeepsSlotsOptionsAndOrder) {
   EXPECT_EQ(Walk(), (std::vector<int32_t>{3, 2, 4, 1}));
   EXPECT_EQ(CheckIndFile(memory_.Contents(kNameFile), TableKeys(NameKey(), true)), "");
   EXPECT_EQ(CheckIndFile(memory_.Contents(kIdFile), TableKeys(IdKey())), "");
-  // Still NOCACHE: an append reaches the header at the commit, with IndexCommit off.
+  // Still NOCACHE: with IndexCommit off (and writes going to the files at once) its header
+  // reaches the file with every update, the other's only at a commit or on closing.
+  SetCommitOnWrite(true);
   Add(70, "EVANS");
-  Commit();
   IndImage im;
   std::string why;
   ASSERT_TRUE(DecodeInd(memory_.Contents(kNameFile), &im, &why));
   EXPECT_EQ(im.header.covered, 5u);
   ASSERT_TRUE(DecodeInd(memory_.Contents(kIdFile), &im, &why));
-  EXPECT_EQ(im.header.covered, 4u) << "the other index writes its header when closed";
-  CloseDatabases();
+  EXPECT_EQ(im.header.covered, 4u);
+  Commit();
   ASSERT_TRUE(DecodeInd(memory_.Contents(kIdFile), &im, &why));
-  EXPECT_EQ(im.header.covered, 5u);
+  EXPECT_EQ(im.header.covered, 5u) << "a commit writes every index back";
 }
 
 TEST_F(IndexFileTest, ReindexErrors) {

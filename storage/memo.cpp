@@ -162,6 +162,59 @@ Status FinishInterruptedPack(WorkArea& area, const std::string& dbt_path) {
   return s;
 }
 
+// The offset just past the memo that ends last among those the records of the table refer to,
+// deleted records included; kMemoBlockSize when none refers to one. A number that names no block
+// of the file refers to nothing. False when the records could not be read (nothing is raised).
+bool EndOfReferencedMemos(WorkArea& area, MemoFile& memo, uint64_t* end) {
+  uint64_t size = 0;
+  if (!memo.Size(&size).ok()) return false;
+  const uint64_t blocks = (size + kMemoBlockSize - 1) / kMemoBlockSize;
+  std::vector<const FieldDescriptor*> memo_fields;
+  for (const FieldDescriptor& f : area.fields) {
+    if (f.type == 'M') memo_fields.push_back(&f);
+  }
+  uint32_t last = 0;
+  const uint32_t run = RecordRunLength(area);
+  std::string records;
+  for (uint32_t first = 1; first <= area.record_count; first += run) {
+    const uint32_t n = std::min(run, area.record_count - first + 1);
+    records.resize(size_t{n} * area.record_length);
+    size_t got = 0;
+    const uint64_t offset = area.header_length + uint64_t{first - 1} * area.record_length;
+    if (!area.file->Read(offset, records.size(), records.data(), &got).ok() ||
+        got < records.size()) {
+      return false;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+      const std::string_view record(records.data() + size_t{i} * area.record_length,
+                                    area.record_length);
+      for (const FieldDescriptor* f : memo_fields) {
+        MemoBlock block = 0;
+        FieldToMember(*f, record.substr(f->offset, f->length), MemoMember(block));
+        if (block > 0 && static_cast<uint64_t>(block) < blocks) {
+          last = std::max(last, static_cast<uint32_t>(block));
+        }
+      }
+    }
+  }
+  if (last == 0) {
+    *end = kMemoBlockSize;
+    return true;
+  }
+  return memo.EndOf(last, end).ok();
+}
+
+// USE's recovery of the memo file (memo_internal.h, NOTES 5): what lies past the last memo a
+// record refers to is given back. Only a file holding more than the empty file's bytes is looked
+// at; a failure is not reported (the memos the records refer to stay whatever happens, and new
+// memos go after the end of the file).
+void GiveBackUnreferencedMemos(WorkArea& area, MemoFile& memo) {
+  uint64_t size = 0;
+  if (!memo.Size(&size).ok() || size <= kEmptyMemoFileSize) return;
+  uint64_t end = 0;
+  if (EndOfReferencedMemos(area, memo, &end)) (void)memo.GiveBackAfter(end);
+}
+
 }  // namespace
 
 // --- Memo services of the engine ---
@@ -183,6 +236,7 @@ bool OpenMemoFile(WorkArea& area) {
     RaiseError(s.code(), "Memo file not found: " + path + " [USE or PACK]");
     return false;
   }
+  GiveBackUnreferencedMemos(area, *memo);
   area.memo.reset(memo.release());
   return true;
 }

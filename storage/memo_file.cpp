@@ -152,7 +152,7 @@ Status MemoFile::ReadAt(uint64_t offset, uint64_t size, std::string_view* bytes)
 }
 
 Status MemoFile::Walk(uint32_t block, const std::function<bool(std::string_view)>& consume,
-                      uint32_t* blocks) {
+                      uint32_t* blocks, uint64_t* bytes) {
   uint64_t size = 0;
   Status s = Size(&size);
   if (!s.ok()) return s;
@@ -177,6 +177,47 @@ Status MemoFile::Walk(uint32_t block, const std::function<bool(std::string_view)
     offset += n;
   }
   if (blocks != nullptr) *blocks = static_cast<uint32_t>(BlocksFor(seen));
+  if (bytes != nullptr) *bytes = seen;
+  return s;
+}
+
+Status MemoFile::EndOf(uint32_t block, uint64_t* end) {
+  uint64_t bytes = 0;
+  Status s = Walk(
+      block, [](std::string_view) { return true; }, nullptr, &bytes);
+  if (s.ok()) *end = uint64_t{block} * kMemoBlockSize + bytes;
+  return s;
+}
+
+Status MemoFile::SizeAndHeader(uint64_t* size, std::string* header_bytes, MemoHeader* header) {
+  read_size_ = 0;  // the read-ahead does not follow writes
+  Status s = Size(size);
+  if (s.ok()) s = ReadHeaderFields(header_bytes);
+  if (s.ok()) *header = DecodeMemoHeader(*header_bytes);
+  return s;
+}
+
+Status MemoFile::GiveBackAfter(uint64_t end) {
+  uint64_t size = 0;
+  std::string header_bytes;
+  MemoHeader header;
+  Status s = SizeAndHeader(&size, &header_bytes, &header);
+  if (!s.ok()) return s;
+  const bool no_memo = end <= kMemoBlockSize;
+  const uint64_t keep = no_memo ? kEmptyMemoFileSize : end;
+  const uint64_t next_free = no_memo ? 1 : BlocksFor(end);
+  if (size <= keep) return Status::OK();
+  if (next_free > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+    return Status::Corruption("the memo file is full", 1004);
+  }
+  dirty_ = true;
+  s = file_->Truncate(no_memo ? kMemoBlockSize : end);
+  if (s.ok() && no_memo) s = file_->Write(kMemoBlockSize, std::string_view(&kMemoEndMark, 1));
+  header.next_free = static_cast<uint32_t>(next_free);
+  EncodeMemoHeader(header, &header_bytes);
+  if (s.ok()) s = file_->Write(0, header_bytes);
+  if (s.ok()) s = Sync();
+  ForgetKnown();  // whatever reached the file, it is asked again
   return s;
 }
 
@@ -206,13 +247,11 @@ Status MemoFile::AppendMemo(std::string_view body, uint32_t given_up, bool sync,
 
 Status MemoFile::AppendWith(const std::function<Status(const ChunkSink&)>& produce,
                             uint32_t given_up, bool sync, uint32_t* block) {
-  read_size_ = 0;  // the read-ahead does not follow writes
   uint64_t size = 0;
-  Status s = Size(&size);
   std::string header_bytes;
-  if (s.ok()) s = ReadHeaderFields(&header_bytes);
+  MemoHeader header;
+  Status s = SizeAndHeader(&size, &header_bytes, &header);
   if (!s.ok()) return s;
-  MemoHeader header = DecodeMemoHeader(header_bytes);
   uint32_t start = 0;
   s = NewMemoBlock(size, header.next_free, &start);
   if (!s.ok()) return s;

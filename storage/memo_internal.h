@@ -14,6 +14,11 @@
 // 4. While the file is open only this object writes it (one table is open in one area), so its
 //    size and header are asked of the file once and then followed through our own writes. After
 //    a write that failed both are asked again, since how much of it reached the file is unknown.
+// 5. A memo text is on disk before the record that refers to it (the table's commit syncs the
+//    memo file first), so after a run that ended without a commit the file may hold memos past the
+//    last one any committed record refers to, and a header whose next free block points past
+//    them. Opening the table gives them back (GiveBackAfter, from the memo services): the file is
+//    cut after the last memo a record refers to, and its next free block set there.
 #pragma once
 
 #include <cstdint>
@@ -89,13 +94,23 @@ class MemoFile {
   // Calls consume with the memo's bytes in order, chunk by chunk (at most kWalkBlocks blocks
   // each, read at once), up to
   // but not including its 0x1A; the end of the file also ends the memo. Stops early when consume
-  // returns false. *blocks (when given) receives how many blocks were read.
+  // returns false. *blocks (when given) receives how many blocks were read, *bytes how many bytes
+  // from the memo's start, its 0x1A included.
   // REQUIRES: CheckBlock(block) is ok.
   Status Walk(uint32_t block, const std::function<bool(std::string_view)>& consume,
-              uint32_t* blocks = nullptr);
+              uint32_t* blocks = nullptr, uint64_t* bytes = nullptr);
 
   // The number of blocks the memo at block occupies, up to and including the one with its 0x1A.
   Status BlockSpan(uint32_t block, uint32_t* blocks);
+  // The offset just past the memo's 0x1A (the end of the file when it has none).
+  // REQUIRES: CheckBlock(block) is ok.
+  Status EndOf(uint32_t block, uint64_t* end);
+
+  // Gives back the bytes past end (NOTES 5): end is the offset just past the last memo a record
+  // refers to, kMemoBlockSize when none does. The file is cut there (a file left with no memo
+  // keeps the lone end mark of an empty one), the header's next free block becomes the first
+  // block after end, and the file is synced. A file with nothing past end is not written.
+  Status GiveBackAfter(uint64_t end);
 
   // Appends a new memo whose text (line ends included, no 0x1A) is body, and returns its first
   // block. The header's next free block becomes the new end of the file in whole blocks and
@@ -122,6 +137,8 @@ class MemoFile {
   static constexpr size_t kReadAhead = 64 * 1024;
 
   Status ReadHeaderFields(std::string* bytes);
+  // The file's size and its header (the bytes and their values), before a write.
+  Status SizeAndHeader(uint64_t* size, std::string* header_bytes, MemoHeader* header);
   // Forgets the size and header known, after a write whose outcome is not known.
   void ForgetKnown() {
     size_known_ = false;

@@ -12,18 +12,12 @@
 #include "storage/error_state.h"
 #include "storage/memo.h"
 #include "storage/text.h"
+#include "testing/temp_files.h"
 
 namespace diduv {
 namespace {
 
 constexpr const char* kPython = "/usr/bin/python3";
-
-std::string MakeTempDir() {
-  std::string templ = ::testing::TempDir() + "memo_interop_test_XXXXXX";
-  char* dir = mkdtemp(templ.data());
-  EXPECT_NE(dir, nullptr);
-  return std::string(dir) + "/";
-}
 
 struct NoteRecord : RecordBuffer {
   int32_t ID = 0;
@@ -80,7 +74,7 @@ class MemoInteropTest : public ::testing::Test {
   void SetUp() override {
     InitEngine();
     SetHaltOnError(false);
-    dir_ = MakeTempDir();
+    dir_ = testing::MakeTempDir("memo_interop_test_");
   }
   void TearDown() override {
     CloseAllAreas();

@@ -61,6 +61,28 @@ TEST_P(PowerCutTest, EveryCutLeavesTheRecordsOfBeforeOrAfter) {
               HasFailure() ? "" : ", each survived with nothing lost");
 }
 
+// The same with the program killed at each write instead: what it wrote stays, synced or not, and
+// the next open must cut what no commit covers (records past the header's count, memo texts past
+// the last one a record refers to) so that the table shows the records of before or after.
+TEST_P(PowerCutTest, EveryKillLeavesTheRecordsOfBeforeOrAfter) {
+  const Operation& op = GetParam();
+  const Rows before = Run([] {}, 0).rows;
+  const Rows after = Run(op.run, 0).rows;
+  int n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE(std::string(op.name) + ", killed at write " + std::to_string(n));
+    const Outcome out =
+        RunWithCrash(start_, n, Crash::kKill, [&op](FaultFileSystem&) { op.run(); });
+    if (!out.fired) break;
+    EXPECT_TRUE(out.rows == before || out.rows == after)
+        << "before: " << Describe(before) << "\nafter:  " << Describe(after)
+        << "\nfound:  " << Describe(out.rows);
+    if (HasFailure()) break;
+  }
+  std::printf("[ kill ] %s: %d kill points%s\n", op.name, n - 1,
+              HasFailure() ? "" : ", each left the records of before or after");
+}
+
 // The covered count in an index header (bytes 13 to 16).
 uint32_t CoveredCount(const std::string& ind) {
   uint32_t n = 0;

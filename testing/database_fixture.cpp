@@ -19,6 +19,7 @@
 #include "storage/memo.h"
 #include "storage/text.h"
 #include "testing/program_state.h"
+#include "testing/table_files.h"
 
 namespace diduv::testing {
 
@@ -61,6 +62,7 @@ DatabaseTest::DatabaseTest() {
 DatabaseTest::~DatabaseTest() {
   SetErrorReporter(before_);
   ResetProgramState();
+  if (KeepTestFiles()) return;
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }
@@ -95,6 +97,16 @@ void DatabaseTest::AddRecipe(int32_t id, const std::string& name, const std::str
   Recipe().ID_RCP = id;
   Recipe().NAM_RCP = name;
   Recipe().CAT_RCP = category;
+  Append();
+  ASSERT_EQ(ErrorCode(), 0) << ReportTexts();
+}
+
+void DatabaseTest::AddRecipeWithText(int32_t id, const std::string& name, const std::string& text) {
+  Select(kRecipeArea);
+  ClearRecord();
+  Recipe().ID_RCP = id;
+  Recipe().NAM_RCP = name;
+  Recipe().TXT_RCP = WriteMemoText(text, 80);
   Append();
   ASSERT_EQ(ErrorCode(), 0) << ReportTexts();
 }
@@ -186,7 +198,7 @@ std::map<std::string, std::string> DirectoryFiles(const std::string& dir) {
 void PutBack(const std::string& dir, const std::map<std::string, std::string>& files) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (!files.count(entry.path().string())) std::filesystem::remove(entry.path(), ec);
+    if (!files.count(entry.path().string())) std::filesystem::remove_all(entry.path(), ec);
   }
   for (const auto& [path, bytes] : files) WriteBytes(path, bytes);
 }
@@ -210,39 +222,85 @@ std::string DatabaseSnapshot() {
   return all;
 }
 
-void DatabaseTest::ExpectBeforeOrAfterAtEveryFailedWrite(const std::function<void()>& operation) {
-  Close();
-  const std::map<std::string, std::string> start = DirectoryFiles(dir_);
-  auto open_fresh = [this](FileSystem* fs) {
-    ResetProgramState();
-    SetErrorReporter([this](const ErrorReport& r) { reports_.push_back(r); });
-    InitEngine(fs);
-    SetDataDirectory(dir_);
-    reports_.clear();
-    Open();
-  };
-  open_fresh(nullptr);
+void DatabaseTest::OpenFresh(FileSystem* fs, const std::function<void()>& start) {
+  ResetProgramState();
+  SetErrorReporter([this](const ErrorReport& r) { reports_.push_back(r); });
+  InitEngine(fs);
+  SetDataDirectory(dir_);
+  reports_.clear();
+  if (start) start();
+  Open();
+}
+
+std::pair<std::string, std::string> DatabaseTest::SnapshotsAround(
+    const std::function<void()>& operation, const std::function<void()>& start) {
+  OpenFresh(nullptr, start);
   const std::string before = DatabaseSnapshot();
   operation();
   Close();
-  open_fresh(nullptr);
+  OpenFresh(nullptr, start);
   const std::string after = DatabaseSnapshot();
-  ASSERT_NE(before, after) << "the operation changed nothing";
+  EXPECT_NE(before, after) << "the operation changed nothing";
   Close();
+  return {before, after};
+}
+
+void DatabaseTest::ExpectBeforeOrAfterAtEveryFailedWrite(const std::function<void()>& operation) {
+  Close();
+  const std::map<std::string, std::string> start = DirectoryFiles(dir_);
+  const auto [before, after] = SnapshotsAround(operation, nullptr);
+  if (HasFailure()) return;
 
   for (int n = 1;; ++n) {
     SCOPED_TRACE("writes failing from write " + std::to_string(n));
     PutBack(dir_, start);
     FaultFileSystem faulty(DefaultFileSystem());
-    open_fresh(&faulty);
+    OpenFresh(&faulty, nullptr);
     faulty.FailWrite(n, FaultFileSystem::Persistence::kPersistent);
     operation();
     const bool fired = faulty.fault_fired();
     faulty.ClearFaults();
     Close();
-    open_fresh(nullptr);
+    OpenFresh(nullptr, nullptr);
     const std::string now = DatabaseSnapshot();
     EXPECT_TRUE(now == before || now == after) << "after write " << n << " failed:\n" << now;
+    for (int area = kRecipeArea; area <= kStyleArea; ++area) {
+      Select(area);
+      EXPECT_TRUE(TableFilesAsTheirHeadersSay()) << "after write " << n << " failed";
+    }
+    if (!fired || HasFailure()) break;
+    Close();
+  }
+  reports_.clear();
+}
+
+void DatabaseTest::ExpectBeforeOrAfterAtEveryPowerCut(const std::function<void()>& operation,
+                                                      const std::function<void()>& start) {
+  Close();
+  const std::map<std::string, std::string> files = DirectoryFiles(dir_);
+  const auto [before, after] = SnapshotsAround(operation, start);
+  if (HasFailure()) return;
+
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("power cut at write " + std::to_string(n));
+    PutBack(dir_, files);
+    bool fired = false;
+    {
+      FaultFileSystem faulty(DefaultFileSystem());
+      OpenFresh(&faulty, start);
+      faulty.CutPower(n, n % 2 == 0 ? 5 : 0);
+      operation();
+      fired = faulty.fault_fired();
+      faulty.DropUnsyncedData();
+      InitEngine(nullptr);  // the program is gone: its open tables are dropped unwritten
+    }
+    OpenFresh(nullptr, start);
+    const std::string now = DatabaseSnapshot();
+    EXPECT_TRUE(now == before || now == after) << "after the cut at write " << n << ":\n" << now;
+    for (int area = kRecipeArea; area <= kStyleArea; ++area) {
+      Select(area);
+      EXPECT_TRUE(TableFilesAsTheirHeadersSay()) << "after the cut at write " << n;
+    }
     if (!fired || HasFailure()) break;
     Close();
   }

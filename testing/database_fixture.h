@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/engine.h"
@@ -56,6 +57,8 @@ class DatabaseTest : public ::testing::Test {
   // Appends a recipe (area 1) with the given ID, name and category; the buffer's other fields
   // blank.
   void AddRecipe(int32_t id, const std::string& name, const std::string& category = "");
+  // Appends a recipe (area 1) with its text (lines ended by CR LF) as the TXT_RCP memo.
+  void AddRecipeWithText(int32_t id, const std::string& name, const std::string& text);
   // Appends a log entry (area 2); start is a date text such as "03/14/1994" or "".
   void AddLog(int32_t id, int32_t recipe, const std::string& start);
   // Appends a hop addition (area 3).
@@ -72,16 +75,35 @@ class DatabaseTest : public ::testing::Test {
   // was, the tables opened through a fault-injecting file system, the n-th write of operation
   // made to fail (and every one after it), the program's end path run (the tables closed), and
   // the tables opened again: they must hold what they held before operation, or what they hold
-  // after it ran without a fault. Stops at the first n that operation does not reach. The
-  // program state is reset between the runs; the tables are open again at the end, as operation
-  // left them when it ran without a fault.
+  // after it ran without a fault, and no table or memo file more than its header says. Stops at the
+  // first n that operation does not reach. The program state is reset between the runs; the tables
+  // are open again at the end, as operation left them when it ran without a fault.
   void ExpectBeforeOrAfterAtEveryFailedWrite(const std::function<void()>& operation);
+
+  // The power-cut loop over operation, which runs on the open tables as the write-fault loop's
+  // does. For n = 1, 2, ...: the data directory is put back as it was (folders made meanwhile
+  // removed), the tables opened through a fault-injecting file system, the power cut at the n-th
+  // write of operation (torn after five bytes at even n), everything not synced lost, and the
+  // program started again: start (when given) as the program's start runs it before the tables
+  // are opened, then the tables opened. They must hold what they held before operation, or what
+  // they hold after it ran without a cut. Stops at the first n that operation does not reach.
+  // The tables are open again at the end, as operation left them when it ran without a cut.
+  void ExpectBeforeOrAfterAtEveryPowerCut(const std::function<void()>& operation,
+                                          const std::function<void()>& start = nullptr);
 
   const std::vector<ErrorReport>& reports() const { return reports_; }
   // The reports as one text, for failure messages.
   std::string ReportTexts() const;
 
  private:
+  // The program state reset, the engine on fs (the POSIX one when null), start run when given,
+  // then the tables opened: the program's start.
+  void OpenFresh(FileSystem* fs, const std::function<void()>& start);
+  // The snapshots of the tables before and after operation run without a fault (it must change
+  // them); the directory is left as operation made it, the tables closed.
+  std::pair<std::string, std::string> SnapshotsAround(const std::function<void()>& operation,
+                                                      const std::function<void()>& start);
+
   std::string dir_;
   std::vector<ErrorReport> reports_;
   ErrorReporter before_;

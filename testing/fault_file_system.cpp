@@ -105,12 +105,33 @@ Status MemoryFileSystem::List(const std::string& dir, std::vector<std::string>* 
   return Status::OK();
 }
 
+std::map<std::string, std::string> MemoryFileSystem::FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  (void)List(dir, &names);
+  const std::string folder = WithoutTrailingSlash(dir) + "/";
+  std::map<std::string, std::string> files;
+  for (const std::string& name : names) files[folder + name] = Contents(folder + name);
+  return files;
+}
+
 Status MemoryFileSystem::FreeSpace(const std::string&, uint64_t* bytes) {
   *bytes = uint64_t{1} << 40;
   return Status::OK();
 }
 
 Status MemoryFileSystem::SyncDir(const std::string&) { return Status::OK(); }
+
+Status MemoryFileSystem::CreateDir(const std::string&) { return Status::OK(); }
+
+Status MemoryFileSystem::DeleteDir(const std::string& dir) {
+  const std::string prefix = WithoutTrailingSlash(dir) + "/";
+  for (const auto& [path, data] : files_) {
+    if (path.compare(0, prefix.size(), prefix) == 0) {
+      return Status::IoError(dir + ": the folder is not empty", 5);
+    }
+  }
+  return Status::OK();
+}
 
 std::string MemoryFileSystem::Contents(const std::string& path) const {
   auto it = files_.find(path);
@@ -190,7 +211,11 @@ class FaultFile : public File {
       fs_->fired_ = true;
       return Status::IoError(path_ + ": injected truncate failure", 29);
     }
-    return inner_->Truncate(size);
+    uint64_t before = 0;
+    if (fs_->has_space_limit_ && !inner_->Size(&before).ok()) before = 0;
+    Status s = inner_->Truncate(size);
+    if (s.ok() && before > size) fs_->GiveBackSpace(before - size);
+    return s;
   }
 
   Status Size(uint64_t* size) override {
@@ -308,12 +333,28 @@ void FaultFileSystem::Track(const std::string& path) {
   durable_.emplace(path, std::move(d));
 }
 
+uint64_t FaultFileSystem::SizeOf(const std::string& path) {
+  std::unique_ptr<File> file;
+  uint64_t size = 0;
+  if (!target()->Exists(path) || !target()->Open(path, OpenMode::kReadOnly, &file).ok() ||
+      !file->Size(&size).ok()) {
+    return 0;
+  }
+  return size;
+}
+
+void FaultFileSystem::GiveBackSpace(uint64_t bytes) {
+  if (has_space_limit_) space_left_ += bytes;
+}
+
 Status FaultFileSystem::Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) {
   if (power_off_) return PowerOffError();
   Track(path);
+  const uint64_t replaced = mode == OpenMode::kCreate && has_space_limit_ ? SizeOf(path) : 0;
   std::unique_ptr<File> inner;
   Status s = target()->Open(path, mode, &inner);
   if (!s.ok()) return s;
+  GiveBackSpace(replaced);
   *file = std::make_unique<FaultFile>(this, path, std::move(inner));
   return Status::OK();
 }
@@ -322,16 +363,22 @@ bool FaultFileSystem::Exists(const std::string& path) { return target()->Exists(
 
 Status FaultFileSystem::Delete(const std::string& path) {
   if (power_off_) return PowerOffError();
+  const uint64_t size = has_space_limit_ ? SizeOf(path) : 0;
   Status s = target()->Delete(path);
-  if (s.ok()) durable_.erase(path);
+  if (s.ok()) {
+    durable_.erase(path);
+    GiveBackSpace(size);
+  }
   return s;
 }
 
 Status FaultFileSystem::Rename(const std::string& from, const std::string& to) {
   if (power_off_) return PowerOffError();
   Track(from);
+  const uint64_t replaced = has_space_limit_ && from != to ? SizeOf(to) : 0;
   Status s = target()->Rename(from, to);
   if (!s.ok()) return s;
+  GiveBackSpace(replaced);
   auto node = durable_.extract(from);
   node.key() = to;
   durable_.erase(to);
@@ -354,6 +401,16 @@ Status FaultFileSystem::FreeSpace(const std::string& dir, uint64_t* bytes) {
 Status FaultFileSystem::SyncDir(const std::string& dir) {
   if (power_off_) return PowerOffError();
   return target()->SyncDir(dir);
+}
+
+Status FaultFileSystem::CreateDir(const std::string& dir) {
+  if (power_off_) return PowerOffError();
+  return target()->CreateDir(dir);
+}
+
+Status FaultFileSystem::DeleteDir(const std::string& dir) {
+  if (power_off_) return PowerOffError();
+  return target()->DeleteDir(dir);
 }
 
 }  // namespace diduv

@@ -37,10 +37,15 @@ class MemoryFileSystem : public FileSystem {
   Status List(const std::string& dir, std::vector<std::string>* names) override;
   Status FreeSpace(const std::string& dir, uint64_t* bytes) override;
   Status SyncDir(const std::string& dir) override;
+  // Folders are implicit: every folder exists; DeleteDir refuses one that holds a file.
+  Status CreateDir(const std::string& dir) override;
+  Status DeleteDir(const std::string& dir) override;
 
   // Direct access for tests: the bytes of a file ("" when missing), and setting them.
   std::string Contents(const std::string& path) const;
   void SetContents(const std::string& path, std::string bytes);
+  // Every file of the folder dir (as List names them) by its path, with its bytes.
+  std::map<std::string, std::string> FilesIn(const std::string& dir);
 
  private:
   std::map<std::string, std::shared_ptr<std::string>> files_;
@@ -67,7 +72,8 @@ class FaultFileSystem : public FileSystemWrapper {
   // The n-th read from now returns only half of the bytes asked for, without an error.
   void ShortRead(int n, Persistence persistence = Persistence::kTransient);
   // The disk holds `bytes` more bytes of file growth: the write that goes beyond writes what fits
-  // and fails with DiskFull (code 101); FreeSpace reports what is left.
+  // and fails with DiskFull (code 101); FreeSpace reports what is left. What a truncation, a
+  // deletion or a file replaced (created over, renamed over) frees is room again.
   void SetDiskSpace(uint64_t bytes);
   // The n-th write from now writes only its first torn_bytes bytes, then the power is off:
   // every later operation fails (IoError, code 21 "Drive not ready") until DropUnsyncedData().
@@ -96,6 +102,8 @@ class FaultFileSystem : public FileSystemWrapper {
   Status List(const std::string& dir, std::vector<std::string>* names) override;
   Status FreeSpace(const std::string& dir, uint64_t* bytes) override;
   Status SyncDir(const std::string& dir) override;
+  Status CreateDir(const std::string& dir) override;
+  Status DeleteDir(const std::string& dir) override;
 
  private:
   friend class FaultFile;
@@ -120,6 +128,10 @@ class FaultFileSystem : public FileSystemWrapper {
   void Track(const std::string& path);
   // The current bytes of a file as the target holds them.
   std::string ReadWhole(const std::string& path);
+  // The size of a file of the target; 0 when it is missing.
+  uint64_t SizeOf(const std::string& path);
+  // Room again on a disk with a space limit.
+  void GiveBackSpace(uint64_t bytes);
 
   std::unique_ptr<MemoryFileSystem> memory_;
   Schedule fail_write_, fail_sync_, short_read_;

@@ -1,5 +1,6 @@
-// Helpers for the storage tests: a fresh temporary directory per test, whole-file reads and
-// writes for damaging files, and a recorder that stands in for the "Program halted." message box.
+// Helpers for the storage tests: a fresh temporary directory per test (removed at its end unless
+// DIDUV_KEEP_TEST_FILES asks to keep them), whole-file reads and writes for damaging files, and a
+// recorder that stands in for the "Program halted." message box.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,10 +8,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/engine.h"
@@ -18,7 +21,15 @@
 
 namespace diduv::testing {
 
-// A directory of its own under the test temporary directory, removed at the end.
+// Whether the tests keep the files they make, for inspection: DIDUV_KEEP_TEST_FILES set to
+// anything but "" or "0" (the test command's temporary directories are otherwise all removed).
+inline bool KeepTestFiles() {
+  const char* keep = std::getenv("DIDUV_KEEP_TEST_FILES");
+  return keep != nullptr && *keep != '\0' && std::string_view(keep) != "0";
+}
+
+// A directory of its own under the test temporary directory, removed at the end (unless
+// KeepTestFiles()).
 class TempDirectory {
  public:
   TempDirectory() {
@@ -28,6 +39,7 @@ class TempDirectory {
     path_ = pattern;
   }
   ~TempDirectory() {
+    if (KeepTestFiles()) return;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
@@ -42,12 +54,36 @@ class TempDirectory {
   std::string path_;
 };
 
+// The directories MakeTempDir made, removed when the test program ends (unless KeepTestFiles()),
+// by the process that made them: a forked child that exits leaves them to its parent.
+class TempDirectoriesOfTheRun {
+ public:
+  static void Add(const std::string& path) {
+    static TempDirectoriesOfTheRun run;
+    run.paths_.push_back(path);
+  }
+  ~TempDirectoriesOfTheRun() {
+    if (KeepTestFiles() || ::getpid() != owner_) return;
+    for (const std::string& path : paths_) {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  }
+
+ private:
+  TempDirectoriesOfTheRun() : owner_(::getpid()) {}
+  pid_t owner_;
+  std::vector<std::string> paths_;
+};
+
 // A new directory under the test temporary directory whose name starts with prefix, returned
-// with its trailing "/" so file names can be appended; left in place for inspection.
+// with its trailing "/" so file names can be appended; it stays for the rest of the test program
+// (a test may look at it after the fixture that made it is gone) and is removed at its end.
 inline std::string MakeTempDir(const std::string& prefix) {
   std::string pattern = ::testing::TempDir() + prefix + "XXXXXX";
   char* made = ::mkdtemp(pattern.data());
   EXPECT_NE(made, nullptr);
+  if (made != nullptr) TempDirectoriesOfTheRun::Add(pattern);
   return pattern + "/";
 }
 

@@ -4,11 +4,14 @@
 Each seed is a valid file of its format, as small as still shows its features: tables with and
 without memo fields and a dBase II table, memo files with one- and many-block memos and soft
 returns, an index of the fuzz harness's 12-record table, SDF files with both line ends and a
-final Ctrl-Z, settings files with every line code, and ZXF exchange files with regular and odd lines. Run it from anywhere; it writes beside
-itself.
+final Ctrl-Z, settings files with every line code, preferences files with comments, unknown keys
+and CR LF, a backup zip of the six tables (a recipe with its text, a log entry of it), and ZXF
+exchange files with regular and odd lines. Run it from anywhere; it writes beside itself.
 """
+import io
 import os
 import struct
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -154,9 +157,63 @@ def zxf_seeds():
     put("zxf", "odd_lines.zxf", odd)
 
 
+def preferences_seeds():
+    put("preferences", "defaults.ini",
+        b"# DiduV preferences: one setting a line, key=value.\n"
+        b"# backups.keep: how many automatic backups the backups folder keeps (1 to 1000).\n"
+        b"backups.keep=10\n")
+    put("preferences", "odd.ini", b"  backups.keep = 3 \r\ncolour.scale=EBC\nno setting\n=x\nbackups.keep=4")
+
+
+def backup_seed():
+    # The six tables as DiduV makes them, each with its first record; no indexes (a restore builds
+    # them at the next start).
+    n = lambda name, width, dec=0: (name, "N", width, dec)
+    c = lambda name, width: (name, "C", width, 0)
+    d = lambda name: (name, "D", 8, 0)
+    m = lambda name: (name, "M", 10, 0)
+    tables = {
+        "ZYMSRCP": ([n("ID_RCP", 5), c("CDE_TYPE", 1), c("NAM_RCP", 50), c("CAT_RCP", 25),
+                     n("QTY_RCP", 4, 1), c("UOM_RCP", 7), n("TME_AGE_WK", 2), c("TXT_METHOD", 15),
+                     n("AVG_SG", 5, 3), n("AVG_FG", 5, 3), n("QTY_EFF", 3), m("TXT_RCP")],
+                    [["0", "", "", "", "0.0", "", "0", "", "0.000", "0.000", "0", "0"],
+                     ["1", "T", "Pale Ale", "", "5.0", "gallons", "2", "", "1.050", "1.010", "0",
+                      "1"]]),
+        "ZYMSLOG": ([n("ID_LOG", 5), n("ID_RCP", 5), d("DTE_ST"), n("ST_GRAV", 5, 3),
+                     d("DTE_END"), n("END_GRAV", 5, 3), n("QTY_HOP_IB", 5, 1), m("TXT_LOG")],
+                    [["0", "0", "", "0.000", "", "0.000", "0.0", "0"],
+                     ["1", "1", "19940314", "1.050", "", "0.000", "30.0", "0"]]),
+        "ZYMSHOP": ([n("ID_LOG", 5), c("NAM_HOP", 15), n("QTY_AAU", 4, 1), n("QTY_OZ", 6, 2),
+                     c("UOM_HOP", 2), n("TME_BOIL", 2)],
+                    [["0", "", "0.0", "0.00", "", "0"], ["1", "Cascade", "5.5", "1.00", "oz", "60"]]),
+        "ZYMSTST": ([n("ID_LOG", 5), n("NUM_TASTE", 2), c("NAM_JUDGE", 25), d("DTE_TASTE"),
+                     n("CDE_CLAR", 1), n("CDE_HEAD", 1), n("CDE_AROMA", 1), n("CDE_BAL", 2),
+                     n("CDE_AFTER", 1), n("CDE_BUBBLE", 1), n("CDE_BODY", 1), n("CDE_DRINK", 2),
+                     m("TXT_NOTES")],
+                    [["0", "0", "", "", "0", "0", "0", "0", "0", "0", "0", "0", "0"]]),
+        "ZYMSMALT": ([c("NAM_MALT", 25), n("QTY_OG", 5, 3), n("QTY_LOV", 5, 1), ("SWT_MASH", "L", 1, 0)],
+                     [[" ", "0.000", "0.0", "F"]]),
+        "ZYMSAHA": ([c("NAM_STYLE", 25), n("MIN_GRAV", 5, 3), n("MAX_GRAV", 5, 3),
+                     n("MIN_ALC", 4, 1), n("MAX_ALC", 4, 1), n("MIN_IBU", 3), n("MAX_IBU", 3),
+                     n("MIN_SRM", 5, 1), n("MAX_SRM", 5, 1)],
+                    [[" ", "0.000", "0.000", "0.0", "0.0", "0", "0", "0.0", "0.0"]]),
+    }
+    zipped = io.BytesIO()
+    with zipfile.ZipFile(zipped, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, (fields, records) in tables.items():
+            memo = any(f[1] == "M" for f in fields)
+            z.writestr(name + ".DBF", dbf(fields, [(False, r) for r in records], memo))
+            if memo:
+                body = [b"Pale malt 8 lb\r\nCascade 1 oz\r\n"] if name == "ZYMSRCP" else []
+                z.writestr(name + ".DBT", dbt(body)[0] if body else bytes([1]) + bytes(511) + b"\x1a")
+    put("backup", "six_tables.zip", zipped.getvalue())
+
+
 dbf_seeds()
 dbt_seeds()
 ind_seed()
 sdf_seeds()
 settings_seeds()
+preferences_seeds()
+backup_seed()
 zxf_seeds()
