@@ -12,6 +12,7 @@ of each is written as JSON, and both sides must have stored every recipe.
     run_beerxml.py DIDUV OUT.json [COUNT [RUNS]]
 """
 
+import argparse
 import json
 import os
 import re
@@ -65,11 +66,13 @@ def brewtarget_recipes(user_dir):
 
 
 def main():
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    diduv, out = sys.argv[1], sys.argv[2]
-    count = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
-    runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("diduv")
+    parser.add_argument("out")
+    parser.add_argument("count", nargs="?", type=int, default=1000)
+    parser.add_argument("runs", nargs="?", type=int, default=5)
+    args = parser.parse_args()
+    diduv, out, count, runs = args.diduv, args.out, args.count, args.runs
     scratch = tempfile.mkdtemp(prefix="diduv-beerxml-")
     try:
         xml = os.path.join(scratch, "recipes.xml")

@@ -8,6 +8,7 @@ RUNS starts on each, turn about, offscreen; the median of each side is written a
     run_startup.py STARTUP_BENCH OUT.json [RECIPES [LOGS [RUNS]]]
 """
 
+import argparse
 import json
 import os
 import re
@@ -33,12 +34,15 @@ def start(program, data_dir):
 
 
 def main():
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    program, out = sys.argv[1], sys.argv[2]
-    recipes = int(sys.argv[3]) if len(sys.argv) > 3 else 100000
-    logs = int(sys.argv[4]) if len(sys.argv) > 4 else 10000
-    runs = int(sys.argv[5]) if len(sys.argv) > 5 else 5
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("program", help="the startup_bench program")
+    parser.add_argument("out", help="the JSON file written")
+    parser.add_argument("recipes", nargs="?", type=int, default=100000)
+    parser.add_argument("logs", nargs="?", type=int, default=10000)
+    parser.add_argument("runs", nargs="?", type=int, default=5)
+    args = parser.parse_args()
+    program, out, runs = args.program, args.out, args.runs
+    recipes, logs = args.recipes, args.logs
     scratch = tempfile.mkdtemp(prefix="diduv-startup-")
     try:
         empty = os.path.join(scratch, "empty") + "/"
