@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
 
 #include "app/program_data.h"
 #include "database/settings.h"
@@ -47,6 +48,9 @@ void MainWindowFixture::StartProgram() {
   app_ = std::make_unique<ZivuApplication>(MainWindowDeps{&launcher_, &help_});
   ASSERT_TRUE(app_->Start());
   w_ = app_->mainWindow();
+  // The frame is the active window once the About dialog has gone, as a person finds it; its
+  // keys work only then.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w_));
 }
 
 void MainWindowFixture::TearDown() {

@@ -4,7 +4,6 @@
 #include <QApplication>
 
 #include "app/program_data.h"
-#include "app/windows.h"
 #include "base/msgbox.h"
 
 namespace diduv {
@@ -24,7 +23,6 @@ bool ZivuApplication::Start() {
   }
   started_ = true;
   main_window_->SetClosedHook([] { QCoreApplication::exit(0); });
-  RegisterWindows(*main_window_);
   main_window_->SetupWindow();
   main_window_->resize(800, 600);
   main_window_->show();

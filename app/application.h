@@ -1,7 +1,8 @@
 // ZivuApplication: the application object "Zivu". It creates the main window (which builds
 // itself in the program's start order), runs the setup and shows the About dialog, runs the
 // message loop until the main window is gone, and at its end writes the settings file and
-// disposes the lists. The accelerator table 101 is the main window's key translation.
+// disposes the lists. The keys of the accelerator table are the shortcuts of the main window's
+// actions.
 #pragma once
 
 #include <memory>

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "app/data_check_dialog.h"
 #include "app/main_window.h"
 #include "app/program_data.h"
 #include "app/toolbar_data.h"
@@ -16,7 +17,6 @@
 #include "database/data_check.h"
 #include "database/preferences.h"
 #include "database/tables.h"
-#include "reference/data_check_dialog.h"
 #include "shell/seams.h"
 #include "shell/wait_cursor.h"
 
@@ -68,7 +68,7 @@ bool WithDataClosed(ZivuMainWindow& window, const char* caption,
 
 }  // namespace
 
-void ServeBackUpNow(ZivuMainWindow&, int) {
+void ServeBackUpNow(ZivuMainWindow&) {
   std::string path;
   std::string message;
   bool done = false;
@@ -84,7 +84,7 @@ void ServeBackUpNow(ZivuMainWindow&, int) {
   }
 }
 
-void ServeRestoreFromBackup(ZivuMainWindow& window, int) {
+void ServeRestoreFromBackup(ZivuMainWindow& window) {
   const std::string data = DataDirectory();
   FileRequest request;
   request.parent = &window;
@@ -135,7 +135,7 @@ void ServeRestoreFromBackup(ZivuMainWindow& window, int) {
   }
 }
 
-void ServeCheckData(ZivuMainWindow& window, int) {
+void ServeCheckData(ZivuMainWindow& window) {
   DataCheckResult check;
   {
     WaitCursor busy;

@@ -19,6 +19,7 @@
 #include "database/data_check.h"
 #include "database/records.h"
 #include "database/tables.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
 #include "storage/engine.h"
 #include "testing/temp_files.h"
@@ -32,7 +33,7 @@ class BackupCommandsAppTest : public MainWindowFixture {
     MainWindowFixture::SetUp();
     StartProgram();
     if (HasFatalFailure()) return;
-    w_->SetChildMaker(kChildRecipe, [this](ShellServices& shell, int32_t, int32_t) {
+    w_->ReplaceChildMaker(kRecipeWindowKind, [this](ShellServices& shell, const ChildRequest&) {
       child_ = new TestChild(shell, QStringLiteral("Amber Ale"));
       return child_;
     });
@@ -77,7 +78,7 @@ TEST_F(BackupCommandsAppTest, BackUpChangeRestoreThenCheckAndRepair) {
   const std::string zip = backups.front();
 
   AddRecipe(2, "Bock");
-  w_->RequestChild(kChildRecipe, 0, 0);
+  w_->RequestChild(ChildRequest{kRecipeWindowKind});
   child_->may_close = false;
   files_.answers = {QString::fromStdString(zip), QString::fromStdString(zip)};
 

@@ -39,11 +39,12 @@
 #include "database/settings.h"
 #include "database/tasting_store.h"
 #include "log/log_window.h"
+#include "log/log_windows.h"
 #include "printing/current_printer.h"
 #include "printing/print_job.h"
 #include "recipes/formulator_window.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
-#include "shell/dialog_window.h"
 #include "shell/print_preview.h"
 #include "storage/country.h"
 #include "storage/cp437.h"
@@ -158,25 +159,26 @@ class BrewingDayTest : public testing::DatabaseTest {
   W* Active() const {
     return dynamic_cast<W*>(w_->activeChild());
   }
-  QWidget* Control(int id) const {
-    return dynamic_cast<tDialogWindow*>(w_->activeChild())->control(id);
+  // The active window's control of that name in its form.
+  QWidget* Control(const char* name) const {
+    return Named<QWidget>(w_->activeChild(), QString::fromLatin1(name));
   }
-  QString Text(int id) const {
-    QWidget* control = Control(id);
+  QString Text(const char* name) const {
+    QWidget* control = Control(name);
     if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
     if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
     if (auto* box = qobject_cast<QComboBox*>(control)) return box->currentText();
     return {};
   }
-  QStringList Lines(int id) const {
+  QStringList Lines(const char* name) const {
     QStringList out;
-    auto* list = qobject_cast<QListWidget*>(Control(id));
+    auto* list = qobject_cast<QListWidget*>(Control(name));
     for (int row = 0; row < list->count(); ++row) out.push_back(list->item(row)->text());
     return out;
   }
-  void Click(int id) { qobject_cast<QPushButton*>(Control(id))->click(); }
-  void Type(int id, const QString& text) {
-    auto* field = qobject_cast<QLineEdit*>(Control(id));
+  void Click(const char* name) { qobject_cast<QPushButton*>(Control(name))->click(); }
+  void Type(const char* name, const QString& text) {
+    auto* field = qobject_cast<QLineEdit*>(Control(name));
     field->selectAll();
     QTest::keyClicks(field, text);
   }
@@ -231,25 +233,27 @@ class BrewingDayTest : public testing::DatabaseTest {
     }
     if (title == "Hop IBU Calculator") {
       // The formulator's hop came along; the calculator's OK takes the rows as they are.
-      qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
+      Named<QPushButton>(&dialog, "ok")->click();
       return dialog.result();
     }
     if (title == "Recipe Tasting Notes") {
-      qobject_cast<QPushButton*>(FindControl(&dialog, 102))->click();  // Add
+      Named<QPushButton>(&dialog, "add")->click();
       return dialog.result();
     }
     if (title == "Recipe Judging") {
       const Judging& j = judgings_[judged_++];
-      qobject_cast<QLineEdit*>(FindControl(&dialog, 101))->setText(j.judge);
-      qobject_cast<QLineEdit*>(FindControl(&dialog, 153))->setText(j.date);
+      Named<QLineEdit>(&dialog, "judge")->setText(j.judge);
+      Named<QLineEdit>(&dialog, "date")->setText(j.date);
+      const char* const groups[kRatingCount] = {"clarity", "headRetention", "aroma",
+                                                "balance", "aftertaste",    "bubbles",
+                                                "body",    "drinkability"};
       for (size_t g = 0; g < kRatingCount; ++g) {
-        constexpr int kFirstIds[kRatingCount] = {102, 107, 110, 118, 128, 133, 138, 143};
-        qobject_cast<QRadioButton*>(FindControl(&dialog, kFirstIds[g] + j.ratings[g] - 1))->click();
+        Named<QRadioButton>(&dialog, groups[g] + QString::number(j.ratings[g]))->click();
       }
       notes_ = j.notes;
-      qobject_cast<QPushButton*>(FindControl(&dialog, 154))->click();  // Notes
-      if (j.print) qobject_cast<QPushButton*>(FindControl(&dialog, 155))->click();
-      qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
+      Named<QPushButton>(&dialog, "notesButton")->click();
+      if (j.print) Named<QPushButton>(&dialog, "print")->click();
+      Named<QPushButton>(&dialog, "ok")->click();
       return dialog.result();
     }
     if (title == "Tasting Notes") {
@@ -257,7 +261,7 @@ class BrewingDayTest : public testing::DatabaseTest {
       return QDialog::Accepted;
     }
     if (title == "Print Beer Labels") {
-      qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
+      Named<QPushButton>(&dialog, "ok")->click();
       return dialog.result();
     }
     return QDialog::Accepted;
@@ -299,21 +303,21 @@ TEST_F(BrewingDayTest, FormulateLogJudgePrintExchangeAndFindItAgain) {
   w_->DispatchCommand(kCmFormulateRecipe);
   ASSERT_NE(Active<FormulatorWindow>(), nullptr);
   pick_ = {"Pale 2-Row", "Crystal 40L"};
-  Click(111);
+  Click("maltPick");
   pick_ = {"Cascade"};
-  Click(116);
-  ASSERT_EQ(Lines(110).size(), 2) << Lines(110).join('|').toStdString();
-  ASSERT_EQ(Lines(115).size(), 1);
-  auto* style = qobject_cast<QComboBox*>(Control(101));
+  Click("hopPick");
+  ASSERT_EQ(Lines("malts").size(), 2) << Lines("malts").join('|').toStdString();
+  ASSERT_EQ(Lines("hops").size(), 1);
+  auto* style = qobject_cast<QComboBox*>(Control("style"));
   ASSERT_GT(style->count(), 3);
   style->setCurrentIndex(3);
-  QTest::keyClicks(Control(102), "Brewing Day Pale");
-  Click(1);
+  QTest::keyClicks(Control("name"), "Brewing Day Pale");
+  Click("save");
   const int32_t recipe_id = Active<FormulatorWindow>()->recipeId();
   ASSERT_NE(recipe_id, 0);
-  const QString gravity = Text(108);
-  const QString ibus = Text(109);
-  const QStringList malts = Lines(110);
+  const QString gravity = Text("origGrav");
+  const QString ibus = Text("hopIbus");
+  const QStringList malts = Lines("malts");
   EXPECT_NE(gravity, "1.000");
   EXPECT_FALSE(ibus.trimmed().isEmpty());
   RecipeData saved;
@@ -329,12 +333,12 @@ TEST_F(BrewingDayTest, FormulateLogJudgePrintExchangeAndFindItAgain) {
   // Its log: a new entry with the formulator's hop, the bitterness calculated, saved.
   w_->DispatchCommand(kCmOpenLog);
   ASSERT_NE(Active<LogWindow>(), nullptr);
-  Type(101, "06/05/2027");
-  Type(102, "06/12/2027");
-  Type(103, gravity);
-  Type(104, "1.010");
+  Type("dateStarted", "06/05/2027");
+  Type("dateBottled", "06/12/2027");
+  Type("startingGravity", gravity);
+  Type("finishingGravity", "1.010");
   w_->DispatchCommand(kCmHopIbuCalculator);
-  const QString log_ibus = Text(105);
+  const QString log_ibus = Text("hopIbus");
   EXPECT_FALSE(log_ibus.trimmed().isEmpty());
   w_->DispatchCommand(kCmSave);
   EXPECT_EQ(boxes_.shown.back().text, "Log Entry has been saved");
@@ -413,12 +417,12 @@ TEST_F(BrewingDayTest, FormulateLogJudgePrintExchangeAndFindItAgain) {
   EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const std::string& line) {
     return line.find("Brewing Day Pale") != std::string::npos;
   }));
-  w_->RequestChild(kChildFormulator, recipe_id, 0);
+  w_->RequestChild({kFormulatorKind, recipe_id});
   ASSERT_NE(Active<FormulatorWindow>(), nullptr);
-  EXPECT_EQ(Text(102), "Brewing Day Pale");
-  EXPECT_EQ(Text(108), gravity);
-  EXPECT_EQ(Text(109), ibus);
-  EXPECT_EQ(Lines(110), malts);
+  EXPECT_EQ(Text("name"), "Brewing Day Pale");
+  EXPECT_EQ(Text("origGrav"), gravity);
+  EXPECT_EQ(Text("hopIbus"), ibus);
+  EXPECT_EQ(Lines("malts"), malts);
   EXPECT_EQ(Utf8(Printed([this] { w_->DispatchCommand(kCmPrint); }, "again.pdf")), scripted_recipe);
   LogEntryData entry;
   ASSERT_TRUE(LoadLogEntry(log_id, &entry));

@@ -1,48 +1,22 @@
-// The one command table: menu 101, accelerator table 101 and who serves each command, one row per
-// command. The main window builds its menu bar, its actions with their initial states, its key
-// translation and its dispatch from these rows, so adding a command is adding a row.
-//
-// Every command reaches the active child window first (ChildWindow::HandleCommand); a command the
-// child does not take goes to the row's server. A row without a server is served by child windows
-// only (Save, Print, Find, ...): the recipe, formulator and log windows enable it while they are
-// active.
-//
-// Menu texts are stored as in the menu resource: "\t" before a key name, "\b" (character 8)
-// before a key name that is right-aligned. On screen both become Qt's tab, which puts the key name
-// in the menu's shortcut column.
+// The frame's rows of the one command table and how the frame shows a row. The window folders add
+// their rows through their registration functions (shell/window_registry.h); the main window adds
+// these, for the commands it serves itself (Exit, the Edit commands on the field that has the
+// focus, the sort order and the toolbar position, packing, the external editor, the calculator
+// and calendar, the Window menu, help), and for Save, Save to File and Print, which every child
+// window serves. It builds its menu bar and one QAction per row from the whole table: the menu
+// text, the key as the action's shortcut, the initial state and the dispatch of the command.
 #pragma once
 
-#include <QKeySequence>
 #include <QString>
-#include <vector>
+
+#include "shell/window_registry.h"
 
 namespace diduv {
 
 class ZivuMainWindow;
 
-// Serves command in the main window when no child window took it.
-using CommandServer = void (*)(ZivuMainWindow& window, int command);
-
-struct CommandRow {
-  int id = 0;
-  // The popup path of the item in menu 101, popups separated by "/" ("&Options/E&xport"). Popups
-  // appear in the order of their first row.
-  const char* menu = "";
-  const char* text = "";  // the menu text as stored
-  // The accelerator key in QKeySequence's portable form ("Alt+N"), "" for none.
-  const char* key = "";
-  bool separator_before = false;   // a separator line stands before the item
-  bool grayed = false;             // grayed in the menu resource
-  bool grayed_at_setup = false;    // needs a child window: grayed when the frame is set up
-  bool checkable = false;          // carries a check mark that its command sets
-  bool checked = false;            // the initial check mark
-  CommandServer server = nullptr;  // null: child windows only
-};
-
-// The rows in menu order.
-const std::vector<CommandRow>& CommandTable();
-// The row of command, or null.
-const CommandRow* FindCommandRow(int command);
+// Adds the frame's rows, served by window.
+void RegisterFrameCommands(WindowRegistry& registry, ZivuMainWindow& window);
 
 // The popups of the menu bar that are grayed as a whole in the menu resource ("&Edit").
 bool PopupGrayed(const QString& path);

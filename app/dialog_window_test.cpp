@@ -12,16 +12,19 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 #include "app/app_test_util.h"
+#include "log/log_windows.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
 namespace {
 
-// A form as uic would set it up: two fields, OK (id 1), Cancel (id 2), Help (998) and a field
-// far down the form.
+// A form as uic would set it up: two fields, OK, Cancel and Help (with their dialog ids) and a
+// field far down the form.
 class SampleWindow : public tDialogWindow {
  public:
   explicit SampleWindow(ShellServices& shell, bool ok_is_default = false) : tDialogWindow(shell) {
@@ -48,6 +51,16 @@ class SampleWindow : public tDialogWindow {
     FinishForm();
   }
   void windowActivated(bool active) override { activations.push_back(active); }
+  void okPressed() override {
+    if (on_ok) {
+      on_ok();
+    } else {
+      tDialogWindow::okPressed();
+    }
+  }
+  using ChildWindow::SetCommandHandler;
+
+  std::function<void()> on_ok;  // what OK does instead of closing
 
   QLineEdit* name;
   QLineEdit* gravity;
@@ -65,11 +78,11 @@ class DialogWindowTest : public MainWindowFixture {
     MainWindowFixture::SetUp();
     StartProgram();
     if (HasFatalFailure()) return;
-    w_->SetChildMaker(kChildLog, [this](ShellServices& shell, int32_t, int32_t) {
+    w_->ReplaceChildMaker(kLogWindowKind, [this](ShellServices& shell, const ChildRequest&) {
       window_ = new SampleWindow(shell);
       return window_;
     });
-    w_->SetChildMaker(kChildRecipe, [](ShellServices& shell, int32_t, int32_t) {
+    w_->ReplaceChildMaker(kRecipeWindowKind, [](ShellServices& shell, const ChildRequest&) {
       return new TestChild(shell, "Other");
     });
     QApplication::setActiveWindow(w_);
@@ -80,7 +93,7 @@ class DialogWindowTest : public MainWindowFixture {
   }
 
   SampleWindow* Open() {
-    w_->RequestChild(kChildLog, 1, 0);
+    w_->RequestChild({kLogWindowKind, 1});
     return window_;
   }
 
@@ -90,7 +103,7 @@ class DialogWindowTest : public MainWindowFixture {
 TEST_F(DialogWindowTest, TheFormGivesTitleDefaultButtonAndTemplateSize) {
   SampleWindow* window = Open();
   EXPECT_EQ(window->windowTitle(), "Sample Log");
-  EXPECT_EQ(window->defaultButton(), window->ok);  // no default in the form: id 1 becomes it
+  EXPECT_EQ(window->defaultButton(), window->ok);  // no default in the form: OK becomes it
   EXPECT_TRUE(window->ok->isDefault());
   EXPECT_EQ(window->templateSize(), QSize(400, 900));
   EXPECT_EQ(window->control(998), window->help);
@@ -100,7 +113,7 @@ TEST_F(DialogWindowTest, TheFormGivesTitleDefaultButtonAndTemplateSize) {
 TEST_F(DialogWindowTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
   SampleWindow* window = Open();
   int saves = 0;
-  window->setControlHandler(1, [&] { ++saves; });
+  window->on_ok = [&] { ++saves; };
   window->name->setFocus();
   QTest::keyClick(window->name, Qt::Key_Return);
   EXPECT_EQ(saves, 1);
@@ -136,7 +149,7 @@ TEST_F(DialogWindowTest, TabGoesRoundTheWindowsOwnControls) {
 TEST_F(DialogWindowTest, TheFocusChildComesBackWhenTheWindowIsActivatedAgain) {
   SampleWindow* window = Open();
   window->gravity->setFocus();
-  w_->RequestChild(kChildRecipe, 0, 0);  // another window becomes active
+  w_->RequestChild({kRecipeWindowKind});  // another window becomes active
   EXPECT_EQ(window->activations, (std::vector<bool>{true, false}));
   w_->documentArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
   EXPECT_EQ(window->activations, (std::vector<bool>{true, false, true}));
@@ -146,17 +159,14 @@ TEST_F(DialogWindowTest, TheFocusChildComesBackWhenTheWindowIsActivatedAgain) {
 TEST_F(DialogWindowTest, CommandsReachTheWindowsHandlers) {
   SampleWindow* window = Open();
   int prints = 0;
-  window->setCommandHandler(106, [&] { ++prints; });
+  window->SetCommandHandler(106, [&] { ++prints; });
   w_->DispatchCommand(106);
   EXPECT_EQ(prints, 1);
   EXPECT_FALSE(window->HandleCommand(103));
-  // A handler replaces the default of its button, and runs once a click.
-  int helps = 0;
-  window->setControlHandler(998, [&] { ++helps; });
-  window->setControlHandler(998, [&] { helps += 10; });
-  window->help->click();
-  EXPECT_EQ(helps, 10);
-  EXPECT_TRUE(help_.calls.empty());
+  // A later handler replaces the earlier one, and runs once a command.
+  window->SetCommandHandler(106, [&] { prints += 10; });
+  w_->DispatchCommand(106);
+  EXPECT_EQ(prints, 11);
 }
 
 TEST_F(DialogWindowTest, EditCommandsTheWindowLeavesActOnTheFocusedField) {

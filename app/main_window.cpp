@@ -13,10 +13,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcutEvent>
 
 #include "app/frame_layout.h"
 #include "app/owl_toolbar.h"
 #include "app/program_data.h"
+#include "app/windows.h"
 #include "base/msgbox.h"
 #include "controls/clipboard_edit.h"
 #include "controls/program_text.h"
@@ -81,10 +83,38 @@ ChildWindow* ChildOf(QMdiSubWindow* window) {
   return window == nullptr ? nullptr : dynamic_cast<ChildWindow*>(window->widget());
 }
 
-QKeySequence KeyOf(const QKeyEvent& event) {
-  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(event.key())));
-}
+// The menu bar. A key of the accelerator table that is also the mnemonic of a popup (Alt+T: Get
+// Template beside "&Tools") belongs to its command while the command is enabled, as accelerators
+// were translated before the menu saw the key; the menu bar passes such a key to the command's
+// action and opens the popup only while the command is grayed.
+class FrameMenuBar : public QMenuBar {
+ public:
+  explicit FrameMenuBar(QWidget* parent) : QMenuBar(parent) {}
+
+  // Whether key is the mnemonic of a popup of the bar.
+  bool isMnemonic(const QKeySequence& key) const {
+    for (const QAction* popup : actions()) {
+      if (QKeySequence::mnemonic(popup->text()) == key) return true;
+    }
+    return false;
+  }
+  void claimKey(const QKeySequence& key, QAction* action) { claimed_[key] = action; }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::Shortcut) {
+      auto it = claimed_.find(static_cast<QShortcutEvent*>(event)->key());
+      if (it != claimed_.end() && it->second->isEnabled()) {
+        it->second->trigger();
+        return true;
+      }
+    }
+    return QMenuBar::event(event);
+  }
+
+ private:
+  std::map<QKeySequence, QAction*> claimed_;
+};
 
 }  // namespace
 
@@ -110,6 +140,8 @@ ZivuMainWindow::ZivuMainWindow(MainWindowDeps deps) {
   client->resized = [this] { LayoutFrame(); };
   client_ = client;
   setCentralWidget(client_);
+  RegisterFrameCommands(registry_, *this);
+  RegisterWindows(registry_);
   createMenus();
   if (!opened_) return;
 
@@ -123,23 +155,29 @@ ZivuMainWindow::ZivuMainWindow(MainWindowDeps deps) {
                             ToolbarPlacementFromLetter(ToolbarPositionSetting()));
   connect(toolbar_, &OWLToolbar::commandPosted, this, &ZivuMainWindow::DispatchCommand,
           Qt::QueuedConnection);
+  toolbar_->setCommandText([this](int command) {
+    const CommandRow* row = registry_.FindCommand(command);
+    return row == nullptr ? QString() : CommandToolTip(row->text);
+  });
 
   // The printer object: the system's default printer; the program's print job opens it.
   printer_ = DefaultCurrentPrinter();
   ProgramPrintJob().SetDeviceFactory(QtPrinterDeviceFactory(&printer_));
-
-  qApp->installEventFilter(this);
 }
 
 ZivuMainWindow::~ZivuMainWindow() {
-  qApp->removeEventFilter(this);
   // The printer object goes with the main window.
   ProgramPrintJob().SetDeviceFactory(nullptr);
   if (help_ != nullptr) help_->CloseHelp();
 }
 
 void ZivuMainWindow::createMenus() {
-  for (const CommandRow& row : CommandTable()) {
+  auto* bar = new FrameMenuBar(this);
+  setMenuBar(bar);
+  const std::vector<const CommandRow*> rows = registry_.CommandsInMenuOrder();
+  for (const QString& popup : WindowRegistry::PopupOrder()) popupMenu(popup);
+  for (const CommandRow* r : rows) {
+    const CommandRow& row = *r;
     QMenu* menu = popupMenu(QString::fromLatin1(row.menu));
     if (row.separator_before) menu->addSeparator();
     QAction* action = menu->addAction(MenuDisplayText(row.text));
@@ -157,7 +195,19 @@ void ZivuMainWindow::createMenus() {
     });
     actions_[row.id] = action;
   }
-  edit_menu_ = popups_.at(QStringLiteral("&Edit"));
+  // The accelerator table: each key is its action's shortcut, live while the action is enabled
+  // and the frame is the active window (a modal dialog takes the keys while it is open).
+  for (const CommandRow* r : rows) {
+    const CommandRow& row = *r;
+    if (*row.key == '\0') continue;
+    const QKeySequence key = QKeySequence::fromString(QString::fromLatin1(row.key));
+    if (bar->isMnemonic(key)) {
+      bar->claimKey(key, actions_.at(row.id));
+    } else {
+      actions_.at(row.id)->setShortcut(key);
+    }
+  }
+  edit_menu_ = popups_.at(QString::fromLatin1(kEditMenu));
   window_menu_ = menuBar()->actions().at(kWindowMenuPosition)->menu();
   connect(window_menu_, &QMenu::aboutToShow, this, &ZivuMainWindow::updateWindowMenu);
 }
@@ -182,8 +232,8 @@ void ZivuMainWindow::SetupWindow() {
   LayoutFrame();
 
   // The commands that need a child window.
-  for (const CommandRow& row : CommandTable()) {
-    if (row.grayed_at_setup) EnableCommand(row.id, false);
+  for (const CommandRow* row : registry_.CommandsInMenuOrder()) {
+    if (row->grayed_at_setup) EnableCommand(row->id, false);
   }
 
   // The sort order.
@@ -220,8 +270,8 @@ void ZivuMainWindow::ShowAbout() {
   RunModal(dialog);
 }
 
-void ZivuMainWindow::SetChildMaker(uint8_t mode, ChildMaker maker) {
-  if (mode < child_makers_.size()) child_makers_[mode] = std::move(maker);
+void ZivuMainWindow::ReplaceChildMaker(ChildKind kind, ChildMaker maker) {
+  registry_.ReplaceChildMaker(kind, std::move(maker));
 }
 
 QWidget* ZivuMainWindow::activeChild() const {
@@ -240,8 +290,8 @@ void ZivuMainWindow::DispatchCommand(int command) {
 }
 
 bool ZivuMainWindow::HandleOwnCommand(int command) {
-  const CommandRow* row = FindCommandRow(command);
-  if (row == nullptr || row->server == nullptr) return false;
+  const CommandRow* row = registry_.FindCommand(command);
+  if (row == nullptr || !row->server) return false;
   row->server(*this, command);
   return true;
 }
@@ -384,11 +434,18 @@ EditCommandTargets ZivuMainWindow::EditTargets() {
 
 void ZivuMainWindow::ShowHelp(int32_t context) { help_->ShowContext(context); }
 
-QWidget* ZivuMainWindow::CreateChild() {
-  if (mdi_ == nullptr || child_mode_ >= child_makers_.size() || !child_makers_[child_mode_]) {
+QWidget* ZivuMainWindow::RequestChild(const ChildRequest& request) {
+  if (mdi_ == nullptr) return nullptr;
+  const ChildMaker* maker = registry_.FindMaker(request.kind);
+  if (maker == nullptr) {
+    // A request no folder registered a window for: the program's fault, said as it is.
+    const std::string kind(request.kind.name);
+    qCritical("No window is registered for the child request \"%s\".", kind.c_str());
+    MsgBox("DiduV has no window of the kind \"" + kind + "\" to open.", "Program error",
+           {MsgButtons::kOk, MsgIcon::kStop});
     return nullptr;
   }
-  QWidget* widget = child_makers_[child_mode_](*this, child_parameter1_, child_parameter2_);
+  QWidget* widget = (*maker)(*this, request);
   if (widget == nullptr) return nullptr;
   auto* frame = new ChildFrame;
   frame->setWidget(widget);
@@ -400,11 +457,23 @@ QWidget* ZivuMainWindow::CreateChild() {
   return widget;
 }
 
-QWidget* ZivuMainWindow::OpenRecipeMessage(uint16_t wparam, int32_t lparam) {
-  if (wparam == 0) child_mode_ = kChildRecipe;
-  if (wparam == 1) child_mode_ = kChildFormulator;
-  child_parameter1_ = lparam;
-  return CreateChild();
+QWidget* ZivuMainWindow::ShowRecipe(int32_t recipe_id) {
+  if (mdi_ == nullptr || recipe_id == 0) return nullptr;
+  for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+    if (ChildWindow* child = ChildOf(window); child && child->RecipeNumber() == recipe_id) {
+      if (window->isMinimized()) window->showNormal();
+      mdi_->setActiveSubWindow(window);
+      return window->widget();
+    }
+  }
+  return RequestChild({registry_.recipeViewer(), recipe_id});
+}
+
+int32_t ZivuMainWindow::ActiveRecipeNumber() const {
+  QMdiSubWindow* window = mdi_ == nullptr ? nullptr : mdi_->activeSubWindow();
+  if (window == nullptr || window->isMinimized()) return 0;
+  ChildWindow* child = ChildOf(window);
+  return child == nullptr ? 0 : child->RecipeNumber();
 }
 
 DatabaseSession& ZivuMainWindow::Session() { return CurrentSession(); }
@@ -593,34 +662,6 @@ void ZivuMainWindow::RequestTermination() {
     return;
   }
   close();
-}
-
-bool ZivuMainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-    if (translateAccelerator(watched, event)) return true;
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
-bool ZivuMainWindow::translateAccelerator(QObject* watched, QEvent* event) {
-  // The message loop's accelerator translation: a key of table 101 pressed in the frame or one
-  // of its child windows becomes its command, unless its menu item is grayed (then the key goes
-  // on to the control, so editing keys keep working).
-  if (!watched->isWidgetType()) return false;
-  auto* widget = static_cast<QWidget*>(watched);
-  if (widget->window() != this || QApplication::activeModalWidget() != nullptr) return false;
-  auto* key_event = static_cast<QKeyEvent*>(event);
-  const QKeySequence key = KeyOf(*key_event);
-  for (const CommandRow& row : CommandTable()) {
-    if (*row.key == '\0' || QKeySequence::fromString(QString::fromLatin1(row.key)) != key) {
-      continue;
-    }
-    if (!CommandEnabled(row.id)) return false;
-    event->accept();
-    if (event->type() == QEvent::KeyPress) DispatchCommand(row.id);
-    return true;
-  }
-  return false;
 }
 
 }  // namespace diduv

@@ -1,15 +1,16 @@
-// ZivuMainWindow: the program's frame, a multiple-document window with menu 101, the toolbar and
-// the document area in which recipe, formulator and log windows open. Every command (menu item,
-// accelerator key, toolbar button) reaches the active child window first and the main window
-// otherwise; the main window serves its own commands (sort order, toolbar position, packing, the
-// calculator and calendar, printer setup, the external editor, help, About, the Window menu,
-// Exit) and opens child windows through the child request. It implements the ShellServices the
-// windows use.
+// ZivuMainWindow: the program's frame, a multiple-document window with the menu bar, the toolbar
+// and the document area in which the child windows open. The window folders register their child
+// makers, commands and help contexts with it (app/windows.h); it knows no window itself. Every
+// command (menu item, key, toolbar button) reaches the active child window first and the server
+// of its row otherwise; the main window serves its own commands (sort order, toolbar position,
+// packing, the calculator and calendar, printer setup, the external editor, help, About, the
+// Window menu, Exit) and creates the children the windows request. It implements the
+// ShellServices the windows use.
 //
 // Building follows the program's start order: the tables are opened (OpenProgramTables); the
-// frame gets its title, icon, menu 101 (built from the command table) and the Window menu at
-// position 5; then the six lists, the settings file and the recipe list; the toolbar from
-// "Toolbar_1" at the position of the settings; the printer object.
+// frame gets its title, icon, its commands (its own and the folders') and the menu bar built from
+// them, with the Window menu at position 5; then the six lists, the settings file and the recipe
+// list; the toolbar from "Toolbar_1" at the position of the settings; the printer object.
 // SetupWindow then makes the document area, grays the commands that need a child window and sets
 // the check marks of the sort order and the toolbar position; ShowAbout shows the About dialog.
 #pragma once
@@ -17,7 +18,6 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,10 +37,9 @@ namespace diduv {
 class HelpService;
 class OWLToolbar;
 
-// Builds the child window of a child request from its parameters; null when there is none (the
-// user cancelled choosing a file, or the mode's window does not exist).
-using ChildMaker =
-    std::function<QWidget*(ShellServices& shell, int32_t parameter1, int32_t parameter2)>;
+// The frame's help contexts (the window folders declare their own).
+inline constexpr int32_t kHelpConfigureEditor = 6;   // the Configure Editor chooser
+inline constexpr int32_t kHelpBrewingTutorial = 11;  // the Brewing Tutorial topic
 
 // The outside services the main window uses; null members get the real ones.
 struct MainWindowDeps {
@@ -62,8 +61,10 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
   void SetupWindow();
   void ShowAbout();
 
-  // Installs the window a child mode creates (the concrete windows register theirs).
-  void SetChildMaker(uint8_t mode, ChildMaker maker);
+  // The commands, child makers and help contexts registered by the frame and the folders.
+  const WindowRegistry& registry() const { return registry_; }
+  // Replaces the maker of a registered kind of child window (tests make their own children).
+  void ReplaceChildMaker(ChildKind kind, ChildMaker maker);
 
   // Runs a command as the menu would: the active child first, then the server of its row in the
   // command table.
@@ -109,13 +110,9 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
   int32_t HelpContext() const override { return help_context_; }
   void SetHelpContext(int32_t context) override { help_context_ = context; }
   void ShowHelp(int32_t context) override;
-  void SetChildMode(uint8_t mode) override { child_mode_ = mode; }
-  void SetChildParameters(int32_t parameter1, int32_t parameter2) override {
-    child_parameter1_ = parameter1;
-    child_parameter2_ = parameter2;
-  }
-  QWidget* CreateChild() override;
-  QWidget* OpenRecipeMessage(uint16_t wparam, int32_t lparam) override;
+  QWidget* RequestChild(const ChildRequest& request) override;
+  QWidget* ShowRecipe(int32_t recipe_id) override;
+  int32_t ActiveRecipeNumber() const override;
   void RunCommand(int command) override { DispatchCommand(command); }
   StatusDialog* MainStatusDialog(bool cancel_shown) override;
   const CurrentPrinter& Printer() const override { return printer_; }
@@ -132,16 +129,12 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
   QMdiArea* documentArea() const { return mdi_; }
   OWLToolbar* toolbar() const { return toolbar_; }
   QWidget* frameClient() const { return client_; }
-  uint8_t childMode() const { return child_mode_; }
-  int32_t childParameter1() const { return child_parameter1_; }
-  int32_t childParameter2() const { return child_parameter2_; }
   StatusDialog* keptStatusDialog() const { return status_dialog_; }
   // The widget of the active child window, or null.
   QWidget* activeChild() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void createMenus();
@@ -150,7 +143,6 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
   void subWindowActivated(QMdiSubWindow* window);
   void setChecked(int command, bool checked);
   bool mayCloseAllChildren();
-  bool translateAccelerator(QObject* watched, QEvent* event);
 
   bool opened_ = false;
   std::string open_message_;
@@ -171,10 +163,7 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
   QPointer<StatusDialog> status_dialog_;
   QPointer<QMdiSubWindow> active_child_;
 
-  uint8_t child_mode_ = 0;
-  int32_t child_parameter1_ = 0;
-  int32_t child_parameter2_ = 0;
-  std::array<ChildMaker, 5> child_makers_;
+  WindowRegistry registry_;
   int32_t help_context_ = kHelpMainWindow;
 
   bool close_agreed_ = false;

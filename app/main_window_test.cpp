@@ -1,6 +1,6 @@
 // The main window as the user meets it: started through the application object with scripted
 // dialogs, its menu and keys, the child windows' commands, Close all and Exit, the toolbar's
-// placements, the child request and message 0x0401, and the commands it serves itself.
+// placements, the typed child request and ShowRecipe, and the commands it serves itself.
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolTip>
 
 #include "app/app_test_util.h"
 #include "app/owl_toolbar.h"
@@ -19,7 +20,10 @@
 #include "database/lists.h"
 #include "database/records.h"
 #include "database/settings.h"
+#include "log/log_windows.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
+#include "shell/help_viewer.h"
 #include "shell/launcher.h"
 #include "shell/seams.h"
 #include "shell/status_dialog.h"
@@ -41,21 +45,19 @@ class MainWindowTest : public MainWindowFixture {
     StartProgram();
     if (HasFatalFailure()) return;
     w_->SetClosedHook([this] { closed_ = true; });
-    w_->SetChildMaker(kChildRecipe, [this](ShellServices& shell, int32_t p1, int32_t p2) {
-      made_.push_back({kChildRecipe, p1, p2});
-      auto* child = new TestChild(shell, QStringLiteral("Recipe %1").arg(made_.size()));
-      children_.push_back(child);
-      return child;
-    });
-    w_->SetChildMaker(kChildFormulator, [this](ShellServices& shell, int32_t p1, int32_t p2) {
-      made_.push_back({kChildFormulator, p1, p2});
-      auto* child = new TestChild(shell, QStringLiteral("Formulation"));
-      children_.push_back(child);
-      return child;
-    });
+    // Children that show the recipe of their request.
+    for (ChildKind kind : {kRecipeWindowKind, kFormulatorKind, kStoredRecipeKind}) {
+      w_->ReplaceChildMaker(kind, [this](ShellServices& shell, const ChildRequest& r) {
+        made_.push_back(r);
+        auto* child = new TestChild(shell, QStringLiteral("Recipe %1").arg(made_.size()));
+        child->recipe_number = r.recipe_id;
+        children_.push_back(child);
+        return child;
+      });
+    }
     // The user cancels the file choice: no window.
-    w_->SetChildMaker(kChildRecipeFromFile, [this](ShellServices&, int32_t p1, int32_t p2) {
-      made_.push_back({kChildRecipeFromFile, p1, p2});
+    w_->ReplaceChildMaker(kRecipeFromFileKind, [this](ShellServices&, const ChildRequest& r) {
+      made_.push_back(r);
       return nullptr;
     });
   }
@@ -68,20 +70,14 @@ class MainWindowTest : public MainWindowFixture {
     }
   }
 
-  TestChild* OpenRecipe() {
-    w_->RequestChild(kChildRecipe, 0, 0);
+  TestChild* OpenRecipe(int32_t recipe_id = 0) {
+    w_->RequestChild({kRecipeWindowKind, recipe_id});
     return children_.back();
   }
 
   void ProcessDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-  struct Made {
-    int mode;
-    int32_t p1;
-    int32_t p2;
-  };
-
-  std::vector<Made> made_;
+  std::vector<ChildRequest> made_;
   std::vector<TestChild*> children_;
   bool closed_ = false;
 };
@@ -454,31 +450,47 @@ TEST_F(MainWindowTest, ExitClosesOnlyWhenEveryChildAgrees) {
   EXPECT_EQ(help_.calls.back(), "close");
 }
 
-TEST_F(MainWindowTest, ChildRequestsAndMessage0401) {
+TEST_F(MainWindowTest, CommandsRequestTheirKindOfChildAndAnUnknownKindOpensNothing) {
   Start();
-  w_->SetChildParameters(5, 6);
   w_->DispatchCommand(kCmFormulateRecipe);
   w_->DispatchCommand(kCmOpenFile);
   w_->DispatchCommand(kCmNewRecipe);
-  ASSERT_EQ(made_.size(), 3u);
-  EXPECT_EQ(made_[0].mode, kChildFormulator);
-  EXPECT_EQ(made_[1].mode, kChildRecipeFromFile);
-  EXPECT_EQ(made_[2].mode, kChildRecipe);
-  for (const Made& m : made_) EXPECT_EQ(m.p1 + m.p2, 0);
+  EXPECT_EQ(made_, (std::vector<ChildRequest>{
+                       {kFormulatorKind}, {kRecipeFromFileKind}, {kRecipeWindowKind}}));
   // The file choice was cancelled: no window for it.
   EXPECT_EQ(w_->documentArea()->subWindowList().size(), 2);
 
-  EXPECT_NE(w_->OpenRecipeMessage(1, 42), nullptr);
-  EXPECT_EQ(made_.back().mode, kChildFormulator);
-  EXPECT_EQ(made_.back().p1, 42);
-  w_->OpenRecipeMessage(0, 7);
-  EXPECT_EQ(made_.back().mode, kChildRecipe);
-  EXPECT_EQ(made_.back().p1, 7);
-  w_->OpenRecipeMessage(9, 8);  // another wParam keeps the mode
-  EXPECT_EQ(made_.back().mode, kChildRecipe);
-  EXPECT_EQ(made_.back().p1, 8);
-  // A mode that names no window makes none.
-  EXPECT_EQ(w_->RequestChild(kChildFormulator + 1, 1, 2), nullptr);
+  // A kind no folder registered is the program's fault: said so, and nothing opens.
+  EXPECT_EQ(w_->RequestChild({ChildKind{"no such window"}, 1, 2}), nullptr);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].caption, "Program error");
+  EXPECT_NE(boxes_.shown[0].text.find("\"no such window\""), std::string::npos);
+  EXPECT_EQ(w_->documentArea()->subWindowList().size(), 2);
+}
+
+TEST_F(MainWindowTest, ShowRecipeActivatesTheWindowOfTheRecipeOrOpensOne) {
+  Start();
+  TestChild* pale = OpenRecipe(42);
+  TestChild* stout = OpenRecipe(43);
+  EXPECT_EQ(w_->activeChild(), stout);
+  EXPECT_EQ(w_->ActiveRecipeNumber(), 43);
+
+  // Shown already: that window comes forward, restored from an icon, and nothing opens.
+  w_->documentArea()->subWindowList()[0]->showMinimized();
+  EXPECT_EQ(w_->ShowRecipe(42), pale);
+  EXPECT_EQ(w_->activeChild(), pale);
+  EXPECT_FALSE(w_->documentArea()->activeSubWindow()->isMinimized());
+  EXPECT_EQ(made_.size(), 2u);
+
+  // Shown by none: the recipe viewer opens it.
+  QWidget* opened = w_->ShowRecipe(7);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(made_.back(), (ChildRequest{kStoredRecipeKind, 7}));
+  EXPECT_EQ(w_->activeChild(), opened);
+
+  // A minimised active window gives Open Log no recipe.
+  w_->documentArea()->activeSubWindow()->showMinimized();
+  EXPECT_EQ(w_->ActiveRecipeNumber(), 0);
 }
 
 TEST_F(MainWindowTest, HelpCommandsUseTheCurrentContext) {
@@ -493,6 +505,22 @@ TEST_F(MainWindowTest, HelpCommandsUseTheCurrentContext) {
                                                    "help on help"}));
   w_->DispatchCommand(kCmAbout);
   EXPECT_EQ(dialogs_.seen.back().title, "About");
+}
+
+TEST_F(MainWindowTest, EveryRegisteredHelpContextHasItsTopic) {
+  Start();
+  QFile file(FindHelpFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  std::vector<int32_t> contexts;
+  for (const auto& [context, what] : w_->registry().helpContexts()) {
+    SCOPED_TRACE(what);
+    contexts.push_back(context);
+    EXPECT_TRUE(text.contains(QStringLiteral("<a name=\"topic-%1\">").arg(context)));
+    EXPECT_TRUE(text.contains(QStringLiteral("href=\"#topic-%1\"").arg(context)));
+  }
+  // The numbers the help file has always had.
+  EXPECT_EQ(contexts, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
 }
 
 TEST_F(MainWindowTest, ConfigureEditorKeepsTheEditorWhenTheFileDoesNotExist) {
@@ -594,6 +622,48 @@ TEST_F(MainWindowTest, ToolbarButtonsPostTheirCommands) {
   EXPECT_TRUE(help_.calls.empty());  // posted, not yet delivered
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(help_.calls, (std::vector<std::string>{"context 1"}));
+}
+
+TEST_F(MainWindowTest, EveryToolbarButtonShowsItsMenuTextWithoutTheKeyAsTooltip) {
+  Start();
+  OWLToolbar* bar_ = w_->toolbar();
+  const auto Inside = [bar_](int command) {
+    const EdgeRect r = bar_->toolRect(bar_->toolOf(command));
+    return OWLToolbar::widgetPoint(r.left + 5, r.top + 5);
+  };
+  // Every button has one, and it is its command's menu text without the key or the mnemonic.
+  for (int i = 0; i < bar_->toolCount(); ++i) {
+    if (bar_->toolIsSeparator(i)) {
+      EXPECT_EQ(bar_->toolTip(i), "") << i;
+    } else {
+      EXPECT_FALSE(bar_->toolTip(i).isEmpty()) << bar_->toolCommand(i);
+      EXPECT_FALSE(bar_->toolTip(i).contains('&')) << bar_->toolCommand(i);
+      EXPECT_FALSE(bar_->toolTip(i).contains('\t')) << bar_->toolCommand(i);
+    }
+  }
+  const std::vector<std::pair<int, QString>> texts = {
+      {kCmHelpOnTopic, "Help on Topic"},
+      {kCmGetRecipe, "Get Recipe..."},
+      {kCmSave, "Save..."},
+      {kCmEditUndo, "Undo"},
+      {kCmEditCopy, "Copy"},
+      {kCmFilterRecipes, "Filter ZIVU Recipes"},
+      {kCmHopIbuCalculator, "Hop IBU Calculator..."}};
+  for (const auto& [command, text] : texts) {
+    EXPECT_EQ(bar_->toolTip(bar_->toolOf(command)), text) << command;
+  }
+  // A tooltip request over a button shows it; over a separator, nothing.
+  QHelpEvent over_button(QEvent::ToolTip, Inside(kCmFindNext),
+                         bar_->mapToGlobal(Inside(kCmFindNext)));
+  QApplication::sendEvent(bar_, &over_button);
+  EXPECT_EQ(QToolTip::text(), "Find Next");
+  const EdgeRect gap = bar_->toolRect(1);  // the separator after Help on Topic
+  const QPoint in_gap = OWLToolbar::widgetPoint(gap.left + 2, gap.top + 2);
+  EXPECT_EQ(bar_->toolAt(in_gap), -1);
+  QHelpEvent over_gap(QEvent::ToolTip, in_gap, bar_->mapToGlobal(in_gap));
+  QApplication::sendEvent(bar_, &over_gap);
+  for (int i = 0; i < 200 && !QToolTip::text().isEmpty(); ++i) QTest::qWait(10);  // it fades
+  EXPECT_EQ(QToolTip::text(), "");
 }
 
 }  // namespace

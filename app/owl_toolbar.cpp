@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/command_table.h"
 #include "app/frame_layout.h"
 
 namespace diduv {
@@ -237,8 +236,7 @@ int OWLToolbar::toolAt(const QPoint& widget_point) const {
 
 QString OWLToolbar::toolTip(int index) const {
   if (index < 0 || index >= toolCount() || tools_[index].entry.separator()) return QString();
-  const CommandRow* row = FindCommandRow(tools_[index].entry.command);
-  return row == nullptr ? QString() : CommandToolTip(row->text);
+  return command_text_ ? command_text_(tools_[index].entry.command) : QString();
 }
 
 bool OWLToolbar::event(QEvent* event) {

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "app/toolbar_data.h"
@@ -50,7 +51,12 @@ class OWLToolbar : public QWidget {
   int toolOf(int command) const;
   // The button at a point in widget coordinates, or -1 (a separator or between buttons).
   int toolAt(const QPoint& widget_point) const;
-  // The tooltip of tool index: its command's menu text without the key; "" for a separator.
+  // Where the tooltips come from: the text of a command (the frame gives its menu text without
+  // the key).
+  void setCommandText(std::function<QString(int command)> text_of) {
+    command_text_ = std::move(text_of);
+  }
+  // The tooltip of tool index: its command's text; "" for a separator.
   QString toolTip(int index) const;
   bool toolEnabled(int command) const;
   bool toolDown(int command) const;
@@ -100,6 +106,7 @@ class OWLToolbar : public QWidget {
   int layout_height_ = kToolbarStartSize;
   int pressed_ = -1;
   bool ok_ = false;
+  std::function<QString(int command)> command_text_;
 };
 
 }  // namespace diduv

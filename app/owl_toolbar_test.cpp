@@ -6,15 +6,15 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolTip>
 #include <memory>
 
 #include "app/frame_layout.h"
 #include "app/toolbar_data.h"
+#include "log/log_windows.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
 
 namespace diduv {
@@ -246,42 +246,6 @@ TEST_F(ToolbarTest, EnableToolFindsOnlyCommandsWithAButton) {
     }
   }
   EXPECT_EQ(bar_->toolOf(kCmSaveToFile), -1);
-}
-
-TEST_F(ToolbarTest, EveryButtonShowsItsMenuTextWithoutTheKeyAsTooltip) {
-  // Every button has one, and it is its command's menu text without the key or the mnemonic.
-  for (int i = 0; i < bar_->toolCount(); ++i) {
-    if (bar_->toolIsSeparator(i)) {
-      EXPECT_EQ(bar_->toolTip(i), "") << i;
-    } else {
-      EXPECT_FALSE(bar_->toolTip(i).isEmpty()) << bar_->toolCommand(i);
-      EXPECT_FALSE(bar_->toolTip(i).contains('&')) << bar_->toolCommand(i);
-      EXPECT_FALSE(bar_->toolTip(i).contains('\t')) << bar_->toolCommand(i);
-    }
-  }
-  const std::vector<std::pair<int, QString>> texts = {
-      {kCmHelpOnTopic, "Help on Topic"},
-      {kCmGetRecipe, "Get Recipe..."},
-      {kCmSave, "Save..."},
-      {kCmEditUndo, "Undo"},
-      {kCmEditCopy, "Copy"},
-      {kCmFilterRecipes, "Filter ZIVU Recipes"},
-      {kCmHopIbuCalculator, "Hop IBU Calculator..."}};
-  for (const auto& [command, text] : texts) {
-    EXPECT_EQ(bar_->toolTip(bar_->toolOf(command)), text) << command;
-  }
-  // A tooltip request over a button shows it; over a separator, nothing.
-  QHelpEvent over_button(QEvent::ToolTip, Inside(kCmFindNext),
-                         bar_->mapToGlobal(Inside(kCmFindNext)));
-  QApplication::sendEvent(bar_, &over_button);
-  EXPECT_EQ(QToolTip::text(), "Find Next");
-  const EdgeRect gap = bar_->toolRect(1);  // the separator after Help on Topic
-  const QPoint in_gap = OWLToolbar::widgetPoint(gap.left + 2, gap.top + 2);
-  EXPECT_EQ(bar_->toolAt(in_gap), -1);
-  QHelpEvent over_gap(QEvent::ToolTip, in_gap, bar_->mapToGlobal(in_gap));
-  QApplication::sendEvent(bar_, &over_gap);
-  for (int i = 0; i < 200 && !QToolTip::text().isEmpty(); ++i) QTest::qWait(10);  // it fades
-  EXPECT_EQ(QToolTip::text(), "");
 }
 
 TEST(ToolbarResourceTest, AMissingResourceGivesAToolbarWithoutTools) {

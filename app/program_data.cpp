@@ -12,6 +12,7 @@
 #include "database/lists.h"
 #include "database/open_database.h"
 #include "database/preferences.h"
+#include "database/recipe_filter.h"
 #include "database/records.h"
 #include "database/screen_seams.h"
 #include "database/session.h"
@@ -107,7 +108,10 @@ void ReadProgramSettings() { ReadSettings(); }
 
 bool ProgramSettingsRead() { return CurrentSession().settings.read(); }
 void BuildProgramRecipeList() { BuildRecipeList(); }
-void EmptyProgramRecipeList() { RecipeList().Clear(); }
+void EmptyProgramRecipeList() {
+  RecipeList().Clear();
+  if (FilterActive()) ResetRecipeFilter();
+}
 
 char SortOrderSetting() { return SortOrder(); }
 void SetSortOrderSetting(char order) { SetSortOrder(order); }

@@ -36,7 +36,9 @@ void ReadProgramSettings();
 // Whether the settings file has been read in this run (only then may it be written).
 bool ProgramSettingsRead();
 void BuildProgramRecipeList();
-// Empties the recipe list; it is built again in the new order when it is next needed.
+// Empties the recipe list; it is built again in the new order when it is next needed. A filter
+// in force is dropped with the list, so the list is never built again without it while UnFilter
+// is still offered.
 void EmptyProgramRecipeList();
 
 // The settings as the shell reads and changes them. Sort order "C" (by category) or "N" (by

@@ -1,6 +1,6 @@
 // The recipe window in the real main window: New Recipe opens it and enables its commands, F2
 // saves through the details dialog, Get Recipe opens it again by its ID, and the program's end
-// asks about a changed recipe.
+// asks about a changed recipe; the Edit commands' keys in its text and in a log window's fields.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -16,9 +17,10 @@
 #include "base/msgbox.h"
 #include "controls/clipboard_edit.h"
 #include "database/recipe_store.h"
+#include "log/log_windows.h"
 #include "recipes/recipe_window.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
-#include "shell/dialog_window.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
@@ -52,7 +54,7 @@ TEST_F(RecipeWindowAppTest, NewRecipeSavedWithF2AndOpenedAgainById) {
   QTest::keyClicks(recipe->editor(), "Brown Ale OG 1.052");
   dialogs_.answer = [](QDialog& dialog) {
     if (dialog.windowTitle() == "DIDUV Recipe Details") {
-      qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
+      Named<QPushButton>(&dialog, "ok")->click();
       return dialog.result();
     }
     return int(QDialog::Accepted);
@@ -80,6 +82,40 @@ TEST_F(RecipeWindowAppTest, NewRecipeSavedWithF2AndOpenedAgainById) {
   EXPECT_FALSE(w_->close());
   ASSERT_FALSE(boxes_.shown.empty());
   EXPECT_EQ(boxes_.shown.back().text, "File \"Brown Ale OG 1.052\" has changed.  Save?");
+}
+
+// The keys of Clear All and Undo belong to the Edit commands, as the accelerator table has them,
+// also where the focused field has a binding of its own for the key (Ctrl+Del would delete a word
+// there).
+TEST_F(RecipeWindowAppTest, ClearAllAndUndoKeysWinOverTheFieldsOwnBindings) {
+  struct Field {
+    const char* name;
+    ChildKind window;
+    const char* widget;  // its name in the window; "" for the recipe window's editor
+    QString text;
+  } const fields[] = {
+      {"the recipe text", kRecipeWindowKind, "", "Pale Ale from the garden"},
+      {"a log window's notes", kLogWindowKind, "notes", "Pitched at 68 F"},
+      {"a log window's gravity", kLogWindowKind, "startingGravity", "1.050"},
+  };
+  for (const Field& f : fields) {
+    SCOPED_TRACE(f.name);
+    QWidget* window = w_->RequestChild({f.window});
+    ASSERT_NE(window, nullptr);
+    QWidget* field = *f.widget == '\0' ? window->focusProxy() : Named<QWidget>(window, f.widget);
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    const auto text = [field] {
+      if (auto* line = qobject_cast<QLineEdit*>(field)) return line->text();
+      return qobject_cast<QPlainTextEdit*>(field)->toPlainText();
+    };
+    QTest::keyClicks(field, f.text);
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(text(), "");
+    QTest::keyClick(field, Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(text(), f.text);
+  }
 }
 
 }  // namespace

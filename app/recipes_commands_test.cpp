@@ -1,8 +1,6 @@
 // The recipe commands as the main window serves them: the keys and menu items reach the
 // selection, a child window that deletes its own record keeps Delete, and a sort change drops a
 // filter in force together with its list.
-#include "app/recipes_commands.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +11,7 @@
 #include "database/lists.h"
 #include "database/recipe_filter.h"
 #include "database/recipe_store.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
 #include "testing/program_state.h"
 #include "testing/shell_kit.h"
@@ -65,12 +64,12 @@ TEST_F(RecipesCommandsTest, CommandsReachTheirDialogsUnlessAChildTakesThem) {
   EXPECT_EQ(boxes_.shown.size(), 1u);
 
   // A window that deletes its own record keeps Delete from the main window.
-  w_->SetChildMaker(kChildRecipe, [](ShellServices& shell, int32_t, int32_t) {
+  w_->ReplaceChildMaker(kRecipeWindowKind, [](ShellServices& shell, const ChildRequest&) {
     auto* child = new TestChild(shell, "Recipe");
     child->handled_commands = {kCmDelete};
     return child;
   });
-  w_->RequestChild(kChildRecipe, 0, 0);
+  w_->RequestChild({kRecipeWindowKind});
   dialogs_.seen.clear();
   w_->DispatchCommand(kCmDelete);
   EXPECT_TRUE(dialogs_.seen.empty());

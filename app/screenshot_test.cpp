@@ -15,6 +15,7 @@
 #include "app/program_data.h"
 #include "controls/clipboard_edit.h"
 #include "database/settings.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
 #include "storage/engine.h"
 #include "testing/program_state.h"
@@ -63,21 +64,22 @@ TEST(ScreenshotTest, MainWindowWithTwoRecipes) {
     ZivuApplication app(MainWindowDeps{&launcher, &help});
     ASSERT_TRUE(app.Start());
     ZivuMainWindow* w = app.mainWindow();
-    w->SetChildMaker(kChildRecipe, [](ShellServices& shell, int32_t p1, int32_t) -> QWidget* {
-      if (p1 == 1) {
-        return new RecipeLike(shell, "Cascade Pale Ale",
-                              "Cascade Pale Ale  (5 gallons, all grain)\n\n"
-                              "Malts\n\t8 lb\tpale two-row\n\t1 lb\tcrystal 40L\n\n"
-                              "Hops\n\t1 oz\tCascade 5.5%\t60 min\n\t1 oz\tCascade\t5 min\n\n"
-                              "Mash at 152 F for 60 minutes.\nOG 1.052  FG 1.012\n");
-      }
-      return new RecipeLike(shell, "Oatmeal Stout",
-                            "Oatmeal Stout\n\n\t7 lb\tpale malt\n\t1 lb\tflaked oats\n"
-                            "\t0.75 lb\troasted barley\n");
-    });
+    w->ReplaceChildMaker(
+        kRecipeWindowKind, [](ShellServices& shell, const ChildRequest& r) -> QWidget* {
+          if (r.recipe_id == 1) {
+            return new RecipeLike(shell, "Cascade Pale Ale",
+                                  "Cascade Pale Ale  (5 gallons, all grain)\n\n"
+                                  "Malts\n\t8 lb\tpale two-row\n\t1 lb\tcrystal 40L\n\n"
+                                  "Hops\n\t1 oz\tCascade 5.5%\t60 min\n\t1 oz\tCascade\t5 min\n\n"
+                                  "Mash at 152 F for 60 minutes.\nOG 1.052  FG 1.012\n");
+          }
+          return new RecipeLike(shell, "Oatmeal Stout",
+                                "Oatmeal Stout\n\n\t7 lb\tpale malt\n\t1 lb\tflaked oats\n"
+                                "\t0.75 lb\troasted barley\n");
+        });
     w->resize(900, 620);
-    w->RequestChild(kChildRecipe, 2, 0);
-    w->RequestChild(kChildRecipe, 1, 0);
+    w->RequestChild({kRecipeWindowKind, 2});
+    w->RequestChild({kRecipeWindowKind, 1});
     w->documentArea()->cascadeSubWindows();
     for (QMdiSubWindow* sub : w->documentArea()->subWindowList()) sub->resize(520, 360);
     QApplication::processEvents();

@@ -1,13 +1,12 @@
-// The windows of the program as the main window knows them: the child maker of each child mode
-// (recipe, recipe from a file, template, formulator, log window). The only place that names the
-// concrete window classes besides the command servers of app/.
+// The window folders of the program, as the main window registers them: one call per folder.
+// Adding a window is its folder plus, for a new folder, one line here.
 #pragma once
+
+#include "shell/window_registry.h"
 
 namespace diduv {
 
-class ZivuMainWindow;
-
-// Installs the child makers of every window on window.
-void RegisterWindows(ZivuMainWindow& window);
+// Registers every window folder's child makers, commands and help contexts.
+void RegisterWindows(WindowRegistry& registry);
 
 }  // namespace diduv

@@ -47,8 +47,8 @@ class ClipboardEdit : public QPlainTextEdit {
   // The length as the capacity counts it.
   int textLength() const;
 
-  // Carries out an edit command (24320 Cut, 24321 Copy, 24322 Paste, 24323 Delete, 24324 Clear
-  // All, 24325 Undo); false for any other id.
+  // Carries out an edit command (Cut, Copy, Paste, Delete, Clear All, Undo:
+  // controls/edit_commands.h); false for any other command.
   bool handleEditCommand(int command);
 
   // The text as the program's text: code page 437 bytes, lines joined by CR LF.

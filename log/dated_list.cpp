@@ -8,7 +8,6 @@
 #include <QTreeWidget>
 
 #include "controls/program_text.h"
-#include "shell/dialog_window.h"
 #include "storage/text.h"
 
 namespace diduv {
@@ -25,7 +24,7 @@ QTreeWidget* AddDatedList(QDialog& dialog, QBoxLayout* layout,
   heading->setTextFormat(Qt::PlainText);
   layout->addWidget(heading);
   auto* list = new QTreeWidget(&dialog);
-  list->setProperty(kControlIdProperty, 101);
+  list->setObjectName(QStringLiteral("list"));
   list->setColumnCount(2);
   list->setHeaderHidden(true);
   list->setRootIsDecorated(false);

@@ -12,7 +12,7 @@ class QTreeWidget;
 
 namespace diduv {
 
-// Adds the heading and the list (control id 101) to layout; the list holds lines in order, the
+// Adds the heading and the list (named "list") to layout; the list holds lines in order, the
 // first one selected. A line's position in the list is its position in lines.
 QTreeWidget* AddDatedList(QDialog& dialog, QBoxLayout* layout,
                           const std::vector<std::string>& lines);

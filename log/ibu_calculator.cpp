@@ -17,8 +17,8 @@
 #include "controls/program_text.h"
 #include "database/lists.h"
 #include "database/session.h"
-#include "log/dialog_buttons.h"
-#include "shell/dialog_window.h"
+#include "log/log_windows.h"
+#include "shell/dialog_buttons.h"
 #include "shell/seams.h"
 #include "shell/services.h"
 #include "storage/text.h"
@@ -121,7 +121,6 @@ bool RunHopIbuCalculator(ShellServices& shell, QWidget* parent, HopRows* rows) {
   for (size_t r = 0; r < kHopRowCount; ++r) {
     RowControls& row = controls[r];
     const HopRow& data = (*rows)[r];
-    const int base = 101 + 5 * static_cast<int>(r);
     const int line = static_cast<int>(r) + 1;
 
     row.quantity = new NumberEdit(&dialog);
@@ -163,9 +162,11 @@ bool RunHopIbuCalculator(ShellServices& shell, QWidget* parent, HopRows* rows) {
     row.minutes->setToolTip(QStringLiteral("Boil time in minutes, 0 to 99"));
     SetEditText(*row.minutes, data.minutes);
 
+    // Named by column and row: "quantity1" ... "minutes6".
     QWidget* widgets[] = {row.quantity, row.unit, row.name, row.alpha, row.minutes};
+    const char* columns[] = {"quantity", "unit", "name", "alpha", "minutes"};
     for (int c = 0; c < 5; ++c) {
-      widgets[c]->setProperty(kControlIdProperty, base + c);
+      widgets[c]->setObjectName(QString::fromLatin1(columns[c]) + QString::number(line));
       grid->addWidget(widgets[c], line, c);
     }
   }

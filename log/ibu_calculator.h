@@ -1,7 +1,7 @@
-// Dialog 104 "Hop IBU Calculator": up to six hop additions of a batch, each a quantity in ounces
-// or grams, a hop name (from the reference hops or typed), its alpha acid and boil minutes; their
-// bitterness added up. Choosing a name from the list fills an empty alpha acid field from that
-// hop's reference alpha when the field receives the focus.
+// The hop IBU calculator ("Hop IBU Calculator"): up to six hop additions of a batch, each a
+// quantity in ounces or grams, a hop name (from the reference hops or typed), its alpha acid and
+// boil minutes; their bitterness added up. Choosing a name from the list fills an empty alpha acid
+// field from that hop's reference alpha when the field receives the focus.
 #pragma once
 
 #include <string>
@@ -41,7 +41,7 @@ double BatchVolume(const RecipeBatch& batch);
 std::string PrefilledIbu(const HopRows& rows, double volume, double gravity,
                          const IbuPreferences& preferences);
 
-// Shows dialog 104 with *rows under help context 4 (the previous context restored after it).
+// Shows the calculator with *rows under its help context (the previous context restored after it).
 // On OK *rows take the dialog's texts and the result is true; on Cancel *rows stay as they were.
 bool RunHopIbuCalculator(ShellServices& shell, QWidget* parent, HopRows* rows);
 

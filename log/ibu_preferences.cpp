@@ -11,8 +11,8 @@
 #include "controls/edit_fields.h"
 #include "database/session.h"
 #include "database/settings.h"
-#include "log/dialog_buttons.h"
-#include "shell/dialog_window.h"
+#include "log/log_windows.h"
+#include "shell/dialog_buttons.h"
 #include "shell/seams.h"
 #include "shell/services.h"
 #include "storage/text.h"
@@ -28,7 +28,7 @@ bool RunIbuPreferences(ShellServices& shell, QWidget* parent) {
   layout->addLayout(form);
 
   auto* volume = new NumberEdit(&dialog);
-  volume->setProperty(kControlIdProperty, 101);
+  volume->setObjectName(QStringLiteral("volume"));
   volume->setCapacity(3);
   volume->setRules(0, 0, 999, true);
   volume->setToolTip(QStringLiteral(
@@ -36,7 +36,7 @@ bool RunIbuPreferences(ShellServices& shell, QWidget* parent) {
   Settings& settings = shell.Session().settings;
   SetEditText(*volume, StrInt(settings.boil_volume(), 3));
   auto* unit = new QComboBox(&dialog);
-  unit->setProperty(kControlIdProperty, 102);
+  unit->setObjectName(QStringLiteral("unit"));
   unit->addItems({QStringLiteral("gallons"), QStringLiteral("liters")});
   unit->setCurrentIndex(settings.boil_volume_unit() == 'l' ? 1 : 0);
   unit->setToolTip(QStringLiteral("The unit of the boil volume"));

@@ -1,5 +1,5 @@
-// Dialog 125 "Hop IBU Preferences": the boil volume the hop IBU calculation corrects the gravity
-// with, in gallons or liters, kept in the settings file.
+// The hop IBU preferences ("Hop IBU Preferences"): the boil volume the hop IBU calculation corrects
+// the gravity with, in gallons or liters, kept in the settings file.
 #pragma once
 
 class QWidget;
@@ -8,7 +8,7 @@ namespace diduv {
 
 class ShellServices;
 
-// Shows dialog 125 with the boil volume and its unit under help context 15 (the previous
+// Shows the preferences with the boil volume and its unit under their help context (the previous
 // context restored after it). On OK the settings take the dialog's volume (0 to 999, required)
 // and unit; on Cancel nothing changes. True on OK.
 bool RunIbuPreferences(ShellServices& shell, QWidget* parent);

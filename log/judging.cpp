@@ -23,9 +23,9 @@
 #include "database/session.h"
 #include "database/tasting_store.h"
 #include "log/dated_list.h"
-#include "log/dialog_buttons.h"
+#include "log/log_windows.h"
 #include "reports/judging_report.h"
-#include "shell/dialog_window.h"
+#include "shell/dialog_buttons.h"
 #include "shell/seams.h"
 #include "shell/services.h"
 #include "storage/dates.h"
@@ -38,22 +38,22 @@ namespace {
 constexpr int kAddResult = 3;
 constexpr int kJudgeLength = 25;
 
-// The rating groups: label, the id of their first radio button, and the section heading that
-// comes before them (empty for none).
+// The rating groups: label, the name of their radio buttons (followed by the rating: "clarity3"),
+// and the section heading that comes before them (empty for none).
 struct RatingGroup {
   const char* label;
-  int first_id;
+  const char* name;
   const char* section;
 };
 constexpr std::array<RatingGroup, kRatingCount> kGroups = {{
-    {"Clarity:", 102, "Appearance (14%)"},
-    {"Head Retention:", 107, ""},
-    {"Aroma/bouquet:", 110, "Aroma/Bouquet (16%)"},
-    {"Balance:", 118, "Taste (50%)"},
-    {"Aftertaste:", 128, ""},
-    {"Bubbles:", 133, ""},
-    {"Body:", 138, ""},
-    {"Drinkability:", 143, "Overall (20%)"},
+    {"Clarity:", "clarity", "Appearance (14%)"},
+    {"Head Retention:", "headRetention", ""},
+    {"Aroma/bouquet:", "aroma", "Aroma/Bouquet (16%)"},
+    {"Balance:", "balance", "Taste (50%)"},
+    {"Aftertaste:", "aftertaste", ""},
+    {"Bubbles:", "bubbles", ""},
+    {"Body:", "body", ""},
+    {"Drinkability:", "drinkability", "Overall (20%)"},
 }};
 
 // The dialog's controls.
@@ -82,7 +82,7 @@ bool RunTastingNotes(QWidget* parent, std::string* notes) {
   dialog.setWindowTitle(QStringLiteral("Tasting Notes"));
   auto* layout = new QVBoxLayout(&dialog);
   auto* edit = new ClipboardEdit(&dialog);
-  edit->setProperty(kControlIdProperty, 101);
+  edit->setObjectName(QStringLiteral("notes"));
   edit->setCapacity(static_cast<int>(kTastingNotesCapacity));
   edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   edit->setFocusCaret(ClipboardEdit::FocusCaret::kStartOfText);
@@ -115,12 +115,12 @@ bool RunJudging(ShellServices& shell, QWidget* parent, int32_t id_log, int32_t n
   auto* who = new QHBoxLayout;
   layout->addLayout(who);
   c.judge = new QLineEdit(&dialog);
-  c.judge->setProperty(kControlIdProperty, 101);
+  c.judge->setObjectName(QStringLiteral("judge"));
   c.judge->setMaxLength(kJudgeLength);
   c.judge->setText(Cp437ToQString(tasting.judge));
   c.judge->setToolTip(QStringLiteral("Who tasted the beer"));
   c.date = new DateEdit(&dialog);
-  c.date->setProperty(kControlIdProperty, 153);
+  c.date->setObjectName(QStringLiteral("date"));
   c.date->setRequired(true);
   c.date->setCapacity(10);
   SetEditText(*c.date, tasting.date);
@@ -153,7 +153,7 @@ bool RunJudging(ShellServices& shell, QWidget* parent, int32_t id_log, int32_t n
     c.groups[g] = new QButtonGroup(&dialog);
     for (int v = 1; v <= kRatingTops[g]; ++v) {
       auto* button = new QRadioButton(&dialog);
-      button->setProperty(kControlIdProperty, group.first_id + v - 1);
+      button->setObjectName(QString::fromLatin1(group.name) + QString::number(v));
       button->setToolTip(QString::fromLatin1(group.label).chopped(1) + QStringLiteral(" ") +
                          QString::number(v) + QStringLiteral(" of ") +
                          QString::number(kRatingTops[g]));
@@ -168,7 +168,7 @@ bool RunJudging(ShellServices& shell, QWidget* parent, int32_t id_log, int32_t n
   auto* total_row = new QHBoxLayout;
   layout->addLayout(total_row);
   c.total = new QLineEdit(&dialog);
-  c.total->setProperty(kControlIdProperty, 156);
+  c.total->setObjectName(QStringLiteral("total"));
   c.total->setReadOnly(true);
   c.total->setMaximumWidth(60);
   c.total->setToolTip(QStringLiteral("The sum of the eight ratings, 8 to 50"));
@@ -181,10 +181,10 @@ bool RunJudging(ShellServices& shell, QWidget* parent, int32_t id_log, int32_t n
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Ok"));
   QPushButton* notes_button =
       buttons->addButton(QStringLiteral("&Notes"), QDialogButtonBox::ActionRole);
-  notes_button->setProperty(kControlIdProperty, 154);
+  notes_button->setObjectName(QStringLiteral("notesButton"));
   notes_button->setToolTip(QStringLiteral("The judge's comments"));
   QPushButton* print = buttons->addButton(QStringLiteral("&Print"), QDialogButtonBox::ActionRole);
-  print->setProperty(kControlIdProperty, 155);
+  print->setObjectName(QStringLiteral("print"));
   print->setToolTip(QStringLiteral("Print this judging as it stands (nothing is saved)"));
   layout->addWidget(buttons);
 
@@ -234,16 +234,16 @@ void JudgeLogEntry(ShellServices& shell, QWidget* parent, int32_t id_log) {
 
   auto* buttons = new QDialogButtonBox(&dialog);
   QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-  ok->setProperty(kControlIdProperty, kOkButtonId);
+  ok->setObjectName(QStringLiteral("ok"));
   ok->setToolTip(QStringLiteral("Open the selected tasting"));
   QPushButton* add = buttons->addButton(QStringLiteral("&Add"), QDialogButtonBox::ActionRole);
-  add->setProperty(kControlIdProperty, 102);
+  add->setObjectName(QStringLiteral("add"));
   add->setToolTip(QStringLiteral("Judge the batch once more"));
   QPushButton* remove = buttons->addButton(QStringLiteral("&Delete"), QDialogButtonBox::ActionRole);
-  remove->setProperty(kControlIdProperty, 105);
+  remove->setObjectName(QStringLiteral("remove"));
   remove->setToolTip(QStringLiteral("Delete the selected tasting at once"));
   QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-  cancel->setProperty(kControlIdProperty, kCancelButtonId);
+  cancel->setObjectName(QStringLiteral("cancel"));
   layout->addWidget(buttons);
   dialog.resize(420, 300);
 

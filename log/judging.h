@@ -1,6 +1,6 @@
-// Judging a batch: the tastings of a log entry in dialog 111 "Recipe Tasting Notes" (open, add,
-// delete), the scoring dialog 110 "Recipe Judging" with its eight rating groups, its total and
-// its Print button (the judging report), and the notes dialog 112 "Tasting Notes".
+// Judging a batch: the tastings of a log entry in the tasting list "Recipe Tasting Notes" (open,
+// add, delete), the judging dialog "Recipe Judging" with its eight rating groups, its total and
+// its Print button (the judging report), and the notes dialog "Tasting Notes".
 #pragma once
 
 #include <cstdint>
@@ -17,12 +17,12 @@ class ShellServices;
 // one without a question (the list closes when it becomes empty). Nothing for id_log 0.
 void JudgeLogEntry(ShellServices& shell, QWidget* parent, int32_t id_log);
 
-// Judge(n): dialog 110 for tasting n of entry id_log (0: a new tasting, every group at 1) under
-// help context 10. On "Ok" the tasting is stored, with the notes when the Notes button was used.
-// True when it was stored.
+// Judge(n): the judging dialog for tasting n of entry id_log (0: a new tasting, every group at 1)
+// under the judging's help context. On "Ok" the tasting is stored, with the notes when the Notes
+// button was used. True when it was stored.
 bool RunJudging(ShellServices& shell, QWidget* parent, int32_t id_log, int32_t n);
 
-// Dialog 112 over *notes (at most 16255 characters, fixed-pitch font). On OK *notes take the
+// The notes dialog over *notes (at most 16255 characters, fixed-pitch font). On OK *notes take the
 // dialog's text and the result is true; on Cancel *notes stay as they were.
 bool RunTastingNotes(QWidget* parent, std::string* notes);
 

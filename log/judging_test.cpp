@@ -15,6 +15,7 @@
 #include "database/records.h"
 #include "database/tasting_store.h"
 #include "log/log_test_util.h"
+#include "log/log_windows.h"
 #include "shell/command_ids.h"
 #include "storage/text.h"
 #include "testing/recording_printer.h"
@@ -22,10 +23,22 @@
 namespace diduv {
 namespace {
 
-constexpr int kFirstIds[kRatingCount] = {102, 107, 110, 118, 128, 133, 138, 143};
+// The names of the rating groups' radio buttons, followed by the rating ("clarity3").
+const char* const kRatingNames[kRatingCount] = {"clarity", "headRetention", "aroma",
+                                                "balance", "aftertaste",    "bubbles",
+                                                "body",    "drinkability"};
 
-QPushButton* Button(QDialog& dialog, int id) {
-  return qobject_cast<QPushButton*>(FindControl(&dialog, id));
+QPushButton* Button(QDialog& dialog, const char* name) {
+  return Named<QPushButton>(&dialog, QString::fromLatin1(name));
+}
+
+QRadioButton* Rating(QDialog& dialog, size_t group, int rating) {
+  return Named<QRadioButton>(&dialog,
+                             QString::fromLatin1(kRatingNames[group]) + QString::number(rating));
+}
+
+QLineEdit* DialogField(QDialog& dialog, const char* name) {
+  return Named<QLineEdit>(&dialog, QString::fromLatin1(name));
 }
 
 // The ratings the judging dialog shows checked.
@@ -33,16 +46,13 @@ std::vector<int> Checked(QDialog& dialog) {
   std::vector<int> ratings;
   for (size_t g = 0; g < kRatingCount; ++g) {
     for (int v = 1; v <= kRatingTops[g]; ++v) {
-      auto* b = qobject_cast<QRadioButton*>(FindControl(&dialog, kFirstIds[g] + v - 1));
-      if (b->isChecked()) ratings.push_back(v);
+      if (Rating(dialog, g, v)->isChecked()) ratings.push_back(v);
     }
   }
   return ratings;
 }
 
-QString Total(QDialog& dialog) {
-  return qobject_cast<QLineEdit*>(FindControl(&dialog, 156))->text();
-}
+QString Total(QDialog& dialog) { return DialogField(dialog, "total")->text(); }
 
 class JudgingTest : public LogWindowTest {
  protected:
@@ -65,12 +75,12 @@ TEST_F(JudgingTest, FirstJudgingOpensAtOnceAndEveryFurtherOneIsNumberedOnFromThe
     shown = Checked(d);
     total_at_start = Total(d);
     for (size_t g = 0; g < kRatingCount; ++g) {
-      qobject_cast<QRadioButton*>(FindControl(&d, kFirstIds[g] + kRatingTops[g] - 1))->click();
+      Rating(d, g, kRatingTops[g])->click();
     }
     total_at_top = Total(d);
-    qobject_cast<QLineEdit*>(FindControl(&d, 101))->setText("A. Judge");
-    qobject_cast<QLineEdit*>(FindControl(&d, 153))->setText("04/11/1994");
-    Button(d, kOkButtonId)->click();
+    DialogField(d, "judge")->setText("A. Judge");
+    DialogField(d, "date")->setText("04/11/1994");
+    Button(d, "ok")->click();
     return d.result();
   };
   JudgeLogEntry(shell, nullptr, 1);
@@ -88,7 +98,7 @@ TEST_F(JudgingTest, FirstJudgingOpensAtOnceAndEveryFurtherOneIsNumberedOnFromThe
   int help_while_judging = 0;
   dialogs.answer = [&](QDialog& d) {
     if (d.windowTitle() == "Recipe Tasting Notes") {
-      Button(d, 102)->click();
+      Button(d, "add")->click();
       return d.result();
     }
     if (d.windowTitle() == "Tasting Notes") {
@@ -97,10 +107,10 @@ TEST_F(JudgingTest, FirstJudgingOpensAtOnceAndEveryFurtherOneIsNumberedOnFromThe
       return static_cast<int>(QDialog::Accepted);
     }
     help_while_judging = shell.help_context;
-    qobject_cast<QLineEdit*>(FindControl(&d, 153))->setText("04/11/1994");
-    Button(d, 154)->click();  // Notes
-    Button(d, 155)->click();  // Print
-    Button(d, kOkButtonId)->click();
+    DialogField(d, "date")->setText("04/11/1994");
+    Button(d, "notesButton")->click();
+    Button(d, "print")->click();
+    Button(d, "ok")->click();
     return d.result();
   };
   boxes.answer = [](const ShownBox& box) {
@@ -133,7 +143,7 @@ TEST_F(JudgingTest, JudgedAgainAndAgainTheTastingKeepsWhatTheDialogShows) {
     Shown shown{"", "", {}, "(not opened)"};
     dialogs.answer = [&](QDialog& d) {
       if (d.windowTitle() == "Recipe Tasting Notes") {
-        Button(d, kOkButtonId)->click();
+        Button(d, "ok")->click();
         return d.result();
       }
       if (d.windowTitle() == "Tasting Notes") {
@@ -144,10 +154,10 @@ TEST_F(JudgingTest, JudgedAgainAndAgainTheTastingKeepsWhatTheDialogShows) {
         return static_cast<int>(QDialog::Accepted);
       }
       if (change) change(d);
-      shown.judge = qobject_cast<QLineEdit*>(FindControl(&d, 101))->text().toStdString();
-      shown.date = qobject_cast<QLineEdit*>(FindControl(&d, 153))->text().toStdString();
+      shown.judge = DialogField(d, "judge")->text().toStdString();
+      shown.date = DialogField(d, "date")->text().toStdString();
       shown.ratings = Checked(d);
-      Button(d, kOkButtonId)->click();
+      Button(d, "ok")->click();
       return d.result();
     };
     JudgeLogEntry(shell, nullptr, 1);
@@ -167,7 +177,7 @@ TEST_F(JudgingTest, JudgedAgainAndAgainTheTastingKeepsWhatTheDialogShows) {
   };
   const auto set_judge = [](QDialog& d, const QString& name) {
     if (d.windowTitle() == "Recipe Judging") {
-      qobject_cast<QLineEdit*>(FindControl(&d, 101))->setText(name);
+      DialogField(d, "judge")->setText(name);
     }
   };
 
@@ -177,9 +187,9 @@ TEST_F(JudgingTest, JudgedAgainAndAgainTheTastingKeepsWhatTheDialogShows) {
       return;
     }
     set_judge(d, QString(25, 'J'));
-    qobject_cast<QLineEdit*>(FindControl(&d, 153))->setText("04/11/1994");
-    qobject_cast<QRadioButton*>(FindControl(&d, 127))->click();  // balance 10
-    Button(d, 154)->click();
+    DialogField(d, "date")->setText("04/11/1994");
+    Rating(d, 3, 10)->click();  // balance 10
+    Button(d, "notesButton")->click();
   }));
   {
     SCOPED_TRACE("opened again: the notes show as stored, changed; a rating changed");
@@ -190,8 +200,8 @@ TEST_F(JudgingTest, JudgedAgainAndAgainTheTastingKeepsWhatTheDialogShows) {
         d.findChild<QPlainTextEdit*>()->appendPlainText("Hoppy");
         return;
       }
-      qobject_cast<QRadioButton*>(FindControl(&d, 104))->click();  // clarity 3
-      Button(d, 154)->click();
+      Rating(d, 0, 3)->click();  // clarity 3
+      Button(d, "notesButton")->click();
     });
     expect_stored_as_shown(shown);
     EXPECT_EQ(shown.ratings, (std::vector<int>{3, 1, 1, 10, 1, 1, 1, 1}));
@@ -223,28 +233,28 @@ TEST_F(JudgingTest, TastingListDeletesWithoutAQuestionAndClosesWhenEmpty) {
   } const kCases[] = {
       {"Delete, then OK with no line selected does nothing; Cancel",
        [](QDialog& d) {
-         Button(d, 105)->click();
-         Button(d, kOkButtonId)->click();
+         Button(d, "remove")->click();
+         Button(d, "ok")->click();
          EXPECT_NE(d.result(), QDialog::Accepted);
-         Button(d, kCancelButtonId)->click();
+         Button(d, "cancel")->click();
        },
        -1, 1},
       {"after a Delete another line chosen opens that tasting",
        [](QDialog& d) {
          auto* list = d.findChild<QTreeWidget*>();
          list->topLevelItem(0)->setSelected(true);
-         Button(d, kOkButtonId)->click();
+         Button(d, "ok")->click();
        },
        2, 1},
       {"deleting the last closes the list without a judging",
-       [](QDialog& d) { Button(d, 105)->click(); }, -1, 0},
+       [](QDialog& d) { Button(d, "remove")->click(); }, -1, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     int32_t judged = -1;
     dialogs.answer = [&](QDialog& d) {
       if (d.windowTitle() == "Recipe Judging") {
-        judged = qobject_cast<QLineEdit*>(FindControl(&d, 153))->text() == "04/02/1994" ? 2 : 0;
+        judged = DialogField(d, "date")->text() == "04/02/1994" ? 2 : 0;
         return static_cast<int>(QDialog::Rejected);
       }
       c.press(d);
@@ -260,19 +270,19 @@ TEST_F(JudgingTest, TastingListDeletesWithoutAQuestionAndClosesWhenEmpty) {
 
 TEST_F(JudgingTest, LabelsPrintTheEditedTextAsOftenAsAsked) {
   LogWindow w(shell, 1, 0);
-  Type(w, 103, "1.050");
-  Type(w, 104, "1.012");
-  Type(w, 102, "03/28/1994");
+  Type(w, "startingGravity", "1.050");
+  Type(w, "finishingGravity", "1.012");
+  Type(w, "dateBottled", "03/28/1994");
   w.save();
   QString text, number;
   dialogs.answer = [&](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Print Beer Labels");
     auto* edit = d.findChild<QPlainTextEdit*>();
     text = edit->toPlainText();
-    number = qobject_cast<QLineEdit*>(FindControl(&d, 102))->text();
+    number = DialogField(d, "count")->text();
     edit->setPlainText(edit->toPlainText() + "\nA fifth line");
-    qobject_cast<QLineEdit*>(FindControl(&d, 102))->setText("2");
-    Button(d, kOkButtonId)->click();
+    DialogField(d, "count")->setText("2");
+    Button(d, "ok")->click();
     return d.result();
   };
   EXPECT_TRUE(w.HandleCommand(kCmPrintLabels));
@@ -293,7 +303,7 @@ TEST_F(JudgingTest, LabelsPrintTheEditedTextAsOftenAsAsked) {
 
 TEST_F(JudgingTest, LogReportAsksToSaveFirstAndPrintsNothingOnNo) {
   LogWindow w(shell, 1, 0);
-  Type(w, 104, "1.012");
+  Type(w, "finishingGravity", "1.012");
   boxes.answer = [](const ShownBox&) { return MsgAnswer::kNo; };
   EXPECT_TRUE(w.HandleCommand(kCmPrint));
   EXPECT_EQ(boxes.shown.back().text, "Save Pale Ale log entry?");

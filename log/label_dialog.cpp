@@ -13,9 +13,8 @@
 #include "controls/clipboard_edit.h"
 #include "controls/edit_fields.h"
 #include "database/tasting_store.h"
-#include "log/dialog_buttons.h"
 #include "reports/label_sheet.h"
-#include "shell/dialog_window.h"
+#include "shell/dialog_buttons.h"
 #include "shell/seams.h"
 #include "shell/services.h"
 #include "shell/status_dialog.h"
@@ -39,7 +38,7 @@ void PrintBeerLabels(ShellServices& shell, QWidget* parent, int32_t id_log, int3
   dialog.setWindowTitle(QString::fromLatin1(kCaption));
   auto* layout = new QVBoxLayout(&dialog);
   auto* text = new ClipboardEdit(&dialog);
-  text->setProperty(kControlIdProperty, 101);
+  text->setObjectName(QStringLiteral("text"));
   text->setCapacity(kLabelTextCapacity);
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   text->setFont(fixed);
@@ -55,7 +54,7 @@ void PrintBeerLabels(ShellServices& shell, QWidget* parent, int32_t id_log, int3
   auto* form = new QFormLayout;
   layout->addLayout(form);
   auto* count = new NumberEdit(&dialog);
-  count->setProperty(kControlIdProperty, 102);
+  count->setObjectName(QStringLiteral("count"));
   count->setCapacity(3);
   count->setRules(0, 0, kMaxLabels, true);
   count->setToolTip(QStringLiteral("How many labels to print, 0 to 99"));

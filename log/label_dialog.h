@@ -1,5 +1,5 @@
-// Print Beer Labels: dialog 105 with the label text (four centred lines made from the log entry)
-// and the number of labels proposed for the batch, then the label sheet printed with the log
+// Print Beer Labels: the labels dialog with the label text (four centred lines made from the log
+// entry) and the number of labels proposed for the batch, then the label sheet printed with the log
 // window's status window showing.
 #pragma once
 
@@ -12,9 +12,9 @@ namespace diduv {
 class ShellServices;
 class StatusDialog;
 
-// Shows dialog 105 for entry id_log of recipe id_rcp and prints the labels on OK. A label text
-// of more than four lines is told about ("Only the first four lines fit a label") and its first
-// four lines printed. status may be null (the printing is then not shown).
+// Shows the labels dialog for entry id_log of recipe id_rcp and prints the labels on OK. A label
+// text of more than four lines is told about ("Only the first four lines fit a label") and its
+// first four lines printed. status may be null (the printing is then not shown).
 void PrintBeerLabels(ShellServices& shell, QWidget* parent, int32_t id_log, int32_t id_rcp,
                      StatusDialog* status);
 

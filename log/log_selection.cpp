@@ -11,7 +11,7 @@
 #include "database/lists.h"
 #include "database/session.h"
 #include "log/dated_list.h"
-#include "shell/dialog_window.h"
+#include "log/log_windows.h"
 #include "shell/seams.h"
 #include "shell/services.h"
 
@@ -35,15 +35,15 @@ LogSelection RunLogSelection(ShellServices& shell, bool add_enabled) {
 
   auto* buttons = new QDialogButtonBox(&dialog);
   QPushButton* edit = buttons->addButton(QStringLiteral("&Edit"), QDialogButtonBox::AcceptRole);
-  edit->setProperty(kControlIdProperty, 1);
+  edit->setObjectName(QStringLiteral("edit"));
   edit->setDefault(true);
   edit->setToolTip(QStringLiteral("Open the selected log entry"));
   QPushButton* add = buttons->addButton(QStringLiteral("&Add"), QDialogButtonBox::ActionRole);
-  add->setProperty(kControlIdProperty, 102);
+  add->setObjectName(QStringLiteral("add"));
   add->setEnabled(add_enabled);
   add->setToolTip(QStringLiteral("Start a new log entry for the recipe"));
   QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-  cancel->setProperty(kControlIdProperty, 2);
+  cancel->setObjectName(QStringLiteral("cancel"));
   layout->addWidget(buttons);
 
   int32_t chosen = 0;
@@ -75,7 +75,7 @@ void OpenLog(ShellServices& shell, int32_t id_rcp) {
   BuildLogList(id_rcp);
   if (shell.Session().log_list.empty()) {
     if (id_rcp != 0) {
-      shell.RequestChild(kChildLog, id_rcp, 0);
+      shell.RequestChild({kLogWindowKind, id_rcp});
     } else {
       MsgBox("No Log entries exist.", "Open Log", {MsgButtons::kOk, MsgIcon::kInformation});
     }
@@ -84,10 +84,10 @@ void OpenLog(ShellServices& shell, int32_t id_rcp) {
   const LogSelection selection = RunLogSelection(shell, id_rcp != 0);
   switch (selection.choice) {
     case LogSelection::Choice::kEdit:
-      shell.RequestChild(kChildLog, 0, selection.id_log);
+      shell.RequestChild({kLogWindowKind, 0, selection.id_log});
       break;
     case LogSelection::Choice::kAdd:
-      shell.RequestChild(kChildLog, id_rcp, 0);
+      shell.RequestChild({kLogWindowKind, id_rcp});
       break;
     case LogSelection::Choice::kCancel:
       break;

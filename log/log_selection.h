@@ -1,4 +1,4 @@
-// Open Log: the log entries of a recipe (or of every recipe) in dialog 102 "Log Selection", from
+// Open Log: the log entries of a recipe (or of every recipe) in the log selection, from
 // which the brewer opens one, or adds a new entry for the recipe.
 #pragma once
 
@@ -16,8 +16,8 @@ struct LogSelection {
   int32_t id_log = 0;  // for kEdit: the entry chosen
 };
 
-// Shows the log selection over the items of LogList (the first selected). "Add" is enabled only
-// when add_enabled. "Edit" and a double-click choose the selected entry.
+// Shows the log selection ("Log Selection") over the items of LogList (the first selected). "Add"
+// is enabled only when add_enabled. "Edit" and a double-click choose the selected entry.
 LogSelection RunLogSelection(ShellServices& shell, bool add_enabled);
 
 // Open Log for the recipe id_rcp (0: no recipe window is active): LogList is built for that

@@ -44,13 +44,16 @@ class LogWindowTest : public testing::DatabaseTest {
     return r.id;
   }
 
-  static QLineEdit* Field(LogWindow& w, int id) { return qobject_cast<QLineEdit*>(w.control(id)); }
-  static void Type(LogWindow& w, int id, const QString& text) {
-    QLineEdit* field = Field(w, id);
+  // The log window's field of that name in its form ("startingGravity").
+  static QLineEdit* Field(LogWindow& w, const char* name) {
+    return Named<QLineEdit>(&w, QString::fromLatin1(name));
+  }
+  static void Type(LogWindow& w, const char* name, const QString& text) {
+    QLineEdit* field = Field(w, name);
     field->selectAll();
     QTest::keyClicks(field, text);
   }
-  static QString Alcohol(LogWindow& w) { return qobject_cast<QLabel*>(w.control(106))->text(); }
+  static QString Alcohol(LogWindow& w) { return Named<QLabel>(&w, "alcohol")->text(); }
 
   FakeShell shell;
   ScriptedBoxes boxes;

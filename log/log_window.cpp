@@ -3,8 +3,7 @@
 
 #include <QFontDatabase>
 #include <QIcon>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QPushButton>
 
 #include "base/msgbox.h"
 #include "brewing/gravity.h"
@@ -18,6 +17,7 @@
 #include "log/ibu_calculator.h"
 #include "log/judging.h"
 #include "log/label_dialog.h"
+#include "log/log_windows.h"
 #include "reports/log_report.h"
 #include "shell/command_ids.h"
 #include "shell/status_dialog.h"
@@ -82,17 +82,15 @@ LogWindow::LogWindow(ShellServices& shell, int32_t id_log, int32_t id_rcp, QWidg
           [this] { gravityEdited(ui_->finishingGravity); });
   connect(ui_->hopIbus, &QWidget::customContextMenuRequested, this, [this] { hopIbuCalculator(); });
 
-  setControlHandler(kOkButtonId, [this] { save(); });
-  setControlHandler(kCancelButtonId, [this] { closeWindow(); });
-  setControlHandler(108, [this] { showRecipe(); });
-  setCommandHandler(kCmSave, [this] { save(); });
-  setCommandHandler(kCmDelete, [this] { deleteEntry(); });
-  setCommandHandler(kCmHopIbuCalculator, [this] { hopIbuCalculator(); });
-  setCommandHandler(kCmPrint, [this] { printReport(); });
-  setCommandHandler(kCmPrintLabels, [this] {
+  connect(ui_->recipe, &QPushButton::clicked, this, &LogWindow::showRecipe);
+  SetCommandHandler(kCmSave, [this] { save(); });
+  SetCommandHandler(kCmDelete, [this] { deleteEntry(); });
+  SetCommandHandler(kCmHopIbuCalculator, [this] { hopIbuCalculator(); });
+  SetCommandHandler(kCmPrint, [this] { printReport(); });
+  SetCommandHandler(kCmPrintLabels, [this] {
     PrintBeerLabels(shell_, this, entry_.id_log, entry_.id_rcp, statusWindow());
   });
-  setCommandHandler(kCmJudgeLog, [this] {
+  SetCommandHandler(kCmJudgeLog, [this] {
     if (!new_entry_) JudgeLogEntry(shell_, this, entry_.id_log);
   });
 }
@@ -221,24 +219,10 @@ void LogWindow::deleteEntry() {
 }
 
 void LogWindow::showRecipe() {
-  RecipeData recipe;
-  if (!LoadRecipe(entry_.id_rcp, &recipe)) return;
-  const QString name = Cp437ToQString(recipe.name);
-  // Another window of the recipe (a recipe or formulator window, never a log window) is shown.
-  for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
-    auto* frame = qobject_cast<QMdiSubWindow*>(w);
-    if (frame == nullptr || frame->mdiArea() == nullptr) continue;
-    for (QMdiSubWindow* other : frame->mdiArea()->subWindowList()) {
-      if (other == frame || dynamic_cast<LogWindow*>(other->widget()) != nullptr) continue;
-      if (!name.isEmpty() && other->windowTitle().contains(name)) {
-        if (other->isMinimized()) other->showNormal();
-        frame->mdiArea()->setActiveSubWindow(other);
-        return;
-      }
-    }
-    break;
-  }
-  shell_.OpenRecipeMessage(recipe.type == "F" ? 1 : 0, entry_.id_rcp);
+  // The window that shows the recipe (a recipe or formulator window) comes forward; without one
+  // the recipe opens in the window of its kind. A recipe deleted since does nothing.
+  if (!RecipeExists(entry_.id_rcp)) return;
+  shell_.ShowRecipe(entry_.id_rcp);
 }
 
 void LogWindow::printReport() {
@@ -261,6 +245,8 @@ StatusDialog* LogWindow::statusWindow() {
   if (status_ == nullptr) status_ = StatusDialog::OpenStatusDialog(shell_.MainWidget(), false);
   return status_;
 }
+
+void LogWindow::okPressed() { save(); }
 
 bool LogWindow::CanClose() {
   if (closing_without_questions_) return true;

@@ -1,4 +1,4 @@
-// LogWindow: the brewing log of one batch, a document window built from form 113. It shows the
+// LogWindow: the brewing log of one batch, a document window built from its form. It shows the
 // dates, the measured gravities with the alcohol they give, the bitterness and the notes of a log
 // entry; its hop additions are edited in the hop IBU calculator. Save (OK, F2) stores the entry
 // with database/log_store.h, Delete removes it, Close asks about unsaved changes, and the
@@ -51,13 +51,14 @@ class LogWindow : public tDialogWindow {
   // The window's own status dialog, made at the first use; null when it cannot be made.
   StatusDialog* statusWindow();
 
-  // The hop IBU calculator over this entry's hop rows (command 117, right click on the IBU field).
+  // The hop IBU calculator over this entry's hop rows (Tools, Hop IBU Calculator, or a right click
+  // on the IBU field).
   void hopIbuCalculator();
-  // Delete (command 105).
+  // Delete.
   void deleteEntry();
   // The "Recipe" button.
   void showRecipe();
-  // Print (command 106): the log report, after the save question when something was changed.
+  // Print: the log report, after the save question when something was changed.
   void printReport();
 
   // ChildWindow.
@@ -65,6 +66,8 @@ class LogWindow : public tDialogWindow {
 
  protected:
   void windowActivated(bool active) override;
+  // OK saves the entry; Cancel closes the window (asking about changes).
+  void okPressed() override;
 
  private:
   void showEntry();

@@ -29,6 +29,7 @@
 #include "log/ibu_preferences.h"
 #include "log/log_selection.h"
 #include "log/log_test_util.h"
+#include "log/log_windows.h"
 #include "shell/command_ids.h"
 #include "storage/dates.h"
 #include "storage/text.h"
@@ -148,10 +149,7 @@ TEST_F(LogWindowTest, OpenLogListsAddsOrTellsThatThereIsNothing) {
   {
     SCOPED_TRACE("a recipe without entries opens a new one at once");
     OpenLog(shell, recipe);
-    ASSERT_EQ(shell.child_requests.size(), 1u);
-    EXPECT_EQ(shell.child_requests[0].mode, kChildLog);
-    EXPECT_EQ(shell.child_requests[0].parameter1, recipe);
-    EXPECT_EQ(shell.child_requests[0].parameter2, 0);
+    EXPECT_EQ(shell.child_requests, (std::vector<ChildRequest>{{kLogWindowKind, recipe}}));
     EXPECT_TRUE(dialogs.seen.empty());
   }
   AddLog(7, recipe, "03/14/1994");
@@ -160,11 +158,14 @@ TEST_F(LogWindowTest, OpenLogListsAddsOrTellsThatThereIsNothing) {
     int32_t recipe;
     const char* press;  // the button the brewer presses
     bool add_enabled;
-    int32_t want_parameter1;
-    int32_t want_parameter2;
+    ChildRequest want;
   } const kCases[] = {
-      {"all entries: Add disabled, Edit opens the first", 0, "&Edit", false, 0, 7},
-      {"a recipe's entries: Add starts a new one", recipe, "&Add", true, recipe, 0},
+      {"all entries: Add disabled, Edit opens the first",
+       0,
+       "&Edit",
+       false,
+       {kLogWindowKind, 0, 7}},
+      {"a recipe's entries: Add starts a new one", recipe, "&Add", true, {kLogWindowKind, recipe}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -190,9 +191,7 @@ TEST_F(LogWindowTest, OpenLogListsAddsOrTellsThatThereIsNothing) {
     EXPECT_TRUE(dialogs.seen.back().labels.contains("Date                         Recipe Name"));
     EXPECT_EQ(lines, QStringList{"03/14/1994|Pale Ale"});
     EXPECT_EQ(add_enabled, c.add_enabled);
-    ASSERT_EQ(shell.child_requests.size(), 1u);
-    EXPECT_EQ(shell.child_requests[0].parameter1, c.want_parameter1);
-    EXPECT_EQ(shell.child_requests[0].parameter2, c.want_parameter2);
+    EXPECT_EQ(shell.child_requests, std::vector<ChildRequest>{c.want});
   }
 }
 
@@ -211,9 +210,9 @@ TEST_F(LogWindowTest, AlcoholFollowsTheGravitiesWhenTheyLoseTheFocus) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    Type(w, 103, c.starting);
-    Type(w, 104, c.finishing);
-    emit Field(w, 104)->editingFinished();
+    Type(w, "startingGravity", c.starting);
+    Type(w, "finishingGravity", c.finishing);
+    emit Field(w, "finishingGravity")->editingFinished();
     EXPECT_EQ(Alcohol(w), c.want);
   }
 }
@@ -239,14 +238,14 @@ TEST_F(LogWindowTest, SaveAndDeleteRules) {
   }
   {
     SCOPED_TRACE("the start date is required");
-    Type(w, 103, "1.050");
+    Type(w, "startingGravity", "1.050");
     EXPECT_FALSE(w.save());
     EXPECT_EQ(boxes.shown.back().text, "Field is required");
     EXPECT_EQ(LiveCount(kLogArea), entries);
   }
   {
     SCOPED_TRACE("saved");
-    Type(w, 101, "03/14/1994");
+    Type(w, "dateStarted", "03/14/1994");
     EXPECT_TRUE(w.save());
     EXPECT_EQ(boxes.shown.back().text, "Log Entry has been saved");
     EXPECT_EQ(LiveCount(kLogArea), entries + 1);
@@ -255,7 +254,7 @@ TEST_F(LogWindowTest, SaveAndDeleteRules) {
   }
   {
     SCOPED_TRACE("closing with a change asks; No discards");
-    Type(w, 104, "1.010");
+    Type(w, "finishingGravity", "1.010");
     boxes.answer = [](const ShownBox&) { return MsgAnswer::kCancel; };
     EXPECT_FALSE(w.CanClose());
     EXPECT_EQ(boxes.shown.back().text, "Save Pale Ale log entry?");
@@ -313,8 +312,8 @@ TEST_F(LogWindowTest, ChosenHopNameFillsTheAlphaAcidTypedNameDoesNot) {
     SCOPED_TRACE(c.name);
     QString alpha_after;
     dialogs.answer = [&](QDialog& dialog) {
-      auto* name = qobject_cast<QComboBox*>(FindControl(&dialog, 103));
-      auto* alpha = qobject_cast<QLineEdit*>(FindControl(&dialog, 104));
+      auto* name = Named<QComboBox>(&dialog, "name1");
+      auto* alpha = Named<QLineEdit>(&dialog, "alpha1");
       alpha->setText(c.alpha_before);
       if (c.chosen) {
         name->setCurrentIndex(name->findText("Cascade"));
@@ -337,8 +336,8 @@ TEST_F(LogWindowTest, ChosenHopNameFillsTheAlphaAcidTypedNameDoesNot) {
 
 TEST_F(LogWindowTest, IbuPreferencesKeepAVolumeOfZero) {
   dialogs.answer = [](QDialog& dialog) {
-    auto* volume = qobject_cast<QLineEdit*>(FindControl(&dialog, 101));
-    auto* unit = qobject_cast<QComboBox*>(FindControl(&dialog, 102));
+    auto* volume = Named<QLineEdit>(&dialog, "volume");
+    auto* unit = Named<QComboBox>(&dialog, "unit");
     EXPECT_EQ(volume->text(), "  5");
     volume->setText("0");
     unit->setCurrentIndex(1);
@@ -363,8 +362,8 @@ TEST_F(LogWindowTest, IbuPreferencesKeepWhatTheDialogShowedAcrossSavesAndARestar
   const auto run = [&](const char* volume, int unit) {
     Shown shown;
     dialogs.answer = [&](QDialog& dialog) {
-      auto* field = qobject_cast<QLineEdit*>(FindControl(&dialog, 101));
-      auto* box = qobject_cast<QComboBox*>(FindControl(&dialog, 102));
+      auto* field = Named<QLineEdit>(&dialog, "volume");
+      auto* box = Named<QComboBox>(&dialog, "unit");
       shown = {field->text().toStdString(), box->currentText().toStdString()};
       if (volume != nullptr) field->setText(volume);
       if (unit >= 0) box->setCurrentIndex(unit);
@@ -406,34 +405,34 @@ TEST_F(LogWindowTest, BatchEnteredCalculatedSavedAndOpenedAgain) {
   auto* w = new LogWindow(shell, 0, recipe);
   w->show();
   w->ActivationChanged(true);
-  Type(*w, 101, "03/14/1994");
-  Type(*w, 102, "03/28/1994");
-  Type(*w, 103, "1.050");
-  Type(*w, 104, "1.012");
-  emit Field(*w, 104)->editingFinished();
+  Type(*w, "dateStarted", "03/14/1994");
+  Type(*w, "dateBottled", "03/28/1994");
+  Type(*w, "startingGravity", "1.050");
+  Type(*w, "finishingGravity", "1.012");
+  emit Field(*w, "finishingGravity")->editingFinished();
   EXPECT_EQ(Alcohol(*w), "Alcohol content 4.9%");
-  QTest::keyClicks(qobject_cast<QPlainTextEdit*>(w->control(107)), "Pitched at 68 F");
+  QTest::keyClicks(Named<QPlainTextEdit>(w, "notes"), "Pitched at 68 F");
 
   dialogs.answer = [](QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Hop IBU Calculator");
     const char* rows[][5] = {{"1", "oz", "Cascade", "5.0", "60"},
                              {"28.35", "g", "Saaz", "4.0", "15"}};
     for (int r = 0; r < 2; ++r) {
-      const int base = 101 + 5 * r;
-      qobject_cast<QLineEdit*>(FindControl(&dialog, base))->setText(rows[r][0]);
-      auto* unit = qobject_cast<QComboBox*>(FindControl(&dialog, base + 1));
+      const QString line = QString::number(r + 1);
+      Named<QLineEdit>(&dialog, "quantity" + line)->setText(rows[r][0]);
+      auto* unit = Named<QComboBox>(&dialog, "unit" + line);
       unit->setCurrentIndex(unit->findText(rows[r][1]));
-      qobject_cast<QComboBox*>(FindControl(&dialog, base + 2))->setEditText(rows[r][2]);
-      qobject_cast<QLineEdit*>(FindControl(&dialog, base + 3))->setText(rows[r][3]);
-      qobject_cast<QLineEdit*>(FindControl(&dialog, base + 4))->setText(rows[r][4]);
+      Named<QComboBox>(&dialog, "name" + line)->setEditText(rows[r][2]);
+      Named<QLineEdit>(&dialog, "alpha" + line)->setText(rows[r][3]);
+      Named<QLineEdit>(&dialog, "minutes" + line)->setText(rows[r][4]);
     }
     // OK checks the fields; the hop-name boxes' own line edits are no fields to check.
-    qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
+    Named<QPushButton>(&dialog, "ok")->click();
     return dialog.result();
   };
   EXPECT_TRUE(w->HandleCommand(kCmHopIbuCalculator));
   // 1 oz for 60 minutes: 14.98; 28.35 g for 15 minutes: 0.02 x 1.0008 x 4 x 74.9 / 5 = 1.20.
-  EXPECT_EQ(Field(*w, 105)->text(), " 16.2");
+  EXPECT_EQ(Field(*w, "hopIbus")->text(), " 16.2");
   EXPECT_TRUE(HopNameList().Contains("Saaz"));
   EXPECT_EQ(shell.help_context, kHelpLogWindow);
   EXPECT_TRUE(w->isWindowModified());
@@ -450,22 +449,20 @@ TEST_F(LogWindowTest, BatchEnteredCalculatedSavedAndOpenedAgain) {
   Open();
   LogWindow again(shell, id, 0);
   EXPECT_EQ(again.windowTitle(), "Log Entry-Pale Ale[*]");
-  EXPECT_EQ(Field(again, 101)->text(), "03/14/1994");
-  EXPECT_EQ(Field(again, 102)->text(), "03/28/1994");
-  EXPECT_EQ(Field(again, 103)->text(), "1.050");
-  EXPECT_EQ(Field(again, 104)->text(), "1.012");
-  EXPECT_EQ(Field(again, 105)->text(), " 16.2");
+  EXPECT_EQ(Field(again, "dateStarted")->text(), "03/14/1994");
+  EXPECT_EQ(Field(again, "dateBottled")->text(), "03/28/1994");
+  EXPECT_EQ(Field(again, "startingGravity")->text(), "1.050");
+  EXPECT_EQ(Field(again, "finishingGravity")->text(), "1.012");
+  EXPECT_EQ(Field(again, "hopIbus")->text(), " 16.2");
   EXPECT_EQ(Alcohol(again), "Alcohol content 4.9%");
-  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(again.control(107))->toPlainText(), "Pitched at 68 F");
+  EXPECT_EQ(Named<QPlainTextEdit>(&again, "notes")->toPlainText(), "Pitched at 68 F");
   EXPECT_FALSE(again.anyChanged());
   // The calculator shows the stored additions, longest boil first.
   HopRows shown;
   dialogs.answer = [&shown](QDialog& dialog) {
-    shown[0].name =
-        qobject_cast<QComboBox*>(FindControl(&dialog, 103))->currentText().toStdString();
-    shown[1].name =
-        qobject_cast<QComboBox*>(FindControl(&dialog, 108))->currentText().toStdString();
-    shown[1].quantity = qobject_cast<QLineEdit*>(FindControl(&dialog, 106))->text().toStdString();
+    shown[0].name = Named<QComboBox>(&dialog, "name1")->currentText().toStdString();
+    shown[1].name = Named<QComboBox>(&dialog, "name2")->currentText().toStdString();
+    shown[1].quantity = Named<QLineEdit>(&dialog, "quantity2")->text().toStdString();
     return static_cast<int>(QDialog::Rejected);
   };
   again.hopIbuCalculator();
@@ -479,15 +476,13 @@ HopRows CalculatorShows(LogWindow& w, ScriptedDialogs& dialogs) {
   HopRows shown;
   dialogs.answer = [&shown](QDialog& dialog) {
     for (int r = 0; r < static_cast<int>(kHopRowCount); ++r) {
-      const int base = 101 + 5 * r;
+      const QString line = QString::number(r + 1);
       HopRow& row = shown[static_cast<size_t>(r)];
-      row.quantity = qobject_cast<QLineEdit*>(FindControl(&dialog, base))->text().toStdString();
-      row.unit =
-          qobject_cast<QComboBox*>(FindControl(&dialog, base + 1))->currentText().toStdString();
-      row.name =
-          qobject_cast<QComboBox*>(FindControl(&dialog, base + 2))->currentText().toStdString();
-      row.alpha = qobject_cast<QLineEdit*>(FindControl(&dialog, base + 3))->text().toStdString();
-      row.minutes = qobject_cast<QLineEdit*>(FindControl(&dialog, base + 4))->text().toStdString();
+      row.quantity = Named<QLineEdit>(&dialog, "quantity" + line)->text().toStdString();
+      row.unit = Named<QComboBox>(&dialog, "unit" + line)->currentText().toStdString();
+      row.name = Named<QComboBox>(&dialog, "name" + line)->currentText().toStdString();
+      row.alpha = Named<QLineEdit>(&dialog, "alpha" + line)->text().toStdString();
+      row.minutes = Named<QLineEdit>(&dialog, "minutes" + line)->text().toStdString();
       if (row.quantity.empty()) row = HopRow();
     }
     return static_cast<int>(QDialog::Rejected);
@@ -501,17 +496,17 @@ void CalculatorTakes(LogWindow& w, ScriptedDialogs& dialogs,
                      const std::vector<std::vector<const char*>>& rows) {
   dialogs.answer = [rows](QDialog& dialog) {
     for (int r = 0; r < static_cast<int>(kHopRowCount); ++r) {
-      const int base = 101 + 5 * r;
+      const QString line = QString::number(r + 1);
       const bool given = r < static_cast<int>(rows.size());
       const auto text = [&](int c) { return given ? rows[static_cast<size_t>(r)][c] : ""; };
-      qobject_cast<QLineEdit*>(FindControl(&dialog, base))->setText(text(0));
-      auto* unit = qobject_cast<QComboBox*>(FindControl(&dialog, base + 1));
+      Named<QLineEdit>(&dialog, "quantity" + line)->setText(text(0));
+      auto* unit = Named<QComboBox>(&dialog, "unit" + line);
       unit->setCurrentIndex(given ? unit->findText(text(1)) : 0);
-      qobject_cast<QComboBox*>(FindControl(&dialog, base + 2))->setEditText(text(2));
-      qobject_cast<QLineEdit*>(FindControl(&dialog, base + 3))->setText(text(3));
-      qobject_cast<QLineEdit*>(FindControl(&dialog, base + 4))->setText(text(4));
+      Named<QComboBox>(&dialog, "name" + line)->setEditText(text(2));
+      Named<QLineEdit>(&dialog, "alpha" + line)->setText(text(3));
+      Named<QLineEdit>(&dialog, "minutes" + line)->setText(text(4));
     }
-    qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
+    Named<QPushButton>(&dialog, "ok")->click();
     return dialog.result();
   };
   w.hopIbuCalculator();
@@ -549,7 +544,7 @@ TEST_F(LogWindowTest, SavedAgainAndAgainTheEntryKeepsWhatTheWindowShows) {
   HopRows rows;
   rows[0] = HopRow{"  1.00", "oz", "Cascade", " 5.0", "60"};
   rows[1] = HopRow{" 28.35", "g", "Saaz", " 4.0", "15"};
-  const auto notes = [](LogWindow& w) { return qobject_cast<QPlainTextEdit*>(w.control(107)); };
+  const auto notes = [](LogWindow& w) { return Named<QPlainTextEdit>(&w, "notes"); };
   // Typed at the end of the notes.
   const auto add_notes = [&](LogWindow& w, const char* text) {
     notes(w)->moveCursor(QTextCursor::End);
@@ -580,12 +575,12 @@ TEST_F(LogWindowTest, SavedAgainAndAgainTheEntryKeepsWhatTheWindowShows) {
   };
 
   auto* w = new LogWindow(shell, 0, recipe);
-  Type(*w, 101, "03/14/1994");
-  Type(*w, 103, "1.050");
-  Type(*w, 104, "1.012");
+  Type(*w, "dateStarted", "03/14/1994");
+  Type(*w, "startingGravity", "1.050");
+  Type(*w, "finishingGravity", "1.012");
   CalculatorTakes(*w, dialogs,
                   {{"1", "oz", "Cascade", "5.0", "60"}, {"28.35", "g", "Saaz", "4.0", "15"}});
-  EXPECT_EQ(Field(*w, 105)->text(), " 16.2");
+  EXPECT_EQ(Field(*w, "hopIbus")->text(), " 16.2");
   save(*w);
   const int32_t id = w->entryNumber();
   expect_stored_as_shown(*w, rows);
@@ -595,7 +590,7 @@ TEST_F(LogWindowTest, SavedAgainAndAgainTheEntryKeepsWhatTheWindowShows) {
     save(*w);
     expect_stored_as_shown(*w, rows);
     add_notes(*w, ", bottled with corn sugar");
-    Type(*w, 102, "03/28/1994");
+    Type(*w, "dateBottled", "03/28/1994");
     save(*w);
     expect_stored_as_shown(*w, rows);
     EXPECT_FALSE(w->save());
@@ -614,7 +609,7 @@ TEST_F(LogWindowTest, SavedAgainAndAgainTheEntryKeepsWhatTheWindowShows) {
     save(again);
     expect_stored_as_shown(again, rows);
     // The IBU figure still counts both additions.
-    EXPECT_EQ(Field(again, 105)->text(), " 16.2");
+    EXPECT_EQ(Field(again, "hopIbus")->text(), " 16.2");
     EXPECT_EQ(CalculatorShows(again, dialogs), rows);
   }
   {
@@ -626,7 +621,7 @@ TEST_F(LogWindowTest, SavedAgainAndAgainTheEntryKeepsWhatTheWindowShows) {
     HopRows changed = rows;
     changed[0] = HopRow{"  1.50", "oz", "Cascade", " 5.5", "60"};
     expect_stored_as_shown(again, changed);
-    Type(again, 104, "1.010");
+    Type(again, "finishingGravity", "1.010");
     save(again);
     expect_stored_as_shown(again, changed);
     add_notes(again, " End.");
@@ -638,8 +633,8 @@ TEST_F(LogWindowTest, SavedAgainAndAgainTheEntryKeepsWhatTheWindowShows) {
     SCOPED_TRACE("after a restart");
     Restart();
     LogWindow again(shell, id, 0);
-    EXPECT_EQ(Field(again, 102)->text(), "03/28/1994");
-    EXPECT_EQ(Field(again, 104)->text(), "1.010");
+    EXPECT_EQ(Field(again, "dateBottled")->text(), "03/28/1994");
+    EXPECT_EQ(Field(again, "finishingGravity")->text(), "1.010");
     EXPECT_EQ(notes(again)->toPlainText(),
               "Pitched at 68 F, bottled with corn sugar More. Still more. End.");
     EXPECT_EQ(CalculatorShows(again, dialogs), rows);
@@ -663,9 +658,9 @@ TEST_F(LogWindowTest, FormulatedRecipePrefillsANewEntryWhoseSaveKeepsTheHops) {
       SaveRecipe("F", {"Pale Ale", "//HOPS", " 1.00\toz.\tCascade\t 5.0%\t60 min",
                        "28.35\tg.\tSaaz\t 5.0%\t60 min", "//NOTES"});
   LogWindow w(shell, 0, recipe);
-  EXPECT_EQ(Field(w, 105)->text(), " 30.0");  // 14.98 + 14.98 x 28.35 x 0.0353
+  EXPECT_EQ(Field(w, "hopIbus")->text(), " 30.0");  // 14.98 + 14.98 x 28.35 x 0.0353
   EXPECT_EQ(w.hopRows()[1], (HopRow{"28.35", "g", "Saaz", "5.0", "60"}));
-  Type(w, 101, "03/14/1994");
+  Type(w, "dateStarted", "03/14/1994");
   ASSERT_TRUE(w.save());
   const HopRows stored = StoredHopRows(w.entryNumber());
   EXPECT_EQ(stored[0].name, "Cascade");
@@ -673,21 +668,15 @@ TEST_F(LogWindowTest, FormulatedRecipePrefillsANewEntryWhoseSaveKeepsTheHops) {
   EXPECT_EQ(ReferenceHopAlpha("Saaz"), " 5.0");
 }
 
-TEST_F(LogWindowTest, RecipeButtonAsksTheFrameForTheRightWindow) {
-  struct Case {
-    const char* type;
-    uint16_t want_wparam;
-  } const kCases[] = {{"T", 0}, {"F", 1}};
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.type);
-    const int32_t recipe = SaveRecipe(c.type, {"text"});
-    LogWindow w(shell, 0, recipe);
-    shell.recipe_messages.clear();
-    qobject_cast<QPushButton*>(w.control(108))->click();
-    ASSERT_EQ(shell.recipe_messages.size(), 1u);
-    EXPECT_EQ(shell.recipe_messages[0].first, c.want_wparam);
-    EXPECT_EQ(shell.recipe_messages[0].second, recipe);
-  }
+TEST_F(LogWindowTest, RecipeButtonAsksTheFrameToShowTheRecipeWhileItExists) {
+  const int32_t recipe = SaveRecipe("F", {"text"});
+  LogWindow w(shell, 0, recipe);
+  Named<QPushButton>(&w, "recipe")->click();
+  EXPECT_EQ(shell.shown_recipes, std::vector<int32_t>{recipe});
+  // A recipe deleted since shows nothing.
+  ASSERT_TRUE(DeleteStoredRecipe(recipe));
+  Named<QPushButton>(&w, "recipe")->click();
+  EXPECT_EQ(shell.shown_recipes, std::vector<int32_t>{recipe});
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "controls/edit_fields.h"
 #include "controls/program_text.h"
+#include "shell/dialog_buttons.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "storage/text.h"
@@ -34,24 +35,10 @@ constexpr int kNarrowFontWidth = 7;
 constexpr int kWideFontWidth = 8;
 const QColor kDarkBlue(0, 0, 128);
 
-void SetId(QWidget* widget, int id) { widget->setProperty(kControlIdProperty, id); }
-
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   return label;
-}
-
-// OK and Cancel under a dialog; OK asks the validated fields first.
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  SetId(buttons->button(QDialogButtonBox::Ok), 1);
-  SetId(buttons->button(QDialogButtonBox::Cancel), 2);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog] {
-    if (FieldsMayClose(dialog)) dialog->accept();
-  });
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
 }
 
 QStringList ToQStrings(const std::vector<std::string>& lines) {
@@ -61,10 +48,10 @@ QStringList ToQStrings(const std::vector<std::string>& lines) {
   return out;
 }
 
-NumberEdit* NumberField(QWidget* parent, int id, const NumberRules& rules, int capacity,
+NumberEdit* NumberField(QWidget* parent, const char* name, const NumberRules& rules, int capacity,
                         const std::string& text, const QString& tip) {
   auto* edit = new NumberEdit(parent);
-  SetId(edit, id);
+  edit->setObjectName(QString::fromLatin1(name));
   edit->setRules(rules);
   edit->setCapacity(capacity);
   SetEditText(*edit, text);
@@ -72,9 +59,9 @@ NumberEdit* NumberField(QWidget* parent, int id, const NumberRules& rules, int c
   return edit;
 }
 
-QComboBox* UnitList(QWidget* parent, int id, const QStringList& units, const std::string& unit) {
+QComboBox* UnitList(QWidget* parent, const QStringList& units, const std::string& unit) {
   auto* box = new QComboBox(parent);
-  SetId(box, id);
+  box->setObjectName(QStringLiteral("unit"));
   box->addItems(units);
   const int at = box->findText(Cp437ToQString(unit));
   box->setCurrentIndex(at < 0 ? 0 : at);
@@ -245,7 +232,7 @@ std::optional<std::vector<std::string>> PickLines(QWidget* parent, const Selecti
   dialog.setWindowTitle(spec.title);
   auto* layout = new QVBoxLayout(&dialog);
   auto* list = new QListWidget(&dialog);
-  SetId(list, 101);
+  list->setObjectName(QStringLiteral("list"));
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setToolTip(
       QStringLiteral("Select one or more lines (Ctrl or Shift with a click, or "
@@ -264,7 +251,7 @@ std::optional<std::vector<std::string>> PickLines(QWidget* parent, const Selecti
   list->setMinimumSize(
       static_cast<int>(delegate->tabStops().isEmpty() ? 300 : delegate->tabStops().back()) + 80,
       260);
-  layout->addWidget(OkCancel(&dialog));
+  layout->addWidget(OkCancelHelpButtons(dialog, nullptr));
   QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
   if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
   std::vector<std::string> picked;
@@ -278,16 +265,17 @@ bool EditMaltDetails(QWidget* parent, MaltDetails* details) {
   QDialog dialog(parent);
   dialog.setWindowTitle(QStringLiteral("Malt Usage Details"));
   auto* form = new QFormLayout(&dialog);
-  auto* quantity = NumberField(&dialog, 101, {2, 0.1, 999.0, true}, 6, TrimLeft(details->quantity),
-                               QStringLiteral("Quantity, 0.1 to 999.0"));
-  auto* unit = UnitList(&dialog, 102, {"lb.", "kg.", "oz.", "g."}, details->unit);
+  auto* quantity =
+      NumberField(&dialog, "quantity", {2, 0.1, 999.0, true}, 6, TrimLeft(details->quantity),
+                  QStringLiteral("Quantity, 0.1 to 999.0"));
+  auto* unit = UnitList(&dialog, {"lb.", "kg.", "oz.", "g."}, details->unit);
   unit->setToolTip(QStringLiteral("Unit of the quantity"));
   auto* name = PlainLabel(Cp437ToQString(TrimRight(details->name)), &dialog);
-  SetId(name, 103);
+  name->setObjectName(QStringLiteral("name"));
   form->addRow(QStringLiteral("&Quantity"), quantity);
   form->addRow(QStringLiteral("&Unit"), unit);
   form->addRow(QStringLiteral("Malt"), name);
-  form->addRow(OkCancel(&dialog));
+  form->addRow(OkCancelHelpButtons(dialog, nullptr));
   if (RunModal(dialog) != QDialog::Accepted) return false;
   details->quantity = NumberText(*quantity);
   details->unit = QStringToCp437(unit->currentText());
@@ -298,23 +286,23 @@ bool EditHopDetails(QWidget* parent, HopDetails* details) {
   QDialog dialog(parent);
   dialog.setWindowTitle(QStringLiteral("Hop Details"));
   auto* form = new QFormLayout(&dialog);
-  auto* amount = NumberField(&dialog, 101, {2, 0.1, 999.0, true}, 6, TrimLeft(details->amount),
+  auto* amount = NumberField(&dialog, "amount", {2, 0.1, 999.0, true}, 6, TrimLeft(details->amount),
                              QStringLiteral("Amount of hops, 0.1 to 999.0"));
-  auto* unit = UnitList(&dialog, 102, {"oz.", "g."}, details->unit);
+  auto* unit = UnitList(&dialog, {"oz.", "g."}, details->unit);
   unit->setToolTip(QStringLiteral("Unit of the amount"));
   auto* name = PlainLabel(Cp437ToQString(TrimRight(details->name)), &dialog);
-  SetId(name, 103);
-  auto* alpha = NumberField(&dialog, 104, {1, 0, 99.0, false}, 4, details->alpha,
+  name->setObjectName(QStringLiteral("name"));
+  auto* alpha = NumberField(&dialog, "alpha", {1, 0, 99.0, false}, 4, details->alpha,
                             QStringLiteral("Alpha acid in percent, 0 to 99.0; also kept as the "
                                            "hop's value in the hop list"));
-  auto* minutes = NumberField(&dialog, 105, {0, 0, 99, true}, 2, details->minutes,
+  auto* minutes = NumberField(&dialog, "minutes", {0, 0, 99, true}, 2, details->minutes,
                               QStringLiteral("Boil time in minutes, 0 to 99"));
   form->addRow(QStringLiteral("&Amount"), amount);
   form->addRow(QStringLiteral("&Unit"), unit);
   form->addRow(QStringLiteral("Name"), name);
   form->addRow(QStringLiteral("A&A%"), alpha);
   form->addRow(QStringLiteral("&Time boil"), minutes);
-  form->addRow(OkCancel(&dialog));
+  form->addRow(OkCancelHelpButtons(dialog, nullptr));
   if (RunModal(dialog) != QDialog::Accepted) return false;
   details->amount = NumberText(*amount);
   details->unit = QStringToCp437(unit->currentText());
@@ -328,7 +316,7 @@ bool EditFormulatorNotes(QWidget* parent, const EditCommandTargets& targets, std
   dialog.setWindowTitle(QStringLiteral("Recipe Formulator Notes"));
   auto* layout = new QVBoxLayout(&dialog);
   auto* edit = new ClipboardEdit(&dialog);
-  SetId(edit, 101);
+  edit->setObjectName(QStringLiteral("notes"));
   edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   edit->setCapacity(kFormulatorNotesCapacity);
   edit->setFocusCaret(ClipboardEdit::FocusCaret::kStartOfText);
@@ -338,7 +326,7 @@ bool EditFormulatorNotes(QWidget* parent, const EditCommandTargets& targets, std
   edit->setProgramText(*notes);
   edit->setMinimumSize(480, 300);
   layout->addWidget(edit);
-  layout->addWidget(OkCancel(&dialog));
+  layout->addWidget(OkCancelHelpButtons(dialog, nullptr));
   if (RunModal(dialog) != QDialog::Accepted) return false;
   *notes = edit->programText();
   return true;

@@ -1,7 +1,7 @@
 // The dialogs of the formulator window and the list drawing they share: the malt and hop
-// selections (dialogs 119 and 120, several lines picked at once), the malt usage and hop details
-// (121, 122) and the notes (123); the drawing of list lines whose TAB separated columns stand at
-// tab stops, and the style list (control 101 of the formulator) with its column header. Each
+// selections (several lines picked at once), the malt usage and hop details and the notes; the
+// drawing of list lines whose TAB separated columns stand at tab stops, and the formulator's
+// style list with its column header. Each
 // dialog is one function that builds it, runs it through the modal seam (RunModal) and hands back
 // what the user chose; nothing here touches a table. Texts from the tables are shown as plain
 // text. (The "Print Recipe" dialog is the recipe window's too: print_options_dialog.h.)
@@ -94,9 +94,9 @@ class StyleColumnHeader : public QWidget {
   const StyleListBox* list_ = nullptr;
 };
 
-// Dialog 119 "Malt Selection" (lines are MaltListLines) or 120 "Hop Selection" (NAM_HOP TAB
-// alpha): a list in which several lines can be selected, nothing selected at first. The selected
-// lines in list order, or nothing on Cancel.
+// The malt selection "Malt Selection" (lines are MaltListLines) or the hop selection "Hop
+// Selection" (NAM_HOP TAB alpha): a list in which several lines can be selected, nothing selected
+// at first. The selected lines in list order, or nothing on Cancel.
 struct SelectionDialogSpec {
   QString title;
   QStringList columns;   // the header's column names, the first over the names
@@ -107,17 +107,17 @@ SelectionDialogSpec HopSelectionSpec();
 std::optional<std::vector<std::string>> PickLines(QWidget* parent, const SelectionDialogSpec& spec,
                                                   const std::vector<std::string>& lines);
 
-// Dialog 121 "Malt Usage Details": quantity (0.1 to 999.0), unit, the name shown. True on OK
-// with *details changed.
+// The malt usage details ("Malt Usage Details"): quantity (0.1 to 999.0), unit, the name shown.
+// True on OK with *details changed.
 bool EditMaltDetails(QWidget* parent, MaltDetails* details);
 
-// Dialog 122 "Hop Details": amount (0.1 to 999.0), unit, name shown, alpha acid (0 to 99.0,
+// The hop details ("Hop Details"): amount (0.1 to 999.0), unit, name shown, alpha acid (0 to 99.0,
 // optional), boil time (0 to 99). True on OK with *details changed.
 bool EditHopDetails(QWidget* parent, HopDetails* details);
 
-// Dialog 123 "Recipe Formulator Notes": the notes in the fixed-pitch font, at most 32760
-// characters typed (a longer text read from a recipe is kept whole). True on OK with *notes the
-// edited text; Cancel keeps the old one.
+// The formulator's notes ("Recipe Formulator Notes"): the notes in the fixed-pitch font, at most
+// 32760 characters typed (a longer text read from a recipe is kept whole). True on OK with *notes
+// the edited text; Cancel keeps the old one.
 bool EditFormulatorNotes(QWidget* parent, const EditCommandTargets& targets, std::string* notes);
 
 }  // namespace diduv

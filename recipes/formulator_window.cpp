@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 
 #include "base/msgbox.h"
 #include "brewing/list_lines.h"
@@ -17,6 +18,7 @@
 #include "database/settings.h"
 #include "recipes/formulator_dialogs.h"
 #include "recipes/print_options_dialog.h"
+#include "recipes/recipe_windows.h"
 #include "recipes/style_comparison.h"
 #include "reports/formulator_report.h"
 #include "shell/command_ids.h"
@@ -127,24 +129,26 @@ void FormulatorWindow::setUpControls() {
     ui_->method->addItem(Cp437ToQString(method));
   }
 
-  setControlHandler(111, [this] { pickMalts(); });
-  setControlHandler(112, [this] { unpick(Ingredient::kMalt); });
-  setControlHandler(113, [this] { step(Ingredient::kMalt, kQuantityStep); });
-  setControlHandler(114, [this] { step(Ingredient::kMalt, -kQuantityStep); });
-  setControlHandler(120, [this] { editMalt(); });
-  setControlHandler(116, [this] { pickHops(); });
-  setControlHandler(117, [this] { unpick(Ingredient::kHop); });
-  setControlHandler(118, [this] { step(Ingredient::kHop, kQuantityStep); });
-  setControlHandler(119, [this] { step(Ingredient::kHop, -kQuantityStep); });
-  setControlHandler(121, [this] { editHop(); });
-  setControlHandler(122, [this] { editNotes(); });
-  setControlHandler(kOkButtonId, [this] { save(); });
-  setControlHandler(kCancelButtonId, [this] { closeWithoutSaving(); });
+  connect(ui_->maltPick, &QPushButton::clicked, this, &FormulatorWindow::pickMalts);
+  connect(ui_->maltUnpick, &QPushButton::clicked, this, [this] { unpick(Ingredient::kMalt); });
+  connect(ui_->maltPlus, &QPushButton::clicked, this,
+          [this] { step(Ingredient::kMalt, kQuantityStep); });
+  connect(ui_->maltMinus, &QPushButton::clicked, this,
+          [this] { step(Ingredient::kMalt, -kQuantityStep); });
+  connect(ui_->maltEdit, &QPushButton::clicked, this, &FormulatorWindow::editMalt);
+  connect(ui_->hopPick, &QPushButton::clicked, this, &FormulatorWindow::pickHops);
+  connect(ui_->hopUnpick, &QPushButton::clicked, this, [this] { unpick(Ingredient::kHop); });
+  connect(ui_->hopPlus, &QPushButton::clicked, this,
+          [this] { step(Ingredient::kHop, kQuantityStep); });
+  connect(ui_->hopMinus, &QPushButton::clicked, this,
+          [this] { step(Ingredient::kHop, -kQuantityStep); });
+  connect(ui_->hopEdit, &QPushButton::clicked, this, &FormulatorWindow::editHop);
+  connect(ui_->notes, &QPushButton::clicked, this, &FormulatorWindow::editNotes);
 
-  setCommandHandler(kCmSave, [this] { save(); });
-  setCommandHandler(kCmSaveToFile, [this] { saveToFile(); });
-  setCommandHandler(kCmDelete, [this] { deleteRecipe(); });
-  setCommandHandler(kCmPrint, [this] { print(); });
+  SetCommandHandler(kCmSave, [this] { save(); });
+  SetCommandHandler(kCmSaveToFile, [this] { saveToFile(); });
+  SetCommandHandler(kCmDelete, [this] { deleteRecipe(); });
+  SetCommandHandler(kCmPrint, [this] { print(); });
 
   connect(ui_->malts, &QListWidget::currentRowChanged, this,
           [this](int row) { model_.malts.selected = row; });
@@ -332,6 +336,10 @@ void FormulatorWindow::save() {
   model_.name = f.name;
   setCaption();
 }
+
+void FormulatorWindow::okPressed() { save(); }
+
+void FormulatorWindow::cancelPressed() { closeWithoutSaving(); }
 
 void FormulatorWindow::closeWithoutSaving() {
   close_unchecked_ = true;

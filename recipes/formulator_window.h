@@ -1,4 +1,4 @@
-// FormulatorWindow: the recipe formulator, a document window built from form 118 "Recipe
+// FormulatorWindow: the recipe formulator, a document window built from its form "Recipe
 // Formulator". The brewer picks a style, a batch volume and an efficiency, picks malts and sugars
 // from the malt table and hops from the reference hops, changes quantities and boil times, and
 // sees the total malt, original gravity, color and bitterness recalculated at once. Save sets the
@@ -60,6 +60,9 @@ class FormulatorWindow : public tDialogWindow {
 
  protected:
   void windowActivated(bool active) override;
+  // Save stores the formulation; Close closes without asking the fields.
+  void okPressed() override;
+  void cancelPressed() override;
 
  private:
   void setUpControls();

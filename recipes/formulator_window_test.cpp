@@ -21,8 +21,8 @@
 #include "database/lists.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
-#include "shell/dialog_window.h"
 #include "shell/status_dialog.h"
 #include "storage/country.h"
 #include "storage/engine.h"
@@ -52,27 +52,34 @@ class FormulatorWindowTest : public testing::DatabaseTest {
     return window_;
   }
 
-  QString Text(int id) const {
-    QWidget* control = window_->control(id);
+  // The text the window's control of that name in its form shows.
+  QString Text(const char* name) const {
+    QWidget* control = Named<QWidget>(window_.data(), QString::fromLatin1(name));
     if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
     if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
     if (auto* box = qobject_cast<QComboBox*>(control)) return box->currentText();
     return {};
   }
-  QStringList Lines(int id) const {
+  QStringList Lines(const char* name) const {
     QStringList out;
-    auto* list = qobject_cast<QListWidget*>(window_->control(id));
+    auto* list = Named<QListWidget>(window_.data(), QString::fromLatin1(name));
     for (int row = 0; row < list->count(); ++row) out.push_back(list->item(row)->text());
     return out;
   }
-  void Click(int id) { qobject_cast<QPushButton*>(window_->control(id))->click(); }
+  void Click(const char* name) {
+    Named<QPushButton>(window_.data(), QString::fromLatin1(name))->click();
+  }
+  template <class W>
+  W* Control(const char* name) const {
+    return Named<W>(window_.data(), QString::fromLatin1(name));
+  }
 
   // The selection dialogs pick the lines of the names in pick_; the comparison
   // answers comparison_answer_.
   int Answer(QDialog& dialog) {
     if (dialog.windowTitle() == "Style Comparison") {
       for (QLabel* label : dialog.findChildren<QLabel*>()) {
-        comparison_[label->property("controlId").toInt()] = label->text();
+        if (!label->objectName().isEmpty()) comparison_[label->objectName()] = label->text();
       }
       return comparison_answer_;
     }
@@ -94,17 +101,17 @@ class FormulatorWindowTest : public testing::DatabaseTest {
   QPointer<FormulatorWindow> window_;
   QStringList pick_;
   int comparison_answer_ = QDialog::Accepted;
-  std::map<int, QString> comparison_;
+  std::map<QString, QString> comparison_;  // the comparison's figures by name ("ogYours")
 };
 
 TEST_F(FormulatorWindowTest, PicksMaltsAndHopsComparesSavesAndReopens) {
   OpenWindow(0);
   EXPECT_EQ(window_->windowTitle(), "Recipe Formulator - (Untitled)");
-  EXPECT_EQ(Text(103), "5");
-  EXPECT_EQ(Text(107), "75");
-  EXPECT_EQ(Text(104), "gallons");
-  EXPECT_EQ(Text(108), "1.000");
-  EXPECT_EQ(Text(105), " 0.00 lbs.");
+  EXPECT_EQ(Text("volume"), "5");
+  EXPECT_EQ(Text("efficiency"), "75");
+  EXPECT_EQ(Text("unit"), "gallons");
+  EXPECT_EQ(Text("origGrav"), "1.000");
+  EXPECT_EQ(Text("totalMalt"), " 0.00 lbs.");
 
   window_->ActivationChanged(true);
   EXPECT_TRUE(shell_.menu_enabled[kCmSave]);
@@ -114,44 +121,44 @@ TEST_F(FormulatorWindowTest, PicksMaltsAndHopsComparesSavesAndReopens) {
 
   // Pale 2-Row: mashed, 1.037 and 1.8 L; one pound in 5 gallons at 75 %.
   pick_ = {"Pale 2-Row"};
-  Click(111);
-  ASSERT_EQ(Lines(110), QStringList{"  1.00\tlb.\tPale 2-Row               "});
-  EXPECT_EQ(Text(108), "1.006");  // 1 + 0.037 x 1 / 5 x 0.75 = 1.00555
-  EXPECT_EQ(Text(106), "  0.4");
+  Click("maltPick");
+  ASSERT_EQ(Lines("malts"), QStringList{"  1.00\tlb.\tPale 2-Row               "});
+  EXPECT_EQ(Text("origGrav"), "1.006");  // 1 + 0.037 x 1 / 5 x 0.75 = 1.00555
+  EXPECT_EQ(Text("color"), "  0.4");
   // The same malt again is refused.
   pick_ = {"Pale 2-Row"};
-  Click(111);
-  EXPECT_EQ(Lines(110).size(), 1);
-  Click(113);  // "+"
-  EXPECT_EQ(Lines(110)[0], "  1.25\tlb.\tPale 2-Row               ");
+  Click("maltPick");
+  EXPECT_EQ(Lines("malts").size(), 1);
+  Click("maltPlus");  // "+"
+  EXPECT_EQ(Lines("malts")[0], "  1.25\tlb.\tPale 2-Row               ");
 
   pick_ = {"Cascade", "Hallertau"};
-  Click(116);
-  const QStringList hops = Lines(115);
+  Click("hopPick");
+  const QStringList hops = Lines("hops");
   ASSERT_EQ(hops.size(), 2);
   EXPECT_TRUE(hops[1].endsWith("\t 5.5%\t10 min")) << hops[1].toStdString();
   EXPECT_TRUE(hops[0].endsWith("\t 4.0%\t60 min")) << hops[0].toStdString();
-  EXPECT_FALSE(Text(109).isEmpty());
+  EXPECT_FALSE(Text("hopIbus").isEmpty());
 
   // An empty name stops the save before the comparison.
-  Click(1);
+  Click("save");
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].text, "Field is required");
   EXPECT_EQ(boxes_.shown[0].caption, "Data error");
   EXPECT_TRUE(comparison_.empty());
 
-  QTest::keyClicks(window_->control(102), "Amber Dream");
+  QTest::keyClicks(Control<QWidget>("name"), "Amber Dream");
   // Cancel in the comparison writes nothing.
   comparison_answer_ = QDialog::Rejected;
   const std::string before = testing::DatabaseSnapshot();
-  Click(1);
-  EXPECT_EQ(comparison_[101], Text(101).section('\t', 0, 0).trimmed());
-  EXPECT_EQ(comparison_[103], Text(108));
+  Click("save");
+  EXPECT_EQ(comparison_["style"], Text("style").section('\t', 0, 0).trimmed());
+  EXPECT_EQ(comparison_["ogYours"], Text("origGrav"));
   EXPECT_EQ(testing::DatabaseSnapshot(), before);
   EXPECT_EQ(window_->recipeId(), 0);
 
   comparison_answer_ = QDialog::Accepted;
-  Click(1);
+  Click("save");
   const int32_t id = window_->recipeId();
   ASSERT_NE(id, 0);
   EXPECT_EQ(window_->windowTitle(), "Recipe Formulator - Amber Dream");
@@ -168,16 +175,16 @@ TEST_F(FormulatorWindowTest, PicksMaltsAndHopsComparesSavesAndReopens) {
   EXPECT_FALSE(window_->HandleCommand(kCmOpenLog));
   EXPECT_EQ(window_->RecipeNumber(), id);
 
-  const QStringList malts = Lines(110);
-  const QStringList hop_lines = Lines(115);
-  const QString gravity = Text(108);
+  const QStringList malts = Lines("malts");
+  const QStringList hop_lines = Lines("hops");
+  const QString gravity = Text("origGrav");
   OpenWindow(id);
   EXPECT_EQ(window_->windowTitle(), "Recipe Formulator - Amber Dream");
-  EXPECT_EQ(Text(102), "Amber Dream");
-  EXPECT_EQ(Lines(110), malts);
-  EXPECT_EQ(Lines(115), hop_lines);
-  EXPECT_EQ(Text(108), gravity);
-  EXPECT_EQ(Text(103), " 5.0");
+  EXPECT_EQ(Text("name"), "Amber Dream");
+  EXPECT_EQ(Lines("malts"), malts);
+  EXPECT_EQ(Lines("hops"), hop_lines);
+  EXPECT_EQ(Text("origGrav"), gravity);
+  EXPECT_EQ(Text("volume"), " 5.0");
 }
 
 // A brewer saves the same formulation again and again, changes it in between, reopens it and
@@ -207,45 +214,45 @@ TEST_F(FormulatorWindowTest, SavedAgainAndAgainTheFormulationKeepsWhatTheWindowS
       dialog.findChild<QPlainTextEdit*>()->setPlainText(text);
       return static_cast<int>(QDialog::Accepted);
     };
-    Click(122);
+    Click("notes");
     dialogs_.answer = [this](QDialog& dialog) { return Answer(dialog); };
   };
 
   OpenWindow(0);
-  qobject_cast<QLineEdit*>(window_->control(102))->setText(QString(49, 'A'));
+  Control<QLineEdit>("name")->setText(QString(49, 'A'));
   pick_ = {"Pale 2-Row"};
-  Click(111);
+  Click("maltPick");
   pick_ = {"Cascade", "Hallertau"};
-  Click(116);
+  Click("hopPick");
   notes_become("Ferment at 65 F\nDry hop a week");
-  Click(1);
+  Click("save");
   const int32_t id = window_->recipeId();
   ASSERT_NE(id, 0);
   expect_stored_as_shown();
   {
     SCOPED_TRACE("changed and saved twice more, then saved unchanged");
-    Click(113);  // "+" on the malt
-    Click(1);
+    Click("maltPlus");  // "+" on the malt
+    Click("save");
     expect_stored_as_shown();
-    qobject_cast<QLineEdit*>(window_->control(103))->setText("99.0");
-    qobject_cast<QLineEdit*>(window_->control(107))->setText("100");
-    emit qobject_cast<QLineEdit*>(window_->control(103))->editingFinished();
+    Control<QLineEdit>("volume")->setText("99.0");
+    Control<QLineEdit>("efficiency")->setText("100");
+    emit Control<QLineEdit>("volume")->editingFinished();
     notes_become("Ferment at 65 F\nDry hop a week\n");
-    Click(1);
+    Click("save");
     expect_stored_as_shown();
-    Click(1);
+    Click("save");
     expect_stored_as_shown();
   }
-  const QStringList malts = Lines(110);
-  const QStringList hops = Lines(115);
+  const QStringList malts = Lines("malts");
+  const QStringList hops = Lines("hops");
   {
     SCOPED_TRACE("reopened and saved");
     OpenWindow(id);
-    EXPECT_EQ(Lines(110), malts);
-    EXPECT_EQ(Lines(115), hops);
-    EXPECT_EQ(Text(103), "99.0");
-    EXPECT_EQ(Text(107), "100");
-    Click(1);
+    EXPECT_EQ(Lines("malts"), malts);
+    EXPECT_EQ(Lines("hops"), hops);
+    EXPECT_EQ(Text("volume"), "99.0");
+    EXPECT_EQ(Text("efficiency"), "100");
+    Click("save");
     expect_stored_as_shown();
   }
   {
@@ -253,26 +260,26 @@ TEST_F(FormulatorWindowTest, SavedAgainAndAgainTheFormulationKeepsWhatTheWindowS
     delete window_;
     Restart();
     OpenWindow(id);
-    EXPECT_EQ(Lines(110), malts);
-    EXPECT_EQ(Lines(115), hops);
+    EXPECT_EQ(Lines("malts"), malts);
+    EXPECT_EQ(Lines("hops"), hops);
     EXPECT_EQ(*window_->formulation().notes, "Ferment at 65 F\r\nDry hop a week\r\n");
-    Click(1);
+    Click("save");
     expect_stored_as_shown();
     EXPECT_EQ(LiveCount(kRecipeArea), 2);  // the placeholder and this recipe
   }
   {
     SCOPED_TRACE("a gravity the table cannot hold is refused, nothing written");
-    qobject_cast<QLineEdit*>(window_->control(103))->setText("1.0");
+    Control<QLineEdit>("volume")->setText("1.0");
     dialogs_.answer = [](QDialog& dialog) {
-      qobject_cast<QLineEdit*>(FindControl(&dialog, 101))->setText("999");
+      Named<QLineEdit>(&dialog, "quantity")->setText("999");
       return static_cast<int>(QDialog::Accepted);
     };
-    Click(120);
+    Click("maltEdit");
     dialogs_.answer = [this](QDialog& dialog) { return Answer(dialog); };
-    EXPECT_EQ(Text(108).toStdString(), "37.963");  // 1 + 0.037 x 999 / 1 x 100 %
+    EXPECT_EQ(Text("origGrav").toStdString(), "37.963");  // 1 + 0.037 x 999 / 1 x 100 %
     const std::string before = testing::DatabaseSnapshot();
     boxes_.shown.clear();
-    Click(1);
+    Click("save");
     ASSERT_EQ(boxes_.shown.size(), 1u);
     EXPECT_EQ(boxes_.shown[0].text,
               "The starting gravity 37.963 does not fit the recipe table (5 characters with 3 "
@@ -284,14 +291,14 @@ TEST_F(FormulatorWindowTest, SavedAgainAndAgainTheFormulationKeepsWhatTheWindowS
 TEST_F(FormulatorWindowTest, EditingAHopChangesItsLineAndTheReferenceHop) {
   OpenWindow(0);
   pick_ = {"Cascade"};
-  Click(116);
+  Click("hopPick");
   dialogs_.answer = [](QDialog& dialog) {
-    qobject_cast<QLineEdit*>(FindControl(&dialog, 104))->setText("6.5");
-    qobject_cast<QLineEdit*>(FindControl(&dialog, 105))->setText("45");
+    Named<QLineEdit>(&dialog, "alpha")->setText("6.5");
+    Named<QLineEdit>(&dialog, "minutes")->setText("45");
     return static_cast<int>(QDialog::Accepted);
   };
-  Click(121);
-  EXPECT_EQ(Lines(115)[0], " 1.00\toz.\tCascade        \t 6.5%\t45 min");
+  Click("hopEdit");
+  EXPECT_EQ(Lines("hops")[0], " 1.00\toz.\tCascade        \t 6.5%\t45 min");
   const std::vector<std::string> reference = ReferenceHopLines();
   EXPECT_NE(std::find(reference.begin(), reference.end(), "Cascade        \t 6.5"),
             reference.end());
@@ -299,12 +306,12 @@ TEST_F(FormulatorWindowTest, EditingAHopChangesItsLineAndTheReferenceHop) {
 
 TEST_F(FormulatorWindowTest, TheCloseButtonClosesWithoutAskingTheFields) {
   OpenWindow(0);
-  qobject_cast<QLineEdit*>(window_->control(103))->setText("");
+  Control<QLineEdit>("volume")->setText("");
   // Closed by other means, the empty volume keeps the window open with its message.
   EXPECT_FALSE(window_->CanClose());
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].text, "Field is required");
-  Click(2);
+  Click("close");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window_.isNull());
   EXPECT_EQ(boxes_.shown.size(), 1u);
@@ -313,13 +320,13 @@ TEST_F(FormulatorWindowTest, TheCloseButtonClosesWithoutAskingTheFields) {
 TEST_F(FormulatorWindowTest, AVolumeTypedWithAPointReadsAsTypedInACommaCountry) {
   SetCountryCode(49);
   OpenWindow(0);
-  auto* volume = qobject_cast<QLineEdit*>(window_->control(103));
+  auto* volume = Control<QLineEdit>("volume");
   volume->setText("2.5");
   pick_ = {"Pale 2-Row"};
-  Click(111);
+  Click("maltPick");
   // 1 + 0.037 x 1 / 2.5 x 0.75, not a batch of 25 gallons.
-  EXPECT_EQ(Text(108), "1,011");
-  EXPECT_EQ(Text(105), " 1,00 lbs.");
+  EXPECT_EQ(Text("origGrav"), "1,011");
+  EXPECT_EQ(Text("totalMalt"), " 1,00 lbs.");
   EXPECT_EQ(volume->text(), "2,5");
   SetCountryCode(1);
 }
@@ -338,16 +345,16 @@ TEST_F(FormulatorWindowTest, AStoredMaltGoneFromTheTableIsMarkedAndKept) {
        std::nullopt});
   ASSERT_EQ(StoreFormulation(&r).status, StoreOutcome::Status::kStored);
   OpenWindow(r.id);
-  auto* malts = qobject_cast<QListWidget*>(window_->control(110));
+  auto* malts = Control<QListWidget>("malts");
   EXPECT_TRUE(malts->item(0)->toolTip().isEmpty());
   EXPECT_EQ(malts->item(1)->toolTip(), "not in the malt table");
   // Its weight counts, its gravity does not: 1 lb of Pale 2-Row only.
-  EXPECT_EQ(Text(105), " 3.00 lbs.");
-  EXPECT_EQ(Text(108), "1.006");
+  EXPECT_EQ(Text("totalMalt"), " 3.00 lbs.");
+  EXPECT_EQ(Text("origGrav"), "1.006");
   // A style no longer in the table is shown as stored and kept by the next save.
-  EXPECT_EQ(Text(101), "No Such Style");
-  Click(1);
-  EXPECT_EQ(comparison_[102], "");  // no figures of another style
+  EXPECT_EQ(Text("style"), "No Such Style");
+  Click("save");
+  EXPECT_EQ(comparison_["ogMin"], "");  // no figures of another style
   RecipeData back;
   ASSERT_TRUE(LoadRecipe(r.id, &back));
   EXPECT_EQ(back.category, "No Such Style");
@@ -357,17 +364,17 @@ TEST_F(FormulatorWindowTest, AStoredMaltGoneFromTheTableIsMarkedAndKept) {
 
 TEST_F(FormulatorWindowTest, NotesTooLongForAMemoAreRefusedNotCut) {
   OpenWindow(0);
-  QTest::keyClicks(window_->control(102), "Long Notes");
+  QTest::keyClicks(Control<QWidget>("name"), "Long Notes");
   QString notes;
   for (int i = 0; i < 1100; ++i) notes += QStringLiteral("line %1\n").arg(i);
   dialogs_.answer = [&notes](QDialog& dialog) {
     dialog.findChild<QPlainTextEdit*>()->setPlainText(notes);
     return static_cast<int>(QDialog::Accepted);
   };
-  Click(122);
+  Click("notes");
   dialogs_.answer = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
   const std::string before = testing::DatabaseSnapshot();
-  Click(1);
+  Click("save");
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_NE(boxes_.shown[0].text.find("at most 1024 lines"), std::string::npos)
       << boxes_.shown[0].text;
@@ -379,7 +386,7 @@ TEST_F(FormulatorWindowTest, NotesTooLongForAMemoAreRefusedNotCut) {
 TEST_F(FormulatorWindowTest, SaveToFileWritesUtf8LinesEndedByCrLf) {
   OpenWindow(0);
   // "Brau" with a-umlaut, CP437 132 in the tables, two bytes in UTF-8.
-  qobject_cast<QLineEdit*>(window_->control(102))->setText(QString::fromUtf8("Br\xc3\xa4u"));
+  Control<QLineEdit>("name")->setText(QString::fromUtf8("Br\xc3\xa4u"));
   TempDir dir;
   ScriptedFiles files;
   files.answers = {dir.path() + "/amber.txt"};
@@ -414,13 +421,13 @@ TEST_F(FormulatorWindowTest, DeleteRemovesTheStoredRecipeAndClosesTheWindow) {
 
 TEST_F(FormulatorWindowTest, PrintAsksTheOptionsAndShowsItsStatusOnlyOnceThePrinterAccepts) {
   OpenWindow(0);
-  qobject_cast<QLineEdit*>(window_->control(102))->setText("Amber Dream");
+  Control<QLineEdit>("name")->setText("Amber Dream");
   int asked = 0;
   dialogs_.answer = [&asked](QDialog& dialog) {
     ++asked;
     EXPECT_EQ(dialog.windowTitle(), "Print Recipe");
-    EXPECT_EQ(FindControl(&dialog, 101)->toolTip(), "The malts, the hops and the notes");
-    qobject_cast<QAbstractButton*>(FindControl(&dialog, 102))->setChecked(false);
+    EXPECT_EQ(Named<QWidget>(&dialog, "text")->toolTip(), "The malts, the hops and the notes");
+    Named<QAbstractButton>(&dialog, "statistics")->setChecked(false);
     return int(QDialog::Accepted);
   };
   {

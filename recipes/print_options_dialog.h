@@ -1,6 +1,6 @@
-// Printing the recipe report from a window: dialog 103 "Print Recipe", where the user picks what
-// the report prints, and the print status dialog the window keeps while it prints. The recipe
-// window and the formulator both print through these.
+// Printing the recipe report from a window: the print options ("Print Recipe"), where the user
+// picks what the report prints, and the print status dialog the window keeps while it prints. The
+// recipe window and the formulator both print through these.
 #pragma once
 
 #include <QPointer>
@@ -21,8 +21,8 @@ struct PrintOptionTips {
   const char* log_entries;
 };
 
-// Dialog 103 "Print Recipe": the check boxes "Print Recipe Text" (101), "Print Recipe Statistics"
-// (102) and "Print Log Entries" (103) set from *options, then OK and Cancel. True on OK with
+// The print options ("Print Recipe"): the check boxes "Print Recipe Text", "Print Recipe
+// Statistics" and "Print Log Entries" set from *options, then OK and Cancel. True on OK with
 // *options the boxes as the user left them (possibly none checked); false on Cancel, *options
 // unchanged.
 bool AskPrintOptions(QWidget* parent, const PrintOptionTips& tips, PrintOptions* options);

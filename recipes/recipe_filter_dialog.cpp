@@ -1,4 +1,4 @@
-// The Filter command and dialog 107 (see recipe_filter_dialog.h).
+// The Filter command and the filter dialog (see recipe_filter_dialog.h).
 #include "recipes/recipe_filter_dialog.h"
 
 #include <QComboBox>
@@ -15,6 +15,7 @@
 #include "database/lists.h"
 #include "database/session.h"
 #include "recipes/recipe_selection.h"
+#include "recipes/recipe_windows.h"
 #include "shell/seams.h"
 #include "shell/services.h"
 #include "shell/status_dialog.h"

@@ -1,7 +1,7 @@
-// The recipe details as dialog 100 shows them, and what the recipe window proposes for a recipe
-// that was never saved: the name from the first line of the text that holds anything, the
-// gravities from the "1.0..." figures the text mentions, the volume unit "gallons". Also the way
-// the details go to and from a stored recipe. Pure code over code page 437 texts; the window
+// The recipe details as the recipe details dialog shows them, and what the recipe window proposes
+// for a recipe that was never saved: the name from the first line of the text that holds anything,
+// the gravities from the "1.0..." figures the text mentions, the volume unit "gallons". Also the
+// way the details go to and from a stored recipe. Pure code over code page 437 texts; the window
 // calls it and shows the result.
 #pragma once
 
@@ -13,7 +13,8 @@
 
 namespace diduv {
 
-// The capacities of the fields of dialog 100 (the most characters each control accepts).
+// The capacities of the fields of the recipe details dialog (the most characters each control
+// accepts).
 inline constexpr int kDetailsNameCapacity = 66;
 inline constexpr int kDetailsMethodCapacity = 15;
 inline constexpr int kDetailsCategoryCapacity = 25;
@@ -25,7 +26,7 @@ inline constexpr int kDetailsAgeCapacity = 2;
 // The volume units of the unit list, in the order the list shows them.
 const std::vector<std::string>& UnitList();
 
-// The values of dialog 100, as texts the way the controls show them.
+// The values of the recipe details dialog, as texts the way the controls show them.
 struct RecipeDetails {
   std::string name;
   std::string method;

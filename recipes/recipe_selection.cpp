@@ -19,6 +19,7 @@
 #include "database/recipe_lookup.h"
 #include "database/recipe_store.h"
 #include "database/session.h"
+#include "recipes/recipe_windows.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "shell/services.h"
@@ -149,8 +150,8 @@ RecipeChoice ChooseRecipeLine(ShellServices& shell, const std::vector<std::strin
 
 namespace {
 
-// Shows lines in dialog 101 and finds the recipe of the line picked. False when there is none to
-// open: Cancel, UnFilter (the filter reset), or a name no longer in the table (said so).
+// Shows lines in the recipe selection and finds the recipe of the line picked. False when there is
+// none to open: Cancel, UnFilter (the filter reset), or a name no longer in the table (said so).
 bool PickRecipe(ShellServices& shell, const std::vector<std::string>& lines, FoundRecipe* found,
                 std::string* name) {
   const RecipeChoice choice = ChooseRecipeLine(shell, lines);
@@ -170,7 +171,7 @@ void ChooseAndOpenRecipe(ShellServices& shell) {
   FoundRecipe found;
   std::string name;
   if (!PickRecipe(shell, shell.Session().recipe_list.items(), &found, &name)) return;
-  shell.RequestChild(found.formulated ? kChildFormulator : kChildRecipe, found.id, 0);
+  shell.RequestChild({found.formulated ? kFormulatorKind : kRecipeWindowKind, found.id});
 }
 
 void GetRecipe(ShellServices& shell) {
@@ -193,7 +194,7 @@ void GetTemplate(ShellServices& shell) {
   std::string name;
   if (!PickRecipe(shell, templates, &found, &name)) return;
   // A template always starts a recipe window, whatever kind of recipe it is.
-  shell.RequestChild(kChildTemplate, found.id, 0);
+  shell.RequestChild({kTemplateCopyKind, found.id});
 }
 
 void DeleteRecipeFromList(ShellServices& shell) {

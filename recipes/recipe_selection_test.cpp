@@ -22,6 +22,7 @@
 #include "database/settings.h"
 #include "database/tables.h"
 #include "recipes/recipe_filter_dialog.h"
+#include "recipes/recipe_windows.h"
 #include "testing/database_fixture.h"
 #include "testing/shell_kit.h"
 
@@ -102,11 +103,11 @@ TEST_F(RecipeSelectionTest, GetRecipeOpensTheKindOfWindowTheRecipeNeeds) {
   struct Case {
     const char* name;
     std::string pick;
-    FakeShell::ChildRequest request;
+    ChildRequest request;
   } cases[] = {
-      {"a free-text recipe opens a recipe window", "Amber", {kChildRecipe, amber, 0}},
-      {"a formulated one opens the formulator", "Designed", {kChildFormulator, designed, 0}},
-      {"of equal names the first opens", "Bitter", {kChildRecipe, amber + 2, 0}},
+      {"a free-text recipe opens a recipe window", "Amber", {kRecipeWindowKind, amber}},
+      {"a formulated one opens the formulator", "Designed", {kFormulatorKind, designed}},
+      {"of equal names the first opens", "Bitter", {kRecipeWindowKind, amber + 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,9 +115,7 @@ TEST_F(RecipeSelectionTest, GetRecipeOpensTheKindOfWindowTheRecipeNeeds) {
     pick_ = c.pick;
     GetRecipe(shell_);
     ASSERT_EQ(shell_.child_requests.size(), 1u);
-    EXPECT_EQ(shell_.child_requests[0].mode, c.request.mode);
-    EXPECT_EQ(shell_.child_requests[0].parameter1, c.request.parameter1);
-    EXPECT_EQ(shell_.child_requests[0].parameter2, 0);
+    EXPECT_EQ(shell_.child_requests[0], c.request);
   }
   EXPECT_EQ(shown_.back().lines, (QStringList{"Amber", "Bitter", "Designed"}));
   EXPECT_FALSE(shown_.back().unfilter_enabled);
@@ -158,8 +157,7 @@ TEST_F(RecipeSelectionTest, TemplateStartsARecipeWindowFromTheTemplate) {
   EXPECT_EQ(shown_.back().lines, (QStringList{"Template Ale", "Template Stout"}));
   EXPECT_EQ(help_seen_.back(), kHelpGetTemplate);
   ASSERT_EQ(shell_.child_requests.size(), 1u);
-  EXPECT_EQ(shell_.child_requests[0].mode, kChildTemplate);
-  EXPECT_EQ(shell_.child_requests[0].parameter1, stout);
+  EXPECT_EQ(shell_.child_requests[0], (ChildRequest{kTemplateCopyKind, stout}));
 }
 
 TEST_F(RecipeSelectionTest, DeleteTakesTheRecipeWithItsLogOnlyOnYes) {
@@ -256,8 +254,7 @@ TEST_F(RecipeSelectionTest, FilterThenOpenARecipeFromTheList) {
   FilterRecipes(shell_);
 
   ASSERT_EQ(shell_.child_requests.size(), 1u);
-  EXPECT_EQ(shell_.child_requests[0].mode, kChildRecipe);
-  EXPECT_EQ(shell_.child_requests[0].parameter1, bitter);
+  EXPECT_EQ(shell_.child_requests[0], (ChildRequest{kRecipeWindowKind, bitter}));
   EXPECT_EQ(status_lines,
             (std::vector<QString>{"0 Filter Status", "1 Filtering Recipes", "2 Filtering Amber",
                                   "2 Filtering Bitter", "2 Filtering Porter"}));

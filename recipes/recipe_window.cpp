@@ -26,6 +26,7 @@
 #include "database/settings.h"
 #include "recipes/print_options_dialog.h"
 #include "recipes/recipe_text.h"
+#include "recipes/recipe_windows.h"
 #include "reports/recipe_report.h"
 #include "shell/command_ids.h"
 #include "shell/launcher.h"
@@ -60,8 +61,8 @@ void FillCombo(QComboBox* combo, const std::vector<std::string>& items, const st
   }
 }
 
-// Dialog 100: shows *details and, on OK with every field agreeing, puts the answers into
-// *details. False on Cancel, *details unchanged.
+// The recipe details dialog: shows *details and, on OK with every field agreeing, puts the answers
+// into *details. False on Cancel, *details unchanged.
 bool AskRecipeDetails(ShellServices& shell, RecipeDetails* details) {
   QDialog dialog(shell.MainWidget());
   Ui::RecipeDetailsDialog ui;
@@ -143,6 +144,19 @@ RecipeWindow::RecipeWindow(ShellServices& shell, int open_mode, int32_t recipe_i
   layout->addWidget(editor_);
   setFocusProxy(editor_);
   shell_.SetHelpContext(kHelpRecipeWindow);
+
+  SetCommandHandler(kCmSave, [this] { save(); });
+  SetCommandHandler(kCmSaveToFile, [this] { saveToFile(); });
+  SetCommandHandler(kCmDelete, [this] { deleteRecipe(); });
+  SetCommandHandler(kCmPrint, [this] { print(); });
+  SetCommandHandler(kCmFind, [this] { find(); });
+  SetCommandHandler(kCmReplace, [this] { replace(); });
+  SetCommandHandler(kCmFindNext, [this] { findNext(); });
+  // The edit commands on the recipe text.
+  for (int command :
+       {kCmEditCut, kCmEditCopy, kCmEditPaste, kCmEditDelete, kCmEditClear, kCmEditUndo}) {
+    SetCommandHandler(command, [this, command] { editor_->handleEditCommand(command); });
+  }
 }
 
 RecipeWindow::~RecipeWindow() { delete print_status_.data(); }
@@ -266,34 +280,6 @@ void RecipeWindow::ActivationChanged(bool active) {
     }
   }
   shell_.SetHelpContext(active ? kHelpRecipeWindow : kHelpMainWindow);
-}
-
-bool RecipeWindow::HandleCommand(int command) {
-  switch (command) {
-    case kCmSave:
-      save();
-      return true;
-    case kCmSaveToFile:
-      saveToFile();
-      return true;
-    case kCmDelete:
-      deleteRecipe();
-      return true;
-    case kCmPrint:
-      print();
-      return true;
-    case kCmFind:
-      find();
-      return true;
-    case kCmReplace:
-      replace();
-      return true;
-    case kCmFindNext:
-      findNext();
-      return true;
-    default:
-      return editor_->handleEditCommand(command);
-  }
 }
 
 bool RecipeWindow::CanClose() {

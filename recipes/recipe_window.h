@@ -46,7 +46,6 @@ class RecipeWindow : public QWidget, public ChildWindow {
 
   // ChildWindow.
   void ActivationChanged(bool active) override;
-  bool HandleCommand(int command) override;
   bool CanClose() override;
   // The stored recipe this window shows (0 until it is saved): Open Log starts from it.
   int32_t RecipeNumber() const override { return recipe_id_; }

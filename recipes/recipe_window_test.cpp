@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <optional>
 
+#include "base/msgbox.h"
 #include "controls/clipboard_edit.h"
 #include "controls/program_text.h"
 #include "database/lists.h"
@@ -25,8 +26,8 @@
 #include "database/settings.h"
 #include "recipes/recipe_proposal.h"
 #include "recipes/recipe_text.h"
+#include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
-#include "shell/dialog_window.h"
 #include "shell/status_dialog.h"
 #include "storage/engine.h"
 #include "storage/index.h"
@@ -38,15 +39,14 @@
 namespace diduv {
 namespace {
 
-QLineEdit* Edit(QDialog& dialog, int id) {
-  return qobject_cast<QLineEdit*>(FindControl(&dialog, id));
+// The details dialog's field, combo box and OK, by their names in its form.
+QLineEdit* Edit(QDialog& dialog, const char* name) {
+  return Named<QLineEdit>(&dialog, QString::fromLatin1(name));
 }
-QComboBox* Combo(QDialog& dialog, int id) {
-  return qobject_cast<QComboBox*>(FindControl(&dialog, id));
+QComboBox* Combo(QDialog& dialog, const char* name) {
+  return Named<QComboBox>(&dialog, QString::fromLatin1(name));
 }
-void ClickOk(QDialog& dialog) {
-  qobject_cast<QPushButton*>(FindControl(&dialog, kOkButtonId))->click();
-}
+void ClickOk(QDialog& dialog) { Named<QPushButton>(&dialog, "ok")->click(); }
 
 class RecipeWindowTest : public testing::DatabaseTest {
  protected:
@@ -64,12 +64,12 @@ class RecipeWindowTest : public testing::DatabaseTest {
     return w;
   }
 
-  // Dialog 100 answered with OK after the name is set (and whatever fill does); the other
+  // The recipe details answered with OK after the name is set (and whatever fill does); the other
   // dialogs with OK.
   void AnswerDetails(const std::string& name, std::function<void(QDialog&)> fill = {}) {
     dialogs_.answer = [name, fill](QDialog& dialog) {
       if (dialog.windowTitle() != "DIDUV Recipe Details") return int(QDialog::Accepted);
-      Edit(dialog, 101)->setText(QString::fromStdString(name));
+      Edit(dialog, "name")->setText(QString::fromStdString(name));
       if (fill) fill(dialog);
       ClickOk(dialog);
       return dialog.result();
@@ -119,21 +119,21 @@ TEST_F(RecipeWindowTest, TypedRecipeSavedThroughTheDetailsDialogAndReopened) {
   RecipeDetails proposed;
   bool refused_once = false;
   dialogs_.answer = [&](QDialog& dialog) {
-    proposed.name = Edit(dialog, 101)->text().toStdString();
-    proposed.sg = Edit(dialog, 108)->text().toStdString();
-    proposed.fg = Edit(dialog, 110)->text().toStdString();
-    proposed.unit = Combo(dialog, 113)->currentText().toStdString();
+    proposed.name = Edit(dialog, "name")->text().toStdString();
+    proposed.sg = Edit(dialog, "sg")->text().toStdString();
+    proposed.fg = Edit(dialog, "fg")->text().toStdString();
+    proposed.unit = Combo(dialog, "unit")->currentText().toStdString();
     // An empty name is refused and keeps the dialog open.
-    Edit(dialog, 101)->clear();
+    Edit(dialog, "name")->clear();
     ClickOk(dialog);
     refused_once = dialog.result() != QDialog::Accepted && !boxes_.shown.empty() &&
                    boxes_.shown.back().text == "Field is required";
-    Edit(dialog, 101)->setText("Pale Ale");
-    Combo(dialog, 104)->setEditText("All Grain");
-    Combo(dialog, 106)->setEditText("Pale Ale");
-    Edit(dialog, 112)->setText("5.5");
-    Combo(dialog, 113)->setCurrentIndex(2);
-    Edit(dialog, 114)->setText("3");
+    Edit(dialog, "name")->setText("Pale Ale");
+    Combo(dialog, "method")->setEditText("All Grain");
+    Combo(dialog, "category")->setEditText("Pale Ale");
+    Edit(dialog, "volume")->setText("5.5");
+    Combo(dialog, "unit")->setCurrentIndex(2);
+    Edit(dialog, "age")->setText("3");
     ClickOk(dialog);
     return dialog.result();
   };
@@ -232,13 +232,13 @@ TEST_F(RecipeWindowTest, SavedAgainAndAgainTheRecipeKeepsWhatTheWindowShows) {
   w->editor()->setPlainText("Pale Ale\n" + long_line + "\n5 lb malt \u20ac\n");
   w->editor()->document()->setModified(true);
   save(w, [](QDialog& dialog) {
-    Edit(dialog, 101)->setText(QString(50, 'P'));
-    Combo(dialog, 104)->setEditText(QString(15, 'm'));
-    Combo(dialog, 106)->setEditText(QString(25, 'c'));
-    Edit(dialog, 108)->setText("1.999");
-    Edit(dialog, 110)->setText("1.0");
-    Edit(dialog, 112)->setText("99.0");
-    Edit(dialog, 114)->setText("99");
+    Edit(dialog, "name")->setText(QString(50, 'P'));
+    Combo(dialog, "method")->setEditText(QString(15, 'm'));
+    Combo(dialog, "category")->setEditText(QString(25, 'c'));
+    Edit(dialog, "sg")->setText("1.999");
+    Edit(dialog, "fg")->setText("1.0");
+    Edit(dialog, "volume")->setText("99.0");
+    Edit(dialog, "age")->setText("99");
   });
   const int32_t id = w->recipeId();
   expect_stored_as_shown(w);
@@ -251,7 +251,7 @@ TEST_F(RecipeWindowTest, SavedAgainAndAgainTheRecipeKeepsWhatTheWindowShows) {
     save(w);
     expect_stored_as_shown(w);
     type_at_end(w, ", sparge at 168 F");
-    save(w, [](QDialog& dialog) { Combo(dialog, 113)->setCurrentIndex(1); });
+    save(w, [](QDialog& dialog) { Combo(dialog, "unit")->setCurrentIndex(1); });
     expect_stored_as_shown(w);
     save(w);
     expect_stored_as_shown(w);
@@ -305,7 +305,7 @@ TEST_F(RecipeWindowTest, CancelInTheDetailsDialogWritesNothing) {
     QTest::keyClicks(w->editor(), "changed ");
     const std::string tables = testing::DatabaseSnapshot();
     dialogs_.answer = [](QDialog& dialog) {
-      Edit(dialog, 101)->setText("Other");
+      Edit(dialog, "name")->setText("Other");
       return int(QDialog::Rejected);
     };
     EXPECT_FALSE(w->save());
@@ -325,8 +325,8 @@ TEST_F(RecipeWindowTest, SavedTemplateCopyIsANewRecipeAndTheTemplateStays) {
   EXPECT_EQ(w->openMode(), RecipeWindow::kOpenTemplate);
   std::string proposed_name = "unset";
   dialogs_.answer = [&](QDialog& dialog) {
-    proposed_name = Edit(dialog, 101)->text().toStdString();
-    Edit(dialog, 101)->setText("My Ale");
+    proposed_name = Edit(dialog, "name")->text().toStdString();
+    Edit(dialog, "name")->setText("My Ale");
     ClickOk(dialog);
     return dialog.result();
   };
@@ -537,9 +537,9 @@ TEST_F(RecipeWindowTest, PrintsTheEditorsTextWithTheLogEntries) {
   RecipeWindow* w = OpenWindow(RecipeWindow::kOpenRecipe, id);
   w->editor()->setPlainText("edited text");
   dialogs_.answer = [](QDialog& dialog) {
-    qobject_cast<QAbstractButton*>(FindControl(&dialog, 101))->setChecked(false);
-    qobject_cast<QAbstractButton*>(FindControl(&dialog, 102))->setChecked(false);
-    qobject_cast<QAbstractButton*>(FindControl(&dialog, 103))->setChecked(true);
+    Named<QAbstractButton>(&dialog, "text")->setChecked(false);
+    Named<QAbstractButton>(&dialog, "statistics")->setChecked(false);
+    Named<QAbstractButton>(&dialog, "logEntries")->setChecked(true);
     return int(QDialog::Accepted);
   };
   QStringList status;

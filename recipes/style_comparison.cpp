@@ -11,7 +11,6 @@
 #include "base/msgbox.h"
 #include "controls/program_text.h"
 #include "database/reference_store.h"
-#include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "storage/text.h"
 
@@ -19,10 +18,10 @@ namespace diduv {
 
 namespace {
 
-QLabel* Figure(const std::string& text, int id, QWidget* parent) {
+QLabel* Figure(const std::string& text, const QString& name, QWidget* parent) {
   auto* label = new QLabel(Cp437ToQString(text), parent);
   label->setTextFormat(Qt::PlainText);
-  label->setProperty(kControlIdProperty, id);
+  label->setObjectName(name);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label->setFrameShape(QFrame::StyledPanel);
   label->setFrameShadow(QFrame::Sunken);
@@ -44,7 +43,7 @@ bool ShowStyleComparison(QWidget* parent, const StyleComparison& c) {
   auto* grid = new QGridLayout(&dialog);
   auto* style = new QLabel(Cp437ToQString(TrimRight(c.style_name)), &dialog);
   style->setTextFormat(Qt::PlainText);
-  style->setProperty(kControlIdProperty, 101);
+  style->setObjectName(QStringLiteral("style"));
   QFont bold = style->font();
   bold.setBold(true);
   style->setFont(bold);
@@ -55,23 +54,26 @@ bool ShowStyleComparison(QWidget* parent, const StyleComparison& c) {
   const struct {
     const char* label;
     const std::string* figures;
-    int first_id;
-  } rows[] = {{"OG", c.og, 102},
-              {"Alc %", c.alcohol, 105},
-              {"IBUs", c.ibus, 108},
-              {"Color (srm)", c.color, 111}};
+    const char* name;  // of the figures: "og" gives "ogMin", "ogYours" and "ogMax"
+  } rows[] = {{"OG", c.og, "og"},
+              {"Alc %", c.alcohol, "alcohol"},
+              {"IBUs", c.ibus, "ibus"},
+              {"Color (srm)", c.color, "color"}};
+  const char* columns[] = {"Min", "Yours", "Max"};
   int row = 2;
   for (const auto& r : rows) {
     grid->addWidget(Caption(QString::fromLatin1(r.label), &dialog), row, 0);
     for (int column = 0; column < 3; ++column) {
-      grid->addWidget(Figure(r.figures[column], r.first_id + column, &dialog), row, column + 1);
+      grid->addWidget(
+          Figure(r.figures[column], QString::fromLatin1(r.name) + columns[column], &dialog), row,
+          column + 1);
     }
     ++row;
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  buttons->button(QDialogButtonBox::Ok)->setProperty(kControlIdProperty, 1);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
   buttons->button(QDialogButtonBox::Ok)->setToolTip(QStringLiteral("Save the recipe"));
-  buttons->button(QDialogButtonBox::Cancel)->setProperty(kControlIdProperty, 2);
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
   buttons->button(QDialogButtonBox::Cancel)
       ->setToolTip(QStringLiteral("Go back to the formulator without saving"));
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

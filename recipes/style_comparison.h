@@ -1,4 +1,4 @@
-// The style comparison shown before a formulated recipe is saved (dialog 124 "Style Comparison"):
+// The style comparison shown before a formulated recipe is saved ("Style Comparison"):
 // the recipe's original gravity, alcohol, bitterness and color beside the minimum and maximum of
 // its style, for the brewer to confirm with OK or to go back with Cancel. Nothing is judged; the
 // figures stand side by side.
@@ -12,7 +12,7 @@ class QWidget;
 
 namespace diduv {
 
-// Shows the figures of comparison in dialog 124. True for OK.
+// Shows the figures of comparison in the style comparison dialog. True for OK.
 bool ShowStyleComparison(QWidget* parent, const StyleComparison& comparison);
 
 // Step one of the formulator's save. A name that is empty once trailing blanks are removed is

@@ -1,4 +1,4 @@
-// Hop maintenance: dialog 108 over HopNameList, dialog 109 for one hop (see
+// Hop maintenance: the maintenance list over HopNameList, the hop details for one hop (see
 // reference_maintenance.h).
 #include <QDialog>
 
@@ -19,8 +19,8 @@ namespace {
 // Hops have one caption for both Add and Edit.
 constexpr char kHopExists[] = "Hop Addition";
 
-// Dialog 109 "Hop Details" showing *hop (empty fields for a new one); on OK *hop holds what was
-// typed. False on Cancel.
+// The hop details ("Hop Details") showing *hop (empty fields for a new one); on OK *hop holds what
+// was typed. False on Cancel.
 bool HopDetails(QWidget* parent, HopEntry* hop) {
   QDialog dialog(parent);
   Ui::HopDetailsDialog ui;

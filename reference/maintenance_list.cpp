@@ -160,8 +160,8 @@ bool RunDetailsDialog(QDialog& dialog, QDialogButtonBox& buttons,
                       const std::function<bool()>& check) {
   QPushButton* ok = buttons.button(QDialogButtonBox::Ok);
   QPushButton* cancel = buttons.button(QDialogButtonBox::Cancel);
-  ok->setProperty(kControlIdProperty, kOkButtonId);
-  cancel->setProperty(kControlIdProperty, kCancelButtonId);
+  ok->setObjectName(QStringLiteral("ok"));
+  cancel->setObjectName(QStringLiteral("cancel"));
   ok->setDefault(true);
   QObject::connect(&buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, check] {
     if (FieldsMayClose(&dialog) && (!check || check())) dialog.accept();

@@ -1,5 +1,5 @@
-// Malt maintenance: dialog 114 over the malt table, dialog 115 for one malt or sugar (see
-// reference_maintenance.h).
+// Malt maintenance: the maintenance list over the malt table, the malt details for one malt or
+// sugar (see reference_maintenance.h).
 #include <QCheckBox>
 #include <QDialog>
 
@@ -8,6 +8,7 @@
 #include "database/reference_store.h"
 #include "reference/maintenance_list.h"
 #include "reference/reference_maintenance.h"
+#include "reference/reference_windows.h"
 #include "shell/services.h"
 #include "storage/text.h"
 #include "ui_malt_details.h"
@@ -16,8 +17,8 @@ namespace diduv {
 
 namespace {
 
-// Dialog 115 "Malt/Sugar Details" showing *malt (empty fields and "Mash" checked for a new one);
-// on OK *malt holds what was typed. False on Cancel.
+// The malt details ("Malt/Sugar Details") showing *malt (empty fields and "Mash" checked for a new
+// one); on OK *malt holds what was typed. False on Cancel.
 bool MaltDetails(QWidget* parent, MaltEntry* malt) {
   QDialog dialog(parent);
   Ui::MaltDetailsDialog ui;

@@ -8,14 +8,15 @@ namespace diduv {
 
 class ShellServices;
 
-// Dialog 108 "Hop Maintenance" over HopNameList. When it closes HopNameList holds the dialog's
-// names, so the log window and the IBU calculator (and the settings file at the end) see them.
+// Hop maintenance ("Hop Maintenance") over HopNameList. When it closes HopNameList holds the
+// dialog's names, so the log window and the IBU calculator (and the settings file at the end) see
+// them.
 void HopMaintenance(ShellServices& shell);
 
-// Dialog 114 "Malt/Sugar Maintenance" over the malt table; help context 13 while it is open.
+// Malt maintenance ("Malt/Sugar Maintenance") over the malt table, under its help context.
 void MaltMaintenance(ShellServices& shell);
 
-// Dialog 116 "Recipe Style Maintenance" over the style table; help context 14 while it is open.
+// Style maintenance ("Recipe Style Maintenance") over the style table, under its help context.
 void StyleMaintenance(ShellServices& shell);
 
 }  // namespace diduv

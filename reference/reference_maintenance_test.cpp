@@ -21,7 +21,7 @@
 #include "database/records.h"
 #include "database/reference_store.h"
 #include "database/settings.h"
-#include "shell/dialog_window.h"
+#include "reference/reference_windows.h"
 #include "storage/text.h"
 #include "testing/database_fixture.h"
 #include "testing/shell_kit.h"
@@ -52,18 +52,19 @@ class ReferenceMaintenanceTest : public testing::DatabaseTest {
   // The dialogs the test answers, in the order they open.
   void Then(Step step) { steps_.push_back(std::move(step)); }
 
-  static void Click(QDialog& dialog, int id) {
-    auto* button = qobject_cast<QPushButton*>(FindControl(&dialog, id));
-    ASSERT_NE(button, nullptr) << id;
+  // The dialog's button or field of that name in its form.
+  static void Click(QDialog& dialog, const char* name) {
+    auto* button = Named<QPushButton>(&dialog, QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr);
     button->click();
   }
-  static void Type(QDialog& dialog, int id, const QString& text) {
-    auto* edit = qobject_cast<QLineEdit*>(FindControl(&dialog, id));
-    ASSERT_NE(edit, nullptr) << id;
+  static void Type(QDialog& dialog, const char* name, const QString& text) {
+    auto* edit = Named<QLineEdit>(&dialog, QString::fromLatin1(name));
+    ASSERT_NE(edit, nullptr);
     edit->setText(text);
   }
-  static QString Text(QDialog& dialog, int id) {
-    auto* edit = qobject_cast<QLineEdit*>(FindControl(&dialog, id));
+  static QString Text(QDialog& dialog, const char* name) {
+    auto* edit = Named<QLineEdit>(&dialog, QString::fromLatin1(name));
     return edit == nullptr ? QString() : edit->text();
   }
   // Presses OK of a details dialog; its result says whether it closed.
@@ -71,9 +72,7 @@ class ReferenceMaintenanceTest : public testing::DatabaseTest {
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     return dialog.result();
   }
-  static QTreeWidget* List(QDialog& dialog) {
-    return qobject_cast<QTreeWidget*>(FindControl(&dialog, 101));
-  }
+  static QTreeWidget* List(QDialog& dialog) { return Named<QTreeWidget>(&dialog, "list"); }
   static QString Current(QDialog& dialog) {
     const QTreeWidgetItem* item = List(dialog)->currentItem();
     return item == nullptr ? QString() : item->text(0).trimmed();
@@ -93,10 +92,10 @@ TEST_F(ReferenceMaintenanceTest, MaltIsAddedCorrectedAndDeletedThroughTheForms) 
     EXPECT_EQ(List(list)->topLevelItemCount(), static_cast<int>(malts));
     EXPECT_EQ(List(list)->indexOfTopLevelItem(List(list)->currentItem()), 0);
     EXPECT_EQ(List(list)->headerItem()->text(1), "OG");
-    Click(list, 102);  // Add
+    Click(list, "add");  // Add
     EXPECT_EQ(Current(list), "Spelt Malt");
     EXPECT_EQ(List(list)->currentItem()->text(1), "1.036");
-    Click(list, 103);  // Edit
+    Click(list, "edit");  // Edit
     const auto malt = FindMalt("spelt malt");
     EXPECT_TRUE(malt.has_value());
     if (malt) {
@@ -107,25 +106,25 @@ TEST_F(ReferenceMaintenanceTest, MaltIsAddedCorrectedAndDeletedThroughTheForms) 
     }
     EXPECT_EQ(Current(list), "SPELT malt");
     EXPECT_EQ(List(list)->currentItem()->text(3), "N");
-    Click(list, 104);  // Delete
+    Click(list, "remove");  // Delete
     EXPECT_EQ(List(list)->topLevelItemCount(), static_cast<int>(malts));
     return static_cast<int>(QDialog::Accepted);
   });
   Then([&](QDialog& details) {
     EXPECT_EQ(details.windowTitle(), "Malt/Sugar Details");
     EXPECT_TRUE(details.findChild<QCheckBox*>()->isChecked());  // "Mash" for a new malt
-    Type(details, 101, "Spelt Malt");
-    Type(details, 102, "1.036");
-    Type(details, 103, "2.5");
+    Type(details, "name", "Spelt Malt");
+    Type(details, "gravity", "1.036");
+    Type(details, "lovibond", "2.5");
     return Ok(details);
   });
   Then([&](QDialog& details) {
-    EXPECT_EQ(Text(details, 101), "Spelt Malt");
-    EXPECT_EQ(Text(details, 102), "1.036");
-    EXPECT_EQ(Text(details, 103), "  2.5");
+    EXPECT_EQ(Text(details, "name"), "Spelt Malt");
+    EXPECT_EQ(Text(details, "gravity"), "1.036");
+    EXPECT_EQ(Text(details, "lovibond"), "  2.5");
     EXPECT_TRUE(FindMalt("Spelt Malt").has_value());
-    Type(details, 101, "SPELT malt");  // only the letter case: no existence check
-    Type(details, 103, "3.5");
+    Type(details, "name", "SPELT malt");  // only the letter case: no existence check
+    Type(details, "lovibond", "3.5");
     details.findChild<QCheckBox*>()->setChecked(false);
     return Ok(details);
   });
@@ -170,25 +169,29 @@ TEST_F(ReferenceMaintenanceTest, EntriesSavedAgainAndAgainKeepWhatTheDetailsShow
   struct Case {
     const char* name;
     std::function<void(ShellServices&)> dialog;
-    QString entry;  // its name at the name's capacity
-    std::vector<std::pair<int, QString>> typed;
-    std::pair<int, QString> change;
+    QString entry;                                       // its name at the name's capacity
+    std::vector<std::pair<const char*, QString>> typed;  // by field name
+    std::pair<const char*, QString> change;
   };
   const Case cases[] = {
-      {"hop", HopMaintenance, QString(15, 'H'), {{103, "99.9"}}, {103, "0"}},
-      {"malt", MaltMaintenance, QString(25, 'M'), {{102, "1.999"}, {103, "999.9"}}, {102, "0.001"}},
+      {"hop", HopMaintenance, QString(15, 'H'), {{"aau", "99.9"}}, {"aau", "0"}},
+      {"malt",
+       MaltMaintenance,
+       QString(25, 'M'),
+       {{"gravity", "1.999"}, {"lovibond", "999.9"}},
+       {"gravity", "0.001"}},
       {"style",
        StyleMaintenance,
        QString(25, 'S'),
-       {{102, "0"},
-        {103, "1.999"},
-        {104, "0"},
-        {105, "99.9"},
-        {106, "0"},
-        {107, "100"},
-        {108, "0"},
-        {109, "999.0"}},
-       {107, "99"}},
+       {{"min_gravity", "0"},
+        {"max_gravity", "1.999"},
+        {"min_alcohol", "0"},
+        {"max_alcohol", "99.9"},
+        {"min_ibu", "0"},
+        {"max_ibu", "100"},
+        {"min_srm", "0"},
+        {"max_srm", "999.0"}},
+       {"max_ibu", "99"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,7 +204,7 @@ TEST_F(ReferenceMaintenanceTest, EntriesSavedAgainAndAgainKeepWhatTheDetailsShow
             tree->setCurrentItem(tree->topLevelItem(i));
           }
         }
-        Click(list, 103);
+        Click(list, "edit");
         return static_cast<int>(QDialog::Accepted);
       });
     };
@@ -229,7 +232,7 @@ TEST_F(ReferenceMaintenanceTest, EntriesSavedAgainAndAgainKeepWhatTheDetailsShow
 
     QStringList added, first, second, changed;
     Then([&](QDialog& list) {
-      Click(list, 102);
+      Click(list, "add");
       return static_cast<int>(QDialog::Accepted);
     });
     Then([&](QDialog& details) {
@@ -289,7 +292,7 @@ TEST_F(ReferenceMaintenanceTest, ANameIsRequiredInEveryDetailsDialog) {
       const int32_t before = LiveCount(c.area);
       int closed = -1;
       Then([&](QDialog& list) {
-        Click(list, 102);
+        Click(list, "add");
         return static_cast<int>(QDialog::Accepted);
       });
       Then([&](QDialog& details) {
@@ -334,7 +337,7 @@ TEST_F(ReferenceMaintenanceTest, AddingAnExistingNameTellsItUnderTheListsCaption
     boxes_.shown.clear();
     const int32_t before = LiveCount(c.area);
     Then([&](QDialog& list) {
-      Click(list, 102);
+      Click(list, "add");
       return static_cast<int>(QDialog::Accepted);
     });
     Then([&](QDialog& details) {
@@ -352,15 +355,15 @@ TEST_F(ReferenceMaintenanceTest, AddingAnExistingNameTellsItUnderTheListsCaption
 
 TEST_F(ReferenceMaintenanceTest, StyleRangeTheWrongWayRoundIsRefusedOnOk) {
   Then([&](QDialog& list) {
-    Click(list, 102);
+    Click(list, "add");
     return static_cast<int>(QDialog::Accepted);
   });
   Then([&](QDialog& details) {
-    Type(details, 101, "Grodziskie");
-    Type(details, 106, "40");
-    Type(details, 107, "30");
+    Type(details, "name", "Grodziskie");
+    Type(details, "min_ibu", "40");
+    Type(details, "max_ibu", "30");
     EXPECT_EQ(Ok(details), QDialog::Rejected);  // still open
-    EXPECT_EQ(static_cast<QLineEdit*>(FindControl(&details, 106))->selectedText(), "40");
+    EXPECT_EQ(Named<QLineEdit>(&details, "min_ibu")->selectedText(), "40");
     details.reject();
     return details.result();
   });
@@ -376,17 +379,17 @@ TEST_F(ReferenceMaintenanceTest, HopListGoesBackToHopNameListAndEmptyListsIgnore
   // HopNameList starts empty here: Edit and Delete find no line and do nothing.
   Then([&](QDialog& list) {
     EXPECT_EQ(list.windowTitle(), "Hop Maintenance");
-    EXPECT_FALSE(FindControl(&list, kHelpButtonId)->isVisibleTo(&list));
-    Click(list, 103);
-    Click(list, 104);
-    Click(list, 102);
+    EXPECT_FALSE(Named<QPushButton>(&list, "help")->isVisibleTo(&list));
+    Click(list, "edit");
+    Click(list, "remove");
+    Click(list, "add");
     EXPECT_EQ(Current(list), "Fuggle");
     return static_cast<int>(QDialog::Accepted);
   });
   Then([&](QDialog& details) {
     EXPECT_EQ(details.windowTitle(), "Hop Details");
-    Type(details, 102, "Fuggle");
-    Type(details, 103, "4.5");
+    Type(details, "name", "Fuggle");
+    Type(details, "aau", "4.5");
     return Ok(details);
   });
   HopMaintenance(shell_);
@@ -399,12 +402,12 @@ TEST_F(ReferenceMaintenanceTest, HopListGoesBackToHopNameListAndEmptyListsIgnore
 TEST_F(ReferenceMaintenanceTest, HopShownWithItsTrailingBlanksSavesUnchanged) {
   HopNameList().Add("Cascade");
   Then([&](QDialog& list) {
-    Click(list, 103);
+    Click(list, "edit");
     return static_cast<int>(QDialog::Accepted);
   });
   Then([&](QDialog& details) {
-    EXPECT_EQ(Text(details, 102), "Cascade        ");
-    EXPECT_EQ(Text(details, 103), " 5.5");
+    EXPECT_EQ(Text(details, "name"), "Cascade        ");
+    EXPECT_EQ(Text(details, "aau"), " 5.5");
     return Ok(details);
   });
   HopMaintenance(shell_);

@@ -1,5 +1,5 @@
-// Style maintenance: dialog 116 over the style table, dialog 117 for one style (see
-// reference_maintenance.h).
+// Style maintenance: the maintenance list over the style table, the style details for one style
+// (see reference_maintenance.h).
 #include <QDialog>
 
 #include "base/msgbox.h"
@@ -9,6 +9,7 @@
 #include "database/reference_store.h"
 #include "reference/maintenance_list.h"
 #include "reference/reference_maintenance.h"
+#include "reference/reference_windows.h"
 #include "shell/services.h"
 #include "storage/text.h"
 #include "ui_style_details.h"
@@ -58,8 +59,8 @@ bool RangesInOrder(const Ui::StyleDetailsDialog& ui) {
   return false;
 }
 
-// Dialog 117 "AHA Style Details" showing *style (empty fields for a new one); on OK *style holds
-// what was typed. False on Cancel.
+// The style details ("AHA Style Details") showing *style (empty fields for a new one); on OK *style
+// holds what was typed. False on Cancel.
 bool StyleDetails(QWidget* parent, StyleEntry* style) {
   QDialog dialog(parent);
   Ui::StyleDetailsDialog ui;

@@ -83,37 +83,15 @@ void tDialogWindow::FinishForm() {
       default_button_ = ok;
     }
   }
-  for (int id : {kOkButtonId, kCancelButtonId, kHelpButtonId}) connectButton(id);
-  for (const auto& [id, handler] : control_handlers_) connectButton(id);
-}
-
-void tDialogWindow::connectButton(int id) {
-  if (connected_.count(id) != 0) return;
-  if (auto* button = qobject_cast<QPushButton*>(control(id))) {
-    connected_.insert(id);
-    connect(button, &QPushButton::clicked, this, [this, id] { controlClicked(id); });
+  // The dialog convention: OK, Cancel and Help by their ids.
+  if (auto* ok = qobject_cast<QPushButton*>(control(kOkButtonId))) {
+    connect(ok, &QPushButton::clicked, this, &tDialogWindow::okPressed);
   }
-}
-
-void tDialogWindow::setControlHandler(int id, std::function<void()> handler) {
-  control_handlers_[id] = std::move(handler);
-  connectButton(id);
-}
-
-void tDialogWindow::setCommandHandler(int command, std::function<void()> handler) {
-  command_handlers_[command] = std::move(handler);
-}
-
-void tDialogWindow::controlClicked(int id) {
-  auto it = control_handlers_.find(id);
-  if (it != control_handlers_.end() && it->second) {
-    it->second();
-    return;
+  if (auto* cancel = qobject_cast<QPushButton*>(control(kCancelButtonId))) {
+    connect(cancel, &QPushButton::clicked, this, &tDialogWindow::cancelPressed);
   }
-  if (id == kOkButtonId || id == kCancelButtonId) {
-    closeWindow();
-  } else if (id == kHelpButtonId) {
-    shell_.ShowHelp(shell_.HelpContext());
+  if (auto* help = qobject_cast<QPushButton*>(control(kHelpButtonId))) {
+    connect(help, &QPushButton::clicked, this, [this] { shell_.ShowHelp(shell_.HelpContext()); });
   }
 }
 
@@ -126,13 +104,6 @@ void tDialogWindow::closeWindow() {
     }
   }
   if (CanClose()) close();
-}
-
-bool tDialogWindow::HandleCommand(int command) {
-  auto it = command_handlers_.find(command);
-  if (it == command_handlers_.end() || !it->second) return false;
-  it->second();
-  return true;
 }
 
 void tDialogWindow::ActivationChanged(bool active) {
@@ -167,7 +138,7 @@ void tDialogWindow::keyPressEvent(QKeyEvent* event) {
     if (cancel != nullptr && cancel->isEnabled()) {
       cancel->click();
     } else {
-      controlClicked(kCancelButtonId);
+      cancelPressed();
     }
     event->accept();
     return;

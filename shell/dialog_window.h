@@ -2,24 +2,23 @@
 // come from a form, as a dialog's controls come from its dialog resource. The log window and the
 // formulator window are built on it. It gives a form what a dialog has: Tab and Shift+Tab moving
 // round the window's own controls, Enter pressing the default button (or the focused push
-// button), Escape pressing Cancel; the OK (id 1) and Cancel (id 2) buttons closing the window
-// unless the derived window handles them; the Help button (id 998) calling the help file at the
-// current context; the focus returned to the control that had it when the window was last
-// deactivated. A window given scroll bars (the formulator) can be made smaller than its form and
-// scrolls a control that receives the focus into view, centring it where it can.
+// button), Escape pressing Cancel; the OK and Cancel buttons closing the window unless the
+// derived window says otherwise (okPressed, cancelPressed); the Help button calling the help
+// file at the current context; the focus returned to the control that had it when the window was
+// last deactivated. A window given scroll bars (the formulator) can be made smaller than its form
+// and scrolls a control that receives the focus into view, centring it where it can.
 //
-// Controls are found by the id their form gives them in the dynamic property "controlId".
+// The form marks its OK, Cancel and Help buttons with the dialog ids 1, 2 and 998 in the dynamic
+// property "controlId"; every other control is reached through its name in the form
+// (ui_->recipe) and connected by pointer.
 //
-// A derived window: sets its form up on form() (ui_.setupUi(form())), calls FinishForm(), adds
-// its handlers with setControlHandler / setCommandHandler, and overrides windowActivated to
-// enable its commands.
+// A derived window: sets its form up on form() (ui_->setupUi(form())), calls FinishForm(),
+// connects its controls, says which commands it carries out (ChildWindow::SetCommandHandler),
+// and overrides windowActivated to enable them.
 #pragma once
 
 #include <QScrollArea>
 #include <QSize>
-#include <functional>
-#include <map>
-#include <set>
 
 #include "shell/services.h"
 
@@ -42,7 +41,7 @@ DialogBaseUnits BaseUnitsOf(const QFont& font);
 int DialogUnitsToPixelsX(int units, const DialogBaseUnits& base);
 int DialogUnitsToPixelsY(int units, const DialogBaseUnits& base);
 
-// The control of form whose "controlId" is id, or null.
+// The control of form whose "controlId" is id (1 OK, 2 Cancel, 998 Help), or null.
 QWidget* FindControl(const QWidget* form, int id);
 
 class tDialogWindow : public QScrollArea, public ChildWindow {
@@ -53,8 +52,8 @@ class tDialogWindow : public QScrollArea, public ChildWindow {
   QWidget* form() const { return form_; }
 
   // After the form is set up: the caption becomes the window title, the form's size the template
-  // size, the default button is found (a default push button, else the button with id 1 is made
-  // the default), the OK, Cancel and Help buttons are connected.
+  // size, the default button is found (a default push button, else OK is made the default), the
+  // OK, Cancel and Help buttons are connected.
   void FinishForm();
 
   // Scroll bars when the window is smaller than its form.
@@ -65,18 +64,11 @@ class tDialogWindow : public QScrollArea, public ChildWindow {
   QPushButton* defaultButton() const { return default_button_; }
   QSize templateSize() const { return template_size_; }
 
-  // A click on the push button with id runs handler instead of the default (ids 1 and 2 close
-  // the window by default).
-  void setControlHandler(int id, std::function<void()> handler);
-  // A menu or toolbar command the window carries out while it is active.
-  void setCommandHandler(int command, std::function<void()> handler);
-
   // Closes the window as its close box does (the close check is asked).
   void closeWindow();
 
   // ChildWindow.
   void ActivationChanged(bool active) final;
-  bool HandleCommand(int command) override;
 
   QSize sizeHint() const override;
 
@@ -84,15 +76,16 @@ class tDialogWindow : public QScrollArea, public ChildWindow {
   // Called after the focus child was saved or given back; derived windows enable or gray their
   // commands and set the help context here.
   virtual void windowActivated(bool active) { (void)active; }
+  // The OK and Cancel buttons (Enter on the default button and Escape press them too); both
+  // close the window unless the derived window does something else.
+  virtual void okPressed() { closeWindow(); }
+  virtual void cancelPressed() { closeWindow(); }
 
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
  private:
-  void controlClicked(int id);
-  // Connects the push button with id to controlClicked, once.
-  void connectButton(int id);
   void focusChanged(QWidget* old_focus, QWidget* now);
   void scrollIntoView(QWidget* control);
 
@@ -102,9 +95,6 @@ class tDialogWindow : public QScrollArea, public ChildWindow {
   QWidget* focus_child_ = nullptr;
   QSize template_size_;
   bool scrollable_ = false;
-  std::map<int, std::function<void()>> control_handlers_;
-  std::map<int, std::function<void()>> command_handlers_;
-  std::set<int> connected_;
 };
 
 }  // namespace diduv

@@ -1,5 +1,6 @@
-// The help file beside the program and the help viewer: every context has its topic, and the
-// viewer opens at a context, at the index and at its own help.
+// The help file beside the program and the help viewer: the file beside the program wins, and the
+// viewer opens at a context, at the index and at its own help. (That every registered context has
+// its topic is checked where the windows register them, in app/.)
 #include "shell/help_viewer.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,6 @@
 
 namespace diduv {
 namespace {
-
-TEST(HelpFileTest, EveryContextHasATopic) {
-  const QString path = FindHelpFile();
-  ASSERT_FALSE(path.isEmpty());
-  EXPECT_TRUE(path.endsWith("DIDUV.HLP"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString text = QString::fromUtf8(file.readAll());
-  for (int context = 1; context <= kHelpContextCount; ++context) {
-    EXPECT_TRUE(text.contains(QStringLiteral("<a name=\"topic-%1\">").arg(context))) << context;
-    EXPECT_TRUE(text.contains(QStringLiteral("href=\"#topic-%1\"").arg(context))) << context;
-  }
-}
 
 TEST(HelpFileTest, AFileBesideTheProgramWinsOverTheBuiltInCopy) {
   TempDir program;
@@ -42,7 +30,7 @@ TEST(HelpFileTest, AFileBesideTheProgramWinsOverTheBuiltInCopy) {
 
 TEST(HelpViewerTest, OpensAtAContextAtTheIndexAndAtItsOwnHelp) {
   HelpViewer viewer;
-  viewer.ShowContext(kHelpLogWindow);
+  viewer.ShowContext(3);  // the log window's context
   EXPECT_TRUE(viewer.isVisible());
   EXPECT_EQ(viewer.currentAnchor(), "topic-3");
   EXPECT_EQ(viewer.browser()->source().fragment(), "topic-3");

@@ -1,6 +1,7 @@
 // The modal-dialog and file-chooser seams (see seams.h).
 #include "shell/seams.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -48,8 +49,16 @@ QString RunFileDialog(const FileRequest& request) {
 }  // namespace
 
 int RunModal(QDialog& dialog) {
-  if (Runner()) return Runner()(dialog);
-  return dialog.exec();
+  const int result = Runner() ? Runner()(dialog) : dialog.exec();
+  GiveActivationBack(dialog.parentWidget());
+  return result;
+}
+
+void GiveActivationBack(QWidget* parent) {
+  if (parent == nullptr || !parent->window()->isVisible()) return;
+  const QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active->isVisible()) return;
+  parent->window()->activateWindow();
 }
 
 ModalRunner SetModalRunner(ModalRunner runner) {

@@ -13,7 +13,8 @@ class QWidget;
 namespace diduv {
 
 // Runs dialog modally and returns its result (QDialog::Accepted or Rejected, or the value passed
-// to done()). The default runs dialog.exec().
+// to done()). The default runs dialog.exec(). Afterwards the window the dialog belongs to is the
+// active window again (GiveActivationBack).
 int RunModal(QDialog& dialog);
 using ModalRunner = std::function<int(QDialog& dialog)>;
 // Installs the runner (null restores the default) and returns the one before.
@@ -30,6 +31,11 @@ struct FileRequest {
   // Called by the chooser's Help button; null for a chooser without one.
   std::function<void()> help;
 };
+
+// Makes the window of parent the active window again when no shown window is active: a dialog
+// that closed (or a status dialog hidden) leaves the keyboard with the window it was opened over,
+// whatever the window system does with the activation of a window that goes away.
+void GiveActivationBack(QWidget* parent);
 
 // The file chosen, or an empty text when the user cancelled.
 QString ChooseFile(const FileRequest& request);

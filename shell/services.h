@@ -1,16 +1,19 @@
 // The shell's services as the windows see them. Windows never include the main window's header;
 // they are handed a ShellServices when they are created and reach the frame only through it:
-// enabling commands on menu and toolbar (EnableCommand), the current help context, the child
-// request that opens recipe, formulator and log windows, the main window's status dialog, the
-// program launcher, the parent for their dialogs and the program's state (Session). A child
-// window's widget may also implement ChildWindow to take commands before the main window, to hear
-// when it becomes active and to be asked before it closes.
+// enabling commands on menu and toolbar (EnableCommand), the current help context, the typed
+// child request, "show the window of recipe N", the main window's status dialog, the program
+// launcher, the parent for their dialogs and the program's state (Session). A child window's
+// widget may also implement ChildWindow to take commands before the main window, to hear when it
+// becomes active and to be asked before it closes.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 
 #include "controls/clipboard_edit.h"
 #include "printing/current_printer.h"
+#include "shell/window_registry.h"
 
 class QWidget;
 
@@ -20,39 +23,15 @@ class DatabaseSession;
 class Launcher;
 class StatusDialog;
 
-// The help contexts, one int32 for the whole program; 1 while the main window has no active
-// child.
+// The help context while the main window has no active child (the initial one). Each window
+// folder declares the contexts of its windows and dialogs and registers them (window_registry.h).
 inline constexpr int32_t kHelpMainWindow = 1;
-inline constexpr int32_t kHelpRecipeWindow = 2;
-inline constexpr int32_t kHelpLogWindow = 3;
-inline constexpr int32_t kHelpIbuCalculator = 4;
-inline constexpr int32_t kHelpOpenFile = 5;
-inline constexpr int32_t kHelpConfigureEditor = 6;
-inline constexpr int32_t kHelpGetRecipe = 7;
-inline constexpr int32_t kHelpGetTemplate = 8;
-inline constexpr int32_t kHelpFilter = 9;
-inline constexpr int32_t kHelpJudging = 10;
-inline constexpr int32_t kHelpBrewingTutorial = 11;
-inline constexpr int32_t kHelpFormulator = 12;
-inline constexpr int32_t kHelpMaltMaintenance = 13;
-inline constexpr int32_t kHelpStyleMaintenance = 14;
-inline constexpr int32_t kHelpIbuPreferences = 15;
-inline constexpr int32_t kHelpContextCount = 15;
 
 // The control ids of the OK and Cancel buttons of dialogs, and of the Help buttons, which call the
 // help file at the current context.
 inline constexpr int kOkButtonId = 1;
 inline constexpr int kCancelButtonId = 2;
 inline constexpr int kHelpButtonId = 998;
-
-// The kinds of child window a child request creates.
-enum ChildMode : uint8_t {
-  kChildRecipe = 0,          // RecipeWindow for recipe parameter 1 (0: a new recipe)
-  kChildRecipeFromFile = 1,  // RecipeWindow that first asks for a text file
-  kChildLog = 2,             // LogWindow for recipe parameter 1 and log entry parameter 2
-  kChildTemplate = 3,        // RecipeWindow started from a template
-  kChildFormulator = 4,      // FormulatorWindow for recipe parameter 1 (0: a new formulation)
-};
 
 class ShellServices {
  public:
@@ -75,24 +54,22 @@ class ShellServices {
   // Opens the help file at context (Help buttons pass HelpContext()).
   virtual void ShowHelp(int32_t context) = 0;
 
-  // The child request: set the mode and the parameters, then create the child. CreateChild
-  // returns the new child's widget, or null when the mode makes none (or the user cancelled).
-  virtual void SetChildMode(uint8_t mode) = 0;
-  virtual void SetChildParameters(int32_t parameter1, int32_t parameter2) = 0;
-  virtual QWidget* CreateChild() = 0;
-  QWidget* RequestChild(uint8_t mode, int32_t parameter1, int32_t parameter2) {
-    SetChildMode(mode);
-    SetChildParameters(parameter1, parameter2);
-    return CreateChild();
-  }
-  // Runs command as the menu would: the active child window first, then the main window. A
-  // window sends a command it leaves to the main window so (a right click in the recipe text
-  // asks for Open Log, which the main window serves with the window's RecipeNumber).
+  // The child request: the maker registered for request.kind builds the window, which opens in
+  // the document area and becomes the active child. Returns its widget, or null when the maker
+  // made none (the user cancelled). A kind no folder registered is a programming error: the
+  // brewer is told so, and no window opens.
+  virtual QWidget* RequestChild(const ChildRequest& request) = 0;
+  // Shows stored recipe recipe_id: the child window that shows it (RecipeNumber) becomes the
+  // active one, restored when minimised; when none does, the recipe opens through the registered
+  // recipe viewer. Returns the window's widget, or null.
+  virtual QWidget* ShowRecipe(int32_t recipe_id) = 0;
+  // The recipe of the active child window (its RecipeNumber), 0 when there is none or it is
+  // minimised: what Open Log starts from.
+  virtual int32_t ActiveRecipeNumber() const = 0;
+  // Runs command as the menu would: the active child window first, then the command's server.
+  // A window sends a command it leaves to another folder so (a right click in the recipe text
+  // asks for Open Log).
   virtual void RunCommand(int command) = 0;
-
-  // Message 0x0401: wparam 0 sets child mode 0, 1 sets mode 4 (other values keep the mode);
-  // lparam becomes parameter 1; then a child is created.
-  virtual QWidget* OpenRecipeMessage(uint16_t wparam, int32_t lparam) = 0;
 
   // The main window's status dialog, created at its first use and kept; null when it cannot be
   // created. Cancel is shown or hidden for this use.
@@ -110,24 +87,39 @@ class ShellServices {
   virtual DatabaseSession& Session() = 0;
 };
 
-// Implemented by the widget of a child window that wants more than being shown.
+// Implemented by the widget of a child window that wants more than being shown. A window says
+// which commands it carries out with SetCommandHandler, one handler per command id; that is the
+// one way a child window takes commands.
 class ChildWindow {
  public:
   virtual ~ChildWindow() = default;
   // Called when the child becomes the active child (true) and when it stops being it (false);
   // the place to enable or gray its commands and to set the help context.
   virtual void ActivationChanged(bool active) { (void)active; }
-  // Every command reaches the active child first; true when the child carried it out.
+  // Every command reaches the active child first: its handler runs, if it has one. True when the
+  // child carried the command out.
   virtual bool HandleCommand(int command) {
-    (void)command;
-    return false;
+    auto it = command_handlers_.find(command);
+    if (it == command_handlers_.end()) return false;
+    it->second();
+    return true;
   }
   // Asked before the window closes (also by Close all and Exit, before anything is closed);
   // asks the user about unsaved changes. True when it may close.
   virtual bool CanClose() { return true; }
   // The recipe a recipe or formulator window shows (ID_RCP, 0 for a recipe never saved), which
-  // Open Log starts from; 0 for every other window.
+  // Open Log starts from and ShowRecipe finds; 0 for every other window.
   virtual int32_t RecipeNumber() const { return 0; }
+
+ protected:
+  // The window carries out command with handler while it is the active child (a later handler
+  // for the same command replaces the earlier one).
+  void SetCommandHandler(int command, std::function<void()> handler) {
+    command_handlers_[command] = std::move(handler);
+  }
+
+ private:
+  std::map<int, std::function<void()>> command_handlers_;
 };
 
 // Saves the current help context, sets another while it lives, and restores the saved one: what

@@ -6,6 +6,7 @@
 
 #include "base/process_wide.h"
 #include "controls/program_text.h"
+#include "shell/seams.h"
 #include "ui_status_dialog.h"
 
 namespace diduv {
@@ -77,8 +78,11 @@ void StatusDialog::PumpStatusMessages() {
 }
 
 void StatusDialog::HideStatusDialog() {
+  // The dialog took the focus when it was shown; the window it belongs to gets it back, or no
+  // key of the frame would work until some other dialog had been opened and closed.
   hide();
   setShown(false);
+  GiveActivationBack(parentWidget());
 }
 
 QString StatusDialog::line1() const { return ui_->line1->text(); }

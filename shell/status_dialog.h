@@ -35,16 +35,18 @@ class StatusDialog : public QDialog {
 
   // The caption.
   void SetStatusTitle(const std::string& text);
-  // Line 101 gets the text; the dialog is shown in its normal state and takes the focus; the
+  // The first line gets the text; the dialog is shown in its normal state and takes the focus; the
   // continue flag becomes true.
   void SetStatusLine1(const std::string& text);
-  // First PumpStatusMessages (so a waiting click on Cancel counts), then line 102 gets the text.
+  // First PumpStatusMessages (so a waiting click on Cancel counts), then the second line gets the
+  // text.
   void SetStatusLine2(const std::string& text);
   // Handles every event already waiting, then returns.
   static void PumpStatusMessages();
   // False once Cancel was pressed (until the next SetStatusLine1).
   bool StatusContinue() const { return continue_; }
-  // Hides the dialog; it is not destroyed.
+  // Hides the dialog; it is not destroyed. The window it belongs to becomes the active window
+  // again when the dialog was.
   void HideStatusDialog();
 
   // Hears every text the dialog is given: line 0 for the title, 1 and 2 for the lines (tests).

@@ -59,7 +59,7 @@ void TestChild::ActivationChanged(bool active) {
     shell.EnableCommand(command, active);
   }
   shell.EnableEditMenu(active);
-  shell.SetHelpContext(active ? kHelpRecipeWindow : kHelpMainWindow);
+  shell.SetHelpContext(active ? help_context : kHelpMainWindow);
 }
 
 bool TestChild::HandleCommand(int command) {
@@ -103,21 +103,13 @@ EditCommandTargets FakeShell::EditTargets() {
                             [this](int command, bool on) { EnableToolCommand(command, on); }};
 }
 
-QWidget* FakeShell::CreateChild() {
-  child_requests.push_back(pending_);
-  auto it = child_makers.find(pending_.mode);
+QWidget* FakeShell::RequestChild(const ChildRequest& request) {
+  child_requests.push_back(request);
+  auto it = child_makers.find(request.kind.name);
   if (it == child_makers.end() || !it->second) return nullptr;
-  QWidget* child = it->second(*this, pending_.parameter1, pending_.parameter2);
+  QWidget* child = it->second(*this, request);
   if (child != nullptr) children.push_back(child);
   return child;
-}
-
-QWidget* FakeShell::OpenRecipeMessage(uint16_t wparam, int32_t lparam) {
-  recipe_messages.emplace_back(wparam, lparam);
-  if (wparam == 0) pending_.mode = kChildRecipe;
-  if (wparam == 1) pending_.mode = kChildFormulator;
-  pending_.parameter1 = lparam;
-  return CreateChild();
 }
 
 DatabaseSession& FakeShell::Session() { return CurrentSession(); }
@@ -129,6 +121,19 @@ StatusDialog* FakeShell::MainStatusDialog(bool cancel_shown) {
     status_->SetCancelShown(cancel_shown);
   }
   return status_;
+}
+
+}  // namespace diduv
+
+void PrintTo(const QString& text, std::ostream* out) {
+  *out << ::testing::PrintToString(text.toStdString());
+}
+
+namespace diduv {
+
+void PrintTo(const ChildRequest& request, std::ostream* out) {
+  *out << "{\"" << request.kind.name << "\", recipe " << request.recipe_id << ", log "
+       << request.log_id << "}";
 }
 
 }  // namespace diduv

@@ -4,6 +4,8 @@
 // directory, and the reset of all program state with the shell's seams.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,8 +86,8 @@ class ScriptedDialogs {
 };
 
 // A child window for tests: it records the commands it is offered (handling those in
-// handled_commands), enables the commands of a recipe window while it is active, and answers the
-// close check with may_close.
+// handled_commands), enables the commands of a recipe window and sets help_context while it is
+// active, shows recipe_number as its recipe, and answers the close check with may_close.
 class TestChild : public QLabel, public ChildWindow {
  public:
   TestChild(ShellServices& shell, QString title);
@@ -96,8 +99,11 @@ class TestChild : public QLabel, public ChildWindow {
     ++close_checks;
     return may_close;
   }
+  int32_t RecipeNumber() const override { return recipe_number; }
 
   ShellServices& shell;
+  int32_t help_context = 2;  // the recipe window's
+  int32_t recipe_number = 0;
   bool may_close = true;
   int close_checks = 0;
   std::vector<int> handled_commands;
@@ -133,20 +139,14 @@ class ScriptedFiles {
 };
 
 // A frame for a window under test: it records which commands the window enables (menu item and
-// toolbar button apart), the help context, the child requests and 0x0401 messages, and offers a
-// status dialog, a launcher that records, a printer named by the recording printer
+// toolbar button apart), the help context, the child requests and the recipes asked to be shown,
+// and offers a status dialog, a launcher that records, a printer named by the recording printer
 // (testing/recording_printer.h) and a hidden parent widget. A test can make the children of a
-// mode with child_makers; without one a request only records.
+// kind with child_makers; without one a request only records.
 class FakeShell : public ShellServices {
  public:
   FakeShell();
   ~FakeShell() override;
-
-  struct ChildRequest {
-    uint8_t mode = 0;
-    int32_t parameter1 = 0;
-    int32_t parameter2 = 0;
-  };
 
   void EnableCommand(int command, bool enabled) override;
   void EnableMenuCommand(int command, bool enabled) override { menu_enabled[command] = enabled; }
@@ -157,13 +157,13 @@ class FakeShell : public ShellServices {
   int32_t HelpContext() const override { return help_context; }
   void SetHelpContext(int32_t context) override { help_context = context; }
   void ShowHelp(int32_t context) override { help_shown.push_back(context); }
-  void SetChildMode(uint8_t mode) override { pending_.mode = mode; }
-  void SetChildParameters(int32_t parameter1, int32_t parameter2) override {
-    pending_.parameter1 = parameter1;
-    pending_.parameter2 = parameter2;
+  QWidget* RequestChild(const ChildRequest& request) override;
+  // Recorded only.
+  QWidget* ShowRecipe(int32_t recipe_id) override {
+    shown_recipes.push_back(recipe_id);
+    return nullptr;
   }
-  QWidget* CreateChild() override;
-  QWidget* OpenRecipeMessage(uint16_t wparam, int32_t lparam) override;
+  int32_t ActiveRecipeNumber() const override { return active_recipe; }
   // Recorded only: the fake has no main window to serve them.
   void RunCommand(int command) override { run_commands.push_back(command); }
   StatusDialog* MainStatusDialog(bool cancel_shown) override;
@@ -179,17 +179,37 @@ class FakeShell : public ShellServices {
   int32_t help_context = kHelpMainWindow;
   std::vector<int32_t> help_shown;
   std::vector<ChildRequest> child_requests;
-  std::vector<std::pair<uint16_t, int32_t>> recipe_messages;
+  std::vector<int32_t> shown_recipes;
+  int32_t active_recipe = 0;
   std::vector<int> run_commands;
-  std::map<uint8_t, std::function<QWidget*(ShellServices&, int32_t, int32_t)>> child_makers;
+  std::map<std::string, ChildMaker, std::less<>> child_makers;  // by kind name
   std::vector<QPointer<QWidget>> children;  // made by child_makers, deleted with the shell
   CurrentPrinter printer;
   RecordingLauncher launcher;
 
  private:
-  ChildRequest pending_;
   std::unique_ptr<QWidget> main_widget_;
   QPointer<StatusDialog> status_;
 };
 
+// The widget of type W named name below root (its object name in the form, or the one the dialog
+// gives it); a test failure, and null, when there is none.
+template <class W>
+W* Named(const QObject* root, const QString& name) {
+  W* found = root->findChild<W*>(name);
+  if (found == nullptr) {
+    ADD_FAILURE() << "no " << W::staticMetaObject.className() << " named \"" << name.toStdString()
+                  << "\"";
+  }
+  return found;
+}
+
+}  // namespace diduv
+
+// How GoogleTest prints a QString in a failure: quoted, as UTF-8 ("Pale Ale"), not as its bytes.
+void PrintTo(const QString& text, std::ostream* out);
+
+namespace diduv {
+// A child request in a failure: {"recipe window", recipe 7, log 0}.
+void PrintTo(const ChildRequest& request, std::ostream* out);
 }  // namespace diduv

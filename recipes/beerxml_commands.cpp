@@ -1,14 +1,14 @@
 // The BeerXML commands (see beerxml_commands.h).
-#include "app/beerxml_commands.h"
+#include "recipes/beerxml_commands.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
-#include "app/main_window.h"
 #include "base/msgbox.h"
 #include "controls/program_text.h"
 #include "interchange/beerxml_import.h"
 #include "shell/seams.h"
+#include "shell/services.h"
 #include "shell/wait_cursor.h"
 
 namespace diduv {
@@ -22,9 +22,9 @@ std::string NameOf(const QString& path) { return QStringToCp437(QFileInfo(path).
 
 }  // namespace
 
-void ServeBeerXmlImport(ZivuMainWindow& window, int) {
+void ImportBeerXmlRecipes(ShellServices& shell) {
   FileRequest request;
-  request.parent = &window;
+  request.parent = shell.MainWidget();
   request.caption = QStringLiteral("Import BeerXML file");
   request.filter = kFilter;
   const QString chosen = ChooseFile(request);
@@ -42,9 +42,9 @@ void ServeBeerXmlImport(ZivuMainWindow& window, int) {
          {MsgButtons::kOk, report.ok ? MsgIcon::kInformation : MsgIcon::kExclamation});
 }
 
-void ServeBeerXmlExport(ZivuMainWindow& window, int) {
+void ExportRecipesToBeerXml(ShellServices& shell) {
   FileRequest request;
-  request.parent = &window;
+  request.parent = shell.MainWidget();
   request.caption = QStringLiteral("Export to BeerXML file");
   request.filter = kFilter;
   request.file = QStringLiteral("RECIPES.xml");

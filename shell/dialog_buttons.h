@@ -1,6 +1,6 @@
-// The button row the brewing log's dialogs share: OK (id 1), which closes the dialog only when
-// every validated field agrees, Cancel (id 2) and, when asked for, Help (id 998) at the current
-// help context.
+// The button row the dialogs share: OK, which closes the dialog only when every validated field
+// agrees, Cancel and, when asked for, Help at the current help context. The buttons are named
+// "ok", "cancel" and "help".
 #pragma once
 
 class QDialog;

@@ -1,63 +1,35 @@
 // The Options menu's BeerXML and reference-list commands reached through the main window: the
 // file asked for, the import and export run, the user told what happened; the maintenance
 // dialogs opened by their rows.
-#include "app/beerxml_commands.h"
-
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFile>
 #include <fstream>
-#include <memory>
 
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "app/main_window.h"
-#include "app/program_data.h"
 #include "base/msgbox.h"
 #include "database/lists.h"
-#include "database/settings.h"
+#include "recipes/recipe_windows.h"
+#include "reference/reference_windows.h"
 #include "shell/command_ids.h"
-#include "storage/engine.h"
-#include "storage/error_state.h"
-#include "testing/program_state.h"
 #include "testing/shell_kit.h"
 
 namespace diduv {
 namespace {
 
-class OptionsCommandsTest : public ::testing::Test {
+class OptionsCommandsTest : public MainWindowFixture {
  protected:
   void SetUp() override {
-    SetProgramDataDirectory(data_.slash_path());
-    SetErrorReporter(
-        [](const ErrorReport& report) { ADD_FAILURE() << "engine error: " << report.message; });
-    app_ = std::make_unique<ZivuApplication>(MainWindowDeps{&launcher_, &help_});
-    ASSERT_TRUE(app_->Start());
-    w_ = app_->mainWindow();
+    MainWindowFixture::SetUp();
+    StartProgram();
     boxes_.shown.clear();
     dialogs_.seen.clear();
   }
 
-  void TearDown() override {
-    if (w_ != nullptr) w_->close();
-    if (app_ != nullptr) app_->End();
-    app_.reset();
-    CloseProgramTables();
-    SetErrorReporter(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
   std::string Path(const char* name) const { return data_.slash_path() + name; }
 
-  testing::FreshProgramState fresh_;
-  TempDir data_;
-  RecordingLauncher launcher_;
-  RecordingHelp help_;
-  ScriptedBoxes boxes_;
-  ScriptedDialogs dialogs_;
   ScriptedFiles files_;
-  std::unique_ptr<ZivuApplication> app_;
-  ZivuMainWindow* w_ = nullptr;
 };
 
 TEST_F(OptionsCommandsTest, BeerXmlFileIsImportedAndTheRecipeListExported) {

@@ -1,5 +1,5 @@
 // The Check Data window (see data_check_dialog.h).
-#include "reference/data_check_dialog.h"
+#include "app/data_check_dialog.h"
 
 #include <QDialog>
 #include <QFontDatabase>

@@ -1,5 +1,6 @@
-// Check Data: the lines of the data check (database/data_check.h) in a plain-text window, with a
-// Repair button that backs the data up and mends what is mechanical, then shows what it did.
+// Check Data, the frame's dialog of the data as a whole: the lines of the data check
+// (database/data_check.h) in a plain-text window, with a Repair button that backs the data up and
+// mends what is mechanical, then shows what it did.
 #pragma once
 
 #include <functional>
