@@ -40,7 +40,7 @@
 #include "database/records.h"
 #include "database/session.h"
 #include "database/tables.h"
-#include "shell/command_ids.h"
+#include "recipes/recipe_windows.h"
 #include "storage/country.h"
 #include "storage/dates.h"
 #include "storage/engine.h"
