@@ -3,9 +3,8 @@
 
 Each folder may include its own headers and those of the folders below it, as the table LAYERS
 says; nothing but app/ (and bench/, above it) includes a window folder (recipes/, reference/,
-log/); a window folder's
-code never includes the engine's headers (storage/engine.h, storage/index.h): its table work is a
-named operation of database/. The folders below controls/ include no Qt. Tests (*_test.cpp,
+log/); a window folder's code never includes the engine's headers (storage/engine.h,
+storage/index.h): its table work is a named operation of database/. The folders below controls/ include no Qt. Tests (*_test.cpp,
 *_test_main.cpp and the *test_util.h helpers beside them) may include the test kit (testing/)
 besides, and a window's tests the engine's headers, to look at what the tables hold. The tests of
 storage/ link only the storage part of the kit (STORAGE_KIT), which itself includes nothing above
