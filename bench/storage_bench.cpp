@@ -168,7 +168,7 @@ const Workload kWorkloads[] = {
 
 // Enough rounds for a steady figure, few enough to keep the whole set within minutes.
 int IterationsFor(Cost cost, int32_t size) {
-  if (size > kFullSetLimit) return 1;
+  if (size > kFullSetLimit) return 3;  // three rounds a side: one run of a side moves with the load
   if (cost == Cost::kDurable) return 3;
   if (size <= 1000) return 10;
   switch (cost) {
