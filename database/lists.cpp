@@ -295,13 +295,14 @@ void DisposeLists() {
 
 // --- Lines, flags and builders ---
 
-std::string RecipeLine() {
-  const RecipeRecord& recipe = Recipe();
+namespace {
+
+// The recipe line of recipe, by category or by name.
+std::string RecipeLineOf(const RecipeRecord& recipe, bool by_category) {
   // The name without its trailing blanks and zero bytes (TrimTrailing), put straight into the one
   // string of the line.
   std::string_view name = recipe.NAM_RCP;
   while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
-  const bool by_category = SortOrder() == 'C';
   const size_t head = by_category ? 26 : 0;
   std::string line;
   line.reserve(std::min(head + name.size(), kRecipeLineLength));
@@ -314,6 +315,10 @@ std::string RecipeLine() {
   line.append(name.substr(0, kRecipeLineLength - head));
   return line;
 }
+
+}  // namespace
+
+std::string RecipeLine() { return RecipeLineOf(Recipe(), SortOrder() == 'C'); }
 
 void SetContinueFlag(bool go_on) { CurrentSession().go_on = go_on; }
 
@@ -353,8 +358,11 @@ void BuildRecipeList() {
   // list for every recipe.
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(std::max(RecCount(), 0)));
+  // The buffer and the sort order stay the same through the walk.
+  const RecipeRecord& recipe = Recipe();
+  const bool by_category = SortOrder() == 'C';
   while (ContinueFlag() && !dEOF() && ErrorCode() == 0) {
-    lines.push_back(RecipeLine());
+    lines.push_back(RecipeLineOf(recipe, by_category));
     SKIP(1);
   }
   RecipeList().AddAll(std::move(lines));

@@ -77,6 +77,7 @@ struct WorkArea {
   // ConvertOnlyFields: per field, whether reading a record converts it into the buffer; empty
   // while every field is. buffer_partial: the buffer lacks the other fields of raw (NOTES 8).
   std::vector<uint8_t> converted;
+  std::vector<uint16_t> converted_fields;  // the numbers of the fields converted is true for
   bool buffer_partial = false;
 
   int32_t recno = 0;
