@@ -31,7 +31,7 @@ int RunExchangeSubcommand(const char* name, const SubcommandRun& run) {
 
 // One row a subcommand, in the order --help lists them.
 const std::vector<Subcommand> kSubcommands = {
-    {"export", "[--text | --beerxml] FILE",
+    {"export", "[--text | --beerxml] FILE [METHODS]",
      "Write the recipes to FILE: a ZXF exchange file, a text file, or BeerXML.",
      [](const SubcommandRun& run) { return RunExchangeSubcommand("export", run); }},
     {"import", "FILE",
@@ -40,7 +40,9 @@ const std::vector<Subcommand> kSubcommands = {
     {"print",
      "recipe ID [--no-text] [--no-statistics] [--log-entries] | log ID |\n"
      "        judging LOGID TASTING [--notes] | labels LOGID [--count N]\n"
-     "        with --pdf FILE.pdf and/or --text FILE.txt",
+     "        with --pdf FILE.pdf and/or --text FILE.txt [METHODS]\n"
+     "        METHODS (for print and export --beerxml): --ibu-method table|tinseth|rager,\n"
+     "        --color-method sum|morey|daniels, --ebc or --srm",
      "Print a report as a PDF file and/or as its lines in a text file.", &RunPrintSubcommand},
     {"list", "recipes | logs [RECIPE_ID] | tastings LOGID  [--json]",
      "List the recipes, log entries or tastings, one line each with its ID first.",

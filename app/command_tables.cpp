@@ -4,6 +4,7 @@
 #include "app/program_body.h"
 #include "app/program_data.h"
 #include "database/backup.h"
+#include "database/preferences.h"
 #include "shell/message_box.h"
 
 namespace diduv {
@@ -33,6 +34,8 @@ CommandTables::CommandTables(const QString& data_directory, std::ostream& err) :
   }
   CreateProgramLists();
   ReadProgramSettings();
+  // The brewer's choice of the figures' methods, which a command's options may replace.
+  ReadPreferences();
 }
 
 CommandTables::~CommandTables() {

@@ -18,8 +18,9 @@ bool HoldsRecipeTable(const QString& dir);
 // ends the command through the program's end path, its message on err); and, when the data
 // directory holds the recipe table (a mistyped directory must not pass for an empty database, nor
 // be given new tables), the directory is locked against a running copy, the tables are opened,
-// the lists made and the settings read. What cannot be done is told on err (TellFailure). At its
-// end the lists are disposed, the tables closed and committed, the lock released.
+// the lists made and the settings and the preferences read. What cannot be done is told on err
+// (TellFailure). At its end the lists are disposed, the tables closed and committed, the lock
+// released.
 class CommandTables {
  public:
   CommandTables(const QString& data_directory, std::ostream& err);

@@ -12,9 +12,12 @@
 
 #include "app/command_line.h"
 #include "app/command_tables.h"
+#include "app/figure_options.h"
 #include "app/program_body.h"
 #include "app/program_data.h"
 #include "base/msgbox.h"
+#include "database/preferences.h"
+#include "database/session.h"
 #include "interchange/beerxml_import.h"
 #include "interchange/exchange_file.h"
 #include "interchange/zxf_reader.h"
@@ -36,6 +39,8 @@ struct Request {
   bool beerxml = false;  // export --beerxml, or import of a file ending in .xml
   std::string file;
   std::string data_dir;
+  FigureOptions figures;  // export --beerxml: --ibu-method, --color-method, --ebc
+  bool figures_given = false;
 };
 
 // The request of args, or nothing with *error for the user.
@@ -76,6 +81,11 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
         }
       }
       if (format) continue;
+      if (request.command == "export" && ReadFigureOptionAt(args, &i, &request.figures, error)) {
+        if (!error->empty()) return std::nullopt;
+        request.figures_given = true;
+        continue;
+      }
       if (arg.size() > 1 && arg[0] == '-' && !request.command.empty()) {
         *error = "Unknown option " + arg + " for " + request.command + ".";
         return std::nullopt;
@@ -100,6 +110,10 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
   }
   if (request.text && request.beerxml) {
     *error = "Choose --text or --beerxml, not both.";
+    return std::nullopt;
+  }
+  if (request.figures_given && !request.beerxml) {
+    *error = "The methods of the figures go with export --beerxml, whose file holds them.";
     return std::nullopt;
   }
   // An import reads the file by what it holds, whatever its name.
@@ -192,6 +206,8 @@ int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out, 
   if (OpenProgramTables(&message)) {
     CreateProgramLists();
     ReadProgramSettings();
+    ReadPreferences();  // the brewer's choice of the figures' methods
+    const FigureMethodsForRun methods(request->figures, &CurrentSession().figure_methods);
     if (request->beerxml) {
       // The BeerXML runners' reasons, in the one form of the command's messages.
       std::ostringstream reason;

@@ -149,6 +149,15 @@ TEST(ExchangeCommandTest, FailuresArePlainMessagesAndAFailingStatus) {
        {"export", "--beerxml=" + not_written, "--data-dir", dir},
        1,
        "diduv: " + not_written + ": The file cannot be written: No such file or directory"},
+      {"methods for a file that holds no figures",
+       {"export", "x.zxf", "--ibu-method", "tinseth"},
+       2,
+       "diduv: The methods of the figures go with export --beerxml"},
+      {"methods for an import", {"import", "x.xml", "--ebc"}, 2, "diduv: Unknown option --ebc"},
+      {"a colour method the program does not know",
+       {"export", "--beerxml", "x.xml", "--color-method=mosher"},
+       2,
+       "diduv: --color-method takes sum, morey or daniels, not mosher; see diduv --help."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,6 +305,42 @@ TEST(ExchangeCommandTest, APowerCutRightAfterTheImportReturnsKeepsEveryRecipeItR
   const std::string settings = testing::ReadBytes(dir + "ZYMSHST.DAT");
   EXPECT_NE(settings.find("\r\nCStout\r\n"), std::string::npos);
   EXPECT_NE(settings.find("\r\nMAll Grain\r\n"), std::string::npos);
+}
+
+// The BeerXML export's bitterness is worked out by the method of the command line and named in
+// IBU_METHOD (none for the program's utilization table, which BeerXML has no name for); the
+// saved choice is back for the next run.
+TEST(ExchangeCommandTest, BeerXmlExportByTheMethodsOfTheCommandLine) {
+  testing::FreshProgramState fresh;
+  TempDir data;
+  TempDir files;
+  const std::string in = files.slash_path() + "in.xml";
+  testing::WriteBytes(in,
+                      "<RECIPE><NAME>Late Pale</NAME><BATCH_SIZE>19</BATCH_SIZE><HOPS>"
+                      "<HOP><NAME>Cascade</NAME><ALPHA>5.5</ALPHA><AMOUNT>0.028</AMOUNT>"
+                      "<USE>Boil</USE><TIME>5</TIME></HOP></HOPS></RECIPE>");
+  const std::string dir = data.path().toStdString();
+  ASSERT_EQ(RunHere({"import", in, "--data-dir", dir}).status, 0);
+  const auto exported = [&](std::vector<std::string> methods) {
+    const std::string out = files.slash_path() + "out.xml";
+    std::vector<std::string> args = {"export", "--beerxml", out, "--data-dir", dir};
+    args.insert(args.end(), methods.begin(), methods.end());
+    const Ran run = RunHere(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string xml = testing::ReadBytes(out);
+    const size_t from = xml.find("<IBU>");
+    return std::pair{xml.substr(from, xml.find("</EST_ABV>") - from),
+                     xml.find("<IBU_METHOD>") == std::string::npos
+                         ? std::string()
+                         : xml.substr(xml.find("<IBU_METHOD>") + 12, 7)};
+  };
+  const auto [table_figures, table_method] = exported({});
+  EXPECT_NE(table_figures.find("<IBU>0</IBU>"), std::string::npos) << table_figures;
+  EXPECT_EQ(table_method, "");
+  const auto [tinseth_figures, tinseth_method] = exported({"--ibu-method=tinseth", "--ebc"});
+  EXPECT_EQ(tinseth_method, "Tinseth");
+  EXPECT_EQ(tinseth_figures.find("<IBU>0</IBU>"), std::string::npos) << tinseth_figures;
+  EXPECT_EQ(exported({}).second, "");
 }
 
 TEST(ExchangeCommandTest, OnlyExportAndImportAreExchangeCommands) {

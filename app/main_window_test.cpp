@@ -182,6 +182,7 @@ TEST_F(MainWindowTest, StartsWithTheAboutDialogAndTheCommandsOfChildWindowsGraye
       "  134 &AHA Style Maintenance...",
       "  125 &Configure External Editor...",
       "  137 Set &Hop IBU Preferences...",
+      "  143 P&references...",
       "&Tools",
       "  115 Calculator",
       "  116 Calendar",
@@ -522,7 +523,8 @@ TEST_F(MainWindowTest, EveryRegisteredHelpContextHasItsTopic) {
     EXPECT_TRUE(text.contains(QStringLiteral("href=\"#topic-%1\"").arg(context)));
   }
   // The numbers the help file has always had.
-  EXPECT_EQ(contexts, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+  EXPECT_EQ(contexts,
+            (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
 }
 
 TEST_F(MainWindowTest, ConfigureEditorKeepsTheEditorWhenTheFileDoesNotExist) {

@@ -17,6 +17,7 @@
 
 #include "app/command_line.h"
 #include "app/command_tables.h"
+#include "app/figure_options.h"
 #include "app/program_body.h"
 #include "brewing/formulation_model.h"
 #include "database/listings.h"
@@ -55,6 +56,7 @@ struct Request {
   std::string data_dir;
   std::vector<std::string> flags;    // the report's own switches, as given ("--no-text")
   std::optional<std::string> count;  // --count N
+  FigureOptions figures;             // --ibu-method, --color-method, --ebc
   bool Has(std::string_view flag) const {
     for (const std::string& f : flags) {
       if (f == flag) return true;
@@ -97,6 +99,7 @@ int PrintRecipe(const Request& request, std::string_view device, std::ostream& e
                                                                                                : 1;
   }
   RecipeReport report = RecipeReportOf(recipe);
+  report.ibu_method = CurrentSession().figure_methods.ibu;
   if (options.log_entries) report.log_entries = LogEntriesOfRecipe(id);
   return PrintRecipeReport(device, report, options) ? 0 : 1;
 }
@@ -117,7 +120,7 @@ bool LoadEntry(int32_t id, LogPrintRecords* records, std::ostream& err) {
 int PrintLog(const Request& request, std::string_view device, std::ostream& err) {
   LogPrintRecords records;
   if (!LoadEntry(*IdArgument(request.operands[0]), &records, err)) return 1;
-  return PrintLogReport(records, PrintedAt(), device) ? 0 : 1;
+  return PrintLogReport(records, PrintedAt(), device, CurrentSession().figure_methods.ibu) ? 0 : 1;
 }
 
 // A stored tasting printed as the judging dialog opened on it prints it: its judge, date and
@@ -205,6 +208,10 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string* 
         request.count = *value;
         continue;
       }
+    }
+    if (ReadFigureOptionAt(args, &i, &request.figures, error)) {
+      if (!error->empty()) return std::nullopt;
+      continue;
     }
     if (arg.size() > 1 && arg[0] == '-') {
       if (kind != nullptr) {
@@ -392,6 +399,7 @@ int RunPrint(const std::vector<std::string>& args, const QString& default_direct
   {
     CommandTables tables(data_directory, err);
     if (!tables.opened()) return 1;
+    const FigureMethodsForRun methods(request->figures, &CurrentSession().figure_methods);
     // The clock is this command's only while it runs.
     if (clock) SetClock([tm = *clock] { return tm; });
     print.emplace();

@@ -19,6 +19,9 @@
 #include <vector>
 
 #include "app/app_test_util.h"
+#include "brewing/bitterness.h"
+#include "brewing/color.h"
+#include "brewing/formulation_memo.h"
 #include "brewing/formulation_model.h"
 #include "brewing/list_lines.h"
 #include "database/data_lock.h"
@@ -279,6 +282,16 @@ TEST_F(PrintCommandTest, MistakesAndFailuresEndWithTheirStatus) {
        kNow,
        1,
        "diduv: Cannot write /no/such/folder/x.pdf: No such file or directory.\n"},
+      {"a bitterness method the program does not know",
+       {"print", "recipe", "1", "--ibu-method", "garetz", "--pdf", "x.pdf"},
+       kNow,
+       2,
+       "diduv: --ibu-method takes table, tinseth or rager, not garetz; see diduv --help.\n"},
+      {"a colour method without its name",
+       {"print", "recipe", "1", "--pdf", "x.pdf", "--color-method="},
+       kNow,
+       2,
+       "diduv: --color-method takes sum, morey or daniels; see diduv --help.\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -450,6 +463,58 @@ TEST_F(PrintCommandTest, AFormulatedRecipePrintsAsItsWindowPrintsIt) {
   EXPECT_NE(std::find(printed.begin(), printed.end(), "Dry hop  three days"), printed.end());
   EXPECT_EQ(printed[3].substr(0, 23), "   Category         :  ");
   EXPECT_NE(printed[3].find(TrimRight(styles[2].name)), std::string::npos) << printed[3];
+}
+
+// The methods of the command line name themselves beside the figures they make, for that run
+// only: the saved choice (the defaults here) prints as before.
+TEST_F(PrintCommandTest, AReportPrintedByOtherMethodsNamesThem) {
+  Open();
+  const std::vector<MaltEntry> malts = ListMalts();
+  ASSERT_FALSE(malts.empty());
+  Formulation f;
+  f.name = "Late Hopped Pale";
+  f.style_line = FormulatorStyleLines()[0];
+  ASSERT_GT(malts[0].lovibond, 0);
+  f.malts.lines = {FormulatedMaltLine(9, "lb.", malts[0].name)};
+  f.hops.lines = {FormulatedHopLine(1, "oz.", "Cascade", 5.5, 60),
+                  FormulatedHopLine(1, "oz.", "Cascade", 5.5, 5)};
+  RecipeData recipe = FormulationRecipe(f);
+  ASSERT_EQ(StoreFormulation(&recipe).status, StoreOutcome::Status::kStored);
+  Close();
+  const auto statistics = [&](std::vector<std::string> methods) {
+    std::vector<std::string> args = {"print",  "recipe",     std::to_string(recipe.id),
+                                     "--text", Out("m.txt"), "--no-text"};
+    args.insert(args.end(), methods.begin(), methods.end());
+    EXPECT_EQ(Run(args), 0) << err_.str();
+    return ReadLines(Out("m.txt"));
+  };
+  const std::vector<std::string> saved = statistics({});
+  const std::vector<std::string> chosen =
+      statistics({"--ibu-method=tinseth", "--color-method", "Morey"});
+  ASSERT_EQ(saved.size(), 14u);
+  ASSERT_EQ(chosen.size(), 14u);
+  EXPECT_EQ(saved[10].substr(0, 21), "   Color (srm)      :");
+  EXPECT_EQ(saved[12].substr(0, 22), "   Hop IBUs         : ");
+  EXPECT_EQ(chosen[10].substr(0, 21), "   Color (Morey SRM):");
+  EXPECT_EQ(chosen[12].substr(0, 23), "   Hop IBUs (Tinseth): ");
+  // The same sums by the other curves: Morey over the colour sum, Tinseth over the same gravity
+  // of the boil, where the 5-minute hops count too.
+  const double mcu = ValReal(saved[10].substr(21));
+  EXPECT_EQ(chosen[10].substr(21), StrReal(MoreySrm(mcu), 5, 1));
+  const double og = ValReal(saved[5].substr(23));
+  EXPECT_EQ(chosen[12].substr(23), StrReal(HopIbu(5, 1, 5.5, 60, og, {}, IbuMethod::kTinseth) +
+                                               HopIbu(5, 1, 5.5, 5, og, {}, IbuMethod::kTinseth),
+                                           4, 1));
+  for (size_t i : {3, 4, 5, 6, 7, 8, 9, 11}) EXPECT_EQ(chosen[i], saved[i]) << i;
+  // Nothing of the options is kept: the next run prints by the saved choice again.
+  EXPECT_EQ(statistics({}), saved);
+  // The choice saved in the preferences file, which the options replace for their run.
+  testing::WriteBytes(File("DIDUV.INI"), "ibu.method=rager\ncolor.scale=ebc\n");
+  const std::vector<std::string> rager = statistics({});
+  ASSERT_EQ(rager.size(), 14u);
+  EXPECT_EQ(rager[10].substr(0, 21), "   Color (EBC)      :");
+  EXPECT_EQ(rager[12].substr(0, 22), "   Hop IBUs (Rager) : ");
+  EXPECT_EQ(statistics({"--ibu-method", "table", "--srm"}), saved);
 }
 
 // The program itself, as a script runs it on a machine without a display.

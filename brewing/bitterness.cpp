@@ -1,6 +1,9 @@
 // Hop utilization, the bitterness of a hop addition and the total of the hop IBU calculator.
 #include "brewing/bitterness.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "brewing/units.h"
 #include "storage/text.h"
 
@@ -31,6 +34,24 @@ constexpr double kDefaultBatchVolume = 5.0;
 // The starting-gravity field of a log entry holds at most this many characters.
 constexpr size_t kGravityTextCapacity = 7;
 
+// Tinseth's constants: the bigness factor's scale and base, the boil-time factor's rate per
+// minute and the divisor that sets the most utilization.
+constexpr double kTinsethBignessScale = 1.65;
+constexpr double kTinsethBignessBase = 0.000125;
+constexpr double kTinsethRatePerMinute = 0.04;
+constexpr double kTinsethTimeDivisor = 4.15;
+// Rager's curve in percent: its middle, its half-height, the minute of its middle and its width.
+constexpr double kRagerMiddlePercent = 18.11;
+constexpr double kRagerHalfHeightPercent = 13.86;
+constexpr double kRagerMiddleMinutes = 31.32;
+constexpr double kRagerWidthMinutes = 18.27;
+
+double GravityAdjustment(double boil_gravity) {
+  return boil_gravity > kGravityAdjustmentStart
+             ? (boil_gravity - kGravityAdjustmentStart) / kGravityAdjustmentWidth
+             : 0.0;
+}
+
 }  // namespace
 
 double HopUtilization(double minutes) {
@@ -40,23 +61,50 @@ double HopUtilization(double minutes) {
   return 0.0;
 }
 
-double HopIbu(double volume, double amount, double alpha, double minutes, double gravity,
-              const IbuPreferences& preferences) {
-  if (volume == 0) volume = kDefaultBatchVolume;
+double TinsethUtilization(double minutes, double boil_gravity) {
+  const double bigness = kTinsethBignessScale * std::pow(kTinsethBignessBase, boil_gravity - 1.0);
+  const double boil_time =
+      (1.0 - std::exp(-kTinsethRatePerMinute * std::max(minutes, 0.0))) / kTinsethTimeDivisor;
+  return bigness * boil_time;
+}
+
+double RagerUtilization(double minutes) {
+  const double percent =
+      kRagerMiddlePercent +
+      kRagerHalfHeightPercent *
+          std::tanh((std::max(minutes, 0.0) - kRagerMiddleMinutes) / kRagerWidthMinutes);
+  return percent / 100.0;
+}
+
+double BoilGravity(double volume, double gravity, const IbuPreferences& preferences) {
   double boil_volume = preferences.boil_volume;
   if (preferences.boil_volume_unit == 'l') boil_volume *= kLitersToUsGal;
   // A boil volume of 0 would divide by zero; the whole batch is taken to be boiled instead.
   if (boil_volume <= 0) boil_volume = volume;
-  const double boil_gravity = 1.0 + (gravity - 1.0) * volume / boil_volume;
-  const double adjustment = boil_gravity > kGravityAdjustmentStart
-                                ? (boil_gravity - kGravityAdjustmentStart) / kGravityAdjustmentWidth
-                                : 0.0;
-  return HopUtilization(minutes) * amount * alpha * kIbuFactor / (volume * (1.0 + adjustment));
+  return 1.0 + (gravity - 1.0) * volume / boil_volume;
+}
+
+double HopIbu(double volume, double amount, double alpha, double minutes, double gravity,
+              const IbuPreferences& preferences, IbuMethod method) {
+  if (volume == 0) volume = kDefaultBatchVolume;
+  const double boil_gravity = BoilGravity(volume, gravity, preferences);
+  switch (method) {
+    case IbuMethod::kTinseth:
+      return TinsethUtilization(minutes, boil_gravity) * amount * alpha * kIbuFactor / volume;
+    case IbuMethod::kRager:
+      return RagerUtilization(minutes) * amount * alpha * kIbuFactor /
+             (volume * (1.0 + GravityAdjustment(boil_gravity)));
+    case IbuMethod::kTable:
+      break;
+  }
+  // The program's own figure, in the order of operations it has always been worked out in.
+  return HopUtilization(minutes) * amount * alpha * kIbuFactor /
+         (volume * (1.0 + GravityAdjustment(boil_gravity)));
 }
 
 IbuCalculatorResult IbuCalculatorTotal(const std::vector<IbuCalculatorRow>& rows,
                                        double batch_volume, const std::string& gravity_text,
-                                       const IbuPreferences& preferences) {
+                                       const IbuPreferences& preferences, IbuMethod method) {
   IbuCalculatorResult result;
   for (size_t i = 0; i < rows.size(); ++i) {
     const IbuCalculatorRow& row = rows[i];
@@ -68,7 +116,7 @@ IbuCalculatorResult IbuCalculatorTotal(const std::vector<IbuCalculatorRow>& rows
     if (alpha > 0 && amount > 0) {
       double gravity = ValReal(gravity_text.substr(0, kGravityTextCapacity));
       if (gravity == 0) gravity = kDefaultIbuGravity;
-      result.total += HopIbu(batch_volume, amount, alpha, minutes, gravity, preferences);
+      result.total += HopIbu(batch_volume, amount, alpha, minutes, gravity, preferences, method);
       result.counted_rows.push_back(i);
     }
   }

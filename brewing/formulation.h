@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "brewing/bitterness.h"
+#include "brewing/figure_methods.h"
 
 namespace diduv {
 
@@ -45,9 +46,9 @@ struct FormulationInputs {
 // leaves the others as they were.
 struct FormulatorFigures {
   std::string total_malt;  // "Total Malt": " 1.00 lbs." or " 0.45 kgs."
-  std::string color;       // "Color" in SRM: "  0.4"
+  std::string color;       // "Color", by the colour method and scale: "  0.4"
   std::string orig_grav;   // "Orig Grav": "1.005"
-  std::string hop_ibus;    // "Hop IBUs": "15.0"
+  std::string hop_ibus;    // "Hop IBUs", by the bitterness method: "15.0"
 };
 
 // The sums over a malt list.
@@ -55,7 +56,7 @@ struct MaltTotals {
   double weight_lb = 0.0;  // every line's quantity in pounds
   bool metric = false;     // the last line is in "kg." or "g."
   double gravity = 1.0;    // original gravity
-  double color = 0.0;      // SRM, taken as Lovibond x pounds / gallons
+  double color = 0.0;      // the colour sum in MCU, Lovibond x pounds / gallons (color.h)
 };
 
 // The batch volume of the inputs in US gallons: ValReal(volume_text) converted by its unit.
@@ -70,25 +71,27 @@ double FormulationVolume(const FormulationInputs& inputs);
 MaltTotals SumMalts(const std::vector<std::string>& malt_lines, double volume, double efficiency,
                     const MaltLookup& lookup);
 
-// Sums the bitterness of a hop list for a batch of volume US gallons at the given gravity.
-// Per line: amount in ounces (x 0.0353 when the unit is "g."); alpha from field 4 without its "%";
-// minutes from field 5 up to its first blank, or 60 when field 5 holds no blank.
+// Sums the bitterness of a hop list for a batch of volume US gallons at the given gravity, each
+// line's HopIbu by method. Per line: amount in ounces (x 0.0353 when the unit is "g."); alpha from
+// field 4 without its "%"; minutes from field 5, its leading blanks removed, up to its first
+// blank ("5" of " 5 min"), or 60 when it holds no blank after its number.
 double SumHopIbu(const std::vector<std::string>& hop_lines, double volume, double gravity,
-                 const IbuPreferences& preferences);
+                 const IbuPreferences& preferences, IbuMethod method);
 
 // Recalculates the malts and then the hops, updating the figures:
 //   total_malt   StrReal(W / 2.2, 5, 2) + " kgs." when the last malt line is metric, else
 //                StrReal(W, 5, 2) + " lbs."
 //   orig_grav    StrReal(G, 5, 3)
-//   color        StrReal(C, 5, 1), only when C is not 0
+//   color        StrReal(ShownColor(C, methods), 5, 1), only when C is not 0
 // When the volume is empty, 0 or negative nothing is changed: the figures stay as they were.
 void RecalculateMalts(const FormulationInputs& inputs, const MaltLookup& lookup,
-                      const IbuPreferences& preferences, FormulatorFigures* figures);
+                      const IbuPreferences& preferences, const FigureMethods& methods,
+                      FormulatorFigures* figures);
 
-// Recalculates the hops at the gravity of the figures' orig_grav text (1.042 when it reads 0) and
-// sets hop_ibus to StrReal(sum, 4, 1) when the sum is above 0; otherwise, and when the volume is
-// empty, 0 or negative, hop_ibus stays as it was.
+// Recalculates the hops at the gravity of the figures' orig_grav text (1.042 when it reads 0) by
+// the bitterness method of methods and sets hop_ibus to StrReal(sum, 4, 1) when the sum is above
+// 0; otherwise, and when the volume is empty, 0 or negative, hop_ibus stays as it was.
 void RecalculateHops(const FormulationInputs& inputs, const IbuPreferences& preferences,
-                     FormulatorFigures* figures);
+                     const FigureMethods& methods, FormulatorFigures* figures);
 
 }  // namespace diduv

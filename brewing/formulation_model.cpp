@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "brewing/figure_methods.h"
 #include "brewing/formulation_memo.h"
 #include "brewing/units.h"
 #include "storage/text.h"
@@ -142,10 +143,15 @@ std::vector<std::string> FormulationFileLines(const Formulation& f) {
   if (!f.method.empty()) out.push_back("Method     : " + f.method);
   if (!f.volume.empty()) out.push_back("Recipe makes " + f.volume + " " + f.unit);
   if (!f.figures.total_malt.empty()) out.push_back("Total Grain: " + f.figures.total_malt);
-  if (!f.figures.color.empty()) out.push_back("Color (srm):" + f.figures.color);
+  if (!f.figures.color.empty()) {
+    out.push_back(FigureLineLabel(PrintedColorLabel(f.methods), 11, ":") + f.figures.color);
+  }
   if (!f.figures.orig_grav.empty()) out.push_back("Orig Grav  :  " + f.figures.orig_grav);
   if (!f.efficiency.empty()) out.push_back("Efficiency :" + f.efficiency + "%");
-  if (!f.figures.hop_ibus.empty()) out.push_back("Hop IBUs   : " + f.figures.hop_ibus);
+  if (!f.figures.hop_ibus.empty()) {
+    out.push_back(FigureLineLabel(IbuLabel("Hop IBUs", f.methods.ibu), 11, ": ") +
+                  f.figures.hop_ibus);
+  }
   out.emplace_back();
   out.emplace_back("Malts/Sugars:");
   out.insert(out.end(), f.malts.lines.begin(), f.malts.lines.end());

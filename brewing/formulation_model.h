@@ -50,6 +50,9 @@ struct Formulation {
   LineList hops;
   FormulatorFigures figures;
   std::optional<std::string> notes;  // CR LF between lines; absent until first used
+  // The methods the figures were recalculated by last, which their labels name wherever they
+  // are shown or printed (figure_methods.h).
+  FigureMethods methods;
 };
 
 // The texts the recalculation reads.
@@ -111,7 +114,8 @@ std::string HopLineOf(const HopDetails& details);
 int FirstLineBeginningWith(const std::vector<std::string>& lines, const std::string& prefix);
 
 // The text file Save to File writes, one entry a line: the centred name, the statistics, the
-// malt and hop lists and the notes.
+// malt and hop lists and the notes. The colour and bitterness lines name the formulation's methods
+// when they are not the defaults ("Color (Morey SRM): 18.6", "Hop IBUs (Tinseth): 23.4").
 std::vector<std::string> FormulationFileLines(const Formulation& formulation);
 
 // The style name of a formulation: the first column of its style line, at most 25 characters.

@@ -179,7 +179,7 @@ TEST(FormulationModelTest, DetailsDialogsReadAndRewriteTheLines) {
 class FormulationFiguresTest : public ::testing::Test {
  protected:
   void Recalculate(Formulation* f) {
-    RecalculateMalts(InputsOf(*f), lookup_, IbuPreferences{}, &f->figures);
+    RecalculateMalts(InputsOf(*f), lookup_, IbuPreferences{}, FigureMethods{}, &f->figures);
   }
   MaltLookup lookup_ = [](const std::string& key) -> std::optional<MaltInfo> {
     if (key == UpperText(PadRight("Pale Malt", 25))) return MaltInfo{1.036, 2.0, true};
@@ -228,6 +228,15 @@ Formulation Designed() {
   f.figures = {" 8.00 lbs.", "  3.2", "1.050", "17.3"};
   f.notes = "Mash at 152 F\r\n";
   return f;
+}
+
+TEST(FormulationModelTest, TheTextFileNamesTheMethods) {
+  Formulation f = Designed();
+  f.methods = {IbuMethod::kTinseth, ColorMethod::kMorey, ColorScale::kSrm};
+  const std::vector<std::string> lines = FormulationFileLines(f);
+  ASSERT_GE(lines.size(), 10u);
+  EXPECT_EQ(lines[6], "Color (Morey SRM):  3.2");
+  EXPECT_EQ(lines[9], "Hop IBUs (Tinseth): 17.3");
 }
 
 TEST(FormulationModelTest, TheTextFileOfSaveToFile) {

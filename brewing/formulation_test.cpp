@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "storage/country.h"
@@ -128,7 +129,7 @@ TEST_F(FormulationTest, MaltFigures) {
     SCOPED_TRACE(c.name);
     FormulatorFigures figures = Untouched();
     RecalculateMalts({c.volume, c.unit, c.efficiency, c.malts, {}}, lookup_, IbuPreferences{},
-                     &figures);
+                     FigureMethods{}, &figures);
     EXPECT_EQ(figures.total_malt, c.want_total);
     EXPECT_EQ(figures.color, c.want_color);
     EXPECT_EQ(figures.orig_grav, c.want_grav);
@@ -136,11 +137,43 @@ TEST_F(FormulationTest, MaltFigures) {
   }
 }
 
+// The same list by other methods: 10 lb of Crystal 60 in 5 gallons is a sum of 120 MCU.
+TEST_F(FormulationTest, FiguresByTheChosenMethods) {
+  const FormulationInputs inputs{"5",
+                                 "gallons",
+                                 "75",
+                                 {Malt(" 10.00", "lb.", "Crystal 60")},
+                                 {Hop(" 1.00", "oz.", " 5.0%", "60 min")}};
+  struct Case {
+    const char* name;
+    FigureMethods methods;
+    std::string want_color, want_ibus;
+  } const kCases[] = {
+      {"defaults", {}, "120.0", "14.9"},
+      {"Morey, Tinseth",
+       {IbuMethod::kTinseth, ColorMethod::kMorey, ColorScale::kSrm},
+       StrReal(1.4922 * std::pow(120.0, 0.6859), 5, 1),
+       StrReal(74.9 * TinsethUtilization(60, 1.051), 4, 1)},
+      {"Daniels in EBC, Rager",
+       {IbuMethod::kRager, ColorMethod::kDaniels, ColorScale::kEbc},
+       " 63.8",
+       StrReal(74.9 * RagerUtilization(60) / (1 + 0.001 / 0.2), 4, 1)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FormulatorFigures figures = Untouched();
+    RecalculateMalts(inputs, lookup_, IbuPreferences{}, c.methods, &figures);
+    EXPECT_EQ(figures.orig_grav, "1.051");  // 1 + 0.034 x 10 / 5 x 0.75
+    EXPECT_EQ(figures.color, c.want_color);
+    EXPECT_EQ(figures.hop_ibus, c.want_ibus);
+  }
+}
+
 TEST_F(FormulationTest, LookupKeyIsUpperCaseNameCutTo25) {
   FormulatorFigures figures = Untouched();
   const std::string long_name = "Pale Malt, two-row, from a very long list";
   RecalculateMalts({"5", "gallons", "75", {"  1.00\tlb.\t" + long_name}, {}}, lookup_,
-                   IbuPreferences{}, &figures);
+                   IbuPreferences{}, FigureMethods{}, &figures);
   ASSERT_EQ(keys_asked_.size(), 1u);
   EXPECT_EQ(keys_asked_[0], UpperText(long_name.substr(0, 25)));
 }
@@ -154,12 +187,23 @@ TEST_F(FormulationTest, NoVolumeLeavesEveryFigureAsItWas) {
                                    "75",
                                    {Malt("  1.00", "lb.", "Pale Malt")},
                                    {Hop(" 1.00", "oz.", " 5.0%", "60 min")}};
-    RecalculateMalts(inputs, lookup_, IbuPreferences{}, &figures);
-    RecalculateHops(inputs, IbuPreferences{}, &figures);
+    RecalculateMalts(inputs, lookup_, IbuPreferences{}, FigureMethods{}, &figures);
+    RecalculateHops(inputs, IbuPreferences{}, FigureMethods{}, &figures);
     EXPECT_EQ(figures.total_malt, "w");
     EXPECT_EQ(figures.color, "c");
     EXPECT_EQ(figures.orig_grav, "g");
     EXPECT_EQ(figures.hop_ibus, "i");
+  }
+}
+
+// A boil under 10 minutes is written " 5 min"; by Tinseth it adds bitterness of its own.
+TEST_F(FormulationTest, ShortBoilsCountTheirMinutes) {
+  for (const char* minutes : {" 5 min", " 0 min", "5 min"}) {
+    SCOPED_TRACE(minutes);
+    const double want = HopIbu(5, 1, 5.0, ValReal(minutes), 1.050, {}, IbuMethod::kTinseth);
+    EXPECT_NEAR(
+        SumHopIbu({Hop(" 1.00", "oz.", " 5.0%", minutes)}, 5.0, 1.050, {}, IbuMethod::kTinseth),
+        want, 1e-12);
   }
 }
 
@@ -188,7 +232,7 @@ TEST_F(FormulationTest, HopSums) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(SumHopIbu(c.hops, 5.0, c.gravity, c.preferences), c.want, 1e-9);
+    EXPECT_NEAR(SumHopIbu(c.hops, 5.0, c.gravity, c.preferences, IbuMethod::kTable), c.want, 1e-9);
   }
 }
 
@@ -209,11 +253,11 @@ TEST_F(FormulationTest, HopFigureUsesTheGravityShown) {
     SCOPED_TRACE(c.name);
     FormulatorFigures figures = Untouched();
     figures.orig_grav = c.orig_grav;
-    RecalculateHops({"5", "gallons", "75", {}, hops}, three_gallons, &figures);
+    RecalculateHops({"5", "gallons", "75", {}, hops}, three_gallons, FigureMethods{}, &figures);
     EXPECT_EQ(figures.hop_ibus, c.want);
   }
   FormulatorFigures figures = Untouched();
-  RecalculateHops({"5", "gallons", "75", {}, {}}, three_gallons, &figures);
+  RecalculateHops({"5", "gallons", "75", {}, {}}, three_gallons, FigureMethods{}, &figures);
   EXPECT_EQ(figures.hop_ibus, "old ibus") << "removing every hop leaves the last bitterness";
 }
 
@@ -228,7 +272,7 @@ TEST_F(FormulationTest, DecimalCommaRoundTripsTheGravity) {
                                  {Malt(" 10,00", "lb.", "Pale Malt")},
                                  {Hop(" 1,00", "oz.", " 5,0%", "60 min")}};
   FormulatorFigures figures = Untouched();
-  RecalculateMalts(inputs, lookup_, IbuPreferences{3, 'g'}, &figures);
+  RecalculateMalts(inputs, lookup_, IbuPreferences{3, 'g'}, FigureMethods{}, &figures);
   EXPECT_EQ(figures.total_malt, "10,00 lbs.");
   EXPECT_EQ(figures.orig_grav, "1,054");
   const double boil_gravity = 1 + 0.054 * 5 / 3;

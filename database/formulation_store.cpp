@@ -1,6 +1,8 @@
 // The table work of the recipe formulator (see formulation_store.h).
 #include "database/formulation_store.h"
 
+#include "brewing/color.h"
+#include "brewing/figure_methods.h"
 #include "brewing/formulation_memo.h"
 #include "brewing/gravity.h"
 #include "brewing/units.h"
@@ -96,6 +98,8 @@ StyleComparison CompareWithStyle(const Formulation& f, const std::optional<Style
   if (og > 0) c.alcohol[1] = TrimLeft(StrReal(AlcoholPercent(og, EstimatedFinalGravity(og)), 4, 1));
   c.ibus[1] = TrimLeft(Cut(f.figures.hop_ibus, 5));
   c.color[1] = TrimLeft(Cut(f.figures.color, 5));
+  c.ibu_label = IbuLabel(c.ibu_label, f.methods.ibu);
+  c.color_label = PrintedColorLabel(f.methods);
   if (style) {
     c.og[0] = StrReal(style->min_gravity, 5, 3);
     c.og[2] = StrReal(style->max_gravity, 5, 3);
@@ -103,8 +107,8 @@ StyleComparison CompareWithStyle(const Formulation& f, const std::optional<Style
     c.alcohol[2] = TrimLeft(StrReal(style->max_alcohol, 4, 1));
     c.ibus[0] = TrimLeft(StrInt(style->min_ibu, 5));
     c.ibus[2] = TrimLeft(StrInt(style->max_ibu, 5));
-    c.color[0] = TrimLeft(StrReal(style->min_srm, 5, 1));
-    c.color[2] = TrimLeft(StrReal(style->max_srm, 5, 1));
+    c.color[0] = TrimLeft(StrReal(SrmOnScale(style->min_srm, f.methods.scale), 5, 1));
+    c.color[2] = TrimLeft(StrReal(SrmOnScale(style->max_srm, f.methods.scale), 5, 1));
   }
   return c;
 }

@@ -39,7 +39,10 @@ Formulation FormulationOf(const RecipeData& recipe);
 // names to CategoryList or MethodList. Returns what StoreRecipe returns.
 StoreOutcome StoreFormulation(RecipeData* recipe);
 
-// The twelve figures of the style comparison. Empty style columns when the style is unknown.
+// The twelve figures of the style comparison and the labels of its bitterness and colour rows,
+// which name the formulation's methods ("IBUs (Tinseth)", "Color (Morey SRM)"). Empty style
+// columns when the style is unknown. The style's colours, kept in SRM, are shown on the
+// formulation's colour scale.
 struct StyleComparison {
   std::string style_name;
   // [0] minimum, [1] yours, [2] maximum
@@ -47,6 +50,8 @@ struct StyleComparison {
   std::string alcohol[3];
   std::string ibus[3];
   std::string color[3];
+  std::string ibu_label = "IBUs";
+  std::string color_label = "Color (srm)";
 };
 StyleComparison CompareWithStyle(const Formulation& formulation,
                                  const std::optional<StyleEntry>& style);

@@ -106,6 +106,24 @@ TEST(FormulationRecordTest, StyleComparisonFigures) {
   EXPECT_EQ(unknown.ibus[1], "");
 }
 
+// Another method is named beside the bitterness and the colour; on the EBC scale the style's
+// colours, kept in SRM, are shown in EBC beside the formulation's.
+TEST(FormulationRecordTest, StyleComparisonNamesTheMethods) {
+  Formulation f = FormulationOf(Amber());
+  f.figures = {" 8.50 lbs.", "  6.3", "1.050", "17.3"};
+  const StyleEntry amber{0, "American Amber Ale", 1.044, 1.056, 4.5, 5.7, 20, 40, 11, 18};
+  const StyleComparison defaults = CompareWithStyle(f, amber);
+  EXPECT_EQ(defaults.ibu_label, "IBUs");
+  EXPECT_EQ(defaults.color_label, "Color (srm)");
+
+  f.methods = {IbuMethod::kTinseth, ColorMethod::kMorey, ColorScale::kEbc};
+  const StyleComparison c = CompareWithStyle(f, amber);
+  EXPECT_EQ(c.ibu_label, "IBUs (Tinseth)");
+  EXPECT_EQ(c.color_label, "Color (Morey EBC)");
+  EXPECT_EQ(std::vector<std::string>(c.color, c.color + 3),
+            (std::vector<std::string>{"21.7", "6.3", "35.5"}));
+}
+
 TEST_F(FormulationStoreTest, AStoredFormulationReopensWithItsListsAndNotes) {
   RecipeData r = Amber();
   const StoreOutcome outcome = StoreFormulation(&r);

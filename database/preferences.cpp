@@ -41,8 +41,20 @@ struct KnownSetting {
 };
 
 std::vector<KnownSetting> KnownSettings() {
-  return {{kBackupsKeepKey, std::to_string(kDefaultBackupsToKeep),
-           "# backups.keep: how many automatic backups the backups folder keeps (1 to 1000)."}};
+  std::vector<KnownSetting> settings = {
+      {kBackupsKeepKey, std::to_string(kDefaultBackupsToKeep),
+       "# backups.keep: how many automatic backups the backups folder keeps (1 to 1000)."}};
+  // The methods at their defaults, in the order FigureMethodSettings gives them.
+  constexpr std::string_view kMethodComments[] = {
+      "# ibu.method: how bitterness is worked out: table (the utilization table), tinseth or "
+      "rager.",
+      "# color.method: how the colour sum becomes the colour shown: sum, morey or daniels.",
+      "# color.scale: the scale colours are shown on: srm or ebc (SRM x 1.97)."};
+  size_t i = 0;
+  for (const auto& [key, value] : FigureMethodSettings(FigureMethods())) {
+    settings.push_back({key, std::string(value), kMethodComments[i++]});
+  }
+  return settings;
 }
 
 constexpr std::string_view kFileComment =
@@ -134,7 +146,10 @@ void Preferences::AddComment(std::string_view comment) {
 
 Preferences& ProgramPreferences() { return CurrentSession().preferences; }
 
-bool ReadPreferences() {
+namespace {
+
+// ReadPreferences without the methods.
+bool ReadPreferencesFile() {
   ProgramPreferences() = Preferences();
   const std::string path = DataFilePath(kPreferencesFile);
   std::unique_ptr<File> file;
@@ -151,14 +166,32 @@ bool ReadPreferences() {
   return true;
 }
 
-bool WritePreferences(std::string* message) {
-  Preferences& prefs = ProgramPreferences();
+}  // namespace
+
+bool ReadPreferences() {
+  const bool there = ReadPreferencesFile();
+  CurrentSession().figure_methods = PreferredFigureMethods();
+  return there;
+}
+
+namespace {
+
+// The comment line of a new file, and a line with its comment for each known setting prefs do
+// not set, at its default.
+void AddMissingSettings(Preferences& prefs) {
   if (prefs.Text().empty()) prefs.AddComment(kFileComment);
   for (const KnownSetting& setting : KnownSettings()) {
     if (prefs.Get(setting.key)) continue;
     prefs.AddComment(setting.comment);
     prefs.Set(setting.key, setting.default_value);
   }
+}
+
+}  // namespace
+
+bool WritePreferences(std::string* message) {
+  Preferences& prefs = ProgramPreferences();
+  AddMissingSettings(prefs);
   const std::string path = DataFilePath(kPreferencesFile);
   const Status s =
       ReplaceFile(EngineFileSystem(), path, DataDirectory() + "DIDUV.$$$", prefs.Text());
@@ -171,6 +204,21 @@ bool WritePreferences(std::string* message) {
 
 int BackupsToKeep() {
   return ProgramPreferences().GetInt(kBackupsKeepKey, kDefaultBackupsToKeep, 1, kMaxBackupsToKeep);
+}
+
+FigureMethods PreferredFigureMethods() {
+  const Preferences& prefs = ProgramPreferences();
+  return FigureMethodsOfSettings([&prefs](std::string_view key) { return prefs.Get(key); });
+}
+
+bool SavePreferredFigureMethods(const FigureMethods& methods, std::string* message) {
+  CurrentSession().figure_methods = methods;
+  // A new file first gets its lines with their comments, whose values these then replace.
+  AddMissingSettings(ProgramPreferences());
+  for (const auto& [key, value] : FigureMethodSettings(methods)) {
+    ProgramPreferences().Set(key, value);
+  }
+  return WritePreferences(message);
 }
 
 }  // namespace diduv

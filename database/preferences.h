@@ -22,6 +22,12 @@
 //   key            value                                                   default
 //   backups.keep   how many automatic backups the backups folder keeps,    10
 //                  1 to 1000: the newest are kept, older ones removed
+//   ibu.method     how bitterness is worked out: table, tinseth or rager   table
+//   color.method   how the colour sum is shown: sum, morey or daniels      sum
+//   color.scale    the scale colours are shown on: srm or ebc              srm
+//
+// The three methods (brewing/figure_methods.h) are read into the session's figure_methods
+// whenever the file is read; a name the program does not know reads as the default.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +35,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "brewing/figure_methods.h"
 
 namespace diduv {
 
@@ -73,9 +81,9 @@ class Preferences {
 // start.
 Preferences& ProgramPreferences();
 
-// Reads DIDUV.INI of the data directory into ProgramPreferences. A file that is missing or cannot
-// be read reads as an empty one (every setting at its default). Returns whether the file was
-// there.
+// Reads DIDUV.INI of the data directory into ProgramPreferences, and the methods it keeps into
+// the session's figure_methods. A file that is missing or cannot be read reads as an empty one
+// (every setting at its default). Returns whether the file was there.
 bool ReadPreferences();
 // Writes ProgramPreferences to DIDUV.INI of the data directory: a missing file gets a comment
 // line first that tells what the file is, and a line for each setting the program knows that it
@@ -86,5 +94,15 @@ bool WritePreferences(std::string* message = nullptr);
 
 // The backups.keep setting of ProgramPreferences (1 to 1000, 10 when unset or out of range).
 int BackupsToKeep();
+
+// The bitterness and colour methods ProgramPreferences keep (ibu.method, color.method,
+// color.scale), each at its default when unset or naming no method of its kind.
+FigureMethods PreferredFigureMethods();
+
+// The brewer's choice of methods: the session's figure_methods become methods, and they are kept
+// in ProgramPreferences and the file written (WritePreferences). False, with a message for the
+// user in *message when given, when the file could not be written; the methods hold for this
+// run all the same.
+bool SavePreferredFigureMethods(const FigureMethods& methods, std::string* message = nullptr);
 
 }  // namespace diduv

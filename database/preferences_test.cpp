@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "database/session.h"
 #include "testing/database_fixture.h"
 #include "testing/temp_files.h"
 
@@ -73,6 +75,16 @@ TEST(PreferencesTest, SettingAKeyKeepsEveryOtherLineInItsPlace) {
 
 class PreferencesFileTest : public testing::DatabaseTest {};
 
+// The lines a new file gets for the figures' methods, at their defaults.
+const std::string kMethodLines =
+    "# ibu.method: how bitterness is worked out: table (the utilization table), tinseth or "
+    "rager.\n"
+    "ibu.method=table\n"
+    "# color.method: how the colour sum becomes the colour shown: sum, morey or daniels.\n"
+    "color.method=sum\n"
+    "# color.scale: the scale colours are shown on: srm or ebc (SRM x 1.97).\n"
+    "color.scale=srm\n";
+
 TEST_F(PreferencesFileTest, ANewFileTellsItsSettingsAndALaterWriteKeepsOthers) {
   EXPECT_FALSE(ReadPreferences());
   EXPECT_EQ(BackupsToKeep(), 10);
@@ -81,15 +93,39 @@ TEST_F(PreferencesFileTest, ANewFileTellsItsSettingsAndALaterWriteKeepsOthers) {
             "# DiduV preferences: one setting a line, key=value; lines starting with # are "
             "comments.\n"
             "# backups.keep: how many automatic backups the backups folder keeps (1 to 1000).\n"
-            "backups.keep=10\n");
+            "backups.keep=10\n" +
+                kMethodLines);
 
-  testing::WriteBytes(File("DIDUV.INI"), "colour.scale=EBC\nbackups.keep=3\n");
+  testing::WriteBytes(File("DIDUV.INI"), "colour.scale=EBC\nbackups.keep=3\n" + kMethodLines);
   EXPECT_TRUE(ReadPreferences());
   EXPECT_EQ(BackupsToKeep(), 3);
   ProgramPreferences().Set(kBackupsKeepKey, "4");
   ASSERT_TRUE(WritePreferences());
-  EXPECT_EQ(testing::ReadBytes(File("DIDUV.INI")), "colour.scale=EBC\nbackups.keep=4\n");
+  EXPECT_EQ(testing::ReadBytes(File("DIDUV.INI")),
+            "colour.scale=EBC\nbackups.keep=4\n" + kMethodLines);
   EXPECT_FALSE(testing::Exists(File("DIDUV.$$$")));
+}
+
+// The brewer's choice of methods is kept in the file, among what else it holds, and read back
+// into the session; a method the program does not know reads as the default.
+TEST_F(PreferencesFileTest, TheFiguresMethodsAreKeptAndReadBack) {
+  testing::WriteBytes(File("DIDUV.INI"), "# mine\nbackups.keep=3\nibu.method=garetz\n");
+  EXPECT_TRUE(ReadPreferences());
+  EXPECT_EQ(CurrentSession().figure_methods, FigureMethods());
+  const FigureMethods chosen{IbuMethod::kTinseth, ColorMethod::kMorey, ColorScale::kEbc};
+  ASSERT_TRUE(SavePreferredFigureMethods(chosen));
+  EXPECT_EQ(CurrentSession().figure_methods, chosen);
+  const std::string text = testing::ReadBytes(File("DIDUV.INI"));
+  EXPECT_EQ(text.rfind("# mine\nbackups.keep=3\nibu.method=tinseth\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\ncolor.method=morey\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\ncolor.scale=ebc\n"), std::string::npos) << text;
+
+  CurrentSession().figure_methods = FigureMethods();
+  EXPECT_TRUE(ReadPreferences());
+  EXPECT_EQ(CurrentSession().figure_methods, chosen);
+  std::filesystem::remove(File("DIDUV.INI"));
+  EXPECT_FALSE(ReadPreferences());
+  EXPECT_EQ(CurrentSession().figure_methods, FigureMethods());
 }
 
 }  // namespace

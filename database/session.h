@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "brewing/figure_methods.h"
 #include "database/data_lock.h"
 #include "database/lists.h"
 #include "database/preferences.h"
@@ -45,6 +46,9 @@ class DatabaseSession {
   Settings settings;
   // The preferences file DIDUV.INI as read at start (preferences.h).
   Preferences preferences;
+  // The methods the bitterness and colour figures are worked out by (brewing/figure_methods.h):
+  // the brewer's choice, or what a command's options say for its run.
+  FigureMethods figure_methods;
 
   // The one buffer per table that every window reads and fills after selecting its work area.
   RecipeRecord recipe;

@@ -10,12 +10,15 @@
 #include <set>
 #include <span>
 
+#include "brewing/color.h"
+#include "brewing/figure_methods.h"
 #include "brewing/gravity.h"
 #include "brewing/units.h"
 #include "database/lists.h"
 #include "database/recipe_lookup.h"
 #include "database/records.h"
 #include "database/reference_store.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "database/tables.h"
 #include "interchange/beerxml_notes.h"
@@ -824,7 +827,8 @@ void AddFormulated(const RecipeData& data, BeerXmlRecipe* r) {
     if (it != noted_malts.end()) return it->second;
     return TableMalt(key);
   };
-  const BeerXmlFigures figures = FormulatedFigures(data, memo, lookup, ProgramIbuPreferences());
+  const BeerXmlFigures figures = FormulatedFigures(data, memo, lookup, ProgramIbuPreferences(),
+                                                   CurrentSession().figure_methods);
   r->est_og = FixedPoint(figures.og, 3);
   r->est_fg = FixedPoint(figures.fg, 3);
   r->est_abv = ShortFigure(figures.abv, 1) + " %";
@@ -882,7 +886,8 @@ void AddFormulated(const RecipeData& data, BeerXmlRecipe* r) {
 }  // namespace
 
 BeerXmlFigures FormulatedFigures(const RecipeData& recipe, const FormulationMemo& memo,
-                                 const MaltLookup& lookup, const IbuPreferences& preferences) {
+                                 const MaltLookup& lookup, const IbuPreferences& preferences,
+                                 const FigureMethods& methods) {
   BeerXmlFigures figures;
   const double gallons = VolumeToUsGallons(recipe.volume, recipe.unit);
   if (gallons <= 0) return figures;
@@ -890,9 +895,11 @@ BeerXmlFigures FormulatedFigures(const RecipeData& recipe, const FormulationMemo
   figures.og = RoundHalfAway(totals.gravity, 3);
   figures.fg = RoundHalfAway(EstimatedFinalGravity(figures.og), 3);
   figures.abv = AlcoholPercent(figures.og, figures.fg);
-  figures.srm = totals.color;
+  figures.srm = ColorSrm(totals.color, methods.color);
   figures.ibu = SumHopIbu(memo.hop_lines, gallons, figures.og > 1 ? figures.og : kDefaultIbuGravity,
-                          preferences);
+                          preferences, methods.ibu);
+  // BeerXML spells its methods as the program titles them.
+  if (methods.ibu != IbuMethod::kTable) figures.ibu_method = IbuMethodTitle(methods.ibu);
   return figures;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "brewing/bitterness.h"
+#include "brewing/figure_methods.h"
 #include "brewing/formulation.h"
 #include "brewing/formulation_memo.h"
 #include "database/recipe_store.h"
@@ -77,12 +78,13 @@ BeerXmlImportReport ImportBeerXmlFile(const std::string& path);
 std::vector<std::string> ImportSummary(const BeerXmlImportReport& report,
                                        size_t max_names = std::numeric_limits<size_t>::max());
 
-// The figures of a formulated recipe, as the formulator works them out from its malt and hop lines:
-// original gravity, final gravity (EstimatedFinalGravity), alcohol, colour in SRM (the sum of
-// Lovibond x pounds / gallons) and bitterness in IBU (the utilization table of HopIbu, at the
-// recipe's gravity, with the program's IBU preferences). ibu_method names the bitterness method
-// as BeerXML spells it, empty for the utilization table, which BeerXML has no name for; a choice
-// of methods is one more argument here.
+// The figures of a formulated recipe, as the formulator works them out from its malt and hop lines
+// by methods: original gravity, final gravity (EstimatedFinalGravity), alcohol, colour in SRM
+// (ColorSrm of the sum of Lovibond x pounds / gallons by the colour method; BeerXML's colours are
+// SRM whatever scale the program shows) and bitterness in IBU (HopIbu by the bitterness method,
+// at the recipe's gravity, with the program's IBU preferences). ibu_method names the bitterness
+// method as BeerXML spells it, "Tinseth" or "Rager", and is empty for the utilization table,
+// which BeerXML has no name for (its "Rager" is Rager's curve, whose figures differ).
 struct BeerXmlFigures {
   double og = 1.0;
   double fg = 1.0;
@@ -92,7 +94,8 @@ struct BeerXmlFigures {
   std::string ibu_method;
 };
 BeerXmlFigures FormulatedFigures(const RecipeData& recipe, const FormulationMemo& memo,
-                                 const MaltLookup& lookup, const IbuPreferences& preferences);
+                                 const MaltLookup& lookup, const IbuPreferences& preferences,
+                                 const FigureMethods& methods);
 
 // What the export makes of one stored recipe (an empty recipe when no recipe has the ID), or of
 // a recipe already loaded: the recipe's fields, its lines and the records its notes keep (see

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "brewing/color.h"
 #include "brewing/formulation_memo.h"
 #include "database/lists.h"
 #include "database/open_database.h"
@@ -22,6 +23,7 @@
 #include "database/recipe_store.h"
 #include "database/records.h"
 #include "database/reference_store.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "database/tables.h"
 #include "interchange/beerxml_notes.h"
@@ -540,6 +542,82 @@ TEST_F(BeerXmlImportTest, ExportReadBackIntoAFreshDataDirectoryKeepsEveryFigureA
   want.back() = " //HOPS late";
   EXPECT_EQ(others, want);
   EXPECT_DOUBLE_EQ(FindMalt("Spelt Malt")->gravity, 1.036);
+}
+
+// The export's colour is in SRM, as BeerXML has it, by the colour method whatever the scale shown;
+// its bitterness by the bitterness method, named in IBU_METHOD unless it is the utilization
+// table.
+TEST_F(BeerXmlImportTest, ExportFiguresFollowTheChosenMethods) {
+  RecipeData brown;
+  brown.type = "F";
+  brown.name = "Yankee Brown";
+  brown.volume = 5.5;
+  brown.unit = "gallons";
+  brown.efficiency = 70;
+  brown.lines = FormulationMemoLines(
+      FormulationMemo{{FormulatedMaltLine(6, "lb.", "Light Dry Extract"),
+                       FormulatedMaltLine(8, "oz.", "Chocolate Malt")},
+                      {FormulatedHopLine(1.25, "oz.", "Northern Brewer", 8.5, 60)},
+                      std::nullopt});
+  ASSERT_EQ(StoreRecipe(&brown).status, StoreOutcome::Status::kStored);
+  const auto element = [](const std::string& document, const std::string& name) {
+    const size_t from = document.find("<" + name + ">");
+    if (from == std::string::npos) return std::string("(none)");
+    const size_t start = from + name.size() + 2;
+    return document.substr(start, document.find("</" + name + ">") - start);
+  };
+  const std::string table = ExportedDocument("table.xml", 1);
+  EXPECT_EQ(element(table, "IBU_METHOD"), "(none)");
+  const std::string sum_color = element(table, "EST_COLOR");
+  ASSERT_EQ(sum_color.substr(sum_color.size() - 4), " SRM");
+  const double mcu = ReadBeerXmlNumber(sum_color);
+  ASSERT_GT(mcu, 11);
+
+  CurrentSession().figure_methods = {IbuMethod::kRager, ColorMethod::kMorey, ColorScale::kEbc};
+  const std::string rager = ExportedDocument("rager.xml", 1);
+  EXPECT_EQ(element(rager, "IBU_METHOD"), "Rager");
+  EXPECT_NEAR(ReadBeerXmlNumber(element(rager, "EST_COLOR")), MoreySrm(mcu), 0.06);
+  EXPECT_EQ(element(rager, "EST_COLOR").substr(element(rager, "EST_COLOR").size() - 4), " SRM");
+  EXPECT_GT(ReadBeerXmlNumber(element(rager, "IBU")), ReadBeerXmlNumber(element(table, "IBU")));
+
+  CurrentSession().figure_methods = {IbuMethod::kTinseth, ColorMethod::kDaniels, ColorScale::kSrm};
+  const std::string tinseth = ExportedDocument("tinseth.xml", 1);
+  EXPECT_EQ(element(tinseth, "IBU_METHOD"), "Tinseth");
+  EXPECT_NEAR(ReadBeerXmlNumber(element(tinseth, "EST_COLOR")), DanielsSrm(mcu), 0.06);
+}
+
+// Brewtarget's figures for the same recipes by the same methods (testdata/brewtarget): the
+// formulator's gravity, bitterness and colour of the imported recipes agree with them.
+TEST_F(BeerXmlImportTest, FiguresAgreeWithBrewtargetsByTheSameMethods) {
+  const std::string fixture = std::string(DIDUV_TESTDATA) + "/brewtarget/";
+  const BeerXmlImportReport report =
+      ImportBeerXml(testing::ReadBytes(fixture + "figures-recipes.xml"));
+  ASSERT_TRUE(report.ok) << report.message;
+  ASSERT_EQ(report.imported.size(), 3u);
+  const MaltLookup malts = [](const std::string& key) -> std::optional<MaltInfo> {
+    const std::optional<MaltEntry> malt = FindMalt(key);
+    if (!malt) return std::nullopt;
+    return MaltInfo{malt->gravity, malt->lovibond, malt->mash};
+  };
+  std::istringstream lines(testing::ReadBytes(fixture + "figures.txt"));
+  int rows = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    SCOPED_TRACE(line);
+    ++rows;
+    const std::string name = TabField(line, 1);
+    const std::optional<IbuMethod> ibu = IbuMethodOfKey(TabField(line, 2));
+    const std::optional<ColorMethod> color = ColorMethodOfKey(TabField(line, 3));
+    ASSERT_TRUE(ibu && color);
+    const RecipeData recipe = Stored(name);
+    const BeerXmlFigures ours =
+        FormulatedFigures(recipe, ReadFormulationMemo(recipe.lines), malts, IbuPreferences{},
+                          FigureMethods{*ibu, *color, ColorScale::kSrm});
+    EXPECT_NEAR(ours.og, ValReal(TabField(line, 4)), 0.0015);
+    EXPECT_NEAR(ours.ibu, ValReal(TabField(line, 5)), 0.5);
+    EXPECT_NEAR(ours.srm, ValReal(TabField(line, 6)), 0.5);
+  }
+  EXPECT_EQ(rows, 6);
 }
 
 TEST_F(BeerXmlImportTest, ExportWritesEveryRecipeOfASharedName) {

@@ -4,7 +4,8 @@
 // own (`brewtarget --user-dir DIR --from-xml FILE`, no window), and the test reads its SQLite
 // tables: every recipe arrives, with its fermentables (amount, mashed), hops (amount, time, use,
 // form), yeasts, mash steps, boil size and time, and the OG Brewtarget works out for our export is
-// within 0.003 of the one it works out for the original. Brewtarget not installed is a failure:
+// within 0.003 of the one it works out for the original; our export names its bitterness method
+// (IBU_METHOD) and Brewtarget takes it as well. Brewtarget not installed is a failure:
 // scripts/deps.sh installs it for the tests.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "brewing/units.h"
 #include "database/recipe_store.h"
 #include "database/reference_store.h"
+#include "database/session.h"
 #include "interchange/beerxml.h"
 #include "interchange/beerxml_import.h"
 #include "testing/database_fixture.h"
@@ -270,11 +272,16 @@ TEST_F(BeerXmlPeerTest, BrewtargetTakesOurExportWholeWithTheQuantitiesOfTheOrigi
        FormulatedHopLine(1, "oz.", "Cascade", 5.5, 45)},
       std::nullopt};
   own.lines = FormulationMemoLines(memo);
-  own.sg = FormulatedFigures(own, memo, TableMaltLookup(), IbuPreferences{}).og;
+  own.sg = FormulatedFigures(own, memo, TableMaltLookup(), IbuPreferences{}, FigureMethods{}).og;
   own.fg = EstimatedFinalGravity(own.sg);
   ASSERT_EQ(StoreRecipe(&own).status, StoreOutcome::Status::kStored);
+  // The export by Tinseth and Morey, so that Brewtarget reads IBU_METHOD too (the program's own
+  // utilization table writes none).
+  CurrentSession().figure_methods = {IbuMethod::kTinseth, ColorMethod::kMorey, ColorScale::kEbc};
   const std::string ours_file = File("ours.xml");
   ASSERT_TRUE(ExportBeerXml(ours_file).ok);
+  EXPECT_NE(testing::ReadBytes(ours_file).find("<IBU_METHOD>Tinseth</IBU_METHOD>"),
+            std::string::npos);
 
   const std::string original_dir = File("bt-original");
   const std::string ours_dir = File("bt-ours");

@@ -72,26 +72,27 @@ double BatchVolume(const RecipeBatch& batch) {
 }
 
 std::string PrefilledIbu(const HopRows& rows, double volume, double gravity,
-                         const IbuPreferences& preferences) {
+                         const IbuPreferences& preferences, IbuMethod method) {
   double sum = 0;
   for (const HopRow& row : rows) {
     if (row.empty()) continue;
     double amount = ValReal(row.quantity);
     if (row.unit != "oz") amount *= kGramsToOz;
-    sum += HopIbu(volume, amount, ValReal(row.alpha), ValInt(row.minutes), gravity, preferences);
+    sum += HopIbu(volume, amount, ValReal(row.alpha), ValInt(row.minutes), gravity, preferences,
+                  method);
   }
   return StrReal(sum, 5, 1);
 }
 
 IbuCalculation CalculateIbu(const HopRows& rows, double batch_volume,
                             const std::string& gravity_text, const IbuPreferences& preferences,
-                            const SortedTextList& hop_names) {
+                            IbuMethod method, const SortedTextList& hop_names) {
   std::vector<IbuCalculatorRow> calculator_rows;
   for (const HopRow& row : rows) {
     calculator_rows.push_back({row.quantity, row.unit, row.alpha, row.minutes});
   }
   const IbuCalculatorResult result =
-      IbuCalculatorTotal(calculator_rows, batch_volume, gravity_text, preferences);
+      IbuCalculatorTotal(calculator_rows, batch_volume, gravity_text, preferences, method);
   IbuCalculation calculation;
   calculation.ibu_text = StrReal(result.total, 5, 1).substr(0, kIbuTextLength);
   for (size_t index : result.counted_rows) {
@@ -109,7 +110,9 @@ bool RunHopIbuCalculator(ShellServices& shell, QWidget* parent, HopRows* rows) {
   // Outlives the dialog, whose handlers refer to it.
   std::array<RowControls, kHopRowCount> controls;
   QDialog dialog(parent);
-  dialog.setWindowTitle(QStringLiteral("Hop IBU Calculator"));
+  // The title names the bitterness method when it is not the program's own table.
+  dialog.setWindowTitle(
+      QString::fromStdString(IbuLabel("Hop IBU Calculator", shell.Session().figure_methods.ibu)));
   auto* layout = new QVBoxLayout(&dialog);
   auto* grid = new QGridLayout;
   layout->addLayout(grid);

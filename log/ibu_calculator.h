@@ -23,12 +23,12 @@ struct IbuCalculation {
   std::vector<std::string> new_names;  // names of counted rows not yet in hop_names
 };
 
-// The bitterness of rows for a batch of batch_volume US gallons at the gravity read from
-// gravity_text (1.042 when it reads 0). Only rows with a quantity and an alpha acid above 0
+// The bitterness of rows by method for a batch of batch_volume US gallons at the gravity read
+// from gravity_text (1.042 when it reads 0). Only rows with a quantity and an alpha acid above 0
 // count, and only their names are offered to the hop name list hop_names.
 IbuCalculation CalculateIbu(const HopRows& rows, double batch_volume,
                             const std::string& gravity_text, const IbuPreferences& preferences,
-                            const SortedTextList& hop_names);
+                            IbuMethod method, const SortedTextList& hop_names);
 
 // The batch volume the bitterness is calculated for, in US gallons: the recipe's quantity by its
 // unit ("imp gal" x 1.2009, "liters" x 0.2642), or 5.0 when the recipe is gone.
@@ -36,10 +36,10 @@ double BatchVolume(const RecipeBatch& batch);
 
 // The IBU text of a new entry's rows prefilled from a formulated recipe, StrReal(sum, 5, 1):
 // each non-empty row adds HopIbu of the batch volume (US gallons), its quantity in ounces
-// (x 0.0353 unless the unit is "oz"), its alpha and minutes, at the recipe's gravity. Rows with a
-// zero quantity or alpha count, adding 0.
+// (x 0.0353 unless the unit is "oz"), its alpha and minutes, at the recipe's gravity, by method.
+// Rows with a zero quantity or alpha count, adding 0.
 std::string PrefilledIbu(const HopRows& rows, double volume, double gravity,
-                         const IbuPreferences& preferences);
+                         const IbuPreferences& preferences, IbuMethod method);
 
 // Shows the calculator with *rows under its help context (the previous context restored after it).
 // On OK *rows take the dialog's texts and the result is true; on Cancel *rows stay as they were.

@@ -64,7 +64,8 @@ LogWindow::LogWindow(ShellServices& shell, int32_t id_log, int32_t id_rcp, QWidg
     if (rows_set_) {
       const RecipeBatch batch = RecipeBatchOf(id_rcp);
       entry_.hop_ibus = PrefilledIbu(rows_, BatchVolume(batch), batch.gravity,
-                                     shell_.Session().settings.ibu_preferences());
+                                     shell_.Session().settings.ibu_preferences(),
+                                     shell_.Session().figure_methods.ibu);
     }
   }
   showEntry();
@@ -99,6 +100,13 @@ LogWindow::~LogWindow() {
   if (status_ != nullptr) delete status_.data();
 }
 
+// The bitterness the calculator fills in is worked out by the session's method; the label names
+// it when it is not the program's own table.
+void LogWindow::showIbuLabel() {
+  ui_->hopIbusLabel->setText(
+      QString::fromStdString(IbuLabel("Hop &IBUs", shell_.Session().figure_methods.ibu)));
+}
+
 void LogWindow::showEntry() {
   setWindowTitle(QStringLiteral("Log Entry-") + Cp437ToQString(entry_.recipe_name) +
                  QStringLiteral("[*]"));
@@ -107,6 +115,7 @@ void LogWindow::showEntry() {
   SetEditText(*ui_->startingGravity, entry_.starting_gravity);
   SetEditText(*ui_->finishingGravity, entry_.finishing_gravity);
   SetEditText(*ui_->hopIbus, entry_.hop_ibus);
+  showIbuLabel();
   ui_->notes->setProgramText(entry_.notes);
   markUnchanged();
   refreshAlcohol();
@@ -198,9 +207,10 @@ void LogWindow::hopIbuCalculator() {
   rows_ = rows;
   rows_set_ = true;
   rows_changed_ = true;
-  const IbuCalculation calculation = CalculateIbu(
-      rows_, BatchVolume(RecipeBatchOf(entry_.id_rcp)), EditText(*ui_->startingGravity),
-      shell_.Session().settings.ibu_preferences(), shell_.Session().hop_name_list);
+  const IbuCalculation calculation =
+      CalculateIbu(rows_, BatchVolume(RecipeBatchOf(entry_.id_rcp)),
+                   EditText(*ui_->startingGravity), shell_.Session().settings.ibu_preferences(),
+                   shell_.Session().figure_methods.ibu, shell_.Session().hop_name_list);
   for (const std::string& name : calculation.new_names) shell_.Session().hop_name_list.Add(name);
   SetEditText(*ui_->hopIbus, calculation.ibu_text);
   ui_->hopIbus->setModified(true);
@@ -238,7 +248,7 @@ void LogWindow::printReport() {
     return;
   }
   PrintLogReport(LoadLogPrintRecords(entry_.id_log, entry_.id_rcp), TodayText() + " " + TimeText(),
-                 shell_.Printer().DeviceName());
+                 shell_.Printer().DeviceName(), shell_.Session().figure_methods.ibu);
 }
 
 StatusDialog* LogWindow::statusWindow() {

@@ -63,6 +63,8 @@ class LogWindow : public tDialogWindow {
 
   // ChildWindow.
   bool CanClose() override;
+  // Other methods for the figures: the bitterness label names the one the calculator now uses.
+  void FigureMethodsChanged() override { showIbuLabel(); }
 
  protected:
   void windowActivated(bool active) override;
@@ -71,6 +73,7 @@ class LogWindow : public tDialogWindow {
 
  private:
   void showEntry();
+  void showIbuLabel();
   void markUnchanged();
   void updateModified();
   void gravityEdited(QLineEdit* field);

@@ -22,19 +22,23 @@
 #include "brewing/units.h"
 #include "controls/edit_fields.h"
 #include "database/lists.h"
+#include "database/preferences.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
+#include "database/session.h"
 #include "database/settings.h"
 #include "log/ibu_calculator.h"
 #include "log/ibu_preferences.h"
 #include "log/log_selection.h"
 #include "log/log_test_util.h"
 #include "log/log_windows.h"
+#include "log/preferences_dialog.h"
 #include "shell/command_ids.h"
 #include "storage/dates.h"
 #include "storage/text.h"
 #include "testing/database_fixture.h"
 #include "testing/shell_kit.h"
+#include "testing/temp_files.h"
 
 namespace diduv {
 namespace {
@@ -107,7 +111,9 @@ TEST(IbuCalculationTest, RowsAddUpByTimeAmountVolumeAndGravity) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CalculateIbu(c.rows, c.volume, c.gravity, c.preferences, SortedTextList()).ibu_text,
+    EXPECT_EQ(CalculateIbu(c.rows, c.volume, c.gravity, c.preferences, IbuMethod::kTable,
+                           SortedTextList())
+                  .ibu_text,
               c.want);
   }
   EXPECT_DOUBLE_EQ(BatchVolume({true, 20, "liters", 0}), 20 * 0.2642);
@@ -122,7 +128,7 @@ TEST(IbuCalculationTest, OnlyCountedRowsOfferTheirNamesToTheHopList) {
   rows[2] = HopRow{"0", "oz", "Fuggle", "4.0", "60"};   // quantity 0: not counted
   rows[3] = HopRow{"1", "g", "Hallertau", "4.0", "5"};  // counted, though 5 minutes add 0
   rows[4] = HopRow{"1", "g", "Hallertau", "4.0", "60"};
-  EXPECT_EQ(CalculateIbu(rows, 5, "1.050", {}, known).new_names,
+  EXPECT_EQ(CalculateIbu(rows, 5, "1.050", {}, IbuMethod::kTable, known).new_names,
             std::vector<std::string>{"Hallertau"});
 }
 
@@ -131,9 +137,9 @@ TEST(IbuCalculationTest, PrefilledRowsCountEvenWithoutAmount) {
   rows[0] = HopRow{"1.00", "oz", "Cascade", "5.0", "60"};
   rows[1] = HopRow{"28.35", "g", "Saaz", "5.0", "60"};
   rows[2] = HopRow{"0", "oz", "Fuggle", "4.0", "60"};
-  EXPECT_EQ(PrefilledIbu(rows, 5, 1.050, {}), " 30.0");
-  EXPECT_EQ(PrefilledIbu(rows, 20 * kLitersToUsGal, 1.050, {}), " 28.0");
-  EXPECT_EQ(PrefilledIbu(HopRows(), 5, 1.050, {}), "  0.0");
+  EXPECT_EQ(PrefilledIbu(rows, 5, 1.050, {}, IbuMethod::kTable), " 30.0");
+  EXPECT_EQ(PrefilledIbu(rows, 20 * kLitersToUsGal, 1.050, {}, IbuMethod::kTable), " 28.0");
+  EXPECT_EQ(PrefilledIbu(HopRows(), 5, 1.050, {}, IbuMethod::kTable), "  0.0");
 }
 
 TEST_F(LogWindowTest, OpenLogListsAddsOrTellsThatThereIsNothing) {
@@ -396,6 +402,64 @@ TEST_F(LogWindowTest, IbuPreferencesKeepWhatTheDialogShowedAcrossSavesAndARestar
   EXPECT_EQ(run(nullptr, -1), (Shown{"  0", "gallons"}));
   EXPECT_EQ(BoilVolume(), 0);
   EXPECT_EQ(BoilVolumeUnit(), 'g');
+}
+
+// Tinseth, Morey and EBC chosen once: the open log window's bitterness label and the calculator
+// name Tinseth, the calculator works by it, the choice is kept in DIDUV.INI and read back after a
+// restart, and the dialog opens with it; Cancel changes nothing.
+TEST_F(LogWindowTest, PreferencesChosenOnceNameTheirMethodAndAreKept) {
+  auto* w = new LogWindow(shell, 0, SaveRecipe(), shell.MainWidget());
+  auto* label = Named<QLabel>(w, "hopIbusLabel");
+  EXPECT_EQ(label->text(), "Hop &IBUs");
+  const auto choose = [&](int ibu, int color, int scale, bool ok) {
+    std::vector<std::string> shown;
+    dialogs.answer = [&](QDialog& dialog) {
+      EXPECT_EQ(shell.help_context, kHelpPreferences);
+      for (const char* name : {"ibuMethod", "colorMethod", "colorScale"}) {
+        shown.push_back(Named<QComboBox>(&dialog, name)->currentText().toStdString());
+      }
+      Named<QComboBox>(&dialog, "ibuMethod")->setCurrentIndex(ibu);
+      Named<QComboBox>(&dialog, "colorMethod")->setCurrentIndex(color);
+      Named<QComboBox>(&dialog, "colorScale")->setCurrentIndex(scale);
+      Named<QPushButton>(&dialog, ok ? "ok" : "cancel")->click();
+      return dialog.result();
+    };
+    EXPECT_EQ(RunPreferences(shell, nullptr), ok);
+    EXPECT_EQ(dialogs.seen.back().title, "Preferences");
+    return shown;
+  };
+  const FigureMethods chosen{IbuMethod::kTinseth, ColorMethod::kMorey, ColorScale::kEbc};
+  EXPECT_EQ(choose(1, 1, 1, true),
+            (std::vector<std::string>{"Utilization table", "Color sum (MCU)", "SRM"}));
+  EXPECT_EQ(shell.help_context, kHelpMainWindow);
+  EXPECT_EQ(shell.Session().figure_methods, chosen);
+  EXPECT_EQ(label->text(), "Hop &IBUs (Tinseth)");
+  const std::string file = testing::ReadBytes(File("DIDUV.INI"));
+  for (const char* line :
+       {"\nibu.method=tinseth\n", "\ncolor.method=morey\n", "\ncolor.scale=ebc\n"}) {
+    EXPECT_NE(file.find(line), std::string::npos) << file;
+  }
+
+  Type(*w, "startingGravity", "1.050");
+  dialogs.answer = [](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Hop IBU Calculator (Tinseth)");
+    Named<QLineEdit>(&dialog, "quantity1")->setText("1");
+    Named<QLineEdit>(&dialog, "alpha1")->setText("5.0");
+    Named<QLineEdit>(&dialog, "minutes1")->setText("60");
+    Named<QPushButton>(&dialog, "ok")->click();
+    return dialog.result();
+  };
+  w->hopIbuCalculator();
+  // 74.9 mg/l of alpha acid at Tinseth's 0.2307 for an hour at 1.050.
+  EXPECT_EQ(Field(*w, "hopIbus")->text(), " 17.3");
+
+  Restart();
+  EXPECT_EQ(shell.Session().figure_methods, FigureMethods());
+  ReadPreferences();  // as the program does at start
+  EXPECT_EQ(shell.Session().figure_methods, chosen);
+  EXPECT_EQ(choose(0, 0, 0, false), (std::vector<std::string>{"Tinseth", "Morey", "EBC"}));
+  EXPECT_EQ(shell.Session().figure_methods, chosen);
+  EXPECT_EQ(testing::ReadBytes(File("DIDUV.INI")), file);
 }
 
 // A brewer opens the log for a saved recipe, enters the batch, lets the calculator work out the

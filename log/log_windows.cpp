@@ -4,6 +4,7 @@
 #include "log/ibu_preferences.h"
 #include "log/log_selection.h"
 #include "log/log_window.h"
+#include "log/preferences_dialog.h"
 #include "shell/command_ids.h"
 #include "shell/services.h"
 
@@ -22,6 +23,9 @@ void RegisterLogWindows(WindowRegistry& registry) {
   registry.AddCommand(
       Command(kCmIbuPreferences, kOptionsMenu, 80, "Set &Hop IBU Preferences...")
           .Serve([](ShellServices& shell, int) { RunIbuPreferences(shell, shell.MainWidget()); }));
+  registry.AddCommand(
+      Command(kCmPreferences, kOptionsMenu, 81, "P&references...")
+          .Serve([](ShellServices& shell, int) { RunPreferences(shell, shell.MainWidget()); }));
   // The log window's own commands.
   registry.AddCommand(
       Command(kCmHopIbuCalculator, kToolsMenu, 30, "Hop IBU Calculator...").Grayed().NeedsChild());
@@ -33,6 +37,7 @@ void RegisterLogWindows(WindowRegistry& registry) {
   registry.AddHelpContext(kHelpIbuCalculator, "the hop IBU calculator");
   registry.AddHelpContext(kHelpJudging, "judging a batch");
   registry.AddHelpContext(kHelpIbuPreferences, "the hop IBU preferences");
+  registry.AddHelpContext(kHelpPreferences, "the preferences of bitterness and color");
 }
 
 }  // namespace diduv

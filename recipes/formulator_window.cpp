@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "base/msgbox.h"
+#include "brewing/figure_methods.h"
 #include "brewing/list_lines.h"
 #include "controls/edit_fields.h"
 #include "controls/field_rules.h"
@@ -89,7 +90,9 @@ Formulation OpenedFormulation(const RecipeData& recipe, const DatabaseSession& s
   f.method = beginning_with(session.method_list.items(), f.method);
   f.volume = NormalizeFieldNumber(f.volume);
   f.efficiency = NormalizeFieldNumber(f.efficiency);
-  RecalculateMalts(InputsOf(f), TableMalt, session.settings.ibu_preferences(), &f.figures);
+  f.methods = session.figure_methods;
+  RecalculateMalts(InputsOf(f), TableMalt, session.settings.ibu_preferences(), f.methods,
+                   &f.figures);
   return f;
 }
 
@@ -231,20 +234,37 @@ void FormulatorWindow::showFigures() {
   ui_->color->setText(Cp437ToQString(model_.figures.color));
   ui_->origGrav->setText(Cp437ToQString(model_.figures.orig_grav));
   ui_->hopIbus->setText(Cp437ToQString(model_.figures.hop_ibus));
+  // The labels name the methods of the figures when they are not the program's own.
+  const FigureMethods& methods = model_.methods;
+  ui_->colorLabel->setText(QString::fromStdString(ColorLabel("Color", methods)));
+  ui_->ibuLabel->setText(QString::fromStdString(IbuLabel("Hop IBUs", methods.ibu)));
+  ui_->color->setToolTip(
+      QStringLiteral("Color of the beer %1, from the Lovibond of each malt")
+          .arg(methods.color == ColorMethod::kSum && methods.scale == ColorScale::kSrm
+                   ? QStringLiteral("in SRM")
+                   : QStringLiteral("(%1)").arg(QString::fromStdString(ColorWords(methods)))));
+  ui_->hopIbus->setToolTip(
+      methods.ibu == IbuMethod::kTable
+          ? QStringLiteral(
+                "Bitterness in IBU, estimated with the utilization table of the hop IBU calculator")
+          : QStringLiteral("Bitterness in IBU, estimated by %1's formula")
+                .arg(QString::fromStdString(std::string(IbuMethodTitle(methods.ibu)))));
 }
 
 void FormulatorWindow::recalculateMalts() {
   showMalts();
   showHops();
+  model_.methods = shell_.Session().figure_methods;
   RecalculateMalts(InputsOf(formulation()), TableMalt, shell_.Session().settings.ibu_preferences(),
-                   &model_.figures);
+                   model_.methods, &model_.figures);
   showFigures();
 }
 
 void FormulatorWindow::recalculateHops() {
   showHops();
+  model_.methods = shell_.Session().figure_methods;
   RecalculateHops(InputsOf(formulation()), shell_.Session().settings.ibu_preferences(),
-                  &model_.figures);
+                  model_.methods, &model_.figures);
   showFigures();
 }
 

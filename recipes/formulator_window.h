@@ -57,6 +57,8 @@ class FormulatorWindow : public tDialogWindow {
   bool CanClose() override;
   // The stored formulation this window shows (0 until it is saved): Open Log starts from it.
   int32_t RecipeNumber() const override { return model_.recipe_id; }
+  // Other methods for the figures: the malts and hops are recalculated by them.
+  void FigureMethodsChanged() override { recalculateMalts(); }
 
  protected:
   void windowActivated(bool active) override;

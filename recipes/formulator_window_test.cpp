@@ -16,11 +16,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "brewing/color.h"
 #include "brewing/formulation_model.h"
 #include "database/formulation_store.h"
 #include "database/lists.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
+#include "database/session.h"
 #include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
 #include "shell/status_dialog.h"
@@ -185,6 +187,61 @@ TEST_F(FormulatorWindowTest, PicksMaltsAndHopsComparesSavesAndReopens) {
   EXPECT_EQ(Lines("hops"), hop_lines);
   EXPECT_EQ(Text("origGrav"), gravity);
   EXPECT_EQ(Text("volume"), " 5.0");
+}
+
+// Other methods chosen: the open window works its figures out again by them and names them beside
+// the figures, and so does the style comparison, whose style colours follow the scale; the
+// program's own methods give back the program's own figures and labels.
+TEST_F(FormulatorWindowTest, OtherMethodsNameThemselvesBesideTheFiguresAndInTheComparison) {
+  OpenWindow(0);
+  QTest::keyClicks(Control<QWidget>("name"), "Black Ale");
+  pick_ = {"Chocolate Malt"};  // 350 L: one pound in 5 gallons is a colour sum of 70
+  Click("maltPick");
+  pick_ = {"Cascade"};
+  Click("hopPick");
+  EXPECT_EQ(Text("colorLabel"), "Color");
+  EXPECT_EQ(Text("ibuLabel"), "Hop IBUs");
+  EXPECT_EQ(Text("color"), " 70.0");
+  const QString table_ibus = Text("hopIbus");
+  const auto comparison = [&] {
+    QStringList captions;
+    dialogs_.answer = [&](QDialog& dialog) {
+      for (QLabel* label : dialog.findChildren<QLabel*>()) captions.push_back(label->text());
+      return Answer(dialog);
+    };
+    comparison_answer_ = QDialog::Rejected;
+    Click("save");
+    return captions;
+  };
+  const QStringList own = comparison();
+  EXPECT_TRUE(own.contains("IBUs") && own.contains("Color (srm)")) << own.join("|").toStdString();
+  const double style_min_srm = ValReal(comparison_["colorMin"].toStdString());
+
+  shell_.Session().figure_methods = {IbuMethod::kTinseth, ColorMethod::kMorey, ColorScale::kSrm};
+  window_->FigureMethodsChanged();
+  EXPECT_EQ(Text("colorLabel"), "Color (Morey SRM)");
+  EXPECT_EQ(Text("ibuLabel"), "Hop IBUs (Tinseth)");
+  EXPECT_EQ(Text("color").toStdString(), StrReal(MoreySrm(70), 5, 1));
+  EXPECT_NE(Text("hopIbus"), table_ibus);
+  const QStringList chosen = comparison();
+  EXPECT_TRUE(chosen.contains("IBUs (Tinseth)") && chosen.contains("Color (Morey SRM)"))
+      << chosen.join("|").toStdString();
+  EXPECT_EQ(comparison_["colorYours"], Text("color").trimmed());
+  EXPECT_EQ(comparison_["ibusYours"], Text("hopIbus").trimmed());
+
+  shell_.Session().figure_methods.scale = ColorScale::kEbc;
+  window_->FigureMethodsChanged();
+  EXPECT_EQ(Text("colorLabel"), "Color (Morey EBC)");
+  EXPECT_EQ(Text("color").toStdString(), StrReal(MoreySrm(70) * 1.97, 5, 1));
+  EXPECT_TRUE(comparison().contains("Color (Morey EBC)"));
+  EXPECT_NEAR(ValReal(comparison_["colorMin"].toStdString()), style_min_srm * 1.97, 0.06);
+
+  shell_.Session().figure_methods = FigureMethods();
+  window_->FigureMethodsChanged();
+  EXPECT_EQ(Text("colorLabel"), "Color");
+  EXPECT_EQ(Text("ibuLabel"), "Hop IBUs");
+  EXPECT_EQ(Text("color"), " 70.0");
+  EXPECT_EQ(Text("hopIbus"), table_ibus);
 }
 
 // A brewer saves the same formulation again and again, changes it in between, reopens it and

@@ -411,6 +411,7 @@ void RecipeWindow::print() {
     return;
   }
   RecipeReport report = RecipeReportOf(recipe);
+  report.ibu_method = shell_.Session().figure_methods.ibu;
   report.lines = lines();
   if (options.log_entries) report.log_entries = LogEntriesOfRecipe(recipe_id_);
   PrintRecipeReport(shell_.Printer().DeviceName(), report, options,

@@ -56,18 +56,18 @@ bool ShowStyleComparison(QWidget* parent, const StyleComparison& c) {
   grid->addWidget(Caption(QStringLiteral("Yours"), &dialog), 1, 2, Qt::AlignHCenter);
   grid->addWidget(Caption(QStringLiteral("Maximum"), &dialog), 1, 3, Qt::AlignHCenter);
   const struct {
-    const char* label;
+    std::string label;
     const std::string* figures;
     const char* name;  // of the figures: "og" gives "ogMin", "ogYours" and "ogMax"
   } rows[] = {{"OG", c.og, "og"},
               {"Alc %", c.alcohol, "alcohol"},
-              {"IBUs", c.ibus, "ibus"},
-              {"Color (srm)", c.color, "color"}};
+              {c.ibu_label, c.ibus, "ibus"},
+              {c.color_label, c.color, "color"}};
   const char* columns[] = {"Min", "Yours", "Max"};
   const char* meanings[] = {"minimum", "yours", "maximum"};
   int row = 2;
   for (const auto& r : rows) {
-    grid->addWidget(Caption(QString::fromLatin1(r.label), &dialog), row, 0);
+    grid->addWidget(Caption(QString::fromStdString(r.label), &dialog), row, 0);
     for (int column = 0; column < 3; ++column) {
       grid->addWidget(Figure(r.figures[column], QString::fromLatin1(r.name) + columns[column],
                              QString::fromLatin1(r.label) + ", " + meanings[column], &dialog),

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "brewing/figure_methods.h"
 #include "brewing/formulation_memo.h"
 #include "brewing/gravity.h"
 #include "brewing/units.h"
@@ -29,9 +30,10 @@ void PrintStatistics(const Formulation& f, ReportPages& pages) {
   }
   pages.Write("   Recipe Makes     : " + StrReal(ValReal(f.volume), 4, 1) + " " + f.unit);
   pages.Write("   Total Grain      : " + f.figures.total_malt);
-  pages.Write("   Color (srm)      :" + f.figures.color);
+  pages.Write("   " + FigureLineLabel(PrintedColorLabel(f.methods), 17, ":") + f.figures.color);
   pages.Write("   Efficiency       : " + f.efficiency + "%");
-  pages.Write("   Hop IBUs         : " + f.figures.hop_ibus);
+  pages.Write("   " + FigureLineLabel(IbuLabel("Hop IBUs", f.methods.ibu), 17, ": ") +
+              f.figures.hop_ibus);
   pages.Write("");
   pages.Count(9);
 }
@@ -65,7 +67,7 @@ bool PrintFormulatorReport(std::string_view device, const Formulation& f,
   if (options.statistics) PrintStatistics(f, pages);
   if (options.text) PrintLists(f, pages);
   if (options.log_entries && f.recipe_id != 0) {
-    PrintLogEntries(pages, LogEntriesOfRecipe(f.recipe_id));
+    PrintLogEntries(pages, LogEntriesOfRecipe(f.recipe_id), f.methods.ibu);
   }
   PrinterEnd();
   return true;

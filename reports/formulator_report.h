@@ -1,7 +1,9 @@
 // The recipe report of a formulated recipe, printed from the formulator window: the page header,
 // the statistics as the window shows them, the malt and hop lists with the notes, and, for a
 // stored recipe, its brewing log entries. The layout is the recipe report's (recipe_report.h):
-// the same header, options and log entries section; TABs print as two blanks here.
+// the same header, options and log entries section; TABs print as two blanks here. The colour and
+// bitterness lines, and the log entries' bitterness, name the formulation's methods when they are
+// not the defaults ("   Color (Morey SRM): 18.6", "   Hop IBUs (Tinseth): 23.4").
 #pragma once
 
 #include <functional>

@@ -89,6 +89,40 @@ TEST_F(FormulatorReportTest, AnUnsavedFormulationPrintsHeaderStatisticsAndLists)
   EXPECT_EQ(Print(f, {true, true, true}), want);
 }
 
+// With another method than the program's own, the colour and bitterness lines name it, so no
+// printed figure leaves open how it was made; the other lines keep their places.
+TEST_F(FormulatorReportTest, TheFiguresNameTheirMethods) {
+  struct Case {
+    const char* name;
+    FigureMethods methods;
+    const char* color_line;
+    const char* ibus_line;
+  } const kCases[] = {
+      {"Tinseth and Morey",
+       {IbuMethod::kTinseth, ColorMethod::kMorey, ColorScale::kSrm},
+       "   Color (Morey SRM):  3.2",
+       "   Hop IBUs (Tinseth): 17.3"},
+      {"Rager and Daniels in EBC",
+       {IbuMethod::kRager, ColorMethod::kDaniels, ColorScale::kEbc},
+       "   Color (Daniels EBC):  3.2",
+       "   Hop IBUs (Rager) : 17.3"},
+      {"the sum in EBC",
+       {IbuMethod::kTable, ColorMethod::kSum, ColorScale::kEbc},
+       "   Color (EBC)      :  3.2",
+       "   Hop IBUs         : 17.3"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Formulation f = Amber();
+    f.methods = c.methods;
+    const std::vector<std::string> lines = Print(f, {false, true, false});
+    ASSERT_EQ(lines.size(), 3u + 11u);
+    EXPECT_EQ(lines[10], c.color_line);
+    EXPECT_EQ(lines[11], "   Efficiency       : 75%");
+    EXPECT_EQ(lines[12], c.ibus_line);
+  }
+}
+
 TEST_F(FormulatorReportTest, TheChoicesSelectTheParts) {
   const Formulation f = Amber();
   EXPECT_EQ(Print(f, {false, false, false}), std::vector<std::string>{"not printed"});

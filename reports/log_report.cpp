@@ -27,7 +27,7 @@ int PrintLogReportHeader(std::string_view title, std::string_view gap,
 }
 
 bool PrintLogReport(const LogPrintRecords& records, const std::string& printed_at,
-                    std::string_view device) {
+                    std::string_view device, IbuMethod ibu_method) {
   if (!PrinterBegin(kJobLog, device, DocumentTitle("Log", records.recipe_name))) return false;
   PrinterSetMargins(3, 3, 10);
   PrinterSetTabText(Spaces(8));
@@ -48,7 +48,8 @@ bool PrintLogReport(const LogPrintRecords& records, const std::string& printed_a
       pages.Count(1);
     }
     if (records.hop_ibus > 0) {
-      pages.Write("   Hop IBUs         : " + StrReal(records.hop_ibus, 5, 1));
+      pages.Write("   " + FigureLineLabel(IbuLabel("Hop IBUs", ibu_method), 17, ": ") +
+                  StrReal(records.hop_ibus, 5, 1));
       pages.Count(1);
     }
     pages.Write("");

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "brewing/figure_methods.h"
 #include "database/tasting_store.h"
 
 namespace diduv {
@@ -21,9 +22,10 @@ int PrintLogReportHeader(std::string_view title, std::string_view gap,
 
 // Prints the log report of records on the printer named device (job "PLog", margins (3, 3, 10),
 // TABs as eight blanks). printed_at is the date and time for the header ("TodayText TimeText").
-// A log entry that was not found prints the header only. False, with nothing printed, when the
+// A log entry that was not found prints the header only. The bitterness line names ibu_method
+// when it is not the table ("   Hop IBUs (Tinseth): 23.4"). False, with nothing printed, when the
 // printer could not be opened (the print job has told the user).
 bool PrintLogReport(const LogPrintRecords& records, const std::string& printed_at,
-                    std::string_view device);
+                    std::string_view device, IbuMethod ibu_method = IbuMethod::kTable);
 
 }  // namespace diduv

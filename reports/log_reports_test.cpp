@@ -93,6 +93,18 @@ TEST(LogReportTest, LinesAsLaidOut) {
   }
 }
 
+TEST(LogReportTest, ABitternessMethodOtherThanTheTableIsNamed) {
+  for (const auto& [method, want] : {std::pair{IbuMethod::kTinseth, "   Hop IBUs (Tinseth):  24.5"},
+                                     std::pair{IbuMethod::kRager, "   Hop IBUs (Rager) :  24.5"}}) {
+    SCOPED_TRACE(want);
+    RecordingPrinter printer(TallPage());
+    ASSERT_TRUE(PrintLogReport(Records(), kPrintedAt, kRecorderName, method));
+    const std::vector<std::string> lines = printer.Lines();
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[8], want);
+  }
+}
+
 TEST(LogReportTest, SixtyNotesLinesBreakAfterTheFortyFifthWithAHeader) {
   RecordingPrinter printer(TallPage());
   LogPrintRecords r = Records();

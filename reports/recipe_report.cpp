@@ -80,7 +80,8 @@ bool BeginRecipeReport(std::string_view device, std::string_view name, int tab_b
   return true;
 }
 
-void PrintLogEntries(ReportPages& pages, const std::vector<RecipeLogEntry>& entries) {
+void PrintLogEntries(ReportPages& pages, const std::vector<RecipeLogEntry>& entries,
+                     IbuMethod ibu_method) {
   if (entries.empty()) return;
   pages.KeepTogether(kEntryRoom);
   pages.Write(Replicate('=', 33) + " Log Entries " + Replicate('=', 33));
@@ -95,7 +96,8 @@ void PrintLogEntries(ReportPages& pages, const std::vector<RecipeLogEntry>& entr
       pages.Count(1);
     }
     if (e.ibu > 0) {
-      pages.Write("   Hop IBUs         : " + StrReal(e.ibu, 4, 2));
+      pages.Write("   " + FigureLineLabel(IbuLabel("Hop IBUs", ibu_method), 17, ": ") +
+                  StrReal(e.ibu, 4, 2));
       pages.Count(1);
     }
     pages.Write("");
@@ -117,7 +119,7 @@ bool PrintRecipeReport(std::string_view device, const RecipeReport& report,
   if (options.text) {
     for (const std::string& line : report.lines) pages.TextLine(line);
   }
-  if (options.log_entries) PrintLogEntries(pages, report.log_entries);
+  if (options.log_entries) PrintLogEntries(pages, report.log_entries, report.ibu_method);
   PrinterEnd();
   return true;
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "brewing/figure_methods.h"
 #include "database/log_entries.h"
 #include "database/recipe_store.h"
 #include "reports/report_pages.h"
@@ -42,6 +43,8 @@ struct RecipeReport {
   int32_t age_weeks = 0;                    // TME_AGE_WK
   std::vector<std::string> lines;           // the text as the window's editor holds it now
   std::vector<RecipeLogEntry> log_entries;  // newest first; printed only when there are any
+  // The bitterness method the log entries' bitterness is named by (figure_methods.h).
+  IbuMethod ibu_method = IbuMethod::kTable;
 };
 
 // The report of a stored recipe: its fields and its stored text (the window replaces the lines with
@@ -73,8 +76,10 @@ std::string RecipeReportNameLine(std::string_view name);
 
 // Prints the log entries section on pages: nothing without entries; otherwise the banner and each
 // entry with its figures and notes, breaking the page (eject and header) before the banner or an
-// entry when fewer than 8 lines are left, and after any notes line that fills the page.
-void PrintLogEntries(ReportPages& pages, const std::vector<RecipeLogEntry>& entries);
+// entry when fewer than 8 lines are left, and after any notes line that fills the page. The
+// bitterness line names ibu_method when it is not the table ("   Hop IBUs (Tinseth): 12.50").
+void PrintLogEntries(ReportPages& pages, const std::vector<RecipeLogEntry>& entries,
+                     IbuMethod ibu_method);
 
 // Prints report on the printer named device as the document "PRecipe" with margins (3, 3, 10) and
 // TABs as 8 blanks: the header, then the statistics, the text and the log entries as options asks.

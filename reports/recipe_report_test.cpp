@@ -161,6 +161,22 @@ TEST_F(RecipeReportTest, LogEntriesWithTheirFiguresAndNotes) {
   EXPECT_EQ(Print(report, options), (std::vector<std::string>{Header(1), NameLine(), ""}));
 }
 
+TEST_F(RecipeReportTest, LogEntriesNameTheBitternessMethod) {
+  RecipeReport report = Pale();
+  RecipeLogEntry entry;
+  entry.started = "04/01/1995";
+  entry.ibu = 12.5;
+  report.log_entries = {entry};
+  report.ibu_method = IbuMethod::kTinseth;
+  PrintOptions options;
+  options.text = false;
+  options.statistics = false;
+  options.log_entries = true;
+  const std::vector<std::string> lines = Print(report, options);
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_EQ(lines[8], "   Hop IBUs (Tinseth): 12.50");
+}
+
 TEST_F(RecipeReportTest, EntryThatWouldNotFitStartsANewPage) {
   RecipeReport report = Pale();
   report.lines.assign(40, "x");  // counter 12 + 40 = 52: an entry needs 8 more

@@ -110,6 +110,9 @@ class ChildWindow {
   // The recipe a recipe or formulator window shows (ID_RCP, 0 for a recipe never saved), which
   // Open Log starts from and ShowRecipe finds; 0 for every other window.
   virtual int32_t RecipeNumber() const { return 0; }
+  // Called when the brewer has chosen other methods for the bitterness and colour figures (the
+  // session's figure_methods): the place to work the figures out again and name the methods.
+  virtual void FigureMethodsChanged() {}
 
  protected:
   // The window carries out command with handler while it is the active child (a later handler
@@ -121,6 +124,10 @@ class ChildWindow {
  private:
   std::map<int, std::function<void()>> command_handlers_;
 };
+
+// Tells every child window of the frame main (MainWidget(); none when it is null) that the
+// bitterness and colour methods were changed (ChildWindow::FigureMethodsChanged).
+void TellFigureMethodsChanged(QWidget* main);
 
 // Saves the current help context, sets another while it lives, and restores the saved one: what
 // every dialog does while it is open.
