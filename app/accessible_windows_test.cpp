@@ -336,6 +336,7 @@ class AccessibleWindowsTest : public MainWindowFixture {
     command(kCmStyleMaintenance);
     // The log's.
     command(kCmIbuPreferences);
+    command(kCmPreferences);
     OpenChild({kLogWindowKind, 0, log_});
     command(kCmHopIbuCalculator);
     command(kCmJudgeLog);
@@ -385,6 +386,7 @@ const std::vector<std::string> kEverything = {
     "Recipe Style Maintenance",
     "AHA Style Details",
     "Hop IBU Preferences",
+    "Preferences",
     "Log Entry-Irish Red Ale",
     "Hop IBU Calculator",
     "Recipe Tasting Notes",
