@@ -268,10 +268,42 @@ void FormulatorWindow::recalculateHops() {
   showFigures();
 }
 
-void FormulatorWindow::pickMalts() {
+namespace {
+
+// The malt table's lines as the malt selection lists them.
+std::vector<std::string> MaltLines() {
   std::vector<std::string> lines;
   for (const MaltEntry& malt : ListMalts()) {
     lines.push_back(MaltListLine(malt.name, malt.gravity, malt.lovibond, malt.mash));
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool FormulatorWindow::linesToPick(const EmptyPick& empty,
+                                   const std::function<std::vector<std::string>()>& lines_of,
+                                   std::vector<std::string>* lines) {
+  *lines = lines_of();
+  if (!lines->empty()) return true;
+  // A first start has no hops: they are added in their maintenance, which the brewer may open
+  // from here; the selection follows once it holds some.
+  const std::string maintenance = empty.maintenance;
+  if (MsgBox("There are no " + std::string(empty.what) + " to pick yet.\n\nYou add them in " +
+                 "Options, " + maintenance + ". Open " + maintenance + " now?",
+             empty.caption, {MsgButtons::kYesNo, MsgIcon::kQuestion}) != MsgAnswer::kYes) {
+    return false;
+  }
+  shell_.RunCommand(empty.command);
+  *lines = lines_of();
+  return !lines->empty();
+}
+
+void FormulatorWindow::pickMalts() {
+  std::vector<std::string> lines;
+  if (!linesToPick({"malts", "Pick Malts", "Malt Maintenance", kCmMaltMaintenance}, MaltLines,
+                   &lines)) {
+    return;
   }
   const auto picked = PickLines(shell_.MainWidget(), MaltSelectionSpec(), lines);
   if (!picked) return;
@@ -280,7 +312,12 @@ void FormulatorWindow::pickMalts() {
 }
 
 void FormulatorWindow::pickHops() {
-  const auto picked = PickLines(shell_.MainWidget(), HopSelectionSpec(), ReferenceHopLines());
+  std::vector<std::string> lines;
+  if (!linesToPick({"hops", "Pick Hops", "Hop Maintenance", kCmHopMaintenance}, ReferenceHopLines,
+                   &lines)) {
+    return;
+  }
+  const auto picked = PickLines(shell_.MainWidget(), HopSelectionSpec(), lines);
   if (!picked) return;
   PickHops(*picked, &model_.hops);
   recalculateHops();
