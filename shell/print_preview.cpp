@@ -4,7 +4,6 @@
 #include <QAbstractScrollArea>
 #include <QFontMetrics>
 #include <QGraphicsView>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -16,7 +15,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
@@ -26,6 +24,7 @@
 #include "base/msgbox.h"
 #include "controls/program_text.h"
 #include "shell/printer_device_qt.h"
+#include "shell/screen_fit.h"
 #include "shell/seams.h"
 
 namespace diduv {
@@ -241,14 +240,8 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, Curr
     previous_stop = w;
   }
 
-  // A page as tall as the screen allows, beside the window it previews.
-  QSize size(780, 960);
-  if (const QScreen* screen =
-          parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
-    const QRect room = screen->availableGeometry();
-    size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 9 / 10));
-  }
-  resize(size);
+  // A page as tall as the screen allows, over the window it previews.
+  FitOnScreen(this, QSize(780, 960), parent);
   view_->setFocus();
   view_->updatePreview();
   view_->fitToWidth();
