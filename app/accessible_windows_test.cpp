@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -20,9 +22,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPrintDialog>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
@@ -464,6 +470,132 @@ TEST_F(AccessibleWindowsTest, TheFramesKeysStayTheFramesAndAltThenTOpensTheTools
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), focus);
     w_->DispatchCommand(kCmCloseAll);
+  }
+}
+
+// The faults of a window on a HiDPI screen: the window larger than the screen's free area (or
+// a document window than the document area), a control given less room than its text needs, a
+// control cut off by the edge of its window.
+std::vector<std::string> SizeFaults(QWidget* root, const QRect& room) {
+  std::vector<std::string> faults;
+  const auto fault = [&](const QString& text) { faults.push_back(text.toStdString()); };
+  const auto size = [](const QSize& s) {
+    return QString("%1 x %2").arg(s.width()).arg(s.height());
+  };
+  QWidget* window = root->isWindow() ? root : root->parentWidget();  // a document window's frame
+  const QRect place = root->isWindow()
+                          ? window->frameGeometry()
+                          : QRect(window->mapTo(window->window(), QPoint(0, 0)), window->size());
+  if (!room.contains(place)) {
+    fault("the window (" + size(place.size()) + ") does not fit its room (" + size(room.size()) +
+          ")");
+  }
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    const bool control =
+        qobject_cast<QLabel*>(w) != nullptr || qobject_cast<QAbstractButton*>(w) != nullptr ||
+        qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QComboBox*>(w) != nullptr;
+    if (!control || qobject_cast<QComboBox*>(w->parentWidget()) != nullptr) continue;
+    const QSize needs = w->minimumSizeHint();
+    if (w->width() < needs.width() || w->height() < needs.height()) {
+      fault(Describe(w) + " has " + size(w->size()) + ", needs " + size(needs));
+    }
+    // Inside a window that does not scroll, all of it is in the window.
+    bool scrolls = false;
+    for (QWidget* p = w->parentWidget(); p != nullptr && p != root->window();
+         p = p->parentWidget()) {
+      scrolls = scrolls || qobject_cast<QAbstractScrollArea*>(p) != nullptr;
+    }
+    const QRect at(w->mapTo(root, QPoint(0, 0)), w->size());
+    if (!scrolls && !root->rect().contains(at)) fault(Describe(w) + " is cut off by the window");
+  }
+  return faults;
+}
+
+// The screens of a 4K laptop at twice the scale and of a full HD screen at one and a half, as
+// offscreen platform configurations.
+struct ScaledScreen {
+  const char* scale;
+  int width;
+  int height;
+};
+constexpr ScaledScreen kScaledScreens[] = {{"1.5", 1920, 1080}, {"2", 3840, 2160}};
+
+// Every window and dialog at the scale of QT_SCALE_FACTOR fits the screen and clips nothing. The
+// test runs itself once per screen with the scale set before Qt starts (DIDUV_SCALED_PASS); a
+// run with DIDUV_SCREENSHOT_DIR set leaves a picture of each window there (under Xvfb, with
+// DIDUV_DARK_PALETTE set, on a dark desktop).
+TEST_F(AccessibleWindowsTest, OnHiDpiScreensEveryWindowFitsTheScreenAndNothingIsClipped) {
+  if (!qEnvironmentVariableIsSet("DIDUV_SCALED_PASS")) {
+    for (const ScaledScreen& screen : kScaledScreens) {
+      SCOPED_TRACE(screen.scale);
+      TempDir dir;
+      const QString config = dir.path() + "/screen.json";
+      QFile file(config);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(QString(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, )"
+                         R"("height": %2, "logicalDpi": 96, "dpr": 1}]})")
+                     .arg(screen.width)
+                     .arg(screen.height)
+                     .toUtf8());
+      file.close();
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("DIDUV_SCALED_PASS", "1");
+      env.insert("QT_SCALE_FACTOR", screen.scale);
+      env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+      QProcess run;
+      run.setProcessEnvironment(env);
+      run.setProcessChannelMode(QProcess::MergedChannels);
+      run.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=AccessibleWindowsTest.OnHiDpiScreens*"});
+      ASSERT_TRUE(run.waitForFinished(60000));
+      const QString out = QString::fromUtf8(run.readAll());
+      EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
+      EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    }
+    return;
+  }
+  if (qEnvironmentVariableIsSet("DIDUV_DARK_PALETTE")) {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3d));
+    dark.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
+    dark.setColor(QPalette::Highlight, QColor(0x26, 0x4f, 0x78));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3d));
+    dark.setColor(QPalette::ToolTipText, QColor(0xe6, 0xe6, 0xe6));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    QApplication::setPalette(dark);
+  }
+  const QString shots = qEnvironmentVariable("DIDUV_SCREENSHOT_DIR");
+  std::map<std::string, std::vector<std::string>> faults;
+  int shot = 0;
+  look_ = [&](QWidget* root, const QString& title) {
+    QApplication::processEvents();
+    const QRect screen = root->screen()->availableGeometry();
+    const QRect room =
+        root->isWindow() ? screen
+                         : QRect(QPoint(0, 0), w_->documentArea()->viewport()->size())
+                               .translated(w_->documentArea()->viewport()->mapTo(w_, QPoint(0, 0)));
+    for (const std::string& f : SizeFaults(root, room)) faults[title.toStdString()].push_back(f);
+    if (!shots.isEmpty()) {
+      QWidget* picture = root->isWindow() ? root : root->window();
+      picture->grab().save(QString("%1/%2 %3.png")
+                               .arg(shots)
+                               .arg(++shot, 2, 10, QChar('0'))
+                               .arg(QString(title).replace('/', '-')));
+    }
+  };
+  Look(w_, w_->windowTitle());
+  OpenEverything();
+  for (const auto& [title, list] : faults) {
+    for (const std::string& f : list) ADD_FAILURE() << title << ": " << f;
   }
 }
 

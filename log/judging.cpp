@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,7 +83,7 @@ bool RunTastingNotes(QWidget* parent, std::string* notes) {
   auto* edit = new ClipboardEdit(&dialog);
   edit->setObjectName(QStringLiteral("notes"));
   edit->setCapacity(static_cast<int>(kTastingNotesCapacity));
-  edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  SetFixedPitch(edit);
   edit->setFocusCaret(ClipboardEdit::FocusCaret::kStartOfText);
   edit->setTabChangesFocus(true);
   edit->setToolTip(QStringLiteral("What the judge noted about the beer"));

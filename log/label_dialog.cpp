@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
@@ -40,8 +39,8 @@ void PrintBeerLabels(ShellServices& shell, QWidget* parent, int32_t id_log, int3
   auto* text = new ClipboardEdit(&dialog);
   text->setObjectName(QStringLiteral("text"));
   text->setCapacity(kLabelTextCapacity);
-  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  text->setFont(fixed);
+  SetFixedPitch(text);
+  const QFont fixed = text->font();
   text->setTabChangesFocus(true);
   text->setFocusCaret(ClipboardEdit::FocusCaret::kStartOfText);
   text->setToolTip(QStringLiteral("The label: four lines of at most 34 characters"));

@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -332,7 +331,7 @@ bool EditFormulatorNotes(QWidget* parent, const EditCommandTargets& targets, std
   auto* edit = new ClipboardEdit(&dialog);
   edit->setObjectName(QStringLiteral("notes"));
   edit->setAccessibleName(QStringLiteral("Notes"));
-  edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  SetFixedPitch(edit);
   edit->setCapacity(kFormulatorNotesCapacity);
   edit->setFocusCaret(ClipboardEdit::FocusCaret::kStartOfText);
   // As in a dialog: Tab goes on to the buttons; Enter makes a new line.
