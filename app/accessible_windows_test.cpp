@@ -563,6 +563,11 @@ TEST_F(AccessibleWindowsTest, OnHiDpiScreensEveryWindowFitsTheScreenAndNothingIs
     dark.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a));
     dark.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
     dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3d));
+    dark.setColor(QPalette::Light, QColor(0x50, 0x50, 0x54));
+    dark.setColor(QPalette::Midlight, QColor(0x44, 0x44, 0x48));
+    dark.setColor(QPalette::Mid, QColor(0x26, 0x26, 0x28));
+    dark.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
+    dark.setColor(QPalette::Shadow, QColor(0x0c, 0x0c, 0x0c));
     dark.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
     dark.setColor(QPalette::Highlight, QColor(0x26, 0x4f, 0x78));
     dark.setColor(QPalette::HighlightedText, Qt::white);

@@ -253,6 +253,8 @@ void ZivuMainWindow::SetupWindow() {
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->lower();
+  // The document area's ground in the desktop's own dark shade (Qt's is a fixed gray).
+  mdi_->setBackground(palette().brush(QPalette::Dark));
   connect(mdi_, &QMdiArea::subWindowActivated, this, &ZivuMainWindow::subWindowActivated);
   LayoutFrame();
 
@@ -642,6 +644,13 @@ void ZivuMainWindow::arrangeIcons() {
     if (x > 0 && x + size.width() > mdi_->viewport()->width()) x = 0;
     window->move(x, bottom - size.height());
     x += size.width();
+  }
+}
+
+void ZivuMainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && mdi_ != nullptr) {
+    mdi_->setBackground(palette().brush(QPalette::Dark));
   }
 }
 
