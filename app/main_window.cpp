@@ -293,6 +293,7 @@ void ZivuMainWindow::ShowAbout() {
   Ui::AboutDialog ui;
   ui.setupUi(&dialog);
   ui.icon->setPixmap(QPixmap(QStringLiteral(":/icons/100.png")));
+  ui.icon->setAccessibleName(QStringLiteral("The program's icon, a mug of beer"));
   connect(ui.ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   RunModal(dialog);
 }
