@@ -571,6 +571,8 @@ TEST_F(AccessibleWindowsTest, OnHiDpiScreensEveryWindowFitsTheScreenAndNothingIs
     dark.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
     dark.setColor(QPalette::Highlight, QColor(0x26, 0x4f, 0x78));
     dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Link, QColor(0x6c, 0xb6, 0xff));
+    dark.setColor(QPalette::LinkVisited, QColor(0xc0, 0x9c, 0xff));
     dark.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3d));
     dark.setColor(QPalette::ToolTipText, QColor(0xe6, 0xe6, 0xe6));
     dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
