@@ -3,7 +3,8 @@
 // on a data directory with a recipe, a formulated recipe, a hop, a log entry and a tasting; then,
 // through Qt's accessibility interface, every control that takes the focus must have a name a
 // screen reader speaks (a closed list, whose name on this desktop is its current entry, its label
-// too), and the Tab key must visit every one of them, row by row, left to right.
+// too), the Tab key must visit every one of them, row by row, left to right, and no two may share
+// a mnemonic.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -162,6 +163,22 @@ std::vector<std::string> Faults(QWidget* root) {
         labelled = labelled || !label->text(QAccessible::Name).trimmed().isEmpty();
       }
       if (!labelled) fault(Describe(spoken) + " has no label");
+    }
+  }
+  // Each mnemonic leads to one control.
+  std::map<QKeySequence, QWidget*> mnemonics;
+  for (QWidget* w : order) {
+    if (!w->isVisible() || w->window() != window) continue;
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->buddy() != nullptr) {
+      text = label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      text = button->text();
+    }
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    if (key.isEmpty()) continue;
+    if (auto [at, added] = mnemonics.emplace(key, w); !added) {
+      fault(Describe(w) + " and " + Describe(at->second) + " share " + key.toString());
     }
   }
   if (inputs.size() < 2) return faults;

@@ -310,10 +310,10 @@ bool EditHopDetails(QWidget* parent, HopDetails* details) {
                                            "hop's value in the hop list"));
   auto* minutes = NumberField(&dialog, "minutes", {0, 0, 99, true}, 2, details->minutes,
                               QStringLiteral("Boil time in minutes, 0 to 99"));
-  form->addRow(QStringLiteral("&Amount"), amount);
+  form->addRow(QStringLiteral("A&mount"), amount);
   form->addRow(QStringLiteral("&Unit"), unit);
   form->addRow(QStringLiteral("Name"), name);
-  form->addRow(QStringLiteral("A&A%"), alpha);
+  form->addRow(QStringLiteral("&AA%"), alpha);
   form->addRow(QStringLiteral("&Time boil"), minutes);
   form->addRow(OkCancelHelpButtons(dialog, nullptr));
   if (RunModal(dialog) != QDialog::Accepted) return false;
