@@ -1,6 +1,7 @@
 // The dialogs of the formulator window and their list drawing (see formulator_dialogs.h).
 #include "recipes/formulator_dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetricsF>
@@ -125,6 +126,15 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   text_option.setWrapMode(QTextOption::NoWrap);
   text_option.setTabArray(stops_);
   painter->drawText(QRectF(opt.rect.adjusted(3, 0, -3, 0)), index.data().toString(), text_option);
+  // The line the keyboard is on shows it, selected or not.
+  if ((opt.state & QStyle::State_HasFocus) != 0) {
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(opt);
+    focus.backgroundColor = background;
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+  }
   painter->restore();
 }
 

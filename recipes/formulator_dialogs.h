@@ -45,7 +45,7 @@ void MuteLine(QListWidgetItem* item, const QString& why);
 
 // Draws a list line with its TABs at the given stops, in the colours of the desktop's palette (a
 // dark one too): the base and its text, the highlight for the selected line, the muted text of a
-// disabled control for a muted line.
+// disabled control for a muted line; the line the keyboard is on with the style's focus frame.
 class TabStopDelegate : public QStyledItemDelegate {
  public:
   explicit TabStopDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}

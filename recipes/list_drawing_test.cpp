@@ -6,8 +6,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPalette>
+#include <QTest>
 #include <map>
 #include <string>
 
@@ -112,6 +114,19 @@ TEST(ListDrawingTest, LinesAreDrawnInTheDesktopsPaletteADarkOneTooAndSpokenByCol
   }
   styles.hidePopup();
   EXPECT_EQ(styles.itemData(0, Qt::AccessibleTextRole).toString(), "Irish Red, 1.044-1.052");
+
+  // The line the keyboard is on shows it: the same line drawn with and without the focus.
+  malts.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&malts));
+  malts.setFocus(Qt::TabFocusReason);
+  malts.setAttribute(Qt::WA_KeyboardFocusChange);  // as after a key press: the style shows focus
+  malts.setCurrentRow(0, QItemSelectionModel::NoUpdate);
+  QApplication::processEvents();
+  const QRect first = malts.visualItemRect(malts.item(0));
+  const QImage focused = malts.viewport()->grab(first).toImage();
+  malts.setCurrentRow(2, QItemSelectionModel::NoUpdate);
+  QApplication::processEvents();
+  EXPECT_NE(malts.viewport()->grab(first).toImage(), focused);
 
   // The muted line says why, to the eye and to a screen reader.
   EXPECT_EQ(malts.item(2)->toolTip(), "not in the malt table");
