@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -215,10 +216,17 @@ class BrewingDayTest : public testing::DatabaseTest {
       return QDialog::Accepted;
     }
     if (title.endsWith("Selection")) {
-      if (auto* list = dialog.findChild<QListWidget*>()) {
-        for (int row = 0; row < list->count(); ++row) {
-          const QString name = list->item(row)->text().section('\t', 0, 0).trimmed();
-          if (pick_.contains(name)) list->item(row)->setSelected(true);
+      if (auto* list = dialog.findChild<QListView*>()) {
+        QAbstractItemModel* model = list->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+          const QModelIndex index = model->index(row, 0);
+          const QString name = index.data().toString().section('\t', 0, 0).trimmed();
+          if (!pick_.contains(name)) continue;
+          if (list->selectionMode() == QAbstractItemView::SingleSelection) {
+            list->setCurrentIndex(index);
+          } else {
+            list->selectionModel()->select(index, QItemSelectionModel::Select);
+          }
         }
       }
       return QDialog::Accepted;

@@ -160,7 +160,7 @@ int PrintLabels(const Request& request, std::string_view device, std::ostream& e
   const int count = request.count ? std::stoi(*request.count)
                                   : ProposeLabels(records.batch_quantity, records.batch_unit).count;
   const SplitLabel label = SplitLabelText(LabelText(DefaultLabelLines(records)));
-  return PrintLabelSheet(label.lines, count, device) ? 0 : 1;
+  return PrintLabelSheet(label.lines, count, device, records.recipe_name) ? 0 : 1;
 }
 
 const std::vector<ReportKind>& ReportKinds() {

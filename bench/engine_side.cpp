@@ -152,8 +152,10 @@ class EngineSide : public Side {
     const int32_t split = pre_dir.empty() ? plan.size : plan.durable_first_id();
     AppendRange(1, split, &error);
     if (error.empty()) {
+      ConvertOnlyFields(IndexKeyFields(kRecipeArea));
       Index_On(IdKeyMaker(width), dir + std::string(kRecipeIdIndex.built_as));
       Index_On(RecipeNameKey, dir + std::string(kRecipeNameIndex.built_as));
+      ConvertAllFields();
       error = TakeError();
     }
     const std::string closing = CloseTable();
@@ -314,8 +316,11 @@ class EngineSide : public Side {
     out.error = OpenTable(master, width, false);
     if (!out.error.empty()) return out;
     Stopwatch clock;
+    // As the program rebuilds an index (OpenDatabase): only the keys' fields converted.
+    ConvertOnlyFields(IndexKeyFields(kRecipeArea));
     Index_On(IdKeyMaker(width), dir + std::string(kRecipeIdIndex.built_as));
     Index_On(RecipeNameKey, dir + std::string(kRecipeNameIndex.built_as));
+    ConvertAllFields();
     out.seconds = clock.Seconds();
     out.check = RecCount();
     out.error = TakeError();
@@ -370,7 +375,10 @@ class EngineSide : public Side {
     if (out.error.empty()) out.error = OpenTable(dir, width, true);
     if (!out.error.empty()) return out;
     Stopwatch clock;
+    // As the program packs (PackDatabase): the indexes rebuilt from their keys' fields alone.
+    ConvertOnlyFields(IndexKeyFields(kRecipeArea));
     Pack();
+    ConvertAllFields();
     out.check = RecCount();
     USE("");
     out.seconds = clock.Seconds();

@@ -19,7 +19,10 @@
 // The recipes are those of the storage benchmark (bench/recipe_data.h). Both sides must import
 // the same number of recipes and export byte-identical files, or the run reports an error.
 //
-//   exchange_bench [--side=ours|sqlite] [SIZE ...]        (default: both sides, 10000 100000)
+//   exchange_bench [--side=ours|sqlite] [--json=FILE] [SIZE ...]
+//                                          (default: both sides, 10000 100000)
+//
+// --json=FILE also writes the rows as JSON (for scripts/bench.sh's table).
 //
 // --side runs one side only (for profiling it); the sides are then not compared.
 #include <fcntl.h>
@@ -280,7 +283,22 @@ std::string Bytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The rows for --json=FILE, one JSON object each.
+std::vector<std::string>& JsonRows() {
+  static std::vector<std::string> rows;
+  return rows;
+}
+
 void Row(const char* what, int32_t size, const Figure& ours, const Figure& theirs) {
+  char json[512];
+  std::snprintf(json, sizeof json,
+                "{\"key\": \"zxf_%s\", \"size\": %d, \"ours\": %.6f, \"peer\": %.6f, "
+                "\"ours_peak_mib\": %.1f, \"peer_peak_mib\": %.1f, \"error\": %s}",
+                what[0] == 'I' ? "import" : "export", size - 1, ours.seconds, theirs.seconds,
+                static_cast<double>(ours.peak_kib) / 1024.0,
+                static_cast<double>(theirs.peak_kib) / 1024.0,
+                ours.error.empty() && theirs.error.empty() ? "false" : "true");
+  JsonRows().push_back(json);
   std::printf("| %s %d | %.3f s | %.3f s | %.2f | %llu / %llu |%s%s\n", what, size - 1,
               ours.seconds, theirs.seconds, ours.seconds / theirs.seconds,
               static_cast<unsigned long long>(ours.peak_kib / 1024),
@@ -358,9 +376,12 @@ int main(int argc, char** argv) {
   diduv::DatabaseSession session;  // the state of the program's database side
   diduv::InstallSession(&session);
   std::vector<int32_t> sizes;
+  std::string json_path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.rfind("--side=", 0) == 0) {
+    if (arg.rfind("--json=", 0) == 0) {
+      json_path = arg.substr(7);
+    } else if (arg.rfind("--side=", 0) == 0) {
       diduv::bench::OnlySide() = arg.substr(7);
     } else {
       sizes.push_back(std::atoi(argv[i]) + 1);
@@ -373,5 +394,13 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (int32_t size : sizes) failures += diduv::bench::Run(size);
   diduv::bench::RemoveScratchRoot();
+  if (!json_path.empty()) {
+    std::ofstream out(json_path);
+    out << "{\"rows\": [\n";
+    const std::vector<std::string>& rows = diduv::bench::JsonRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      out << "  " << rows[i] << (i + 1 < rows.size() ? ",\n" : "\n");
+    out << "], \"failures\": " << failures << "}\n";
+  }
   return failures == 0 ? 0 : 1;
 }

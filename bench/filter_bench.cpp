@@ -188,16 +188,19 @@ int Main(int argc, char** argv) {
       return 1;
     }
   }
-  const int iterations = size <= 1000 ? 20 : 5;
+  // Rounds of one run a side, the sides taking turns; the report takes each side's median.
+  const int rounds = size <= 1000 ? 20 : 5;
   const std::string n = std::to_string(size);
-  benchmark::RegisterBenchmark(("filter_word/ours/" + n).c_str(), Run, &OursFilter)
-      ->UseManualTime()
-      ->Iterations(iterations)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(("filter_word/sqlite/" + n).c_str(), Run, &SqliteFilter)
-      ->UseManualTime()
-      ->Iterations(iterations)
-      ->Unit(benchmark::kMillisecond);
+  for (int round = 0; round < rounds; ++round) {
+    benchmark::RegisterBenchmark(("filter_word/ours/" + n).c_str(), Run, &OursFilter)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("filter_word/sqlite/" + n).c_str(), Run, &SqliteFilter)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   RemoveScratchRoot();

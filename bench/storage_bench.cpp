@@ -1,11 +1,13 @@
 // The storage benchmark: the brewer's workloads on the recipe table, by our engine and by SQLite,
 // at one table size per process (--size=N), so that the peak memory of a process belongs to one
-// size. The master tables of both sides are built first (untimed); then every workload runs on
-// each side in turn, timed by the workload itself (manual time). The two sides must agree on every
-// workload's check value, or the second one is reported as an error.
+// size. The master tables of both sides are built first (untimed); then every workload runs in
+// rounds, one run a side in turn (ours, SQLite, ours, ...), timed by the workload itself (manual
+// time); the report takes the median of each side's runs. The two sides must agree on every
+// workload's check value, or the later one is reported as an error.
 //
 // Counters of each run: ops (the operations timed, for a time per operation), peak_mib (the peak
-// resident set while the workload ran, the high-water mark reset before it), and for the bulk
+// resident set while the workload ran, the high-water mark reset before it), base_mib (the
+// resident set just before it, what the process held already), and for the bulk
 // append and the pack the sizes of the table's files afterwards. The peak of the whole process
 // is printed last, on standard error.
 //
@@ -164,9 +166,9 @@ const Workload kWorkloads[] = {
      nullptr, [](const Plan& p) { return int64_t{p.size}; }},
 };
 
-// Enough repetitions for a steady figure, few enough to keep the whole set within minutes.
+// Enough rounds for a steady figure, few enough to keep the whole set within minutes.
 int IterationsFor(Cost cost, int32_t size) {
-  if (size > kFullSetLimit) return 1;
+  if (size > kFullSetLimit) return 3;  // three rounds a side: one run of a side moves with the load
   if (cost == Cost::kDurable) return 3;
   if (size <= 1000) return 10;
   switch (cost) {
@@ -184,6 +186,9 @@ void RunWorkload(benchmark::State& state, const Workload* w, size_t s) {
   Side& side = *c.sides[s];
   malloc_trim(0);
   NotePeakAndReset();
+  // What the process held before the workload (libraries, the plan), so that the report can tell
+  // the engine's own share of the peak.
+  const uint64_t base_kib = CurrentMemoryKib();
   int64_t check = 0;
   for (auto _ : state) {
     // The workloads that read the master table start from it in the system's cache, on both
@@ -204,6 +209,7 @@ void RunWorkload(benchmark::State& state, const Workload* w, size_t s) {
     check = out.check;
   }
   state.counters["peak_mib"] = static_cast<double>(PeakMemoryKib()) / 1024.0;
+  state.counters["base_mib"] = static_cast<double>(base_kib) / 1024.0;
   state.counters["ops"] = static_cast<double>(w->ops(c.plan));
   std::string problem;
   if (w->expected != nullptr && check != w->expected(c.plan)) {
@@ -270,15 +276,19 @@ int Main(int argc, char** argv) {
     c.pre_masters.push_back(pre);
   }
 
+  // Each workload runs in rounds, the sides taking turns (ours, SQLite, ours, ...), so that a
+  // change in what the machine does meanwhile falls on both; the report takes each side's median.
   for (const Workload& w : kWorkloads) {
     if (!full_set && !w.engine_only) continue;
-    for (size_t s = 0; s < c.sides.size(); ++s) {
-      const std::string name =
-          std::string(w.key) + "/" + c.sides[s]->name() + "/" + std::to_string(size);
-      benchmark::RegisterBenchmark(name.c_str(), RunWorkload, &w, s)
-          ->UseManualTime()
-          ->Iterations(IterationsFor(w.cost, size))
-          ->Unit(benchmark::kMillisecond);
+    for (int round = 0; round < IterationsFor(w.cost, size); ++round) {
+      for (size_t s = 0; s < c.sides.size(); ++s) {
+        const std::string name =
+            std::string(w.key) + "/" + c.sides[s]->name() + "/" + std::to_string(size);
+        benchmark::RegisterBenchmark(name.c_str(), RunWorkload, &w, s)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+      }
     }
   }
   benchmark::RunSpecifiedBenchmarks();

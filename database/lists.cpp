@@ -2,6 +2,8 @@
 #include "database/lists.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "database/records.h"
@@ -31,6 +33,92 @@ std::string FixedWidth(std::string_view text, size_t width) {
 // The start-date key of a log line: the DateKey of its first 10 characters.
 std::string LineDateKey(std::string_view line) {
   return FixedWidth(DateKey(FixedWidth(line.substr(0, std::min<size_t>(line.size(), 10)), 10)), 8);
+}
+
+// The sort below looks at eight bytes of a text at a time: the bytes from depth on as one
+// big-endian number (zero past the end) and how many of the eight the text has. Two texts that
+// agree before depth compare as their (word, count) pairs do, and agree beyond depth + 8 only
+// when both counts are 8.
+struct Chunk {
+  uint64_t word = 0;
+  uint8_t count = 0;
+  bool operator==(const Chunk&) const = default;
+  bool operator<(const Chunk& o) const { return word != o.word ? word < o.word : count < o.count; }
+};
+
+inline Chunk ChunkAt(const std::string* text, size_t depth) {
+  Chunk c;
+  if (depth >= text->size()) return c;
+  const size_t n = std::min<size_t>(8, text->size() - depth);
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, text->data() + depth, n);
+  c.word = __builtin_bswap64(bytes);  // the first byte the most significant
+  c.count = static_cast<uint8_t>(n);
+  return c;
+}
+
+// Sorts texts[lo, hi), which agree in their first depth bytes, in byte order (std::string's <) by
+// multikey quicksort on eight bytes at a time: three-way partitions, so that texts sharing a long
+// beginning (the lines of one category) are not compared again and again over it. chunks[i] is
+// the chunk at depth of texts[i] on entry: made once per level, and kept with its text as the
+// partitions move them.
+void MultikeyQuicksort(std::string** texts, Chunk* chunks, size_t lo, size_t hi, size_t depth) {
+  while (hi - lo > 1) {
+    if (hi - lo <= 12) {
+      for (size_t i = lo + 1; i < hi; ++i) {
+        for (size_t j = i; j > lo; --j) {
+          const std::string_view a = std::string_view(*texts[j - 1]).substr(depth);
+          const std::string_view b = std::string_view(*texts[j]).substr(depth);
+          if (!(b < a)) break;
+          std::swap(texts[j - 1], texts[j]);
+        }
+      }
+      return;
+    }
+    // The pivot: the median of the first, middle and last.
+    const Chunk& a = chunks[lo];
+    const Chunk& b = chunks[lo + (hi - lo) / 2];
+    const Chunk& c = chunks[hi - 1];
+    const Chunk pivot = a < b ? (b < c ? b : (a < c ? c : a)) : (a < c ? a : (b < c ? c : b));
+    // [lo, lt) below the pivot, [lt, i) equal, [gt, hi) above.
+    size_t lt = lo, i = lo, gt = hi;
+    while (i < gt) {
+      if (chunks[i] < pivot) {
+        std::swap(texts[lt], texts[i]);
+        std::swap(chunks[lt++], chunks[i++]);
+      } else if (pivot < chunks[i]) {
+        --gt;
+        std::swap(texts[i], texts[gt]);
+        std::swap(chunks[i], chunks[gt]);
+      } else {
+        ++i;
+      }
+    }
+    MultikeyQuicksort(texts, chunks, lo, lt, depth);
+    MultikeyQuicksort(texts, chunks, gt, hi, depth);
+    if (pivot.count < 8) return;  // the equal texts end here: they are equal
+    lo = lt;
+    hi = gt;
+    depth += 8;
+    if (hi - lo > 12) {
+      for (size_t k = lo; k < hi; ++k) chunks[k] = ChunkAt(texts[k], depth);
+    }
+  }
+}
+
+// Sorts texts in byte order and drops the duplicates.
+void SortUnique(std::vector<std::string>* texts) {
+  std::vector<std::string*> order(texts->size());
+  for (size_t i = 0; i < texts->size(); ++i) order[i] = &(*texts)[i];
+  std::vector<Chunk> chunks(order.size());
+  for (size_t i = 0; i < order.size(); ++i) chunks[i] = ChunkAt(order[i], 0);
+  MultikeyQuicksort(order.data(), chunks.data(), 0, order.size(), 0);
+  std::vector<std::string> sorted;
+  sorted.reserve(texts->size());
+  for (std::string* text : order) {
+    if (sorted.empty() || sorted.back() != *text) sorted.push_back(std::move(*text));
+  }
+  texts->swap(sorted);
 }
 
 template <typename Vector>
@@ -79,8 +167,7 @@ bool SortedTextList::Add(std::string_view text) {
 void SortedTextList::AddAll(std::vector<std::string> texts) {
   texts.insert(texts.end(), std::make_move_iterator(items_.begin()),
                std::make_move_iterator(items_.end()));
-  std::sort(texts.begin(), texts.end());
-  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  SortUnique(&texts);
   items_ = std::move(texts);
 }
 
@@ -208,13 +295,30 @@ void DisposeLists() {
 
 // --- Lines, flags and builders ---
 
-std::string RecipeLine() {
-  const RecipeRecord& recipe = Recipe();
+namespace {
+
+// The recipe line of recipe, by category or by name.
+std::string RecipeLineOf(const RecipeRecord& recipe, bool by_category) {
+  // The name without its trailing blanks and zero bytes (TrimTrailing), put straight into the one
+  // string of the line.
+  std::string_view name = recipe.NAM_RCP;
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
+  const size_t head = by_category ? 26 : 0;
   std::string line;
-  if (SortOrder() == 'C') line = FixedWidth(recipe.CAT_RCP, 25) + "\t";
-  line += TrimTrailing(recipe.NAM_RCP);
-  return Cut(std::move(line), kRecipeLineLength);
+  line.reserve(std::min(head + name.size(), kRecipeLineLength));
+  if (by_category) {
+    const std::string_view category = std::string_view(recipe.CAT_RCP).substr(0, 25);
+    line.append(category);
+    line.append(25 - category.size(), ' ');
+    line.push_back('\t');
+  }
+  line.append(name.substr(0, kRecipeLineLength - head));
+  return line;
 }
+
+}  // namespace
+
+std::string RecipeLine() { return RecipeLineOf(Recipe(), SortOrder() == 'C'); }
 
 void SetContinueFlag(bool go_on) { CurrentSession().go_on = go_on; }
 
@@ -254,8 +358,11 @@ void BuildRecipeList() {
   // list for every recipe.
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(std::max(RecCount(), 0)));
+  // The buffer and the sort order stay the same through the walk.
+  const RecipeRecord& recipe = Recipe();
+  const bool by_category = SortOrder() == 'C';
   while (ContinueFlag() && !dEOF() && ErrorCode() == 0) {
-    lines.push_back(RecipeLine());
+    lines.push_back(RecipeLineOf(recipe, by_category));
     SKIP(1);
   }
   RecipeList().AddAll(std::move(lines));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "database/records.h"
 #include "database/screen_seams.h"
 #include "database/settings.h"
@@ -39,6 +41,31 @@ TEST(SortedTextListTest, ByteOrderWithoutDuplicates) {
   EXPECT_TRUE(list.Remove("Ale"));
   EXPECT_FALSE(list.Remove("Ale"));
   EXPECT_EQ(list.size(), 4u);
+}
+
+// AddAll sorts a whole list at once: the same byte order and duplicates as adding one by one,
+// also over long shared beginnings, texts that begin others, bytes from 0x80 on and zero bytes.
+TEST(SortedTextListTest, AddAllGivesByteOrderWithoutDuplicates) {
+  std::vector<std::string> texts = {"", "", "a", std::string("a\0", 2), "ab", "\xff", "\x80"};
+  const std::string category = "English Pale Ale         \t";
+  uint32_t seed = 7;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    std::string name(1 + (seed >> 16) % 6, 'a');
+    for (char& c : name) {
+      seed = seed * 1103515245u + 12345u;
+      c = "aAb\x82\t "[(seed >> 16) % 6];
+    }
+    texts.push_back((i % 3 == 0 ? "" : category) + name);
+  }
+  std::vector<std::string> expected = texts;
+  std::sort(expected.begin(), expected.end());
+  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+
+  SortedTextList list(2, 1);
+  list.Add("ab");  // what the list held already joins the rest
+  list.AddAll(texts);
+  EXPECT_EQ(list.items(), expected);
 }
 
 TEST(LogItemListTest, NewestFirstAndEqualDaysByIdNewestFirst) {

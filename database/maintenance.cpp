@@ -1,6 +1,7 @@
 // Packing the database (see maintenance.h).
 #include "database/maintenance.h"
 
+#include "database/tables.h"
 #include "storage/engine.h"
 
 namespace diduv {
@@ -27,7 +28,12 @@ void PackDatabase(const PackProgress& progress) {
     if (!AreaInUse(step.area)) continue;
     Select(step.area);
     // A table of one record holds only its placeholder: nothing to remove.
-    if (RecCount() > 1) Pack();
+    // The indexes rebuilt at its end read only their keys' fields of each record.
+    if (RecCount() > 1) {
+      ConvertOnlyFields(IndexKeyFields(step.area));
+      Pack();
+      ConvertAllFields();
+    }
   }
   SetCommitOnWrite(true);
   SetIndexCommit(true);

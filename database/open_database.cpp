@@ -42,7 +42,10 @@ void ReportRecordedFailure() {
 bool OpenIndex(const IndexDefinition& index) {
   SET_INDEX_TO(InDataDirectory(index.opened_as), index.key_maker, index.order);
   if (!Failed()) return true;
+  // The keys read a few fields of every record; only those are converted.
+  ConvertOnlyFields(IndexKeyFields(index.area));
   Index_On(index.key_maker, InDataDirectory(index.built_as));
+  ConvertAllFields();
   SET_INDEX_TO(InDataDirectory(index.opened_as), index.key_maker, index.order);
   if (!Failed()) return true;
   ReportRecordedFailure();

@@ -186,4 +186,23 @@ std::string MaltNameKey() { return Fixed(UpperText(Malt().NAM_MALT), 25); }
 
 std::string StyleNameKey() { return Fixed(UpperText(Style().NAM_STYLE), 25); }
 
+std::vector<std::string> IndexKeyFields(int area) {
+  switch (area) {
+    case kRecipeArea:
+      return {"ID_RCP", "NAM_RCP"};
+    case kLogArea:
+      return {"ID_LOG", "ID_RCP", "DTE_ST"};
+    case kHopArea:
+      return {"ID_LOG", "TME_BOIL", "NAM_HOP"};
+    case kTastingArea:
+      return {"ID_LOG", "NUM_TASTE"};
+    case kMaltArea:
+      return {"NAM_MALT"};
+    case kStyleArea:
+      return {"NAM_STYLE"};
+    default:
+      return {};
+  }
+}
+
 }  // namespace diduv

@@ -89,6 +89,11 @@ std::string TastingKey();        // StrInt(ID_LOG, 5) + StrInt(NUM_TASTE, 2)    
 std::string MaltNameKey();       // UpperText(NAM_MALT) at 25 characters           25
 std::string StyleNameKey();      // UpperText(NAM_STYLE) at 25 characters          25
 
+// The fields the key makers of the indexes of a work area (1..6) read, as ConvertOnlyFields takes
+// them: building those indexes (Index_On, and the REINDEX of a Pack) needs no other field of a
+// record converted. Empty for any other area.
+std::vector<std::string> IndexKeyFields(int area);
+
 // --- Index files ---
 
 // One index of a table: the name string it is opened under (SET_INDEX_TO), the one it is built

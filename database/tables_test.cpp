@@ -229,6 +229,36 @@ class CascadeTest : public DatabaseTest {
   }
 };
 
+// Building an index reads only the fields IndexKeyFields names: every index of the six tables,
+// built so, is the file built from whole records (a field its key reads and the list lacks would
+// leave keys made from another record).
+class KeyFieldsTest : public CascadeTest {
+ protected:
+  void SetUp() override {
+    CopySeedFiles();  // malts and styles too
+    CascadeTest::SetUp();
+  }
+};
+
+TEST_F(KeyFieldsTest, IndexesBuiltFromTheirKeyFieldsAloneAreTheSame) {
+  AddRecipe(3, "Amber", "Bock");
+  AddLog(21, 3, "01/02/95");
+  for (const IndexDefinition& index : kAllIndexes) {
+    SCOPED_TRACE(std::string(index.file));
+    Select(index.area);
+    const std::string whole = File("WHOLE.IND");
+    const std::string limited = File("LIMITED.IND");
+    std::string options(index.built_as.substr(index.file.size()));
+    Index_On(index.key_maker, whole + options);
+    ConvertOnlyFields(IndexKeyFields(index.area));
+    Index_On(index.key_maker, limited + options);
+    ConvertAllFields();
+    ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+    EXPECT_EQ(testing::ReadBytes(limited), testing::ReadBytes(whole));
+    EXPECT_GT(RecCount(), 2);
+  }
+}
+
 TEST_F(CascadeTest, DeletingARecipeTakesEverythingBrewedFromIt) {
   EXPECT_EQ(DeleteRecipe(1), 0);
   EXPECT_EQ(CurrentArea(), kLogArea);

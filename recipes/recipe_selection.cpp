@@ -1,10 +1,11 @@
 // The recipe selection dialog and Get Recipe, Get Template and Delete (see recipe_selection.h).
 #include "recipes/recipe_selection.h"
 
+#include <QAbstractListModel>
 #include <QAbstractTextDocumentLayout>
 #include <QDialog>
 #include <QKeySequence>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -19,6 +20,7 @@
 #include "database/recipe_store.h"
 #include "database/session.h"
 #include "recipes/recipe_windows.h"
+#include "shell/accessible_names.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "shell/services.h"
@@ -76,6 +78,29 @@ QString ShownLine(const std::string& line) {
   return columns.join(QChar('\t'));
 }
 
+// The lines as the list shows them, made for the rows the list draws only: a list of a hundred
+// thousand recipes opens as fast as one of ten.
+class RecipeLineModel : public QAbstractListModel {
+ public:
+  RecipeLineModel(const std::vector<std::string>& lines, QObject* parent)
+      : QAbstractListModel(parent), lines_(lines) {}
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= static_cast<int>(lines_.size())) return {};
+    const std::string& line = lines_[static_cast<size_t>(index.row())];
+    if (role == Qt::DisplayRole) return ShownLine(line);
+    if (role == Qt::UserRole) return QByteArray::fromStdString(line);
+    if (role == Qt::AccessibleTextRole) return SpokenLine(ShownLine(line));
+    return {};
+  }
+
+ private:
+  const std::vector<std::string>& lines_;
+};
+
 void NoMatchingRecipes() {
   MsgBox("No matching recipes found.", kGetRecipeCaption, {MsgButtons::kOk, MsgIcon::kInformation});
   ResetRecipeFilter();
@@ -97,20 +122,18 @@ RecipeChoice ChooseRecipeLine(ShellServices& shell, const std::vector<std::strin
   QList<qreal> stops;
   for (int stop : kTabStopUnits) stops.append(DialogUnitsToPixelsX(stop, units));
   ui.recipes->setItemDelegate(new TabStopDelegate(stops, ui.recipes));
-  for (const std::string& line : lines) {
-    auto* item = new QListWidgetItem(ShownLine(line), ui.recipes);
-    item->setData(Qt::UserRole, QByteArray::fromStdString(line));
-  }
-  if (ui.recipes->count() > 0) ui.recipes->setCurrentRow(0);
+  auto* model = new RecipeLineModel(lines, &dialog);
+  ui.recipes->setModel(model);
+  if (!lines.empty()) ui.recipes->setCurrentIndex(model->index(0));
   ui.recipes->setFocus();
   ui.unfilter->setEnabled(FilterActive());
-  ui.ok->setEnabled(ui.recipes->count() > 0);
+  ui.ok->setEnabled(!lines.empty());
 
   QObject::connect(ui.ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(ui.cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   QObject::connect(ui.unfilter, &QPushButton::clicked, &dialog,
                    [&dialog] { dialog.done(RecipeChoice::kUnFilter); });
-  QObject::connect(ui.recipes, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+  QObject::connect(ui.recipes, &QListView::doubleClicked, &dialog, &QDialog::accept);
   auto help = [&shell] { shell.ShowHelp(shell.HelpContext()); };
   QObject::connect(ui.help, &QPushButton::clicked, &dialog, help);
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
@@ -120,9 +143,9 @@ RecipeChoice ChooseRecipeLine(ShellServices& shell, const std::vector<std::strin
   RecipeChoice choice;
   if (result == RecipeChoice::kUnFilter) {
     choice.result = RecipeChoice::kUnFilter;
-  } else if (result == QDialog::Accepted && ui.recipes->currentItem() != nullptr) {
+  } else if (result == QDialog::Accepted && ui.recipes->currentIndex().isValid()) {
     choice.result = RecipeChoice::kOk;
-    choice.line = ui.recipes->currentItem()->data(Qt::UserRole).toByteArray().toStdString();
+    choice.line = ui.recipes->currentIndex().data(Qt::UserRole).toByteArray().toStdString();
   }
   return choice;
 }

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -61,16 +61,18 @@ class RecipeSelectionTest : public testing::DatabaseTest {
   // Answers the selection dialog with pick (a line's text, or "" for the first) and the button
   // named by press ("ok", "cancel", "unfilter"); records what it showed.
   int Answer(QDialog& dialog) {
-    auto* list = dialog.findChild<QListWidget*>("recipes");
+    auto* list = dialog.findChild<QListView*>("recipes");
     if (list == nullptr) return filter_answer_ ? filter_answer_(dialog) : QDialog::Rejected;
     Shown shown;
-    for (int i = 0; i < list->count(); ++i) shown.lines << list->item(i)->text();
+    QAbstractItemModel* model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i) shown.lines << model->index(i, 0).data().toString();
     shown.unfilter_enabled = dialog.findChild<QPushButton*>("unfilter")->isEnabled();
     shown_.push_back(shown);
     help_seen_.push_back(shell_.HelpContext());
     if (!pick_.empty()) {
-      const auto items = list->findItems(QString::fromStdString(pick_), Qt::MatchExactly);
-      if (!items.isEmpty()) list->setCurrentItem(items.first());
+      const QModelIndexList found = model->match(
+          model->index(0, 0), Qt::DisplayRole, QString::fromStdString(pick_), 1, Qt::MatchExactly);
+      if (!found.isEmpty()) list->setCurrentIndex(found.first());
     }
     QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromStdString(press_)),
                       Qt::LeftButton);
@@ -238,13 +240,12 @@ TEST_F(RecipeSelectionTest, FilterThenOpenARecipeFromTheList) {
   });
   // The selection dialog: both recipes holding the word, picked with a double-click.
   dialogs_.answer = [this](QDialog& dialog) {
-    auto* list = dialog.findChild<QListWidget*>("recipes");
+    auto* list = dialog.findChild<QListView*>("recipes");
     if (list == nullptr) return filter_answer_(dialog);
-    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->model()->rowCount(), 2);
     EXPECT_TRUE(dialog.findChild<QPushButton*>("unfilter")->isEnabled());
-    EXPECT_EQ(list->currentRow(), 0);
-    QListWidgetItem* item = list->item(1);
-    const QPoint at = list->visualItemRect(item).center();
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     return dialog.result();

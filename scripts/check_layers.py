@@ -2,9 +2,9 @@
 """Checks that every include points down the layers of the house plan.
 
 Each folder may include its own headers and those of the folders below it, as the table LAYERS
-says; nothing but app/ includes a window folder (recipes/, reference/, log/); a window folder's
-code never includes the engine's headers (storage/engine.h, storage/index.h): its table work is a
-named operation of database/. The folders below controls/ include no Qt. Tests (*_test.cpp,
+says; nothing but app/ (and bench/, above it) includes a window folder (recipes/, reference/,
+log/); a window folder's code never includes the engine's headers (storage/engine.h,
+storage/index.h): its table work is a named operation of database/. The folders below controls/ include no Qt. Tests (*_test.cpp,
 *_test_main.cpp and the *test_util.h helpers beside them) may include the test kit (testing/)
 besides, and a window's tests the engine's headers, to look at what the tables hold. The tests of
 storage/ link only the storage part of the kit (STORAGE_KIT), which itself includes nothing above
@@ -45,7 +45,9 @@ LAYERS = {
     "log": WINDOW_BASE | {"log"},
     "app": WINDOW_BASE | WINDOWS | {"app"},
     "testing": WINDOW_BASE | {"testing"},
-    "bench": INTERCHANGE | REPORTS | {"bench", "testing"},
+    # The benchmarks sit above everything: the start-up benchmark runs the whole program (app/)
+    # and names the command it drives (a window folder's command id).
+    "bench": WINDOW_BASE | WINDOWS | {"app", "bench", "testing"},
     "fuzz": INTERCHANGE | REPORTS | {"fuzz", "testing"},
 }
 # The storage part of the test kit (the library testing_storage).
@@ -91,7 +93,7 @@ def check_file(root, folder, path):
             top = header.split("/", 1)[0] if "/" in header else folder
             if top not in LAYERS and top != folder:
                 continue
-            if top in WINDOWS and folder not in (top, "app"):
+            if top in WINDOWS and folder not in (top, "app", "bench"):
                 problems.append(f"{where}: only app/ includes the window folder {top}/ "
                                 f"(\"{header}\")")
                 continue

@@ -333,23 +333,30 @@ bool MemberFits(const FieldDescriptor& field, const MemberRef& member) {
 
 double ParseStoredNumber(std::string_view text) {
   auto blank = [](char c) { return c == ' ' || c == '\0'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  // Leading blanks go; the run below stops at the first blank after the number, so trailing
+  // ones need no trimming.
+  size_t at = 0;
+  while (at < text.size() && blank(text[at])) ++at;
+  text.remove_prefix(at);
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  // The longest run of digits with at most one point; a text of "*" (a number that did not fit
-  // its field) has none.
+  // The longest run of digits with at most one point, read in the same pass; a text of "*" (a
+  // number that did not fit its field) has none.
   size_t n = 0;
   int digits = 0;
+  int decimals = 0;
   bool point = false;
+  uint64_t whole = 0;  // exact while digits <= 19; used only up to 15
   for (; n < text.size(); ++n) {
-    const char c = text[n];
-    if (c >= '0' && c <= '9') {
+    const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(text[n])) - '0';
+    if (d < 10) {
+      whole = whole * 10 + d;
       ++digits;
-    } else if (c == '.' && !point) {
+      decimals += point ? 1 : 0;
+    } else if (text[n] == '.' && !point) {
       point = true;
     } else {
       break;
@@ -362,17 +369,6 @@ double ParseStoredNumber(std::string_view text) {
     // one division gives the correctly rounded value, which is what from_chars gives too.
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    int64_t whole = 0;
-    int decimals = 0;
-    bool after_point = false;
-    for (const char c : number) {
-      if (c == '.') {
-        after_point = true;
-        continue;
-      }
-      whole = whole * 10 + (c - '0');
-      if (after_point) ++decimals;
-    }
     const double x = static_cast<double>(whole) / kPowersOfTen[decimals];
     return negative ? -x : x;
   }

@@ -501,8 +501,7 @@ void RawToBuffer(WorkArea& a) {
   if (!a.buffer_usable) return;
   if (a.converted.empty()) return RawToWholeBuffer(a);
   a.buffer->deleted = a.raw[0] == '*';
-  for (size_t i = 0; i < a.fields.size(); ++i) {
-    if (!a.converted[i]) continue;
+  for (const uint16_t i : a.converted_fields) {
     const FieldDescriptor& f = a.fields[i];
     FieldToMember(f, std::string_view(a.raw).substr(f.offset, f.length), a.members[i]);
   }
@@ -945,6 +944,10 @@ void ConvertOnlyFields(const std::vector<std::string>& names) {
   }
   CompleteBuffer(*a);  // the buffer holds the whole record before the new limit applies
   a->converted = std::move(converted);
+  a->converted_fields.clear();
+  for (size_t i = 0; i < a->converted.size(); ++i) {
+    if (a->converted[i]) a->converted_fields.push_back(static_cast<uint16_t>(i));
+  }
 }
 
 void ConvertAllFields() {
@@ -953,6 +956,7 @@ void ConvertAllFields() {
   if (a == nullptr) return;
   CompleteBuffer(*a);
   a->converted.clear();
+  a->converted_fields.clear();
 }
 
 // --- Writing ---

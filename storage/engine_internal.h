@@ -23,7 +23,8 @@
 // 8. While ConvertOnlyFields limits an area, ReadRecord converts only the named fields
 //    (buffer_partial). Whatever needs the whole buffer first calls CompleteBuffer, which converts
 //    the rest from raw: writing the buffer (Append, Replace), the key makers (IndexReposition,
-//    opening an index, Index_On), and lifting the limit.
+//    opening an index), and lifting the limit. Index_On is the exception: under a limit its caller
+//    names the fields the key reads (index.h), and the records are converted only that far.
 #pragma once
 
 #include <array>
@@ -76,6 +77,7 @@ struct WorkArea {
   // ConvertOnlyFields: per field, whether reading a record converts it into the buffer; empty
   // while every field is. buffer_partial: the buffer lacks the other fields of raw (NOTES 8).
   std::vector<uint8_t> converted;
+  std::vector<uint16_t> converted_fields;  // the numbers of the fields converted is true for
   bool buffer_partial = false;
 
   int32_t recno = 0;

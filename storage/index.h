@@ -17,6 +17,10 @@ using KeyMaker = std::function<std::string()>;
 
 // Builds the index file for the table of the current area from all its records; does not open it.
 // The name may carry the options " DESCENDING" and " SOUNDEX" (" NOCACHE" is ignored here).
+// While ConvertOnlyFields limits the area (engine.h), each record is converted only as far as the
+// limit says before the key maker reads it, here and in the REINDEX of a Pack: the caller then
+// names every field the key makers of the area read (the keys of the others would be made from
+// what the buffer held before).
 void Index_On(const KeyMaker& key_maker, std::string_view name);
 // Closes the index in slot `order` (1..16), then opens the named file there; order 1 makes it
 // the controlling index. An empty name only closes the slot.

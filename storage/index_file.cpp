@@ -2,6 +2,7 @@
 // (SET_ORDER_TO), searching (FIND), rebuilding (REINDEX), and the services the table engine calls
 // to move in index order and to keep every open index current on Append and Replace. The tree
 // itself lives in index_tree.cpp; this file turns its Status results into the engine's errors.
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -41,12 +42,35 @@ std::string KeyLengthText(const OpenIndex& ix, const std::string& raw, std::stri
 
 // Makes the saved keys a move left pending (NOTES 4): the record the move read goes into the
 // buffer, the key makers run, and the buffer gets back the whole record of raw.
+//
+// When the buffer holds raw converted whole (as Replace leaves it) and the move read a record,
+// only the fields whose stored bytes differ between the two are converted, there and back: a
+// field with the same bytes gives the same member.
 void MaterializeSavedKeys(WorkArea& area) {
   IndexSet* set = area.indexes.get();
   if (set == nullptr || !set->keys_pending) return;
   set->keys_pending = false;
+  const std::string& old = set->pending_raw;
+  const bool by_field = !set->pending_cleared && area.buffer_usable && !area.buffer_partial &&
+                        old.size() == area.raw.size() && area.fields.size() <= area.members.size();
+  std::vector<size_t> changed;
+  auto convert_changed = [&](const std::string& record) {
+    area.buffer->deleted = record[0] == '*';
+    for (size_t i : changed) {
+      const FieldDescriptor& f = area.fields[i];
+      FieldToMember(f, std::string_view(record).substr(f.offset, f.length), area.members[i]);
+    }
+  };
   if (set->pending_cleared) {
     ClearBuffer(area);
+  } else if (by_field) {
+    for (size_t i = 0; i < area.fields.size(); ++i) {
+      const FieldDescriptor& f = area.fields[i];
+      if (std::memcmp(old.data() + f.offset, area.raw.data() + f.offset, f.length) != 0) {
+        changed.push_back(i);
+      }
+    }
+    convert_changed(old);
   } else {
     area.raw.swap(set->pending_raw);
     RawToWholeBuffer(area);
@@ -64,7 +88,11 @@ void MaterializeSavedKeys(WorkArea& area) {
       RaiseError(216, KeyLengthText(*ix, raw, " [REPLACE/APPEND]"));
     }
   }
-  RawToWholeBuffer(area);
+  if (by_field) {
+    convert_changed(area.raw);
+  } else {
+    RawToWholeBuffer(area);
+  }
 }
 
 // Makes ix's key of the current buffer into *key. When its length is not the index's K, raises
@@ -176,8 +204,10 @@ bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string
   }
   const std::string bad_length =
       "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]";
-  // The key maker reads the whole buffer (the records below are converted whole as well).
-  CompleteBuffer(area);
+  // The key maker reads the whole buffer, or the fields a limit of ConvertOnlyFields names (the
+  // caller has named those the key reads); the records below are converted as far.
+  const bool limited = !area.converted.empty();
+  if (!limited) CompleteBuffer(area);
   // The key length K is that of the key of the record in the buffer.
   std::string raw = key_maker();
   if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
@@ -216,7 +246,11 @@ bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string
       area.raw.assign(records, static_cast<size_t>(i) * area.record_length, area.record_length);
       area.recno = static_cast<int32_t>(first + i);
       area.eof = area.bof = false;
-      RawToWholeBuffer(area);
+      if (limited) {
+        RawToBuffer(area);
+      } else {
+        RawToWholeBuffer(area);
+      }
       std::string key = key_maker();
       if (key.size() > static_cast<size_t>(kMaxKeyLength)) key.resize(kMaxKeyLength);
       key = TransformKey(std::move(key), options);

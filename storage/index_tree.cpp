@@ -93,8 +93,6 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
 
   t->keys_.assign((static_cast<size_t>(records) + 1) * k, '\0');
   t->node_of_.assign(static_cast<size_t>(records) + 1, 0);
-  t->next_.assign(static_cast<size_t>(records) + 1, 0);
-  t->prev_.assign(static_cast<size_t>(records) + 1, 0);
   t->covered_ = header.covered;
 
   if (records == 0) {
@@ -115,8 +113,9 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
   // In-order walk from the root, bounded: every node is entered at most once.
   std::vector<uint8_t> seen(static_cast<size_t>(nodes) + 1, 0);
   std::vector<int32_t> stack;
-  std::vector<int32_t> in_order;
-  in_order.reserve(static_cast<size_t>(records));
+  // The records in index order go straight into the directory as the walk reaches them (no
+  // list of them beside the tree while it opens).
+  size_t reached = 0;
   int32_t n = 1;
   while (true) {
     while (n != 0) {
@@ -139,13 +138,13 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
     const Node& node = t->nodes_[n];
     if (t->node_of_[node.record] != 0) return Broken("a record is carried twice");
     t->node_of_[node.record] = n;
-    in_order.push_back(node.record);
-    if (in_order.size() > static_cast<size_t>(records)) return Broken("more keys than records");
+    if (++reached > static_cast<size_t>(records)) return Broken("more keys than records");
+    t->DirAppend(node.record);
     int32_t c = node.right;
     if (c != 0 && t->nodes_[c].parent != n) return Broken("a parent link disagrees");
     n = c;
   }
-  if (in_order.size() != static_cast<size_t>(records)) return Broken("records are missing");
+  if (reached != static_cast<size_t>(records)) return Broken("records are missing");
   // The keys of the nodes the walk reached, each under its record, then their order.
   s = for_each_node([&](int32_t node_number, const char* bytes) {
     if (seen[node_number]) {
@@ -155,39 +154,50 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
     return Status::OK();
   });
   if (!s.ok()) return s;
+  // What only the reading needed goes before the directory is made.
   std::vector<uint8_t>().swap(seen);
-  for (size_t i = 1; i < in_order.size(); ++i) {
-    const int c = std::memcmp(t->KeyPtr(in_order[i - 1]), t->KeyPtr(in_order[i]), k);
-    if (c > 0 || (c == 0 && t->nodes_[t->node_of_[in_order[i]]].left != 0)) {
-      return Broken("keys are out of order");
+  std::vector<int32_t>().swap(stack);
+  std::string().swap(chunk);
+  int32_t before = 0;
+  for (const std::vector<int32_t>& block : t->blocks_) {
+    for (const int32_t rec : block) {
+      if (before != 0) {
+        const int c = std::memcmp(t->KeyPtr(before), t->KeyPtr(rec), k);
+        if (c > 0 || (c == 0 && t->nodes_[t->node_of_[rec]].left != 0)) {
+          return Broken("keys are out of order");
+        }
+      }
+      before = rec;
     }
   }
-  if (header.first != static_cast<uint32_t>(in_order.front()) ||
-      header.last != static_cast<uint32_t>(in_order.back())) {
+  const int32_t first_record = t->blocks_.front().front();
+  const int32_t last_record = t->blocks_.back().back();
+  if (header.first != static_cast<uint32_t>(first_record) ||
+      header.last != static_cast<uint32_t>(last_record)) {
     return Broken("first or last record is wrong");
   }
-  t->SetFromOrder(in_order);
+  t->FinishDirectory();
   *out = std::move(t);
   return Status::OK();
 }
 
-void IndexTree::SetFromOrder(const std::vector<int32_t>& in_order) {
-  blocks_.clear();
+void IndexTree::DirAppend(int32_t record) {
   const size_t fill = kMaxBlock / 2;  // room for insertions before the first split
-  for (size_t i = 0; i < in_order.size(); i += fill) {
-    size_t end = std::min(in_order.size(), i + fill);
-    blocks_.emplace_back(in_order.begin() + static_cast<ptrdiff_t>(i),
-                         in_order.begin() + static_cast<ptrdiff_t>(end));
+  if (blocks_.empty() || blocks_.back().size() == fill) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(fill);
   }
+  blocks_.back().push_back(record);
+}
+
+void IndexTree::FinishDirectory() {
+  // The last block holds only what it needs.
+  if (!blocks_.empty()) blocks_.back().shrink_to_fit();
   fences_.assign(blocks_.size() * k_, '\0');
   for (size_t b = 0; b < blocks_.size(); ++b) SetFence(b);
-  for (size_t i = 0; i < in_order.size(); ++i) {
-    int32_t rec = in_order[i];
-    prev_[rec] = i > 0 ? in_order[i - 1] : 0;
-    next_[rec] = i + 1 < in_order.size() ? in_order[i + 1] : 0;
-  }
-  first_ = in_order.empty() ? 0 : in_order.front();
-  last_ = in_order.empty() ? 0 : in_order.back();
+  first_ = blocks_.empty() ? 0 : blocks_.front().front();
+  last_ = blocks_.empty() ? 0 : blocks_.back().back();
+  cursor_record_ = 0;
 }
 
 Status IndexTree::Build(File* file, uint8_t key_length, uint32_t records, std::string_view keys) {
@@ -197,12 +207,30 @@ Status IndexTree::Build(File* file, uint8_t key_length, uint32_t records, std::s
   auto key = [&](int32_t i) { return keys.data() + static_cast<size_t>(i) * k; };
 
   // Sorted pairs: record indexes (0-based) ordered by key, equal keys by record number.
-  std::vector<int32_t> order(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    int c = std::memcmp(key(a), key(b), k);
-    return c != 0 ? c < 0 : a < b;
+  // The sort compares the first eight key bytes as one number held beside the record (most keys
+  // differ there), and only the rest of the keys when those are equal.
+  struct Entry {
+    uint64_t head;  // the first eight key bytes, big-endian, zero past the key
+    int32_t index;
+  };
+  const size_t head_bytes = std::min<size_t>(k, 8);
+  std::vector<Entry> entries(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    uint64_t head = 0;
+    std::memcpy(&head, key(i), head_bytes);
+    entries[static_cast<size_t>(i)] = Entry{__builtin_bswap64(head), i};
+  }
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (k > 8) {
+      const int c = std::memcmp(key(a.index) + 8, key(b.index) + 8, k - 8);
+      if (c != 0) return c < 0;
+    }
+    return a.index < b.index;
   });
+  std::vector<int32_t> order(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) order[i] = entries[static_cast<size_t>(i)].index;
+  std::vector<Entry>().swap(entries);
   // run_start[i]: the first position of the run of equal keys that position i belongs to.
   std::vector<int32_t> run_start(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
@@ -306,14 +334,13 @@ void IndexTree::GrowTo(int32_t record) {
   size_t cap = std::max(need, node_of_.size() + node_of_.size() / 2);
   keys_.resize(cap * k_, '\0');
   node_of_.resize(cap, 0);
-  next_.resize(cap, 0);
-  prev_.resize(cap, 0);
 }
 
 Status IndexTree::Reset(int32_t record, std::string_view key) {
-  for (size_t i = 1; i < node_of_.size(); ++i) node_of_[i] = next_[i] = prev_[i] = 0;
+  for (size_t i = 1; i < node_of_.size(); ++i) node_of_[i] = 0;
   blocks_.clear();
   fences_.clear();
+  cursor_record_ = 0;
   free_node_ = 0;
   if (nodes_.size() < 2) nodes_.resize(2);
   first_ = last_ = 0;
@@ -332,17 +359,17 @@ Status IndexTree::Insert(int32_t record, std::string_view key) {
     nodes_[1] = Node{record, 0, 0, 0};
     if (free_node_ == 1) free_node_ = 0;
     node_of_[record] = 1;
-    next_[record] = prev_[record] = 0;
     first_ = last_ = record;
     blocks_.assign(1, std::vector<int32_t>{record});
+    cursor_record_ = 0;
     fences_.assign(KeyPtr(record), k_);
     MarkDirty(1);
     return FlushDirty();
   }
 
   Pos pos = DirUpperBound(key);
-  int32_t q = DirAt(pos);                 // the first key greater than the new one, 0 when none
-  int32_t p = q != 0 ? prev_[q] : last_;  // the last key not greater
+  int32_t q = DirAt(pos);      // the first key greater than the new one, 0 when none
+  int32_t p = DirBefore(pos);  // the last key not greater, 0 when none
   int32_t parent = 0;
   bool right_side = false;
   if (p != 0 && nodes_[node_of_[p]].right == 0) {
@@ -367,18 +394,8 @@ Status IndexTree::Insert(int32_t record, std::string_view key) {
     nodes_[parent].left = n;
   }
   node_of_[record] = n;
-  prev_[record] = p;
-  next_[record] = q;
-  if (p != 0) {
-    next_[p] = record;
-  } else {
-    first_ = record;
-  }
-  if (q != 0) {
-    prev_[q] = record;
-  } else {
-    last_ = record;
-  }
+  if (p == 0) first_ = record;
+  if (q == 0) last_ = record;
   DirInsert(pos, record);
   MarkDirty(n);
   MarkDirty(parent);
@@ -388,9 +405,11 @@ Status IndexTree::Insert(int32_t record, std::string_view key) {
 Status IndexTree::Remove(int32_t record) {
   if (!Holds(record)) return DeleteFailed(1);
   const int32_t x = node_of_[record];
-  const int32_t p = prev_[record];
-  const int32_t q = next_[record];
-  if (!DirErase(record)) return DeleteFailed(2);
+  const Pos at = DirFind(record);
+  if (at.block == blocks_.size()) return DeleteFailed(2);
+  const int32_t p = DirBefore(at);
+  const int32_t q = DirAfter(at);
+  DirEraseAt(at);
   header_changed_ = true;
   if (record == first_) first_ = q;
   if (record == last_) last_ = p;
@@ -456,9 +475,6 @@ Status IndexTree::Remove(int32_t record) {
       freed = x;
     }
   }
-  if (p != 0) next_[p] = q;
-  if (q != 0) prev_[q] = p;
-  next_[record] = prev_[record] = 0;
   node_of_[record] = 0;
   free_node_ = freed;
   return FlushDirty();
@@ -548,6 +564,7 @@ IndexTree::Pos IndexTree::DirLowerBound(std::string_view prefix) const {
 }
 
 void IndexTree::DirInsert(Pos pos, int32_t record) {
+  cursor_record_ = 0;
   if (blocks_.empty()) {
     blocks_.emplace_back(1, record);
     fences_.assign(KeyPtr(record), k_);
@@ -568,29 +585,60 @@ void IndexTree::DirInsert(Pos pos, int32_t record) {
   }
 }
 
-bool IndexTree::DirErase(int32_t record) {
+IndexTree::Pos IndexTree::DirFind(int32_t record) const {
   Pos pos = DirLowerBound(KeyOf(record));
   // Among equal keys, step forward to the record's own entry.
   while (pos.block < blocks_.size()) {
-    std::vector<int32_t>& b = blocks_[pos.block];
+    const std::vector<int32_t>& b = blocks_[pos.block];
     for (; pos.offset < b.size(); ++pos.offset) {
-      int32_t rec = b[pos.offset];
-      if (rec == record) {
-        b.erase(b.begin() + static_cast<ptrdiff_t>(pos.offset));
-        if (b.empty()) {
-          blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(pos.block));
-          fences_.erase(pos.block * k_, k_);
-        } else if (pos.offset == b.size()) {
-          SetFence(pos.block);
-        }
-        return true;
-      }
-      if (Compare(rec, KeyOf(record)) != 0) return false;
+      const int32_t rec = b[pos.offset];
+      if (rec == record) return pos;
+      if (Compare(rec, KeyOf(record)) != 0) return DirEnd();
     }
     ++pos.block;
     pos.offset = 0;
   }
-  return false;
+  return DirEnd();
+}
+
+int32_t IndexTree::DirBefore(Pos pos) const {
+  if (pos.block < blocks_.size() && pos.offset > 0) return blocks_[pos.block][pos.offset - 1];
+  if (pos.block == 0) return 0;
+  return blocks_[std::min(pos.block, blocks_.size()) - 1].back();
+}
+
+void IndexTree::DirEraseAt(Pos pos) {
+  cursor_record_ = 0;
+  std::vector<int32_t>& b = blocks_[pos.block];
+  b.erase(b.begin() + static_cast<ptrdiff_t>(pos.offset));
+  if (b.empty()) {
+    blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(pos.block));
+    fences_.erase(pos.block * k_, k_);
+  } else if (pos.offset == b.size()) {
+    SetFence(pos.block);
+  }
+}
+
+int32_t IndexTree::DirAfter(Pos pos) const {
+  if (pos.block >= blocks_.size()) return 0;
+  if (pos.offset + 1 < blocks_[pos.block].size()) return blocks_[pos.block][pos.offset + 1];
+  return pos.block + 1 < blocks_.size() ? blocks_[pos.block + 1].front() : 0;
+}
+
+int32_t IndexTree::Prev(int32_t record) const { return DirBefore(DirFind(record)); }
+
+int32_t IndexTree::Next(int32_t record) const {
+  // A walk forward finds each record where the last step left the cursor.
+  Pos pos = cursor_record_ != 0 && cursor_record_ == record ? cursor_ : DirFind(record);
+  if (pos.block >= blocks_.size()) return 0;
+  if (++pos.offset == blocks_[pos.block].size()) {
+    ++pos.block;
+    pos.offset = 0;
+  }
+  const int32_t next = DirAt(pos);
+  cursor_ = pos;
+  cursor_record_ = next;
+  return next;
 }
 
 }  // namespace diduv

@@ -13,16 +13,18 @@
 //    refused, and the program answers a failed open by rebuilding the index. After a successful
 //    load the tree only changes through the operations below, which keep all of that true.
 //    The file is read in 1 MiB chunks, twice (the links, then the keys of the nodes reached),
-//    so that opening never holds the whole file beside the tree: an open index takes 36 + K
-//    bytes per key against the K + 21 of the file, under twice the file's size.
+//    so that opening never holds the whole file beside the tree (the walk puts the records it
+//    reaches straight into the directory): an open index takes about 24 + K bytes per key
+//    against the K + 21 of the file.
 // 2. Keys are kept per table record (keys_), not per node: a node carries a record, and the
 //    record's key is the node's key. Removing a node with two children moves its in-order
 //    successor's record into it, which moves no key bytes.
-// 3. Beside the tree, three structures make every operation cheap whatever the tree's shape
+// 3. Beside the tree, two structures make every operation cheap whatever the tree's shape
 //    (keys appended in order hang below the last leaf as one long chain, since the tree is never
-//    rebalanced): node_of_ maps a record to its node; next_/prev_ thread the records in index
-//    order; the directory (blocks_) holds the records in index order in blocks of at most
-//    kMaxBlock, for binary search, with a copy of each block's last key (fences_) in one array. A
+//    rebalanced): node_of_ maps a record to its node; the directory (blocks_) holds the records
+//    in index order, for binary search and for the next and previous record (a walk forward steps
+//    a cursor through it), in blocks of at most kMaxBlock, with a copy of each block's last key
+//    (fences_) in one array. A
 //    new key goes to the upper bound of its equal keys in the directory; between two neighbours in
 //    index order exactly one free child slot exists (the right child of the lesser or the left
 //    child of the greater), and it is the very slot at which the descent from the root (left when
@@ -90,8 +92,10 @@ class IndexTree {
   std::string_view KeyOf(int32_t record) const;
   // The record after (before) record in index order; 0 at the end (beginning).
   // REQUIRES: Holds(record).
-  int32_t Next(int32_t record) const { return next_[record]; }
-  int32_t Prev(int32_t record) const { return prev_[record]; }
+  // Both find the record in the directory (a binary search), Next without one when the record
+  // is the one its last call returned (a walk forward).
+  int32_t Next(int32_t record) const;
+  int32_t Prev(int32_t record) const;
   // The first record in index order whose key, cut to prefix.size() bytes, is not less than
   // prefix; 0 when there is none. REQUIRES: prefix.size() <= K.
   int32_t LowerBound(std::string_view prefix) const;
@@ -141,7 +145,10 @@ class IndexTree {
     if (node != 0) dirty_.push_back(node);
   }
   Status FlushDirty();
-  void SetFromOrder(const std::vector<int32_t>& in_order);
+  // Loading: the records in index order appended to the directory one by one, then its fences,
+  // first and last.
+  void DirAppend(int32_t record);
+  void FinishDirectory();
 
   // The directory (NOTES 3).
   Pos DirEnd() const { return Pos{blocks_.size(), 0}; }
@@ -149,7 +156,12 @@ class IndexTree {
   Pos DirUpperBound(std::string_view key) const;
   Pos DirLowerBound(std::string_view prefix) const;
   void DirInsert(Pos pos, int32_t record);
-  bool DirErase(int32_t record);
+  // The entry of record (DirEnd() when it has none), the record before pos (0 at the
+  // beginning), and the removal of the entry at pos.
+  Pos DirFind(int32_t record) const;
+  int32_t DirBefore(Pos pos) const;
+  int32_t DirAfter(Pos pos) const;
+  void DirEraseAt(Pos pos);
   // std::partition_point over a block's records, with the keys of both possible next probes
   // fetched ahead: the keys lie all over memory, and a large index misses the cache at each.
   template <typename Pred>
@@ -194,10 +206,12 @@ class IndexTree {
 
   std::string keys_;  // K bytes per record; record 0 (placeholder) is all zero bytes
   std::vector<int32_t> node_of_;
-  std::vector<int32_t> next_;
-  std::vector<int32_t> prev_;
   std::vector<std::vector<int32_t>> blocks_;
   std::string fences_;  // K bytes per block of blocks_: the key of its last record
+  // Where the last Next left off: the entry of cursor_record_ (0: none); every change of the
+  // directory drops it.
+  mutable Pos cursor_;
+  mutable int32_t cursor_record_ = 0;
 };
 
 }  // namespace diduv

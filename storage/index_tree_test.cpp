@@ -61,11 +61,15 @@ class IndexTreeTest : public ::testing::Test {
     return fs_.Contents(kPath);
   }
 
+  // The records in index order by Next; Prev must walk the same order back (among equal keys
+  // too), and the header's last must end it.
   std::vector<int32_t> InOrder(const IndexTree& tree) {
     std::vector<int32_t> out;
     for (int32_t r = tree.first(); r != 0 && out.size() < 100000; r = tree.Next(r)) {
+      EXPECT_EQ(tree.Prev(r), out.empty() ? 0 : out.back()) << "record " << r;
       out.push_back(r);
     }
+    EXPECT_EQ(tree.last(), out.empty() ? 0 : out.back());
     return out;
   }
 

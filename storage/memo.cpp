@@ -3,6 +3,8 @@
 #include "storage/memo.h"
 
 #include <string.h>
+
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -543,6 +545,11 @@ struct UpperMap {
   int country = -1;
   unsigned char to[256];
   bool expands[256];  // UpperText makes more than one character of it (225 in country 49)
+  bool any_expands = false;
+  // Exactly the bytes c and, for a letter A-Z, its lower case become c: a memo byte matches c
+  // when it equals c with the case bit (0x20) set for both, so the search needs no upper-cased
+  // copy of the memo.
+  bool folds[256];
 };
 
 const UpperMap& CurrentUpperMap() {
@@ -554,6 +561,17 @@ const UpperMap& CurrentUpperMap() {
       map.expands[c] = upper.size() != 1;
       map.to[c] =
           upper.size() == 1 ? static_cast<unsigned char>(upper[0]) : static_cast<unsigned char>(c);
+    }
+    map.any_expands = false;
+    for (int c = 0; c < 256; ++c) map.any_expands = map.any_expands || map.expands[c];
+    for (int c = 0; c < 256; ++c) {
+      const bool letter = c >= 'A' && c <= 'Z';
+      bool folds = c < 0x80 && map.to[c] == c && (!letter || map.to[c | 0x20] == c);
+      for (int b = 0; b < 256 && folds; ++b) {
+        const bool preimage = map.to[b] == c && !map.expands[b];
+        folds = preimage == (b == c || (letter && b == (c | 0x20)));
+      }
+      map.folds[c] = folds;
     }
     map.country = country;
   }
@@ -629,6 +647,56 @@ bool MatchIsOnALine(std::string_view bytes, size_t at, size_t length) {
   return lines < static_cast<size_t>(kMemoMaxLines);
 }
 
+// The first place from `from` on where word (not empty) occurs in bytes, or npos: memmem, but
+// sixteen places at a time are tested for the word's first two bytes, which rule out nearly
+// every place in a text at once. With map, bytes are the memo's own and a place matches when
+// its bytes upper-case (map.to) to the word's (REQUIRES: map->folds[c] for every byte c of
+// word); without, bytes are upper-cased already and must equal the word's.
+size_t FindWord(std::string_view bytes, std::string_view word, size_t from,
+                const UpperMap* map = nullptr) {
+  const size_t n = word.size();
+  if (bytes.size() < n || from > bytes.size() - n) return std::string_view::npos;
+  const size_t last = bytes.size() - n;  // the last place the word can start
+  auto rest_matches = [&](size_t at, size_t j) {
+    if (map == nullptr) return std::memcmp(bytes.data() + at + j, word.data() + j, n - j) == 0;
+    for (; j < n; ++j) {
+      if (map->to[static_cast<unsigned char>(bytes[at + j])] != static_cast<unsigned char>(word[j]))
+        return false;
+    }
+    return true;
+  };
+  // The case bit a byte of the word ignores: a letter's, when the memo's bytes are its own.
+  auto fold_of = [&](char c) -> char { return map != nullptr && c >= 'A' && c <= 'Z' ? 0x20 : 0; };
+  size_t i = from;
+#if defined(__SSE2__)
+  if (n >= 2) {
+    const __m128i fold0 = _mm_set1_epi8(fold_of(word[0]));
+    const __m128i fold1 = _mm_set1_epi8(fold_of(word[1]));
+    const __m128i first = _mm_set1_epi8(static_cast<char>(word[0] | fold_of(word[0])));
+    const __m128i second = _mm_set1_epi8(static_cast<char>(word[1] | fold_of(word[1])));
+    // Places i..i+15 need bytes up to i + 16 (the second byte of the last place).
+    for (; i + 16 <= last + 1; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i + 1));
+      unsigned hits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, fold0), first),
+                                          _mm_cmpeq_epi8(_mm_or_si128(b, fold1), second))));
+      while (hits != 0) {
+        const size_t at = i + static_cast<size_t>(__builtin_ctz(hits));
+        if (rest_matches(at, 2)) return at;
+        hits &= hits - 1;
+      }
+    }
+  }
+#endif
+  const char fold = fold_of(word[0]);
+  const char head = static_cast<char>(word[0] | fold);
+  for (; i <= last; ++i) {
+    if ((bytes[i] | fold) == head && rest_matches(i, 1)) return i;
+  }
+  return std::string_view::npos;
+}
+
 bool PlainWord(std::string_view word) {
   if (word.empty()) return false;
   for (char c : word) {
@@ -660,6 +728,12 @@ bool MemoHoldsAnyWord(MemoBlock block, const std::vector<std::string>& words) {
   const UpperMap& map = CurrentUpperMap();
   bool plain = true;
   for (const std::string& word : words) plain = plain && PlainWord(word);
+  // Words whose every byte folds are searched in the memo's own bytes; others in an upper-cased
+  // copy.
+  bool folded = plain && !map.any_expands;
+  for (const std::string& word : words) {
+    for (const char c : word) folded = folded && map.folds[static_cast<unsigned char>(c)];
+  }
   std::string& buffer = SearchBuffer();
   size_t size = 0;
   if (plain) {
@@ -670,7 +744,9 @@ bool MemoHoldsAnyWord(MemoBlock block, const std::vector<std::string>& words) {
       }
       if (buffer.size() < size + bytes.size())
         buffer.resize(std::max(size + bytes.size(), size_t{65536}));
-      if (!UpperBytes(bytes.data(), bytes.size(), buffer.data() + size, map)) {
+      if (folded) {
+        std::memcpy(buffer.data() + size, bytes.data(), bytes.size());
+      } else if (!UpperBytes(bytes.data(), bytes.size(), buffer.data() + size, map)) {
         plain = false;
         return false;
       }
@@ -686,10 +762,8 @@ bool MemoHoldsAnyWord(MemoBlock block, const std::vector<std::string>& words) {
     const std::string_view bytes(buffer.data(), size);
     for (const std::string& word : words) {
       for (size_t from = 0; from + word.size() <= bytes.size();) {
-        const void* hit =
-            memmem(bytes.data() + from, bytes.size() - from, word.data(), word.size());
-        if (hit == nullptr) break;
-        const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - bytes.data());
+        const size_t at = FindWord(bytes, word, from, folded ? &map : nullptr);
+        if (at == std::string_view::npos) break;
         if (MatchIsOnALine(bytes, at, word.size())) return true;
         from = at + 1;
       }
@@ -883,31 +957,6 @@ bool MemoStream::Refuse(const char* what) {
   return false;
 }
 
-namespace {
-
-// The first CR, LF or 0x1A of text from `from` on; text.size() when there is none.
-size_t FindLineBreak(std::string_view text, size_t from) {
-  size_t i = from;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i end_mark = _mm_set1_epi8(kMemoEndMark);
-  for (; i + 16 <= text.size(); i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const int hits = _mm_movemask_epi8(_mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, end_mark)));
-    if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
-  }
-#endif
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n' || c == kMemoEndMark) return i;
-  }
-  return text.size();
-}
-
-}  // namespace
-
 bool MemoStream::Write(std::string_view text) {
   if (mode_ != Mode::kWriting || refused_) return false;
   size_t i = 0;
@@ -942,7 +991,25 @@ bool MemoStream::Write(std::string_view text) {
   return true;
 }
 
-bool MemoStream::WriteLine(std::string_view text) { return Write(text) && Write("\r"); }
+bool MemoStream::WriteLine(std::string_view text) {
+  // A line without CR, LF or 0x1A that fits goes in with its line end at once, as Write(text)
+  // then Write("\r") would put it; anything else takes that way.
+  if (mode_ != Mode::kWriting || refused_ || pending_open_ ||
+      line_count_ >= static_cast<size_t>(kMemoMaxLines) ||
+      text.size() > static_cast<size_t>(kMemoMaxLineLength) ||
+      FindLineBreak(text, 0) != text.size()) {
+    return Write(text) && Write("\r");
+  }
+  const size_t at = body_.size();
+  body_.resize(at + text.size() + 2);
+  char* out = body_.data() + at;
+  std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\r';
+  out[text.size() + 1] = '\n';
+  ++line_count_;
+  line_start_ = body_.size();
+  return true;
+}
 
 int MemoStream::Close() {
   ClearError();

@@ -152,8 +152,18 @@ TEST_F(MemoTest, WritingCollectsCharactersIntoLines) {
   ASSERT_TRUE(stream.Rewrite());
   EXPECT_TRUE(stream.Write("first "));
   EXPECT_TRUE(stream.Write("half\r\nsecond\n\rthird"));  // CR ends lines, LF is dropped
+  // A whole line goes on the line being written; CR, LF and 0x1A inside it anywhere (within
+  // and after the first sixteen bytes, and in the last of them) count as in Write.
+  EXPECT_TRUE(stream.WriteLine(" line"));
+  EXPECT_TRUE(stream.WriteLine("seventeen bytes.\rafter a CR"));
+  EXPECT_TRUE(stream.WriteLine("an end mark \x1a and a line feed\n dropped"));
+  EXPECT_TRUE(stream.WriteLine("ends with its own CR, sixteen+\r"));
+  EXPECT_TRUE(stream.WriteLine(""));
   EXPECT_EQ(stream.Close(), 0);
-  EXPECT_EQ(ReadLines(), (std::vector<std::string>{"first half", "second", "third"}));
+  EXPECT_EQ(ReadLines(),
+            (std::vector<std::string>{"first half", "second", "third line", "seventeen bytes.",
+                                      "after a CR", "an end mark  and a line feed dropped",
+                                      "ends with its own CR, sixteen+", "", ""}));
 }
 
 TEST_F(MemoTest, NoLinesOrOneEmptyLineWritesNothing) {

@@ -89,6 +89,14 @@ TEST_F(ScanTest, TheWordSearchFindsWhatTheLinesHold) {
       {"", {"X"}},
       {"text after the last line end", {"AFTER"}},
       {"stray\nline feed\r\n", {"STRAY\nLINE"}},
+      // Sixteen places are tested at a time for the word's first two bytes: a word across that
+      // step, many near misses before a hit, a word ending with the memo, a one-byte word.
+      {std::string(15, 'x') + "HALLERTAU\r\n", {"HALLERTAU"}},
+      {std::string(31, 'x') + "HALLERTAU\r\n", {"HALLERTAU"}},
+      {"hahahahahahahahahalhalhallertahallertau\r\n", {"HALLERTAU"}},
+      {"hahahahahahahahahalhalhallertahallertax\r\n", {"HALLERTAU"}},
+      {"the word ends the text: hallertau", {"HALLERTAU"}},
+      {"one byte: q\r\n", {"Q"}},
   };
   int32_t id = 1;
   for (const auto& [body, words] : cases) AddRaw(id++, "case", body);

@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "storage/country.h"
 
@@ -333,6 +336,37 @@ std::string TabField(std::string_view line, int n) {
     }
   }
   return std::string(field);
+}
+
+size_t FindLineBreak(std::string_view text, size_t from) {
+  constexpr char kEndMark = '\x1A';
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i end_mark = _mm_set1_epi8(kEndMark);
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, end_mark)));
+    if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+  }
+  if (i < text.size() && text.size() >= from + 16) {
+    // The last sixteen bytes at once; those before i were looked at already.
+    const size_t last = text.size() - 16;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + last));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                              _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                              _mm_cmpeq_epi8(v, end_mark)))) >>
+                          (i - last);
+    return hits != 0 ? i + static_cast<size_t>(__builtin_ctz(hits)) : text.size();
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n' || c == kEndMark) return i;
+  }
+  return text.size();
 }
 
 }  // namespace diduv

@@ -91,6 +91,10 @@ uint8_t CountOccurrences(std::string_view pattern, std::string_view text);
 // or there are fewer than |n| occurrences.
 int PosNth(int n, std::string_view pattern, std::string_view text);
 
+// The position of the first CR, LF or 0x1A (the end mark of memos and exchange files) in text
+// from `from` on; text.size() when there is none. Sixteen bytes are looked at a time.
+size_t FindLineBreak(std::string_view text, size_t from);
+
 // 'Y' for true, 'N' for false.
 char LogicalChar(bool value);
 
