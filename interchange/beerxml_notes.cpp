@@ -144,10 +144,14 @@ std::optional<std::string> LabelledOf(std::string_view part, std::string_view la
   return Utf8(part.substr(label.size()));
 }
 
-// Sets *target to the figure of a part "<prefix><number><suffix>" when part is one.
-void TakeFigure(std::string_view part, std::string_view prefix, std::string_view suffix,
+// Sets *target to the figure of a part "<prefix><number><suffix>" when part is one; whether it
+// is.
+bool TakeFigure(std::string_view part, std::string_view prefix, std::string_view suffix,
                 double* target) {
-  if (const double x = FigureOf(part, prefix, suffix); Given(x)) *target = x;
+  const double x = FigureOf(part, prefix, suffix);
+  if (!Given(x)) return false;
+  *target = x;
+  return true;
 }
 
 // Sets *target to the text of a part "<label><text>" when part is one.
@@ -412,40 +416,27 @@ std::string CarbonationLine(const BeerXmlFermentation& f) {
 // person wrote).
 bool ReadFermentation(const std::vector<std::string>& parts, BeerXmlFermentation* f) {
   bool any = false;
-  const auto take = [&any](const std::string& p, std::string_view prefix, std::string_view suffix,
-                           double* target) {
-    const double x = FigureOf(p, prefix, suffix);
-    if (!Given(x)) return;
-    *target = x;
-    any = true;
-  };
   for (const std::string& p : parts) {
-    take(p, "stages ", "", &f->stages);
-    take(p, "primary ", " days", &f->primary_days);
-    take(p, "primary ", " C", &f->primary_c);
-    take(p, "secondary ", " days", &f->secondary_days);
-    take(p, "secondary ", " C", &f->secondary_c);
-    take(p, "tertiary ", " days", &f->tertiary_days);
-    take(p, "tertiary ", " C", &f->tertiary_c);
-    take(p, "ageing ", " C", &f->age_c);
+    any |= TakeFigure(p, "stages ", "", &f->stages);
+    any |= TakeFigure(p, "primary ", " days", &f->primary_days);
+    any |= TakeFigure(p, "primary ", " C", &f->primary_c);
+    any |= TakeFigure(p, "secondary ", " days", &f->secondary_days);
+    any |= TakeFigure(p, "secondary ", " C", &f->secondary_c);
+    any |= TakeFigure(p, "tertiary ", " days", &f->tertiary_days);
+    any |= TakeFigure(p, "tertiary ", " C", &f->tertiary_c);
+    any |= TakeFigure(p, "ageing ", " C", &f->age_c);
   }
   return any;
 }
 
+// The same for a Carbonation line.
 bool ReadCarbonation(const std::vector<std::string>& parts, BeerXmlFermentation* f) {
   bool any = false;
   for (const std::string& p : parts) {
-    const double before[] = {f->carbonation_volumes, f->carbonation_c, f->priming_sugar_equivalent,
-                             f->keg_priming_factor};
-    TakeFigure(p, "", " vol", &f->carbonation_volumes);
-    TakeFigure(p, "", " C", &f->carbonation_c);
-    TakeFigure(p, "equivalent ", "", &f->priming_sugar_equivalent);
-    TakeFigure(p, "keg factor ", "", &f->keg_priming_factor);
-    const double after[] = {f->carbonation_volumes, f->carbonation_c, f->priming_sugar_equivalent,
-                            f->keg_priming_factor};
-    for (size_t i = 0; i < std::size(before); ++i) {
-      any = any || !(before[i] == after[i] || (std::isnan(before[i]) && std::isnan(after[i])));
-    }
+    any |= TakeFigure(p, "", " vol", &f->carbonation_volumes);
+    any |= TakeFigure(p, "", " C", &f->carbonation_c);
+    any |= TakeFigure(p, "equivalent ", "", &f->priming_sugar_equivalent);
+    any |= TakeFigure(p, "keg factor ", "", &f->keg_priming_factor);
     if (p == "forced" || p == "primed") {
       f->forced_carbonation = p == "forced";
       any = true;
