@@ -328,8 +328,19 @@ Status MakeBackup(const std::string& data_dir, const std::string& folder, std::s
 
   std::tm now = Now();
   const std::string stamp = StampOf(now);
+  // A backup of a second that has some already takes a number above theirs, so that it sorts
+  // as the newest even when an older one of that second was removed.
+  int first_number = 1;
+  std::vector<std::string> present;
+  if (Fs()->List(WithoutSlash(folder), &present).ok()) {
+    for (std::string_view file : present) {
+      if (file.ends_with(kPartSuffix)) file.remove_suffix(kPartSuffix.size());
+      const std::optional<BackupName> read = ReadBackupName(file);
+      if (read && read->stamp == stamp) first_number = std::max(first_number, read->number + 1);
+    }
+  }
   std::string name;
-  for (int number = 1;; ++number) {
+  for (int number = first_number;; ++number) {
     name = std::string(kBackupPrefix) + stamp + (number > 1 ? "-" + std::to_string(number) : "") +
            std::string(kBackupExtension);
     const std::string candidate = WithSlash(folder) + name;

@@ -377,6 +377,23 @@ TEST_F(BackupTest, TheBackupsFolderKeepsTheNewestN) {
             (std::vector<std::string>{"DiduV-20240314-093004.zip", "my-own-copy.zip"}));
 }
 
+// Backups made within one second, the oldest removed meanwhile: the next takes a number above
+// every one left, so it is the newest and the rotation keeps it.
+TEST_F(BackupTest, ABackupInTheSameSecondAsOthersIsTheNewest) {
+  const std::string folder = BackupFolderOf(dir());
+  SetClock(FixedClock(2024, 3, 14, 9, 30, 5));
+  const std::string first = Backup();
+  const std::string second = Backup();
+  RemoveOldBackups(folder, 1, second);
+  ASSERT_EQ(BackupsIn(folder), std::vector<std::string>{second});
+  const std::string third = Backup();
+  EXPECT_EQ(third, folder + "DiduV-20240314-093005-3.zip");
+  EXPECT_EQ(BackupsIn(folder), (std::vector<std::string>{third, second}));
+  RemoveOldBackups(folder, 1, third);
+  EXPECT_EQ(BackupsIn(folder), std::vector<std::string>{third});
+  EXPECT_NE(first, third);
+}
+
 TEST_F(BackupTest, TheStartBacksUpOnlyDataThatChangedSinceTheNewestBackup) {
   std::string path;
   ASSERT_TRUE(BackUpIfChanged(dir(), 10, &path).ok());
