@@ -354,6 +354,7 @@ class RecipeImport {
       skip(name, plan.reason);
       return true;
     }
+    disagreements_.clear();
     if (!AddReferenceEntries(plan, r)) return LoseUncommitted(name);
     StoreOptions options;
     options.keep_lists_in_step = false;  // the lists take it once it is committed
@@ -366,6 +367,7 @@ class RecipeImport {
     Pending pending;
     pending.imported = {plan.recipe.name, name, outcome.id};
     pending.line = RecipeLine();
+    pending.disagreements = std::move(disagreements_);
     if (!plan.recipe.category.empty()) pending.category = TrimRight(Recipe().CAT_RCP);
     if (!plan.recipe.method.empty()) pending.method = TrimRight(Recipe().TXT_METHOD);
     pending_.push_back(std::move(pending));
@@ -400,10 +402,11 @@ class RecipeImport {
     std::string line;
     std::string category;
     std::string method;
+    std::vector<std::pair<std::string, std::string>> disagreements;
   };
 
-  // Reports the first n pending recipes as imported, and the malts and hops added that the tables
-  // hold; empties the pending ones.
+  // Reports the first n pending recipes as imported, with where the file and the lists disagree
+  // for them, and the malts and hops added that the tables hold; empties the pending ones.
   void Report(size_t n) {
     for (size_t i = 0; i < n && i < pending_.size(); ++i) {
       Pending& p = pending_[i];
@@ -411,6 +414,9 @@ class RecipeImport {
       if (!p.category.empty()) CategoryList().Add(p.category);
       if (!p.method.empty()) MethodList().Add(p.method);
       lines_.push_back(std::move(p.line));
+      for (auto& [name, text] : p.disagreements) {
+        if (noted_.insert(name).second) report_.disagreements.push_back(std::move(text));
+      }
     }
     pending_.clear();
     for (std::string& malt : pending_malts_) {
@@ -623,11 +629,12 @@ class RecipeImport {
         // not a figure of the malt.
         const bool differs = RoundHalfAway(malt->gravity, 3) != RoundHalfAway(file.gravity, 3) ||
                              RoundHalfAway(malt->lovibond, 1) != RoundHalfAway(file.lovibond, 1);
-        if (differs && noted_.insert("malt " + UpperText(key_name)).second) {
+        if (differs) {
           const auto figures = [](double gravity, double lovibond) {
             return FixedPoint(gravity, 3) + " and " + ShortFigure(lovibond, 1) + " L";
           };
-          report_.disagreements.push_back(TrimRight(malt->name) + ": the malt list has " +
+          disagreements_.emplace_back("malt " + UpperText(key_name),
+                                      TrimRight(malt->name) + ": the malt list has " +
                                           figures(malt->gravity, malt->lovibond) + ", the file " +
                                           figures(file.gravity, file.lovibond) +
                                           " (the recipe keeps the file's)");
@@ -664,9 +671,9 @@ class RecipeImport {
            differs(s.ibu_min, style->min_ibu, 0) || differs(s.ibu_max, style->max_ibu, 0) ||
            differs(s.color_min, style->min_srm, 1) || differs(s.color_max, style->max_srm, 1) ||
            differs(s.abv_min, style->min_alcohol, 1) ||
-           differs(s.abv_max, style->max_alcohol, 1)) &&
-          noted_.insert("style " + UpperText(style->name)).second) {
-        report_.disagreements.push_back(TrimRight(style->name) +
+           differs(s.abv_max, style->max_alcohol, 1))) {
+        disagreements_.emplace_back("style " + UpperText(style->name),
+                                    TrimRight(style->name) +
                                         ": the style list's ranges differ from the file's (the "
                                         "recipe keeps the file's)");
       }
@@ -692,6 +699,9 @@ class RecipeImport {
   std::vector<std::string> pending_malts_;  // added since the last commit
   std::vector<std::string> pending_hops_;
   std::vector<std::string> lines_;  // of the recipes imported, for RecipeList
+  // Where the file and the lists disagree, by the name of the malt or style: of the recipe being
+  // imported, then in each pending one; told once per name, of recipes stored.
+  std::vector<std::pair<std::string, std::string>> disagreements_;
   std::set<std::string> noted_;
 };
 

@@ -702,7 +702,8 @@ TEST_F(BeerXmlImportTest, DevicesPipesAndHugeFilesAreRefusedWithoutBeingRead) {
 }
 
 // A file of n recipes "Recipe 1" ... each of its own category, with a malt and a hop of its own
-// that the lists lack, and a second hop they share.
+// that the lists lack, a second hop they share, and a malt the first adds to the malt list, whose
+// figures the second and every other one after it contradicts.
 std::string NumberedRecipes(int n) {
   std::string xml = "<RECIPES>";
   for (int i = 1; i <= n; ++i) {
@@ -711,8 +712,11 @@ std::string NumberedRecipes(int n) {
            "<STYLE><NAME>Style " + k + "</NAME><VERSION>1</VERSION></STYLE>" +
            "<BATCH_SIZE>20</BATCH_SIZE><EFFICIENCY>75</EFFICIENCY><FERMENTABLES>" +
            "<FERMENTABLE><NAME>Malt " + k + "</NAME><VERSION>1</VERSION><TYPE>Grain</TYPE>" +
-           "<AMOUNT>4.5</AMOUNT><YIELD>80</YIELD><COLOR>3</COLOR></FERMENTABLE></FERMENTABLES>" +
-           "<HOPS><HOP><NAME>Hop " + k + "</NAME><VERSION>1</VERSION><ALPHA>5</ALPHA>" +
+           "<AMOUNT>4.5</AMOUNT><YIELD>80</YIELD><COLOR>3</COLOR></FERMENTABLE>" +
+           "<FERMENTABLE><NAME>Pale Ale Malt</NAME><VERSION>1</VERSION><TYPE>Grain</TYPE>" +
+           "<AMOUNT>1</AMOUNT><YIELD>" + (i % 2 == 0 ? "70" : "80") +
+           "</YIELD><COLOR>3</COLOR></FERMENTABLE></FERMENTABLES>" + "<HOPS><HOP><NAME>Hop " + k +
+           "</NAME><VERSION>1</VERSION><ALPHA>5</ALPHA>" +
            "<AMOUNT>0.02</AMOUNT><USE>Boil</USE><TIME>60</TIME></HOP>" +
            "<HOP><NAME>Shared Hop</NAME><VERSION>1</VERSION><ALPHA>5</ALPHA><AMOUNT>0.02</AMOUNT>" +
            "<USE>Boil</USE><TIME>10</TIME></HOP></HOPS><NOTES>Notes of recipe " + k +
@@ -779,6 +783,8 @@ TEST(BeerXmlFullDiskTest, AFullDiskStoresWhatItReportsAndKeepsNothingOfTheRest) 
     for (const std::string& hop : HopNameList()) EXPECT_TRUE(FindReferenceHop(hop)) << hop;
     for (const std::string& malt : report.added_malts) EXPECT_TRUE(FindMalt(malt)) << malt;
     EXPECT_GE(report.added_malts.size(), names.size());
+    // Where the file and the malt list disagree is told of the recipes stored only.
+    EXPECT_EQ(report.disagreements.size(), names.size() >= 2 ? 1u : 0u);
     const std::string first_lost = "Recipe " + std::to_string(names.size() + 1);
     for (int area : {kRecipeArea, kHopArea, kMaltArea}) {
       Select(area);
