@@ -38,8 +38,11 @@ void ImportBeerXmlRecipes(ShellServices& shell) {
   // A box shows the first names; the command line lists them all.
   constexpr size_t kNamesShown = 20;
   for (const std::string& line : ImportSummary(report, kNamesShown)) text += line + "\n";
+  // As every import tells it: an import that stopped half-way (a full disk) keeps its title, since
+  // what it stored is in the tables and the box names it, with the exclamation mark of a failure.
+  const bool whole = report.ok && report.failure.empty();
   MsgBox(text, report.ok ? "BeerXML Import" : "File error",
-         {MsgButtons::kOk, report.ok ? MsgIcon::kInformation : MsgIcon::kExclamation});
+         {MsgButtons::kOk, whole ? MsgIcon::kInformation : MsgIcon::kExclamation});
 }
 
 void ExportRecipesToBeerXml(ShellServices& shell) {
