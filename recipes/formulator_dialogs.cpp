@@ -233,7 +233,7 @@ void StyleColumnHeader::paintEvent(QPaintEvent*) {
   }
 }
 
-SelectionDialogSpec MaltSelectionSpec() {
+SelectionDialogShape MaltSelectionShape() {
   return {QStringLiteral("Malt Selection"),
           QStringLiteral("Malts and sugars"),
           {QStringLiteral("Name"), QStringLiteral("OG"), QStringLiteral("Lovibond"),
@@ -241,33 +241,34 @@ SelectionDialogSpec MaltSelectionSpec() {
           {100, 125, 165}};
 }
 
-SelectionDialogSpec HopSelectionSpec() {
+SelectionDialogShape HopSelectionShape() {
   return {QStringLiteral("Hop Selection"),
           QStringLiteral("Hops"),
           {QStringLiteral("Name"), QStringLiteral("Alpha Acid%")},
           {100, 125}};
 }
 
-std::optional<std::vector<std::string>> PickLines(QWidget* parent, const SelectionDialogSpec& spec,
+std::optional<std::vector<std::string>> PickLines(QWidget* parent,
+                                                  const SelectionDialogShape& shape,
                                                   const std::vector<std::string>& lines) {
   QDialog dialog(parent);
-  dialog.setWindowTitle(spec.title);
+  dialog.setWindowTitle(shape.title);
   auto* layout = new QVBoxLayout(&dialog);
   auto* list = new QListWidget(&dialog);
   list->setObjectName(QStringLiteral("list"));
-  list->setAccessibleName(spec.list_name);
+  list->setAccessibleName(shape.list_name);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setToolTip(
       QStringLiteral("Select one or more lines (Ctrl or Shift with a click, or "
                      "Shift with the arrow keys); at most 20 are taken"));
-  ShowTabbedLines(list, lines, spec.tab_stops);
+  ShowTabbedLines(list, lines, shape.tab_stops);
   // The header names the columns at the list's own stops.
   auto* header = new QWidget(&dialog);
   header->setMinimumHeight(list->fontMetrics().height());
   auto* delegate = static_cast<TabStopDelegate*>(list->itemDelegate());
-  for (qsizetype i = 0; i < spec.columns.size(); ++i) {
+  for (qsizetype i = 0; i < shape.columns.size(); ++i) {
     const int x = i == 0 ? 0 : static_cast<int>(delegate->tabStops().value(i - 1));
-    PlainLabel(spec.columns[i], header)->move(3 + list->frameWidth() + x, 0);
+    PlainLabel(shape.columns[i], header)->move(3 + list->frameWidth() + x, 0);
   }
   layout->addWidget(header);
   layout->addWidget(list);

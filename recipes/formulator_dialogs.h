@@ -103,15 +103,16 @@ class StyleColumnHeader : public QWidget {
 // The malt selection "Malt Selection" (lines are MaltListLines) or the hop selection "Hop
 // Selection" (NAM_HOP TAB alpha): a list in which several lines can be selected, nothing selected
 // at first. The selected lines in list order, or nothing on Cancel.
-struct SelectionDialogSpec {
+struct SelectionDialogShape {
   QString title;
   QString list_name;     // what a screen reader calls the list
   QStringList columns;   // the header's column names, the first over the names
   QList<int> tab_stops;  // dialog units
 };
-SelectionDialogSpec MaltSelectionSpec();
-SelectionDialogSpec HopSelectionSpec();
-std::optional<std::vector<std::string>> PickLines(QWidget* parent, const SelectionDialogSpec& spec,
+SelectionDialogShape MaltSelectionShape();
+SelectionDialogShape HopSelectionShape();
+std::optional<std::vector<std::string>> PickLines(QWidget* parent,
+                                                  const SelectionDialogShape& shape,
                                                   const std::vector<std::string>& lines);
 
 // The malt usage details ("Malt Usage Details"): quantity (0.1 to 999.0), unit, the name shown.

@@ -305,7 +305,7 @@ void FormulatorWindow::pickMalts() {
                    &lines)) {
     return;
   }
-  const auto picked = PickLines(shell_.MainWidget(), MaltSelectionSpec(), lines);
+  const auto picked = PickLines(shell_.MainWidget(), MaltSelectionShape(), lines);
   if (!picked) return;
   PickMalts(*picked, &model_.malts);
   recalculateMalts();
@@ -317,7 +317,7 @@ void FormulatorWindow::pickHops() {
                    &lines)) {
     return;
   }
-  const auto picked = PickLines(shell_.MainWidget(), HopSelectionSpec(), lines);
+  const auto picked = PickLines(shell_.MainWidget(), HopSelectionShape(), lines);
   if (!picked) return;
   PickHops(*picked, &model_.hops);
   recalculateHops();
