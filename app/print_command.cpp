@@ -1,15 +1,11 @@
 // The reports on the command line (see print_command.h).
 #include "app/print_command.h"
 
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,10 +32,12 @@
 #include "reports/log_report.h"
 #include "reports/recipe_report.h"
 #include "shell/message_box.h"
+#include "shell/pdf_file.h"
 #include "shell/print_preview.h"
 #include "storage/country.h"
 #include "storage/cp437.h"
 #include "storage/dates.h"
+#include "storage/engine.h"
 #include "storage/file_system.h"
 #include "storage/text.h"
 
@@ -354,91 +352,24 @@ class CapturedPrint {
   std::vector<std::string> lines_;
 };
 
-// The new file a report is written to before it takes the name asked for: a failure half-way
-// leaves no part of a report under that name, and a file there as it was.
-std::string TempOf(const std::string& file) { return file + ".$$$"; }
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Why file cannot be written, as the system says it: its folder cannot be written, it is a
-// folder, or the disk is full; "" when none of these is why.
-std::string WriteFailureReason(const std::string& file) {
-  const std::string::size_type slash = file.rfind('/');
-  const std::string dir =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
-  if (IsFolder(file)) return std::strerror(EISDIR);
-  if (::access(dir.c_str(), W_OK) != 0) return std::strerror(errno);
-  struct statvfs fs {};
-  if (::statvfs(dir.c_str(), &fs) == 0 && fs.f_bavail == 0) return std::strerror(ENOSPC);
-  return "";
-}
-
-// The report's lines (UTF-8) as the whole of file; false with *reason (may be empty) when not.
+// The report's lines (UTF-8) as the whole of file, by way of a new file beside it: a failure
+// half-way leaves no part of a report under that name, and a file there as it was. False with
+// *failure when not.
 bool WriteTranscript(const std::string& file, const std::vector<std::string>& lines,
-                     std::string* reason) {
-  if (IsFolder(file)) {
-    *reason = WriteFailureReason(file);
-    return false;
+                     std::string* failure) {
+  Status s;
+  if (!QFileInfo(QString::fromLocal8Bit(file.c_str())).isDir()) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += Cp437ToUtf8(line) + '\n';
+    s = ReplaceFile(EngineFileSystem(), file, file + ".$$$", bytes);
+    if (s.ok()) return true;
   }
-  std::string bytes;
-  for (const std::string& line : lines) bytes += Cp437ToUtf8(line) + '\n';
-  const Status s = ReplaceFile(DefaultFileSystem(), file, TempOf(file), bytes);
-  if (s.ok()) return true;
-  // The system's reason, without the name of the file it was written to first.
-  const std::string& text = s.message();
-  const std::string::size_type at = text.rfind(": ");
-  *reason = at == std::string::npos ? WriteFailureReason(file) : text.substr(at + 2);
-  return false;
-}
-
-// Whether the file at path is a whole PDF file, on disk: it ends with the end mark of its
-// trailer. Qt's PDF writer tells nothing of a write that failed (a full disk leaves an empty or
-// cut file behind it).
-Status CheckWholePdf(FileSystem* fs, const std::string& path) {
-  std::unique_ptr<File> file;
-  Status s = fs->Open(path, OpenMode::kReadWrite, &file);
-  uint64_t size = 0;
-  if (s.ok()) s = file->Size(&size);
-  std::string tail(std::min<uint64_t>(size, 64), '\0');
-  size_t got = 0;
-  if (s.ok()) s = file->Read(size - tail.size(), tail.size(), tail.data(), &got);
-  if (s.ok() && tail.substr(0, got).find("%%EOF") == std::string::npos) {
-    return Status::IoError(path + ": the PDF file was not written whole", 29);
-  }
-  if (s.ok()) s = file->Sync();
-  return s;
-}
-
-// The pages as a PDF file, by way of a new file beside it; false with *reason (may be empty)
-// when not.
-bool WritePdf(const std::string& file, const PreviewPages& pages, std::string* reason) {
-  if (IsFolder(file)) {
-    *reason = WriteFailureReason(file);
-    return false;
-  }
-  FileSystem* fs = DefaultFileSystem();
-  const std::string temp = TempOf(file);
-  Status s = SavePreviewPdf(pages, QString::fromLocal8Bit(temp.c_str()))
-                 ? CheckWholePdf(fs, temp)
-                 : Status::IoError(temp + ": ", 29);
-  if (s.ok()) s = fs->Rename(temp, file);
-  if (s.ok()) return true;
-  // Asked while the new file still takes its room on the disk.
-  *reason = WriteFailureReason(file);
-  static_cast<void>(fs->Delete(temp));
+  *failure = CannotWriteText(file, WriteFailureReason(file, s));
   return false;
 }
 
 std::string Plural(size_t n, const char* one, const char* many) {
   return std::to_string(n) + (n == 1 ? one : many);
-}
-
-// "Cannot write FILE: REASON."
-std::string CannotWrite(const std::string& file, const std::string& reason) {
-  return "Cannot write " + file + (reason.empty() ? "" : ": " + reason) + ".";
 }
 
 // Runs the command of args; without --data-dir the data directory is default_directory, or the
@@ -477,13 +408,14 @@ int RunPrint(const std::vector<std::string>& args, const QString& default_direct
     SetClock(nullptr);
   }
 
-  std::string reason;
+  std::string failure;
   if (status == 0 && !request->text.empty() &&
-      !WriteTranscript(request->text, print->lines(), &reason)) {
-    status = TellFailure(err, CannotWrite(request->text, reason));
+      !WriteTranscript(request->text, print->lines(), &failure)) {
+    status = TellFailure(err, failure);
   }
-  if (status == 0 && !request->pdf.empty() && !WritePdf(request->pdf, print->pages(), &reason)) {
-    status = TellFailure(err, CannotWrite(request->pdf, reason));
+  if (status == 0 && !request->pdf.empty() &&
+      !SavePreviewPdf(print->pages(), request->pdf, &failure)) {
+    status = TellFailure(err, failure);
   }
   if (status == 0) {
     const std::string pages = Plural(print->pages().pages.size(), " page", " pages");

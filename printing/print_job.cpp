@@ -100,13 +100,20 @@ void PrintJob::EjectPage() {
   current_line_ = top_margin_;
 }
 
-void PrintJob::PrinterEnd() {
-  if (!printing_) return;
+bool PrintJob::PrinterEnd() {
+  if (!printing_) return true;
   if (current_line_ > top_margin_) EjectPage();
-  if (page_status_ > 0) device_->EndDocument();
+  const bool ended = page_status_ > 0;
+  const std::string failure = ended ? device_->EndDocument() : "";
   device_->Release();
   device_.reset();
   printing_ = false;
+  // Told once the printer is let go of (its wait cursor gone).
+  if (!failure.empty()) {
+    MsgBox(failure, std::string(kPrinterEndFailedCaption),
+           {MsgButtons::kOk, MsgIcon::kExclamation});
+  }
+  return ended && failure.empty();
 }
 
 int LineHeightFor(int character_height) {
@@ -132,6 +139,6 @@ void PrinterSetMargins(uint8_t top, uint8_t bottom, uint8_t left) {
 void PrinterSetTabText(std::string_view text) { ProgramPrintJob().PrinterSetTabText(text); }
 void PrinterWriteLine(std::string_view text) { ProgramPrintJob().PrinterWriteLine(text); }
 void PrinterNewPage() { ProgramPrintJob().PrinterNewPage(); }
-void PrinterEnd() { ProgramPrintJob().PrinterEnd(); }
+bool PrinterEnd() { return ProgramPrintJob().PrinterEnd(); }
 
 }  // namespace diduv

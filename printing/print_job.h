@@ -41,6 +41,9 @@ std::string DocumentTitle(std::string_view report, std::string_view name);
 // What the user is told when the printer cannot be opened.
 inline constexpr std::string_view kPrinterInitFailedText = "Printer Initialization failed";
 inline constexpr std::string_view kPrinterInitFailedCaption = "Error";
+// The caption over what the device says when the end of a document failed (a PDF file that could
+// not be written whole).
+inline constexpr std::string_view kPrinterEndFailedCaption = "Error";
 
 class PrintJob {
  public:
@@ -90,8 +93,11 @@ class PrintJob {
   void PrinterNewPage();
 
   // Ejects the last page when it holds anything, ends the document (when the page status is still
-  // above 0) and releases the printer. Does nothing while idle.
-  void PrinterEnd();
+  // above 0) and releases the printer. When the device could not end the document (a PDF file
+  // that could not be written whole), what it says of why is shown through MsgBox (caption
+  // "Error", exclamation icon). True when the document went out: false when its end failed or a
+  // page was refused before it. Does nothing (and returns true) while idle.
+  bool PrinterEnd();
 
   bool printing() const { return printing_; }
   int page_status() const { return page_status_; }
@@ -143,6 +149,6 @@ void PrinterSetMargins(uint8_t top, uint8_t bottom, uint8_t left);
 void PrinterSetTabText(std::string_view text);
 void PrinterWriteLine(std::string_view text);
 void PrinterNewPage();
-void PrinterEnd();
+bool PrinterEnd();
 
 }  // namespace diduv

@@ -241,6 +241,42 @@ TEST_F(PrintJobTest, FailedNewPageStopsEjectingButKeepsDrawing) {
   EXPECT_TRUE(messages_.empty());  // a failed new page shows nothing
 }
 
+// PrinterEnd says whether the document went out; a device that could not end it (a PDF file not
+// written whole) has its words shown, once the printer is let go of.
+TEST_F(PrintJobTest, EndTellsWhetherTheDocumentWentOut) {
+  struct Case {
+    const char* name;
+    int fail_new_page_at;
+    std::string end_failure;
+    bool want_out;
+  } const kCases[] = {
+      {"ended", 0, "", true},
+      {"its end failed", 0, "Cannot write Recipe.pdf: No space left on device.", false},
+      {"a page refused before the end", 1, "", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    messages_.clear();
+    RecordingDeviceSettings settings;
+    settings.fail_new_page_at = c.fail_new_page_at;
+    settings.end_failure = c.end_failure;
+    UseDevice(settings);
+    ASSERT_TRUE(job_.PrinterBegin(kJobRecipe, "Recorder"));
+    WriteLines(40);
+    EXPECT_EQ(job_.PrinterEnd(), c.want_out);
+    EXPECT_TRUE(LastDocument().released);
+    if (c.end_failure.empty()) {
+      EXPECT_TRUE(messages_.empty());
+    } else {
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_EQ(messages_[0].text, c.end_failure);
+      EXPECT_EQ(messages_[0].caption, "Error");
+      EXPECT_EQ(messages_[0].style, (MsgStyle{MsgButtons::kOk, MsgIcon::kExclamation}));
+    }
+  }
+  EXPECT_TRUE(job_.PrinterEnd());  // idle: nothing to go out
+}
+
 TEST_F(PrintJobTest, NewPageWhileIdleOnlyMovesTheCurrentLine) {
   job_.PrinterSetMargins(2, 1, 0);
   job_.PrinterWriteLine("x");

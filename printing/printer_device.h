@@ -41,8 +41,10 @@ class PrinterDevice {
   // (above 0 when the device still accepts pages).
   virtual int NewPage() = 0;
 
-  // Ends the document: what was printed goes to the printer (or the file).
-  virtual void EndDocument() = 0;
+  // Ends the document: what was printed goes to the printer (or the file). Returns "" when it
+  // went out, else what the user is told of why not, in plain words ("Cannot write Recipe.pdf: No
+  // space left on device.").
+  virtual std::string EndDocument() = 0;
 
   // Lets go of the printer. A document not ended by EndDocument is abandoned.
   virtual void Release() = 0;

@@ -69,8 +69,7 @@ bool PrintFormulatorReport(std::string_view device, const Formulation& f,
   if (options.log_entries && f.recipe_id != 0) {
     PrintLogEntries(pages, LogEntriesOfRecipe(f.recipe_id), f.methods.ibu);
   }
-  PrinterEnd();
-  return true;
+  return PrinterEnd();
 }
 
 }  // namespace diduv

@@ -20,9 +20,10 @@ inline constexpr int kFormulatorTabBlanks = 2;
 // Prints the formulation on the printer named device as the job "PRecipe"; started runs once the
 // printer has accepted the document (the window shows its print status then). Nothing is printed
 // when no option is chosen. False when nothing was printed (no option, or the printer could not
-// be opened, which the print job has reported). The log entries are those of
-// formulation.recipe_id in the log table, newest first; they are left out for a formulation
-// never saved. Moves the record pointer of work area 2 and leaves it selected when it prints them.
+// be opened, which the print job has reported), or when the document did not go out (PrinterEnd).
+// The log entries are those of formulation.recipe_id in the log table, newest first; they are left
+// out for a formulation never saved. Moves the record pointer of work area 2 and leaves it selected
+// when it prints them.
 bool PrintFormulatorReport(std::string_view device, const Formulation& formulation,
                            const PrintOptions& options, const std::function<void()>& started = {});
 

@@ -86,8 +86,7 @@ bool PrintJudgingReport(const JudgingReportData& judging, const LogPrintRecords&
     }
     if (!line.empty()) pages.Write(line);
   }
-  PrinterEnd();
-  return true;
+  return PrinterEnd();
 }
 
 }  // namespace diduv

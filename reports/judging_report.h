@@ -23,7 +23,7 @@ struct JudgingReportData {
 // Prints the judging report on the printer named device (job "PJudge", margins (3, 3, 10), TABs
 // as eight blanks) with the entry's records (recipe name and category, DTE_END for the age).
 // printed_at is the date and time for the header. False, with nothing printed, when the printer
-// could not be opened.
+// could not be opened; false also when the document did not go out (PrinterEnd).
 bool PrintJudgingReport(const JudgingReportData& judging, const LogPrintRecords& records,
                         const std::string& printed_at, std::string_view device);
 

@@ -81,8 +81,7 @@ bool PrintLabelSheet(const LabelLines& lines, int count, std::string_view device
     PrinterWriteLine("");
     PrinterWriteLine("");
   }
-  PrinterEnd();
-  return true;
+  return PrinterEnd();
 }
 
 }  // namespace diduv

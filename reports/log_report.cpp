@@ -56,8 +56,7 @@ bool PrintLogReport(const LogPrintRecords& records, const std::string& printed_a
     pages.Count(7);
     for (const std::string& line : records.notes) pages.TextLine(line);
   }
-  PrinterEnd();
-  return true;
+  return PrinterEnd();
 }
 
 }  // namespace diduv

@@ -24,7 +24,8 @@ int PrintLogReportHeader(std::string_view title, std::string_view gap,
 // TABs as eight blanks). printed_at is the date and time for the header ("TodayText TimeText").
 // A log entry that was not found prints the header only. The bitterness line names ibu_method
 // when it is not the table ("   Hop IBUs (Tinseth): 23.4"). False, with nothing printed, when the
-// printer could not be opened (the print job has told the user).
+// printer could not be opened (the print job has told the user); false also when the document
+// did not go out (PrinterEnd).
 bool PrintLogReport(const LogPrintRecords& records, const std::string& printed_at,
                     std::string_view device, IbuMethod ibu_method = IbuMethod::kTable);
 

@@ -120,8 +120,7 @@ bool PrintRecipeReport(std::string_view device, const RecipeReport& report,
     for (const std::string& line : report.lines) pages.TextLine(line);
   }
   if (options.log_entries) PrintLogEntries(pages, report.log_entries, report.ibu_method);
-  PrinterEnd();
-  return true;
+  return PrinterEnd();
 }
 
 }  // namespace diduv

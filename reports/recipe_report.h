@@ -85,7 +85,8 @@ void PrintLogEntries(ReportPages& pages, const std::vector<RecipeLogEntry>& entr
 // TABs as 8 blanks: the header, then the statistics, the text and the log entries as options asks.
 // started runs once the printer has accepted the document (the window shows its print status
 // then). False, with nothing printed, when options asks for nothing or the printer cannot be
-// opened (the print job has told the user).
+// opened (the print job has told the user); false also when the document did not go out
+// (PrinterEnd).
 bool PrintRecipeReport(std::string_view device, const RecipeReport& report,
                        const PrintOptions& options, const std::function<void()>& started = {});
 

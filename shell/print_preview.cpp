@@ -2,6 +2,7 @@
 #include "shell/print_preview.h"
 
 #include <QAbstractScrollArea>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGraphicsView>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 
 #include "base/msgbox.h"
 #include "controls/program_text.h"
+#include "shell/pdf_file.h"
 #include "shell/printer_device_qt.h"
 #include "shell/screen_fit.h"
 #include "shell/seams.h"
@@ -74,13 +76,12 @@ bool PaintPreviewPages(const PreviewPages& pages, QPrinter* printer) {
   return true;
 }
 
-bool SavePreviewPdf(const PreviewPages& pages, const QString& file_name) {
+bool SavePreviewPdf(const PreviewPages& pages, const std::string& file, std::string* failure) {
   QPrinter printer(QPrinter::HighResolution);
   ConfigureReportPage(&printer);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(file_name);
   printer.setDocName(Cp437ToQString(pages.title.empty() ? pages.job_name : pages.title));
-  return PaintPreviewPages(pages, &printer);
+  return WritePdfFile(
+      file, &printer, [&pages](QPrinter* pdf) { return PaintPreviewPages(pages, pdf); }, failure);
 }
 
 PreviewPrinterDevice::PreviewPrinterDevice(Presenter present) : present_(std::move(present)) {}
@@ -122,9 +123,10 @@ int PreviewPrinterDevice::NewPage() {
   return 1;
 }
 
-void PreviewPrinterDevice::EndDocument() {
+std::string PreviewPrinterDevice::EndDocument() {
   eject_pending_ = false;
   if (present_) present_(pages_);
+  return "";
 }
 
 PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, CurrentPrinter printer)
@@ -192,6 +194,7 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, Curr
   page_label_->setTextFormat(Qt::PlainText);
   page_label_->setMinimumWidth(page_label_->fontMetrics().horizontalAdvance("Page 888 of 888"));
   auto* print_button = new QPushButton(QStringLiteral("&Print..."), this);
+  print_button->setObjectName(QStringLiteral("print"));
   print_button->setToolTip(QStringLiteral("Print these pages on a printer (Ctrl+P)"));
   new QShortcut(QKeySequence::Print, print_button, [print_button] { print_button->click(); });
   auto* pdf_button = new QPushButton(QStringLiteral("&Save as PDF..."), this);
@@ -274,19 +277,29 @@ void PrintPreviewDialog::print() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(QStringLiteral("Print"));
   if (RunModal(dialog) != QDialog::Accepted) return;
-  if (!PaintPreviewPages(pages_, &printer)) {
+  const auto paint = [this](QPrinter* chosen) { return PaintPreviewPages(pages_, chosen); };
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    // Printed to a file: written whole, or the user is told why not.
+    const QString file = printer.outputFileName();
+    std::string failure;
+    if (!WritePdfFile(QFile::encodeName(file).toStdString(), &printer, paint, &failure)) {
+      MsgBox(failure, "Print", {MsgButtons::kOk, MsgIcon::kExclamation});
+      return;
+    }
+    status_label_->setText(QStringLiteral("Saved as %1").arg(file));
+    return;
+  }
+  if (!paint(&printer)) {
     MsgBox("The printer could not be opened.", "Print", {MsgButtons::kOk, MsgIcon::kExclamation});
     return;
   }
-  status_label_->setText(printer.outputFormat() == QPrinter::PdfFormat
-                             ? QStringLiteral("Saved as %1").arg(printer.outputFileName())
-                             : QStringLiteral("Sent to %1").arg(printer.printerName()));
+  status_label_->setText(QStringLiteral("Sent to %1").arg(printer.printerName()));
 }
 
 bool PrintPreviewDialog::savePdf(const QString& file_name) {
-  if (!SavePreviewPdf(pages_, file_name)) {
-    MsgBox("Cannot write " + file_name.toStdString(), "Save as PDF",
-           {MsgButtons::kOk, MsgIcon::kExclamation});
+  std::string failure;
+  if (!SavePreviewPdf(pages_, QFile::encodeName(file_name).toStdString(), &failure)) {
+    MsgBox(failure, "Save as PDF", {MsgButtons::kOk, MsgIcon::kExclamation});
     return false;
   }
   status_label_->setText(QStringLiteral("Saved as %1").arg(file_name));

@@ -53,8 +53,9 @@ void ConfigureReportPage(QPrinter* printer);
 // False when the printer could not be opened.
 bool PaintPreviewPages(const PreviewPages& pages, QPrinter* printer);
 
-// Writes pages as the PDF file file_name. False when it could not be written.
-bool SavePreviewPdf(const PreviewPages& pages, const QString& file_name);
+// Writes pages as the whole PDF file file (a name of the file system; WritePdfFile of
+// pdf_file.h). False, with *failure ("Cannot write FILE: REASON."), when it could not be written.
+bool SavePreviewPdf(const PreviewPages& pages, const std::string& file, std::string* failure);
 
 // The device of the preview: it measures with the report page, keeps every line it is given and
 // hands the pages to present at the end of the document.
@@ -69,7 +70,7 @@ class PreviewPrinterDevice : public PrinterDevice {
   int PrintableHeight() override;
   void DrawText(int x, int y, std::string_view text) override;
   int NewPage() override;
-  void EndDocument() override;
+  std::string EndDocument() override;
   void Release() override {}
 
  private:
@@ -95,7 +96,8 @@ class PrintPreviewDialog : public QDialog {
   int currentPage() const;
   // Shows page (from 1; kept within the document).
   void showPage(int page);
-  // Saves the pages as file_name and tells the user when that failed. True when written.
+  // Saves the pages as file_name and tells the user when that failed, with the reason. True when
+  // written.
   bool savePdf(const QString& file_name);
   // The line under the pages ("Saved as ...").
   QString statusText() const;

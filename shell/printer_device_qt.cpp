@@ -65,29 +65,30 @@ void DrawReportLine(QPainter& painter, int x, int y, std::string_view text) {
   painter.drawText(x, y + painter.fontMetrics().ascent(), Cp437ToQString(std::string(text)));
 }
 
-QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer)
-    : printer_(std::move(printer)) {}
+QtPrinterDevice::QtPrinterDevice(std::unique_ptr<QPrinter> printer,
+                                 std::unique_ptr<PdfFileWriter> pdf)
+    : printer_(std::move(printer)), pdf_(std::move(pdf)) {}
 
 std::unique_ptr<QtPrinterDevice> QtPrinterDevice::ForPrinter(const QPrinterInfo& info) {
   auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
   // The printer's paper, measured in the units of the report page, so that its lines per page are
   // those of the preview and the PDF.
   printer->setResolution(kReportResolution);
-  return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer)));
+  return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer), nullptr));
 }
 
-std::unique_ptr<QtPrinterDevice> QtPrinterDevice::ForPdfFile(const QString& file_name) {
+std::unique_ptr<QtPrinterDevice> QtPrinterDevice::ForPdfFile(const std::string& file) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   ConfigureReportPage(printer.get());
-  printer->setOutputFormat(QPrinter::PdfFormat);
-  printer->setOutputFileName(file_name);
-  return std::unique_ptr<QtPrinterDevice>(new QtPrinterDevice(std::move(printer)));
+  return std::unique_ptr<QtPrinterDevice>(
+      new QtPrinterDevice(std::move(printer), std::make_unique<PdfFileWriter>(file)));
 }
 
 QtPrinterDevice::~QtPrinterDevice() { Release(); }
 
 int QtPrinterDevice::BeginDocument(std::string_view job_name, std::string_view) {
   printer_->setDocName(Cp437ToQString(std::string(job_name)));
+  if (pdf_ && !pdf_->Start(printer_.get())) return 0;
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(printer_.get())) {
     painter_.reset();
@@ -131,10 +132,12 @@ int QtPrinterDevice::NewPage() {
   return 1;
 }
 
-void QtPrinterDevice::EndDocument() {
+std::string QtPrinterDevice::EndDocument() {
   // A pending eject needs no page of its own: the page it finished is the document's last.
   eject_pending_ = false;
-  if (painter_) painter_->end();
+  const bool ended = painter_ && painter_->end();
+  if (!pdf_ || pdf_->Finish(ended)) return "";
+  return pdf_->FailureText();
 }
 
 void QtPrinterDevice::Release() {
@@ -347,7 +350,7 @@ PrinterDeviceFactory QtPrinterDeviceFactory(const CurrentPrinter* current) {
         device_name == current->DeviceName()) {
       const std::string& file =
           current->pdf_file().empty() ? DefaultPdfFileName() : current->pdf_file();
-      return QtPrinterDevice::ForPdfFile(QString::fromStdString(file));
+      return QtPrinterDevice::ForPdfFile(file);
     }
     if (device_name == kPreviewDeviceName) {
       return std::make_unique<PreviewPrinterDevice>([current](const PreviewPages& pages) {

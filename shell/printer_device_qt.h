@@ -18,6 +18,7 @@
 
 #include "printing/current_printer.h"
 #include "printing/printer_device.h"
+#include "shell/pdf_file.h"
 
 class QPaintDevice;
 class QPainter;
@@ -43,9 +44,10 @@ class QtPrinterDevice : public PrinterDevice {
  public:
   // A device on an installed printer, its page measured at the report page's resolution.
   static std::unique_ptr<QtPrinterDevice> ForPrinter(const QPrinterInfo& info);
-  // A device that writes its document as a PDF file named file_name, on the report page
-  // (ConfigureReportPage) that the preview shows.
-  static std::unique_ptr<QtPrinterDevice> ForPdfFile(const QString& file_name);
+  // A device that writes its document as the whole PDF file file (PdfFileWriter: a file that
+  // cannot be made refuses the document; a failure at its end is told by EndDocument), on the
+  // report page (ConfigureReportPage) that the preview shows.
+  static std::unique_ptr<QtPrinterDevice> ForPdfFile(const std::string& file);
 
   ~QtPrinterDevice() override;
 
@@ -54,13 +56,14 @@ class QtPrinterDevice : public PrinterDevice {
   int PrintableHeight() override;
   void DrawText(int x, int y, std::string_view text) override;
   int NewPage() override;
-  void EndDocument() override;
+  std::string EndDocument() override;
   void Release() override;
 
  private:
-  explicit QtPrinterDevice(std::unique_ptr<QPrinter> printer);
+  QtPrinterDevice(std::unique_ptr<QPrinter> printer, std::unique_ptr<PdfFileWriter> pdf);
 
   std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<PdfFileWriter> pdf_;  // for a PDF file
   std::unique_ptr<QPainter> painter_;
   QFont font_;
   bool eject_pending_ = false;  // the page was ejected; the next one starts at the next line

@@ -1,6 +1,7 @@
 #include "shell/printer_device_qt.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,10 @@
 #include "printing/print_job.h"
 #include "shell/print_preview.h"
 #include "shell/seams.h"
+#include "storage/engine.h"
+#include "testing/fault_file_system.h"
 #include "testing/shell_kit.h"
+#include "testing/temp_files.h"
 
 namespace diduv {
 namespace {
@@ -372,6 +378,103 @@ TEST_F(QtPrinterDeviceTest, PreviewKeysTurnPagesAndSaveThePdf) {
   EXPECT_EQ(dialog.statusText(), "Saved as " + dir_.filePath("kept.pdf"));
   EXPECT_EQ(PdfPageCount(dir_.filePath("kept.pdf")), 3);
   EXPECT_TRUE(PdfPages(dir_.filePath("kept.pdf"))[2].contains("Page line 3"));
+}
+
+// While it lives, a file cannot grow past limit bytes: what Qt's PDF writer writes beyond is lost
+// without a word, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) : was_(std::signal(SIGXFSZ, SIG_IGN)) {
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_), 0);
+    rlimit small = saved_;
+    small.rlim_cur = limit;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, was_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  sighandler_t was_;
+  rlimit saved_{};
+};
+
+// Every way to a PDF file writes it whole or tells why not: Save as PDF, Print from the preview
+// to a PDF file, and the PDF file printer choice. A PDF cut by a full disk or one that does not
+// reach the disk is never taken for written, and a file printed before stays as it was.
+TEST_F(QtPrinterDeviceTest, APdfFileNotWrittenWholeIsToldWithTheReason) {
+  enum class Way { kSaveAsPdf, kPrintToFile, kPdfPrinter };
+  enum class Fault { kNone, kFullDisk, kFailedSync };
+  struct Case {
+    const char* name;
+    Way way;
+    Fault fault;
+    std::string told;  // caption: text, "" for none
+  };
+  const std::string pdf = Pdf().toStdString();
+  const Case cases[] = {
+      {"Save as PDF", Way::kSaveAsPdf, Fault::kNone, ""},
+      {"Save as PDF on a full disk", Way::kSaveAsPdf, Fault::kFullDisk,
+       "Save as PDF: Cannot write " + pdf + ": No space left on device."},
+      {"Save as PDF not synced", Way::kSaveAsPdf, Fault::kFailedSync,
+       "Save as PDF: Cannot write " + pdf + ": injected sync failure."},
+      {"Print to a PDF file", Way::kPrintToFile, Fault::kNone, ""},
+      {"Print to a PDF file on a full disk", Way::kPrintToFile, Fault::kFullDisk,
+       "Print: Cannot write " + pdf + ": No space left on device."},
+      {"the PDF printer", Way::kPdfPrinter, Fault::kNone, ""},
+      {"the PDF printer on a full disk", Way::kPdfPrinter, Fault::kFullDisk,
+       "Error: Cannot write " + pdf + ": No space left on device."},
+      {"the PDF printer not synced", Way::kPdfPrinter, Fault::kFailedSync,
+       "Error: Cannot write " + pdf + ": injected sync failure."},
+  };
+  PreviewPages pages;
+  pages.job_name = "PRecipe";
+  pages.resolution = kReportResolution;
+  pages.pages = {{{10, 200, "Pale Ale"}}, {{10, 200, "Page two"}}};
+  SetModalRunner([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::WriteBytes(pdf, "the PDF printed before");
+    messages_.clear();
+    FaultFileSystem fs(DefaultFileSystem());
+    InitEngine(&fs);
+    if (c.fault == Fault::kFailedSync) fs.FailSync(1);
+    if (c.fault == Fault::kFullDisk) fs.SetDiskSpace(0);
+    bool written = false;
+    {
+      std::optional<FileSizeLimit> full;
+      if (c.fault == Fault::kFullDisk) full.emplace(4096);
+      PrintPreviewDialog dialog(pages, nullptr, current_);
+      switch (c.way) {
+        case Way::kSaveAsPdf:
+          written = dialog.savePdf(Pdf());
+          break;
+        case Way::kPrintToFile:
+          dialog.findChild<QPushButton*>("print")->click();
+          written = dialog.statusText() == "Saved as " + Pdf();
+          break;
+        case Way::kPdfPrinter:
+          EXPECT_TRUE(job_.PrinterBegin(kJobRecipe, current_.DeviceName()));
+          job_.PrinterWriteLine("Pale Ale");
+          written = job_.PrinterEnd();
+          break;
+      }
+    }
+    InitEngine();
+    EXPECT_EQ(messages_,
+              c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+    EXPECT_EQ(written, c.told.empty());
+    if (c.told.empty()) {
+      EXPECT_GE(PdfPageCount(Pdf()), 1);
+    } else {
+      EXPECT_EQ(testing::ReadBytes(pdf), "the PDF printed before");
+    }
+    EXPECT_FALSE(QFileInfo::exists(Pdf() + ".$$$"));
+  }
+  SetModalRunner(nullptr);
 }
 
 TEST(SafeFileNameTest, ANameFromATableBecomesOneFileName) {

@@ -39,8 +39,9 @@ struct RecordedDocument {
 struct RecordingDeviceSettings {
   int character_height = 20;
   int printable_height = 1000;
-  int begin_status = 1;      // the page status BeginDocument returns
-  int fail_new_page_at = 0;  // the n-th NewPage (from 1) returns 0, and every one after it
+  int begin_status = 1;       // the page status BeginDocument returns
+  int fail_new_page_at = 0;   // the n-th NewPage (from 1) returns 0, and every one after it
+  std::string end_failure{};  // what EndDocument returns ("": the document went out)
 };
 
 class RecordingPrinterDevice : public PrinterDevice {
@@ -53,7 +54,10 @@ class RecordingPrinterDevice : public PrinterDevice {
   int PrintableHeight() override { return settings_.printable_height; }
   void DrawText(int x, int y, std::string_view text) override;
   int NewPage() override;
-  void EndDocument() override { document_->ended = true; }
+  std::string EndDocument() override {
+    document_->ended = true;
+    return settings_.end_failure;
+  }
   void Release() override { document_->released = true; }
 
  private:
