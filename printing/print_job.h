@@ -16,6 +16,11 @@
 //  4. Margins persist from one job to the next until the next PrinterSetMargins; the lines per
 //     page of a job are measured at PrinterBegin and raised to the minimum (top + bottom + 1) in
 //     force at that moment. Tab expansion, once switched on, stays on for the rest of the run.
+//  5. A line is never cut at the right edge of the page: one whose printed text is wider than the
+//     page from the left offset on goes on over the next lines (BreakPrintedLine), each of them a
+//     line position of its own, so the bottom margin is kept; a line that fits is printed as
+//     given. The columns a line holds are measured at PrinterBegin with the left offset in force
+//     when it is printed.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "printing/printer_device.h"
 
@@ -84,9 +90,15 @@ class PrintJob {
   void PrinterSetTabText(std::string_view text);
 
   // Prints text at the next line position and ejects the page once the line reached the bottom
-  // margin (current line >= lines per page - bottom margin). A line that tab expansion makes
-  // longer than 255 characters is printed whole.
-  void PrinterWriteLine(std::string_view text);
+  // margin (current line >= lines per page - bottom margin). A line wider than the page goes on
+  // over the next line positions (BreakPrintedLine), each ejecting the page in turn when it reached
+  // the bottom margin; a line that tab expansion makes longer than 255 characters is printed whole
+  // that way. Returns the number of line positions the text took (1 while idle).
+  int PrinterWriteLine(std::string_view text);
+
+  // The number of line positions PrinterWriteLine would take for text now: 1 for a line that fits
+  // the page (and while idle), more for one it breaks.
+  int PrinterLinesFor(std::string_view text) const;
 
   // Ejects the page (while printing and the page status is above 0) and puts the current line
   // at the top margin.
@@ -108,6 +120,9 @@ class PrintJob {
   int bottom_margin() const { return bottom_margin_; }
   int minimum_lines_per_page() const { return minimum_lines_; }
   int left_offset() const { return left_offset_; }
+  // The characters a line holds from the left offset to the right edge of the page; 0 for no
+  // limit (idle, or a device that sets none).
+  int columns() const;
   bool tab_expansion() const { return tab_expansion_; }
   const std::string& tab_text() const { return tab_text_; }
 
@@ -115,6 +130,8 @@ class PrintJob {
   // Ejects the page (while printing and the page status is above 0) and puts the current line at
   // the top margin.
   void EjectPage();
+  // text as printed: its TABs replaced by the tab text when tab expansion is on.
+  std::string Expanded(std::string_view text) const;
 
   PrinterDeviceFactory factory_;
   Transcript transcript_;
@@ -124,6 +141,8 @@ class PrintJob {
   int line_height_ = 10;
   int lines_per_page_ = 0;
   int current_line_ = 0;
+  int printable_width_ = 0;
+  double character_width_ = 0;
   uint8_t top_margin_ = 3;
   uint8_t bottom_margin_ = 3;
   int minimum_lines_ = 7;
@@ -131,6 +150,16 @@ class PrintJob {
   bool tab_expansion_ = false;
   std::string tab_text_;
 };
+
+// The continuation indent of a line broken by BreakPrintedLine: blanks beyond the line's own.
+inline constexpr int kContinuationIndent = 4;
+
+// A printed line as the lines it takes on a page that holds columns characters (0: no limit). A
+// line whose text up to its last non-blank fits is the one line, unchanged. A longer one is broken
+// at the last blank that leaves its part within the columns (blanks at the break dropped), or cut
+// at the columns where no blank does, and goes on in lines indented by its own leading blanks and
+// kContinuationIndent more (at most half the columns), broken the same way.
+std::vector<std::string> BreakPrintedLine(std::string_view text, int columns);
 
 // The distance between lines for a font whose character cell is character_height device units
 // high: one and a half characters, less the few units the cell already leaves as its own
@@ -147,7 +176,8 @@ bool PrinterBegin(std::string_view job_name, std::string_view device_name,
                   std::string_view title = {});
 void PrinterSetMargins(uint8_t top, uint8_t bottom, uint8_t left);
 void PrinterSetTabText(std::string_view text);
-void PrinterWriteLine(std::string_view text);
+int PrinterWriteLine(std::string_view text);
+int PrinterLinesFor(std::string_view text);
 void PrinterNewPage();
 bool PrinterEnd();
 

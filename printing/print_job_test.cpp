@@ -339,5 +339,79 @@ TEST_F(PrintJobTest, TranscriptKeepsTheReportsLinesAndItsOwnNewPagesOnly) {
   EXPECT_GE(LastDocument().ejected_pages, 3);
 }
 
+TEST(BreakPrintedLineTest, ALineWiderThanTheColumnsGoesOnIndentedBrokenAtBlanks) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int columns;
+    std::vector<std::string> want;
+  } const kCases[] = {
+      {"no limit", std::string(300, 'x'), 0, {std::string(300, 'x')}},
+      {"exactly the columns", "Pale ale malt", 13, {"Pale ale malt"}},
+      {"one past them, at the last blank", "Pale ale malt", 12, {"Pale ale", "    malt"}},
+      {"blanks past the edge are no text", "Pale ale     ", 8, {"Pale ale     "}},
+      {"a blank right at the edge", "Pale ale malt", 8, {"Pale ale", "    malt"}},
+      {"the blanks at the break go", "Pale   ale", 8, {"Pale", "    ale"}},
+      {"no blank: cut at the edge", "Caramunich", 8, {"Caramuni", "    ch"}},
+      {"the line's own indent and four more",
+       "  Fermentable: Pale | 5 kg | 80",
+       16,
+       {"  Fermentable:", "      Pale | 5", "      kg | 80"}},
+      {"a blank in the indent is no break",
+       "      Caramunich",
+       8,
+       {"      Ca", "    ramu", "    nich"}},
+      {"the indent at most half the columns",
+       "          aaaa bbbb",
+       14,
+       {"          aaaa", "       bbbb"}},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(BreakPrintedLine(c.text, c.columns), c.want) << c.name;
+  }
+}
+
+// A line wider than the page takes a line position for each of its parts: the bottom margin is
+// kept by them (a page ends inside the line when the report does not move it), the left offset
+// narrows the page, and the transcript keeps the line whole.
+TEST_F(PrintJobTest, ALineWiderThanThePageTakesALinePositionForEachPart) {
+  RecordingDeviceSettings settings;
+  settings.printable_height = 10 * 23;  // line positions 4 to 7 with margins 3, 3
+  settings.printable_width = 210;       // 20 characters after the left offset of 10
+  UseDevice(settings);
+  std::vector<std::string> transcript;
+  job_.SetTranscript([&transcript](std::string_view line) { transcript.emplace_back(line); });
+  const std::string wide = "Hops: Cascade\t5.5 Hallertau\t4.0 Saaz 3.5";
+  ASSERT_TRUE(job_.PrinterBegin(kJobRecipe, "Recorder"));
+  job_.PrinterSetMargins(3, 3, 10);
+  job_.PrinterSetTabText(" ");
+  EXPECT_EQ(job_.columns(), 20);
+  EXPECT_EQ(job_.PrinterLinesFor(wide), 3);
+  EXPECT_EQ(job_.PrinterWriteLine("Stout"), 1);
+  EXPECT_EQ(job_.PrinterWriteLine(wide), 3);
+  EXPECT_EQ(job_.PrinterWriteLine("next"), 1);
+  job_.PrinterEnd();
+  job_.SetTranscript(nullptr);
+  const RecordedDocument& document = LastDocument();
+  ASSERT_EQ(document.pages.size(), 3u);
+  std::vector<std::pair<int, std::string>> first;
+  for (const RecordedDocument::Line& line : document.pages[0]) first.push_back({line.y, line.text});
+  EXPECT_EQ(first, (std::vector<std::pair<int, std::string>>{{4 * 23, "Stout"},
+                                                             {5 * 23, "Hops: Cascade 5.5"},
+                                                             {6 * 23, "    Hallertau 4.0"},
+                                                             {7 * 23, "    Saaz 3.5"}}));
+  ASSERT_EQ(document.pages[1].size(), 1u);
+  EXPECT_EQ(document.pages[1][0].text, "next");
+  EXPECT_EQ(transcript, (std::vector<std::string>{
+                            "Stout", "Hops: Cascade 5.5 Hallertau 4.0 Saaz 3.5", "next"}));
+
+  job_.PrinterSetMargins(3, 3, 110);  // the next job's lines start half-way
+  ASSERT_TRUE(job_.PrinterBegin(kJobRecipe, "Recorder"));
+  EXPECT_EQ(job_.columns(), 10);
+  job_.PrinterEnd();
+  EXPECT_EQ(job_.columns(), 0);  // idle
+  EXPECT_EQ(job_.PrinterLinesFor(wide), 1);
+}
+
 }  // namespace
 }  // namespace diduv

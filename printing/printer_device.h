@@ -5,8 +5,9 @@
 // the same on a real printer, a PDF file and the recording device of the tests.
 //
 // A device is used in this order:
-//   BeginDocument; then CharacterHeight and PrintableHeight; any number of DrawText and NewPage;
-//   EndDocument (only while the last page status was accepted); Release.
+//   BeginDocument; then CharacterHeight, PrintableHeight, PrintableWidth and CharacterWidth; any
+//   number of DrawText and NewPage; EndDocument (only while the last page status was accepted);
+//   Release.
 #pragma once
 
 #include <functional>
@@ -31,6 +32,11 @@ class PrinterDevice {
   virtual int CharacterHeight() = 0;
   // The height of the printable area of a page, in device units.
   virtual int PrintableHeight() = 0;
+  // The width of the printable area of a page and the advance of one character of the device's
+  // default font (a fixed-pitch one), in device units; a width of 0 when the device sets no limit
+  // to a line.
+  virtual int PrintableWidth() = 0;
+  virtual double CharacterWidth() = 0;
 
   // Draws one line of text in the default font with its top-left corner at (x, y) device units
   // from the top-left corner of the printable area. The text is in the program's character set

@@ -112,6 +112,50 @@ TEST_F(RecipeReportTest, LongTextBreaksToPageTwoWithANewHeader) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "\f"), 1);
 }
 
+// A text line wider than the page (80 characters here) goes on over the next lines, which the
+// report counts: it stays on the page when they all fit, else it starts the next page after the
+// header, and the page breaks after it come as many lines earlier.
+TEST_F(RecipeReportTest, AWideTextLineGoesOnOverCountedLinesNeverSplitByAPage) {
+  printer_.reset();
+  printer_.emplace(RecordingDeviceSettings{
+      .character_height = 20, .printable_height = 5000, .printable_width = 10 + 80 * 10});
+  std::string wide = "Fermentable:";
+  while (wide.size() < 240) wide += " Pale Malt (2 Row) US | 4.5 kg |";
+  wide.resize(254, '=');
+  const std::vector<std::string> parts = BreakPrintedLine(wide, 80);
+  ASSERT_EQ(parts.size(), 4u);
+  struct Case {
+    const char* name;
+    int before;  // short lines before the wide one; the counter is 12 + before
+    std::vector<std::string> want_around_the_break;
+  } const cases[] = {
+      {"ending at line 54: the page holds it and two lines more",
+       38,
+       {"x", parts[0], parts[1], parts[2], parts[3], "y 1", "y 2", "\f", Header(2)}},
+      {"ending at line 56: the page holds it",
+       40,
+       {"x", parts[0], parts[1], parts[2], parts[3], "\f", Header(2)}},
+      {"ending at line 57: it starts the next page",
+       41,
+       {"x", "\f", Header(2), NameLine(), "", parts[0], parts[1], parts[2], parts[3], "y 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecipeReport report = Pale();
+    report.lines.assign(static_cast<size_t>(c.before), "x");
+    report.lines.push_back(wide);
+    for (int i = 1; i <= 10; ++i) report.lines.push_back("y " + std::to_string(i));
+    const std::vector<std::string> lines = Print(report, {});
+    const auto eject = std::find(lines.begin(), lines.end(), "\f");
+    ASSERT_NE(eject, lines.end());
+    const auto last_x = std::find(std::make_reverse_iterator(eject), lines.rend(), "x").base() - 1;
+    EXPECT_EQ(std::vector<std::string>(last_x,
+                                       last_x + static_cast<long>(c.want_around_the_break.size())),
+              c.want_around_the_break);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "\f"), 1);
+  }
+}
+
 TEST_F(RecipeReportTest, LogEntriesWithTheirFiguresAndNotes) {
   RecipeReport report = Pale();
   RecipeLogEntry newer;

@@ -10,10 +10,16 @@ void ReportPages::Header() {
   counter_ = header_(page_);
 }
 
-void ReportPages::Write(std::string_view text) { PrinterWriteLine(text); }
+void ReportPages::Print(std::string_view text) {
+  const int lines = PrinterLinesFor(text);
+  if (lines > 1 && counter_ + lines > kReportLinesPerPage + 1) Break();
+  counter_ += PrinterWriteLine(text) - 1;
+}
+
+void ReportPages::Write(std::string_view text) { Print(text); }
 
 void ReportPages::TextLine(std::string_view text) {
-  PrinterWriteLine(text);
+  Print(text);
   ++counter_;
   if (counter_ > kReportLinesPerPage) Break();
 }

@@ -7,7 +7,11 @@
 // State and invariants:
 //  1. page() is 0 before the first header and the number of the last header printed after it.
 //  2. counter() is what the report has counted since its last header, the header's own lines
-//     included (the header writer sets it).
+//     included (the header writer sets it), and the lines a line too wide for the page went on
+//     over (the print job breaks it, print_job.h): each line beyond its first counts once.
+//  3. A line the print job breaks into more lines moves to a new page first when they would take
+//     the counter past 56, where a page of lines that fit ends; a page never ends inside one. A
+//     report whose lines all fit the page is paged as if lines were never broken.
 #pragma once
 
 #include <functional>
@@ -27,7 +31,8 @@ class ReportPages {
 
   // Raises the page number and prints the header.
   void Header();
-  // Prints text as one line without counting it.
+  // Prints text as one line without counting it (but for the lines beyond its first it takes
+  // when too wide for the page).
   void Write(std::string_view text);
   // Adds lines to the counter (for lines written with Write).
   void Count(int lines) { counter_ += lines; }
@@ -43,6 +48,9 @@ class ReportPages {
 
  private:
   void Break();
+  // Prints text, first breaking the page when the lines it takes would not fit on this one, and
+  // counts its lines beyond the first.
+  void Print(std::string_view text);
 
   HeaderWriter header_;
   int page_ = 0;

@@ -107,6 +107,12 @@ int PreviewPrinterDevice::CharacterHeight() {
 
 int PreviewPrinterDevice::PrintableHeight() { return page_ ? page_->height() : 0; }
 
+int PreviewPrinterDevice::PrintableWidth() { return page_ ? page_->width() : 0; }
+
+double PreviewPrinterDevice::CharacterWidth() {
+  return page_ ? ReportCharacterWidth(ReportFont(pages_.font_points), page_.get()) : 0;
+}
+
 void PreviewPrinterDevice::DrawText(int x, int y, std::string_view text) {
   if (eject_pending_) {
     eject_pending_ = false;

@@ -68,6 +68,8 @@ class PreviewPrinterDevice : public PrinterDevice {
   int BeginDocument(std::string_view job_name, std::string_view title) override;
   int CharacterHeight() override;
   int PrintableHeight() override;
+  int PrintableWidth() override;
+  double CharacterWidth() override;
   void DrawText(int x, int y, std::string_view text) override;
   int NewPage() override;
   std::string EndDocument() override;

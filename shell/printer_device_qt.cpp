@@ -60,6 +60,10 @@ double ReportFontPoints(QPaintDevice* device, int printable_height) {
   return kSmallestPoints;
 }
 
+double ReportCharacterWidth(const QFont& font, QPaintDevice* device) {
+  return QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('M'));
+}
+
 void DrawReportLine(QPainter& painter, int x, int y, std::string_view text) {
   // The line printer places a line by the top of its character cell; QPainter by the baseline.
   painter.drawText(x, y + painter.fontMetrics().ascent(), Cp437ToQString(std::string(text)));
@@ -111,6 +115,12 @@ int QtPrinterDevice::CharacterHeight() {
 }
 
 int QtPrinterDevice::PrintableHeight() { return printer_->height(); }
+
+int QtPrinterDevice::PrintableWidth() { return printer_->width(); }
+
+double QtPrinterDevice::CharacterWidth() {
+  return painter_ ? ReportCharacterWidth(font_, printer_.get()) : 0;
+}
 
 void QtPrinterDevice::DrawText(int x, int y, std::string_view text) {
   if (!painter_) return;

@@ -36,6 +36,8 @@ QFont ReportFont(double points = 10.0);
 // page, so the printing layer does not eject a page of its own in the middle of a report page
 // (a page without the report's header, and page numbers one behind the sheets).
 double ReportFontPoints(QPaintDevice* device, int printable_height);
+// The advance of one character of font (a fixed-pitch one) on device, in its device units.
+double ReportCharacterWidth(const QFont& font, QPaintDevice* device);
 // Draws one line of a report (code page 437 text) with the top-left corner of its character cell
 // at (x, y) device units: what every device of this platform draws a line with.
 void DrawReportLine(QPainter& painter, int x, int y, std::string_view text);
@@ -54,6 +56,8 @@ class QtPrinterDevice : public PrinterDevice {
   int BeginDocument(std::string_view job_name, std::string_view title) override;
   int CharacterHeight() override;
   int PrintableHeight() override;
+  int PrintableWidth() override;
+  double CharacterWidth() override;
   void DrawText(int x, int y, std::string_view text) override;
   int NewPage() override;
   std::string EndDocument() override;

@@ -131,6 +131,33 @@ TEST_F(QtPrinterDeviceTest, FirstLineSitsAtTheLeftOffsetAndFourthPosition) {
   EXPECT_LE(m.captured(3).toDouble(), cell_top + line_height * 72.0 / 300);
 }
 
+// A recipe's text line of 254 characters reaches the PDF whole, over the lines it needs, every
+// word of it within the printable width of the page.
+TEST_F(QtPrinterDeviceTest, ALineWiderThanThePageStaysWithinIt) {
+  std::string wide = "Fermentable:";
+  for (int i = 1; wide.size() < 240; ++i) wide += " Malt" + std::to_string(i) + " | 4.5 kg |";
+  wide.resize(254, 'x');
+  BeginLogReport();
+  EXPECT_GE(job_.PrinterWriteLine(wide), 2);
+  job_.PrinterEnd();
+  QPrinter page(QPrinter::HighResolution);
+  ConfigureReportPage(&page);
+  const double right_edge = page.pageLayout().paintRectPoints().right();
+  const QString boxes = RunPdfTool("pdftotext", {"-bbox", Pdf(), "-"});
+  QRegularExpressionMatchIterator it =
+      QRegularExpression(
+          "<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" "
+          "yMax=\"[0-9.]+\">([^<]*)</word>")
+          .globalMatch(boxes);
+  QStringList words;
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    EXPECT_LE(m.captured(1).toDouble(), right_edge) << m.captured(2).toStdString();
+    words << m.captured(2);
+  }
+  EXPECT_EQ(words.join(' '), QString::fromStdString(wide).simplified());
+}
+
 TEST_F(QtPrinterDeviceTest, EjectsMakePagesOnlyWhenFollowedByLinesOrAnotherEject) {
   struct Case {
     const char* name;

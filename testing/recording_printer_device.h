@@ -39,6 +39,8 @@ struct RecordedDocument {
 struct RecordingDeviceSettings {
   int character_height = 20;
   int printable_height = 1000;
+  int printable_width = 0;  // 0: lines of any length fit
+  double character_width = 10;
   int begin_status = 1;       // the page status BeginDocument returns
   int fail_new_page_at = 0;   // the n-th NewPage (from 1) returns 0, and every one after it
   std::string end_failure{};  // what EndDocument returns ("": the document went out)
@@ -52,6 +54,8 @@ class RecordingPrinterDevice : public PrinterDevice {
   int BeginDocument(std::string_view job_name, std::string_view title) override;
   int CharacterHeight() override { return settings_.character_height; }
   int PrintableHeight() override { return settings_.printable_height; }
+  int PrintableWidth() override { return settings_.printable_width; }
+  double CharacterWidth() override { return settings_.character_width; }
   void DrawText(int x, int y, std::string_view text) override;
   int NewPage() override;
   std::string EndDocument() override {
