@@ -369,4 +369,13 @@ size_t FindLineBreak(std::string_view text, size_t from) {
   return text.size();
 }
 
+uint32_t Fnv1a(std::string_view bytes) {
+  uint32_t hash = 2166136261u;
+  for (char c : bytes) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
 }  // namespace diduv

@@ -102,4 +102,7 @@ char LogicalChar(bool value);
 // the number of fields gives the last field; n <= 0 gives "".
 std::string TabField(std::string_view line, int n);
 
+// The 32-bit FNV-1a hash of bytes: a check that a small file of ours was written whole.
+uint32_t Fnv1a(std::string_view bytes);
+
 }  // namespace diduv
