@@ -204,6 +204,31 @@ bool EndOfReferencedMemos(WorkArea& area, MemoFile& memo, uint64_t* end) {
   return memo.EndOf(last, end).ok();
 }
 
+// Whether a memo the last record refers to ends where the file ends: then nothing lies past the
+// memos the records refer to, and the records need not be read (as when recipes are appended,
+// each text after the one before).
+bool LastRecordsMemoEndsTheFile(WorkArea& area, MemoFile& memo, uint64_t size) {
+  if (area.record_count == 0) return false;
+  std::string record(area.record_length, ' ');
+  size_t got = 0;
+  const uint64_t offset = area.header_length + uint64_t{area.record_count - 1} * area.record_length;
+  if (!area.file->Read(offset, record.size(), record.data(), &got).ok() || got < record.size()) {
+    return false;
+  }
+  const uint64_t blocks = (size + kMemoBlockSize - 1) / kMemoBlockSize;
+  for (const FieldDescriptor& f : area.fields) {
+    if (f.type != 'M') continue;
+    MemoBlock block = 0;
+    FieldToMember(f, std::string_view(record).substr(f.offset, f.length), MemoMember(block));
+    uint64_t end = 0;
+    if (block > 0 && static_cast<uint64_t>(block) < blocks &&
+        memo.EndOf(static_cast<uint32_t>(block), &end).ok() && end >= size) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // USE's recovery of the memo file (memo_internal.h, NOTES 5): what lies past the last memo a
 // record refers to is given back. Only a file holding more than the empty file's bytes is looked
 // at; a failure is not reported (the memos the records refer to stay whatever happens, and new
@@ -211,6 +236,7 @@ bool EndOfReferencedMemos(WorkArea& area, MemoFile& memo, uint64_t* end) {
 void GiveBackUnreferencedMemos(WorkArea& area, MemoFile& memo) {
   uint64_t size = 0;
   if (!memo.Size(&size).ok() || size <= kEmptyMemoFileSize) return;
+  if (LastRecordsMemoEndsTheFile(area, memo, size)) return;
   uint64_t end = 0;
   if (EndOfReferencedMemos(area, memo, &end)) (void)memo.GiveBackAfter(end);
 }
