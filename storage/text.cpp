@@ -59,6 +59,33 @@ std::string StrInt(int32_t n, int width) { return PadLeft(std::to_string(n), wid
 
 size_t FixedPointInto(double x, int decimals, char* out) {
   decimals = std::clamp(decimals, 0, kMaxText);
+  // The usual case, a value with no more decimals than asked and below 10^11 when scaled (a
+  // stored gravity, weight or percentage): x * 10^decimals lies within a quarter of a whole
+  // number N. Then the 12 significant digits of x, which differ from x by at most 0.05 at that
+  // scale, also round to N, and N is the answer, written without the scientific form.
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  if (decimals <= 10 && std::fabs(x) * kPowersOfTen[decimals] < 1e11) {
+    const double scaled = std::fabs(x) * kPowersOfTen[decimals];
+    const double whole = std::nearbyint(scaled);
+    if (std::fabs(scaled - whole) <= 0.25) {
+      uint64_t n = static_cast<uint64_t>(whole);
+      char digits[24];
+      int count = 0;
+      do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+      } while (n != 0);
+      while (count < decimals + 1) digits[count++] = '0';
+      size_t o = 0;
+      if (x < 0 && whole != 0) out[o++] = '-';
+      for (int i = count - 1; i >= decimals; --i) out[o++] = digits[i];
+      if (decimals > 0) {
+        out[o++] = '.';
+        for (int i = decimals - 1; i >= 0; --i) out[o++] = digits[i];
+      }
+      return o;
+    }
+  }
   // |x| to kSignificantDigits significant digits with its decimal exponent, then rounded at
   // `decimals` places, halves away from zero; no allocation.
   char sci[64];
