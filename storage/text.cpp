@@ -184,6 +184,21 @@ double RoundHalfAway(double x, int decimals) {
 
 double ValReal(std::string_view input) {
   const char decimal = Country().decimal_separator;
+  // Digits with at most one point between them (as exchange files and tables write numbers):
+  // every step below leaves them as they are.
+  if (decimal == '.' && !input.empty() && input.front() != '.' && input.back() != '.') {
+    bool plain = true;
+    bool point = false;
+    for (const char c : input) {
+      if (c == '.' && !point) {
+        point = true;
+      } else if (c < '0' || c > '9') {
+        plain = false;
+        break;
+      }
+    }
+    if (plain) return ReadDecimal(input);
+  }
   std::string text(input);
   // 1. Currency signs are ignored.
   RemoveAll(text, '$');
