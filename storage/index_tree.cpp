@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "storage/gathered_file.h"
+
 namespace diduv {
 namespace {
 
@@ -502,10 +504,32 @@ Status IndexTree::Remove(int32_t record) {
   return FlushDirty();
 }
 
+void IndexTree::EncodeNodeAt(int32_t n, char* out) const {
+  const Node& node = nodes_[n];
+  IndexNode d;
+  d.record = static_cast<uint32_t>(node.record);
+  d.own = static_cast<uint32_t>(n);
+  d.right = static_cast<uint32_t>(node.right);
+  d.left = static_cast<uint32_t>(node.left);
+  d.parent = static_cast<uint32_t>(node.parent);
+  d.key_length = k_;
+  EncodeIndexNode(d, KeyPtr(node.record), out);
+}
+
 Status IndexTree::FlushDirty() {
   std::sort(dirty_.begin(), dirty_.end());
   dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
-  Status s;
+  if (deferring_ != nullptr && deferring_()) {
+    // The node records as a write now would make them, kept: the file gets the same bytes.
+    for (const int32_t n : dirty_) {
+      pending_nodes_.push_back(n);
+      pending_.resize(pending_.size() + r_);
+      EncodeNodeAt(n, pending_.data() + pending_.size() - r_);
+    }
+    dirty_.clear();
+    return pending_.size() >= kGatherBound ? WritePending() : Status::OK();
+  }
+  Status s = WritePending();
   std::string buf;
   size_t i = 0;
   while (i < dirty_.size() && s.ok()) {
@@ -514,18 +538,7 @@ Status IndexTree::FlushDirty() {
     size_t j = i;
     while (j + 1 < dirty_.size() && dirty_[j + 1] == dirty_[j] + 1) ++j;
     buf.resize((j - i + 1) * r_);
-    for (size_t m = i; m <= j; ++m) {
-      const int32_t n = dirty_[m];
-      const Node& node = nodes_[n];
-      IndexNode d;
-      d.record = static_cast<uint32_t>(node.record);
-      d.own = static_cast<uint32_t>(n);
-      d.right = static_cast<uint32_t>(node.right);
-      d.left = static_cast<uint32_t>(node.left);
-      d.parent = static_cast<uint32_t>(node.parent);
-      d.key_length = k_;
-      EncodeIndexNode(d, KeyPtr(node.record), buf.data() + (m - i) * r_);
-    }
+    for (size_t m = i; m <= j; ++m) EncodeNodeAt(dirty_[m], buf.data() + (m - i) * r_);
     s = file_->Write(static_cast<uint64_t>(dirty_[i]) * r_, buf);
     i = j + 1;
   }
@@ -533,7 +546,39 @@ Status IndexTree::FlushDirty() {
   return s;
 }
 
+Status IndexTree::WritePending() {
+  if (pending_nodes_.empty()) return Status::OK();
+  std::vector<uint32_t> order(pending_nodes_.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  // Node order; records of one node in the order they were made, the last one written.
+  std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+    return pending_nodes_[a] < pending_nodes_[b];
+  });
+  Status s;
+  std::string run;
+  size_t i = 0;
+  while (i < order.size() && s.ok()) {
+    const int32_t first = pending_nodes_[order[i]];
+    int32_t next = first;
+    run.clear();
+    while (i < order.size() && pending_nodes_[order[i]] == next) {
+      size_t last = i;
+      while (last + 1 < order.size() && pending_nodes_[order[last + 1]] == next) ++last;
+      run.append(pending_, static_cast<size_t>(order[last]) * r_, r_);
+      ++next;
+      i = last + 1;
+    }
+    s = file_->Write(static_cast<uint64_t>(first) * r_, run);
+  }
+  pending_.clear();
+  pending_nodes_.clear();
+  return s;
+}
+
 Status IndexTree::WriteHeader(bool stale) {
+  // The nodes go to the file before the header that describes them.
+  Status pending = WritePending();
+  if (!pending.ok()) return pending;
   IndexHeader h;
   h.first = static_cast<uint32_t>(first_);
   h.last = static_cast<uint32_t>(last_);
@@ -546,7 +591,10 @@ Status IndexTree::WriteHeader(bool stale) {
   return s;
 }
 
-Status IndexTree::Sync() { return file_->Sync(); }
+Status IndexTree::Sync() {
+  Status s = WritePending();
+  return s.ok() ? file_->Sync() : s;
+}
 
 // --- The directory ---
 
