@@ -71,6 +71,10 @@ void StampToday(WorkArea& a) {
 void BindTableFile(WorkArea& a, uint16_t header_length) {
   a.file->set_header_bytes(header_length);
   a.file->set_read_ahead(32 * 1024);  // navigation in record order reads records in runs
+  // A table of up to 16 MiB (some 120 000 recipes) is kept in memory as a walk in index order
+  // reads it (the export, a list in name order), which then reads each part of the file once
+  // instead of making a read of the system for every record.
+  a.file->set_block_cache(16 << 20);
   WorkArea* area = &a;
   a.file->set_before_flush([area] { return FlushMemoFile(*area); });
 }
@@ -398,7 +402,7 @@ std::string ExpandFileName(std::string_view name, std::string_view ext) {
 
 // --- Record services ---
 
-bool ReadRecord(WorkArea& a, int32_t r) {
+bool ReadRecord(WorkArea& a, int32_t r, bool walking) {
   if (r < 1 || static_cast<uint32_t>(r) > a.record_count) {
     RaiseError(212, "Invalid record number = " + Num(r) + " (" + a.file_name + ")  [GetDbfRecord]");
     return false;
@@ -406,7 +410,8 @@ bool ReadRecord(WorkArea& a, int32_t r) {
   size_t got = 0;
   // Read beside raw, so that a failed read leaves raw the record the buffer was made from.
   a.scratch.resize(a.record_length);
-  Status s = a.file->Read(RecordOffset(a, r), a.record_length, a.scratch.data(), &got);
+  Status s = walking ? a.file->ReadKept(RecordOffset(a, r), a.record_length, a.scratch.data(), &got)
+                     : a.file->Read(RecordOffset(a, r), a.record_length, a.scratch.data(), &got);
   if (!s.ok()) {
     a.eof = true;
     RaiseError(s.code(), "File:  " + a.file_name + "  [GetDbfRecord]");
@@ -797,8 +802,9 @@ void SKIP(int32_t n) {
   }
   // 4.
   if (a.bof && n < 0) return;
-  // 5.
+  // 5. A walk in index order reads records out of file order: the table's kept blocks serve it.
   a.eof = a.bof = false;
+  const bool walking = IndexControls(a);
   int64_t moved = 0;
   uint64_t steps = 0;
   bool at_end = false;
@@ -810,7 +816,7 @@ void SKIP(int32_t n) {
         at_end = true;
         break;
       }
-      if (!StepBudgetLeft(a, &steps, "SKIP") || !ReadRecord(a, r)) return;
+      if (!StepBudgetLeft(a, &steps, "SKIP") || !ReadRecord(a, r, walking)) return;
       if (IsVisible(a)) ++moved;
       if (a.while_fn && !a.while_fn()) {
         while_failed = true;
@@ -830,7 +836,7 @@ void SKIP(int32_t n) {
       at_end = true;
       break;
     }
-    if (!StepBudgetLeft(a, &steps, "SKIP") || !ReadRecord(a, r)) return;
+    if (!StepBudgetLeft(a, &steps, "SKIP") || !ReadRecord(a, r, walking)) return;
     if (IsVisible(a)) {
       --moved;
       last_visible = r;

@@ -119,8 +119,9 @@ WorkArea* RequireArea(const char* op);
 // GetDbfRecord: reads record r into raw and converts it into the buffer; sets recno, clears the
 // flags. False (error raised: 212, 213 or the system's code) leaves the buffer as it was (raw
 // may have changed). A number field is read as far as its text is a number (FieldToMember);
-// no text fails the read.
-bool ReadRecord(WorkArea& area, int32_t r);
+// no text fails the read. walking: a step of a walk in index order, read through the table's
+// kept blocks (gathered_file.h, NOTES 8).
+bool ReadRecord(WorkArea& area, int32_t r, bool walking = false);
 // Reads the records first .. first + count - 1 as they are stored (count * record_length bytes)
 // into *bytes with one read, for the engine's own passes over the whole table (Index_On, Pack);
 // the position and the buffer do not change. False with the error raised as ReadRecord raises it.
