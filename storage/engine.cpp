@@ -321,7 +321,7 @@ const FieldDescriptor* FieldAt(int n, int which) {
 
 // --- State ---
 
-Engine& TheEngine() {
+Engine& TheEngineFirst() {
   // Its reset closes every table, committing it, while the error state is still in place.
   static ProcessWide<Engine> engine(
       "the engine's work areas, switches and Found", ResetPhase::kClosing,
@@ -336,10 +336,9 @@ Engine& TheEngine() {
         return e.current == 1 && !e.skip_deleted && !e.commit_on_write && !e.index_commit &&
                !e.found && e.fs == nullptr;
       });
+  engine_state = &*engine;
   return *engine;
 }
-
-WorkArea* CurrentWorkArea() { return WorkAreaAt(TheEngine().current); }
 
 WorkArea* WorkAreaAt(int n) {
   if (n < 1 || n > kFromFileArea) return nullptr;

@@ -102,14 +102,23 @@ struct Engine {
   FileSystem* fs = nullptr;
 };
 
-Engine& TheEngine();
+// The engine's state. The first call makes it (TheEngineFirst); later ones read the pointer it
+// left, which every move of every record asks for several times.
+Engine& TheEngineFirst();
+inline Engine* engine_state = nullptr;
+inline Engine& TheEngine() { return engine_state != nullptr ? *engine_state : TheEngineFirst(); }
 // Whether writes gather in memory (gathered_file.h): CommitOnWrite and IndexCommit both off.
 bool WritesGather();
 // The file of a table, memo or index as the engine holds it: path opened through the engine's
 // file system and put behind a GatheredFile that gathers while WritesGather().
 std::unique_ptr<GatheredFile> GatherWrites(std::unique_ptr<File> file, const std::string& path);
 // The area open in the current slot, or null.
-WorkArea* CurrentWorkArea();
+inline WorkArea* CurrentWorkArea() {
+  Engine& e = TheEngine();
+  return e.current >= 1 && e.current <= kFromFileArea
+             ? e.areas[static_cast<size_t>(e.current)].get()
+             : nullptr;
+}
 // The area open in slot n (1..35), or null.
 WorkArea* WorkAreaAt(int n);
 // The current area, or null after raising 215 "No database in use [" + op + "]  WorkArea = n".

@@ -278,11 +278,20 @@ std::string TrimLeft(std::string_view text) {
   return std::string(first == std::string_view::npos ? std::string_view() : text.substr(first));
 }
 
-std::string TrimTrailing(std::string_view text) {
-  // A plain loop: find_last_not_of over a set of two runs a memchr per character.
+std::string_view TrimmedTrailing(std::string_view text) {
+  // Eight bytes at a time while all of them are blanks or NULs (bytes with no bit but 0x20
+  // set), then a plain loop (find_last_not_of over a set of two runs a memchr per character).
+  while (text.size() >= 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
+    if ((word & ~uint64_t{0x2020202020202020}) != 0) break;
+    text.remove_suffix(8);
+  }
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-  return std::string(text);
+  return text;
 }
+
+std::string TrimTrailing(std::string_view text) { return std::string(TrimmedTrailing(text)); }
 
 std::string Replicate(char c, int n) { return std::string(std::clamp(n, 0, kMaxText), c); }
 

@@ -65,6 +65,8 @@ std::string_view TrimmedRight(std::string_view text);
 std::string TrimLeft(std::string_view text);
 // Removes trailing blanks and NUL characters.
 std::string TrimTrailing(std::string_view text);
+// The same as a view into text, without a copy (eight bytes looked at a time).
+std::string_view TrimmedTrailing(std::string_view text);
 
 // n copies of c; n <= 0 gives "", n > 255 gives 255 copies.
 std::string Replicate(char c, int n);

@@ -237,6 +237,11 @@ TEST_F(TextTest, TrimmingRemovesBlanksOnly) {
   EXPECT_EQ(TrimTrailing(std::string("ab \0 \0", 6)), "ab");
   EXPECT_EQ(TrimTrailing(std::string("a\0b\0", 4)), std::string("a\0b", 3));
   EXPECT_EQ(TrimTrailing(std::string(" \0", 2)), "");
+  // Eight bytes at a time, and the rest one by one.
+  EXPECT_EQ(TrimTrailing(std::string(40, ' ')), "");
+  EXPECT_EQ(TrimTrailing("Pale Ale" + std::string(8, ' ')), "Pale Ale");
+  EXPECT_EQ(TrimTrailing("Bock" + std::string("  \0 \0\0  \0  \0\0 \0 \0  ", 21)), "Bock");
+  EXPECT_EQ(TrimTrailing("Mild@" + std::string(15, ' ')), "Mild@");
 }
 
 TEST_F(TextTest, ReplicateSpacesAndPadding) {
