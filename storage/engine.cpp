@@ -145,13 +145,14 @@ void CloseSlot(int n) {
 }
 
 // The area ready for record operations: open and bound to a usable buffer.
-WorkArea* RequireRecords(const char* op) {
+[[gnu::cold, gnu::noinline]] WorkArea* BufferMismatch(WorkArea& a, const char* op) {
+  RaiseError(216, "Database record/buffer size mismatch: " + a.file_name + " [" + op + "]");
+  return nullptr;
+}
+
+inline WorkArea* RequireRecords(const char* op) {
   WorkArea* a = RequireArea(op);
-  if (a != nullptr && !a->buffer_usable) {
-    RaiseError(216, "Database record/buffer size mismatch: " + a->file_name + " [" + op + "]");
-    return nullptr;
-  }
-  return a;
+  return a == nullptr || a->buffer_usable ? a : BufferMismatch(*a, op);
 }
 
 // --- Order of records: physical, or the controlling index ---
@@ -189,11 +190,14 @@ int32_t PrevInOrder(WorkArea& a) {
 
 // A walk through index order that visits more keys than the table has records is going round a
 // damaged tree.
-bool StepBudgetLeft(WorkArea& a, uint64_t* steps, const char* op) {
-  if (++*steps <= static_cast<uint64_t>(a.record_count) + 1) return true;
+[[gnu::cold, gnu::noinline]] bool EndlessOrder(WorkArea& a, const char* op) {
   RaiseError(222, "Index file corrupted. The index order of " + a.file_name + " does not end. [" +
                       op + "]");
   return false;
+}
+
+inline bool StepBudgetLeft(WorkArea& a, uint64_t* steps, const char* op) {
+  return ++*steps <= static_cast<uint64_t>(a.record_count) + 1 || EndlessOrder(a, op);
 }
 
 void EndOfFile(WorkArea& a) {
@@ -345,13 +349,10 @@ WorkArea* WorkAreaAt(int n) {
   return TheEngine().areas[static_cast<size_t>(n)].get();
 }
 
-WorkArea* RequireArea(const char* op) {
-  WorkArea* a = CurrentWorkArea();
-  if (a == nullptr) {
-    RaiseError(215, std::string("No database in use [") + op +
-                        "]  WorkArea = " + Num(TheEngine().current));
-  }
-  return a;
+WorkArea* NoAreaInUse(const char* op) {
+  RaiseError(
+      215, std::string("No database in use [") + op + "]  WorkArea = " + Num(TheEngine().current));
+  return nullptr;
 }
 
 bool WritesGather() {

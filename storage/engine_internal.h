@@ -122,7 +122,11 @@ inline WorkArea* CurrentWorkArea() {
 // The area open in slot n (1..35), or null.
 WorkArea* WorkAreaAt(int n);
 // The current area, or null after raising 215 "No database in use [" + op + "]  WorkArea = n".
-WorkArea* RequireArea(const char* op);
+[[gnu::cold]] WorkArea* NoAreaInUse(const char* op);  // raises 215, gives null
+inline WorkArea* RequireArea(const char* op) {
+  WorkArea* a = CurrentWorkArea();
+  return a != nullptr ? a : NoAreaInUse(op);
+}
 
 // --- Record services (engine.cpp) ---
 // GetDbfRecord: reads record r into raw and converts it into the buffer; sets recno, clears the

@@ -125,7 +125,8 @@ Status GatheredFile::Read(uint64_t offset, size_t n, char* scratch, size_t* byte
 }
 
 Status GatheredFile::ReadKept(uint64_t offset, size_t n, char* scratch, size_t* bytes_read) {
-  if (cache_limit_ > 0 && n <= kCacheRead) {
+  const bool next_in_file = offset == last_read_end_ && n == last_read_size_;
+  if (cache_limit_ > 0 && n <= kCacheRead && !(next_in_file && cached_blocks_ == 0)) {
     // Kept blocks serve; a read in file order goes to the read-ahead, which needs no blocks (a
     // walk in an index whose order is the file's); any other read keeps its blocks.
     const uint64_t first = offset / kCacheBlock;
@@ -133,7 +134,7 @@ Status GatheredFile::ReadKept(uint64_t offset, size_t n, char* scratch, size_t* 
     const bool kept = last < cache_.size() && !cache_[first].empty() && !cache_[last].empty();
     const bool in_order = read_ahead_ > 0 && ((ahead_size_ > 0 && offset >= ahead_offset_ &&
                                                offset + n <= ahead_offset_ + ahead_size_) ||
-                                              (offset == last_read_end_ && n == last_read_size_));
+                                              next_in_file);
     if (kept || !in_order) {
       bool served = false;
       Status s = CachedRead(offset, n, scratch, bytes_read, &served);
