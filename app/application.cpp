@@ -5,6 +5,7 @@
 
 #include "app/program_data.h"
 #include "base/msgbox.h"
+#include "shell/screen_fit.h"
 
 namespace diduv {
 
@@ -24,7 +25,7 @@ bool ZivuApplication::Start() {
   started_ = true;
   main_window_->SetClosedHook([] { QCoreApplication::exit(0); });
   main_window_->SetupWindow();
-  main_window_->resize(800, 600);
+  FitOnScreen(main_window_.get(), QSize(800, 600));
   main_window_->show();
   main_window_->ShowAbout();
   return true;

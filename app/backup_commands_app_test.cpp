@@ -107,6 +107,7 @@ TEST_F(BackupCommandsAppTest, BackUpChangeRestoreThenCheckAndRepair) {
   QString found;
   QString after_repair;
   bool repair_enabled = false;
+  bool repaired_shown_at_end = false;
   dialogs_.answer = [&](QDialog& dialog) {
     auto* text = dialog.findChild<QPlainTextEdit*>(QStringLiteral("findings"));
     auto* repair = dialog.findChild<QPushButton*>(QStringLiteral("repair"));
@@ -120,6 +121,7 @@ TEST_F(BackupCommandsAppTest, BackUpChangeRestoreThenCheckAndRepair) {
     }
     repair->click();
     after_repair = text->toPlainText();
+    repaired_shown_at_end = text->textCursor().atEnd();
     if (!shot.isEmpty()) {
       QApplication::processEvents();
       dialog.grab().save(QString::fromLocal8Bit(shot).replace(".png", "-repaired.png"));
@@ -136,6 +138,7 @@ TEST_F(BackupCommandsAppTest, BackUpChangeRestoreThenCheckAndRepair) {
       << after_repair.toStdString();
   EXPECT_TRUE(after_repair.endsWith("No damage found in 6 tables and 9 indexes.\n"))
       << after_repair.toStdString();
+  EXPECT_TRUE(repaired_shown_at_end) << "the outcome of the repair is in view";
   EXPECT_EQ(RecipeNames(), std::vector<std::string>{"Amber Ale"});
   EXPECT_EQ(CheckData(data_.slash_path()).damage(), 0);
 }

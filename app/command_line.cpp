@@ -298,8 +298,17 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
+std::string TerminalText(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F) c = '?';
+  }
+  return shown;
+}
+
 int TellUsageMistake(std::ostream& err, std::string_view what) {
-  std::string line = OneLine(what);
+  std::string line = TerminalText(OneLine(what));
   if (!line.empty() && line.back() == '.') line.pop_back();
   err << "diduv: " << line << "; see diduv --help.\n";
   err.flush();
@@ -307,7 +316,10 @@ int TellUsageMistake(std::ostream& err, std::string_view what) {
 }
 
 int TellFailure(std::ostream& err, std::string_view what) {
-  err << "diduv: " << OneLine(what) << "\n";
+  // Nothing to add to what the engine's report has told already.
+  const std::string line = TerminalText(OneLine(what));
+  if (line.empty()) return kFailureStatus;
+  err << "diduv: " << line << "\n";
   err.flush();
   return kFailureStatus;
 }

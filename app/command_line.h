@@ -97,9 +97,14 @@ std::optional<int> RunCommandLine(int argc, char** argv, WindowStart* start,
 inline constexpr int kUsageStatus = 2;
 inline constexpr int kFailureStatus = 1;
 
+// text (UTF-8) as a terminal may show it: every control character but the line end and the TAB
+// (an escape sequence a file brought in a recipe's name, a NUL) becomes "?".
+std::string TerminalText(std::string_view text);
+
 // The one form of a command's messages on standard error, each a single line (line breaks in
 // what become blanks): "diduv: WHAT; see diduv --help." for a command line it does not understand
-// (returns kUsageStatus), "diduv: WHAT" for a failure (returns kFailureStatus).
+// (returns kUsageStatus), "diduv: WHAT" for a failure (returns kFailureStatus; no line when WHAT
+// is empty, the engine's report having told it).
 int TellUsageMistake(std::ostream& err, std::string_view what);
 int TellFailure(std::ostream& err, std::string_view what);
 

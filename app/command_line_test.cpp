@@ -105,6 +105,11 @@ TEST(CommandLineTest, EveryMessageIsOneLineWithTheProgramsName) {
       // A message box's lines, or the engine's caption and message, on one line.
       {false, "Program halted.\r\nDisk write error  \n\n  code 101",
        "diduv: Program halted. Disk write error code 101\n", 1},
+      // A name a file brought, with an escape sequence of the terminal's and a NUL in it.
+      {false, "The recipe \x1b]0;pwned\x07X\x7f could not be stored.",
+       "diduv: The recipe ?]0;pwned?X? could not be stored.\n", 1},
+      // A failure the engine's report has told already: no empty line after it.
+      {false, " \r\n", "", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,6 +117,18 @@ TEST(CommandLineTest, EveryMessageIsOneLineWithTheProgramsName) {
     EXPECT_EQ(c.usage ? TellUsageMistake(err, c.what) : TellFailure(err, c.what), c.status);
     EXPECT_EQ(err.str(), c.want);
   }
+}
+
+// What a command prints of a name: its letters, never a control character the terminal acts on.
+TEST(CommandLineTest, TerminalTextShowsControlCharactersAsQuestionMarks) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Pale Ale", "Pale Ale"},
+      {"M\xc3\xa4rzen\tBock\n", "M\xc3\xa4rzen\tBock\n"},  // UTF-8, TAB and line end kept
+      {"Evil\x1b[31mRed", "Evil?[31mRed"},
+      {std::string("\0\0", 2), "??"},
+      {"\r\x07\x7f\x1f ", "???? "},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(TerminalText(text), shown);
 }
 
 TEST(CommandLineTest, IdsAreWholeNumbersFromOneToTheLargestId) {

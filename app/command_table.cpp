@@ -3,6 +3,7 @@
 
 #include "app/backup_commands_app.h"
 #include "app/main_window.h"
+#include "shell/accessible_names.h"
 #include "shell/command_ids.h"
 
 namespace diduv {
@@ -138,12 +139,7 @@ QString MenuDisplayText(const char* stored) {
 
 QString CommandToolTip(const char* stored) {
   QString text = MenuDisplayText(stored);
-  text = text.section(QChar('\t'), 0, 0).trimmed();
-  // "&&" is a literal ampersand; a single "&" marks the mnemonic.
-  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-  text.remove(QChar('&'));
-  text.replace(QChar('\x01'), QChar('&'));
-  return text;
+  return WithoutMnemonic(text.section(QChar('\t'), 0, 0).trimmed());
 }
 
 }  // namespace diduv

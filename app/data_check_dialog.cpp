@@ -2,10 +2,11 @@
 #include "app/data_check_dialog.h"
 
 #include <QDialog>
-#include <QFontDatabase>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include "base/msgbox.h"
+#include "controls/clipboard_edit.h"
 #include "shell/seams.h"
 #include "shell/services.h"
 #include "ui_data_check_dialog.h"
@@ -28,7 +29,7 @@ void DataCheckDialog(ShellServices& shell, const DataCheckResult& check, const D
   QDialog dialog(shell.MainWidget());
   Ui::DataCheckDialog ui;
   ui.setupUi(&dialog);
-  ui.findings->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  SetFixedPitch(ui.findings);
   ui.findings->setPlainText(TextOf(check.Lines()));
   ui.repair->setEnabled(check.mendable() > 0);
   QObject::connect(ui.close, &QPushButton::clicked, &dialog, &QDialog::accept);
@@ -41,6 +42,9 @@ void DataCheckDialog(ShellServices& shell, const DataCheckResult& check, const D
     const std::optional<RepairResult> result = repair();
     if (!result) return;
     ui.findings->setPlainText(TextOf(result->Lines()));
+    // The outcome stands at the end, after the findings it mended: it is what the view shows.
+    ui.findings->moveCursor(QTextCursor::End);
+    ui.findings->ensureCursorVisible();
     ui.repair->setEnabled(result->after.mendable() > 0 && result->failure.empty());
     ui.close->setFocus();
   });

@@ -127,8 +127,9 @@ std::string Plural(int n, const char* one, const char* many) {
   return std::to_string(n) + (n == 1 ? one : many);
 }
 
-// Names are code page 437 bytes in the tables; the terminal reads UTF-8.
-std::string Shown(const std::string& cp437) { return Cp437ToUtf8(cp437); }
+// Names are code page 437 bytes in the tables; the terminal reads UTF-8, without the control
+// characters a file may have put in a name.
+std::string Shown(const std::string& cp437) { return TerminalText(Cp437ToUtf8(cp437)); }
 
 int Export(const Request& request, std::ostream& out, std::ostream& err) {
   const ExportFormat format = request.text ? ExportFormat::kText : ExportFormat::kZxf;
@@ -210,11 +211,15 @@ int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out, 
     const FigureMethodsForRun methods(request->figures, &CurrentSession().figure_methods);
     if (request->beerxml) {
       // The BeerXML runners' reasons, in the one form of the command's messages.
-      std::ostringstream reason;
-      status = request->command == "export" ? RunBeerXmlExport(request->file, out, reason)
-                                            : RunBeerXmlImport(request->file, out, reason);
+      std::ostringstream report, reason;
+      int imported = 0;
+      status = request->command == "export"
+                   ? RunBeerXmlExport(request->file, report, reason)
+                   : RunBeerXmlImport(request->file, report, reason, &imported);
+      out << TerminalText(report.str());
       if (!reason.str().empty()) TellFailure(err, reason.str());
-      if (status == 0 && request->command == "import") WriteProgramSettings();
+      // The new categories and methods join the pick lists the settings file keeps.
+      if (imported > 0) WriteProgramSettings();
     } else {
       status =
           request->command == "export" ? Export(*request, out, err) : Import(*request, out, err);

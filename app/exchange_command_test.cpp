@@ -97,6 +97,32 @@ TEST(ExchangeCommandTest, ImportThenExportWithoutADisplay) {
   EXPECT_NE(run.out.find("\n2\tStout\tStout\t"), std::string::npos) << run.out;
 }
 
+// Names a file brings with control characters in them (a TAB, an escape sequence of the
+// terminal's, NUL bytes): stored with blanks for them, so that every export finds the recipes
+// again, and nothing of them reaches the terminal.
+TEST(ExchangeCommandTest, NamesWithControlCharactersAreStoredFoundAndShownWithBlanks) {
+  testing::FreshProgramState fresh;
+  TempDir data;
+  TempDir files;
+  const std::string zxf = files.slash_path() + "odd.zxf";
+  testing::WriteBytes(zxf,
+                      std::string("DEvil\x1b[31mRed,Ale\r\nDTab\there,Ale\r\nD\0\0,Ale\r\n", 43));
+  const std::string dir = data.path().toStdString();
+  Ran run = RunHere({"import", zxf, "--data-dir", dir});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Imported: Evil [31mRed\nImported: Tab here\nSkipped:  (it has no name)\n"
+            "2 recipes imported, 1 skipped.\n");
+  run = RunHere({"export", files.slash_path() + "back.zxf", "--data-dir", dir});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Exported: Evil [31mRed\nExported: Tab here\n2 recipes written to " +
+                         files.slash_path() + "back.zxf.\n");
+  run = RunHere({"export", "--beerxml", files.slash_path() + "back.xml", "--data-dir", dir});
+  EXPECT_EQ(run.out, "Exported: Evil [31mRed\nExported: Tab here\n2 recipes written to " +
+                         files.slash_path() + "back.xml.\n")
+      << run.err;
+}
+
 TEST(ExchangeCommandTest, FailuresArePlainMessagesAndAFailingStatus) {
   testing::FreshProgramState fresh;
   TempDir data;

@@ -60,12 +60,13 @@ std::string JsonObject(const Row& row) {
   return json + "}";
 }
 
-// A field of a TAB-separated line: no TAB or line break of its own.
+// A field of a TAB-separated line: no TAB or line break of its own, nor another control
+// character.
 std::string TabField(std::string text) {
   for (char& c : text) {
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
   }
-  return text;
+  return TerminalText(text);
 }
 
 void PrintRows(const std::vector<Row>& rows, bool json, std::ostream& out) {

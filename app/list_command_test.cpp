@@ -50,7 +50,7 @@ class ListCommandTest : public testing::DatabaseTest {
     ASSERT_EQ(StoreLogEntry(&entry, nullptr, true).status, LogStoreOutcome::Status::kStored);
     TastingData tasting;
     tasting.id_log = entry.id_log;
-    tasting.judge = "Ann";
+    tasting.judge = "Ann\x1b[2J";  // an escape sequence of the terminal's: shown as text
     tasting.date = "03/29/2027";
     tasting.ratings = {3, 2, 6, 8, 4, 3, 4, 8};
     ASSERT_TRUE(StoreTasting(&tasting, nullptr));
@@ -95,7 +95,9 @@ TEST_F(ListCommandTest, ARowALineWithItsIdFirstOrJson) {
        "\"recipe\":\"Dry\\u0009Stout\"}\n]\n"},
       {{"logs", "2"}, ""},
       {{"logs", "2", "--json"}, "[\n]\n"},
-      {{"tastings", "1"}, "1\t03/29/2027\tAnn\t38\n"},
+      {{"tastings", "1"}, "1\t03/29/2027\tAnn?[2J\t38\n"},
+      {{"tastings", "1", "--json"},
+       "[\n{\"tasting\":1,\"date\":\"03/29/2027\",\"judge\":\"Ann\\u001b[2J\",\"score\":38}\n]\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(qPrintable(c.args.join(' ')));

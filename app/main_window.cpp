@@ -12,7 +12,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShortcutEvent>
 
 #include "app/frame_layout.h"
@@ -83,13 +85,36 @@ ChildWindow* ChildOf(QMdiSubWindow* window) {
   return window == nullptr ? nullptr : dynamic_cast<ChildWindow*>(window->widget());
 }
 
+// The menu bar's style: the desktop's, with the menu bar entered from the keyboard by pressing and
+// releasing Alt alone, as on every desktop that has menu bars; a popup's letter (unshifted) then
+// opens it.
+class KeyboardMenuBarStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == QStyle::SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
 // The menu bar. A key of the accelerator table that is also the mnemonic of a popup (Alt+T: Get
 // Template beside "&Tools") belongs to its command while the command is enabled, as accelerators
 // were translated before the menu saw the key; the menu bar passes such a key to the command's
-// action and opens the popup only while the command is grayed.
+// action and opens the popup only while the command is grayed. Such a popup is opened from the
+// keyboard as every popup can be: Alt pressed and released alone, then its letter (Alt, then T
+// opens Tools), or F10 and the arrow keys.
 class FrameMenuBar : public QMenuBar {
  public:
-  explicit FrameMenuBar(QWidget* parent) : QMenuBar(parent) {}
+  explicit FrameMenuBar(QWidget* parent) : QMenuBar(parent) {
+    auto* style = new KeyboardMenuBarStyle;
+    style->setParent(this);
+    setStyle(style);
+    // F10 opens the first popup; the arrow keys go on from there.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), parent);
+    connect(f10, &QShortcut::activated, this, [this] {
+      if (!actions().isEmpty()) setActiveAction(actions().first());
+    });
+  }
 
   // Whether key is the mnemonic of a popup of the bar.
   bool isMnemonic(const QKeySequence& key) const {
@@ -229,6 +254,8 @@ void ZivuMainWindow::SetupWindow() {
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->lower();
+  // The document area's ground in the desktop's own dark shade (Qt's is a fixed gray).
+  mdi_->setBackground(palette().brush(QPalette::Dark));
   connect(mdi_, &QMdiArea::subWindowActivated, this, &ZivuMainWindow::subWindowActivated);
   LayoutFrame();
 
@@ -267,6 +294,7 @@ void ZivuMainWindow::ShowAbout() {
   Ui::AboutDialog ui;
   ui.setupUi(&dialog);
   ui.icon->setPixmap(QPixmap(QStringLiteral(":/icons/100.png")));
+  ui.icon->setAccessibleName(QStringLiteral("The program's icon, a mug of beer"));
   connect(ui.ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   RunModal(dialog);
 }
@@ -618,6 +646,13 @@ void ZivuMainWindow::arrangeIcons() {
     if (x > 0 && x + size.width() > mdi_->viewport()->width()) x = 0;
     window->move(x, bottom - size.height());
     x += size.width();
+  }
+}
+
+void ZivuMainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && mdi_ != nullptr) {
+    mdi_->setBackground(palette().brush(QPalette::Dark));
   }
 }
 

@@ -134,6 +134,7 @@ class ZivuMainWindow : public QMainWindow, public ShellServices {
   QWidget* activeChild() const;
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

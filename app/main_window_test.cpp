@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 
@@ -666,6 +668,60 @@ TEST_F(MainWindowTest, EveryToolbarButtonShowsItsMenuTextWithoutTheKeyAsTooltip)
   QApplication::sendEvent(bar_, &over_gap);
   for (int i = 0; i < 200 && !QToolTip::text().isEmpty(); ++i) QTest::qWait(10);  // it fades
   EXPECT_EQ(QToolTip::text(), "");
+}
+
+TEST_F(MainWindowTest, AScreenReaderFindsTheToolbarsButtonsNamedByTheirCommandsAndPressesThem) {
+  Start();
+  OWLToolbar* bar = w_->toolbar();
+  QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(bar);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->role(), QAccessible::ToolBar);
+  EXPECT_FALSE(strip->text(QAccessible::Name).isEmpty());
+  // One push button per button, in order, the separators left out, named as their tooltips.
+  QStringList names;
+  for (int i = 0; i < bar->toolCount(); ++i) {
+    if (!bar->toolIsSeparator(i)) names << bar->toolTip(i);
+  }
+  ASSERT_EQ(strip->childCount(), 15);
+  QStringList spoken;
+  for (int i = 0; i < strip->childCount(); ++i) {
+    QAccessibleInterface* button = strip->child(i);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::PushButton) << i;
+    EXPECT_EQ(button->parent(), strip);
+    EXPECT_EQ(strip->indexOfChild(button), i);
+    spoken << button->text(QAccessible::Name);
+  }
+  EXPECT_EQ(spoken, names);
+  const auto button_of = [&](int command) {
+    const EdgeRect r = bar->toolRect(bar->toolOf(command));
+    const QPoint centre =
+        bar->mapToGlobal(OWLToolbar::widgetPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    return strip->childAt(centre.x(), centre.y());
+  };
+  QAccessibleInterface* help = button_of(kCmHelpOnTopic);
+  QAccessibleInterface* save = button_of(kCmSave);
+  ASSERT_NE(help, nullptr);
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(help->text(QAccessible::Name), "Help on Topic");
+  EXPECT_TRUE(help->rect().contains(bar->mapToGlobal(bar->rect().topLeft()) + QPoint(10, 10)));
+  // Grayed with its command, as the menu item is.
+  EXPECT_TRUE(save->state().disabled);
+  EXPECT_FALSE(help->state().disabled);
+  w_->EnableCommand(kCmSave, true);
+  EXPECT_FALSE(save->state().disabled);
+  w_->EnableCommand(kCmSave, false);
+  // The press action sends the command as a click does; a grayed button's sends nothing.
+  QAccessibleActionInterface* press = help->actionInterface();
+  ASSERT_NE(press, nullptr);
+  EXPECT_EQ(press->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  QSignalSpy posted(bar, &OWLToolbar::commandPosted);
+  press->doAction(QAccessibleActionInterface::pressAction());
+  save->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_EQ(posted.size(), 1);
+  EXPECT_EQ(posted[0].at(0).toInt(), kCmHelpOnTopic);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(help_.calls, (std::vector<std::string>{"context 1"}));
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // OWLToolbar (see owl_toolbar.h).
 #include "app/owl_toolbar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolTip>
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "app/frame_layout.h"
@@ -65,10 +69,137 @@ void Polyline(QPainter& painter, std::initializer_list<QPoint> points) {
   }
 }
 
+// A button of the toolbar as a screen reader sees it: a push button named by its command, grayed
+// with it, pressed by its press action. It is no object of its own; the toolbar's interface makes
+// and keeps one for each button.
+class ToolButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  ToolButtonAccessible(OWLToolbar* bar, int tool) : bar_(bar), tool_(tool) {}
+
+  bool isValid() const override { return bar_ != nullptr && tool_ < bar_->toolCount(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    return bar_ == nullptr ? nullptr : bar_->window()->windowHandle();
+  }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override {
+    return bar_ == nullptr ? nullptr : QAccessible::queryAccessibleInterface(bar_.data());
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text t) const override {
+    if (bar_ == nullptr || t != QAccessible::Name) return QString();
+    return bar_->toolTip(tool_);
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (bar_ == nullptr) return QRect();
+    const EdgeRect& r = bar_->toolRect(tool_);
+    const QPoint origin = bar_->mapToGlobal(OWLToolbar::widgetPoint(r.left, r.top));
+    return QRect(origin, QSize(r.width() + 1, r.height() + 1));
+  }
+  QAccessible::Role role() const override { return QAccessible::PushButton; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (bar_ == nullptr) {
+      state.invalid = true;
+      return state;
+    }
+    const int command = bar_->toolCommand(tool_);
+    state.disabled = !bar_->toolEnabled(command);
+    state.pressed = bar_->toolDown(command);
+    state.invisible = !bar_->isVisible();
+    return state;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                : nullptr;
+  }
+
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& action) override {
+    if (bar_ != nullptr && action == pressAction()) bar_->pressTool(tool_);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  QPointer<OWLToolbar> bar_;
+  int tool_;
+};
+
+// The toolbar as a screen reader sees it: a tool bar whose children are its buttons, in order
+// (the separators are no children).
+class ToolbarAccessible : public QAccessibleWidget {
+ public:
+  explicit ToolbarAccessible(OWLToolbar* bar) : QAccessibleWidget(bar, QAccessible::ToolBar) {}
+  ~ToolbarAccessible() override {
+    for (const auto& [tool, id] : children_) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  int childCount() const override { return static_cast<int>(buttons().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const std::vector<int> tools = buttons();
+    if (index < 0 || index >= static_cast<int>(tools.size())) return nullptr;
+    const int tool = tools[static_cast<size_t>(index)];
+    auto it = children_.find(tool);
+    if (it == children_.end()) {
+      auto* made = new ToolButtonAccessible(bar(), tool);
+      it = children_.emplace(tool, QAccessible::registerAccessibleInterface(made)).first;
+    }
+    return QAccessible::accessibleInterface(it->second);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < childCount(); ++i) {
+      if (this->child(i) == child) return i;
+    }
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const int tool = bar()->toolAt(bar()->mapFromGlobal(QPoint(x, y)));
+    if (tool < 0) return nullptr;
+    const std::vector<int> tools = buttons();
+    const auto at = std::find(tools.begin(), tools.end(), tool);
+    return at == tools.end() ? nullptr : child(static_cast<int>(at - tools.begin()));
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      return QStringLiteral("Toolbar");
+    }
+    return QAccessibleWidget::text(t);
+  }
+
+ private:
+  OWLToolbar* bar() const { return static_cast<OWLToolbar*>(widget()); }
+  // The tool indexes of the buttons.
+  std::vector<int> buttons() const {
+    std::vector<int> tools;
+    for (int i = 0; i < bar()->toolCount(); ++i) {
+      if (!bar()->toolIsSeparator(i)) tools.push_back(i);
+    }
+    return tools;
+  }
+
+  mutable std::map<int, QAccessible::Id> children_;
+};
+
+QAccessibleInterface* ToolbarAccessibleFactory(const QString& class_name, QObject* object) {
+  if (class_name == QLatin1String(OWLToolbar::staticMetaObject.className()) && object != nullptr &&
+      object->isWidgetType()) {
+    return new ToolbarAccessible(static_cast<OWLToolbar*>(object));
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 OWLToolbar::OWLToolbar(QWidget* parent, const QString& resource_name, ToolbarPlacement position)
     : QWidget(parent), position_(position) {
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(&ToolbarAccessibleFactory);
+    return true;
+  }();
+  (void)factory_installed;
   setAttribute(Qt::WA_OpaquePaintEvent);
   setGeometry(-1, -1, kToolbarStartSize, kToolbarStartSize);
   loadTools(resource_name);
@@ -90,6 +221,14 @@ void OWLToolbar::loadTools(const QString& resource_name) {
     if (!entry.separator()) {
       tool.bitmap = QImage(QStringLiteral(":/bitmaps/%1.bmp").arg(entry.bitmap));
       if (!tool.bitmap.isNull()) tool.bitmap = tool.bitmap.convertToFormat(QImage::Format_RGB32);
+      tool.bitmap_2x = QImage(QStringLiteral(":/bitmaps/%1@2x.bmp").arg(entry.bitmap));
+      if (!tool.bitmap_2x.isNull() && !tool.bitmap.isNull() &&
+          tool.bitmap_2x.size() == tool.bitmap.size() * 2) {
+        tool.bitmap_2x = tool.bitmap_2x.convertToFormat(QImage::Format_RGB32);
+        tool.bitmap_2x.setDevicePixelRatio(2);
+      } else {
+        tool.bitmap_2x = QImage();
+      }
       // A missing bitmap gives a button of the usual size with no picture.
       tool.bitmap_width = tool.bitmap.isNull() ? kDefaultBitmapSize : tool.bitmap.width();
       tool.bitmap_height = tool.bitmap.isNull() ? kDefaultBitmapSize : tool.bitmap.height();
@@ -147,6 +286,24 @@ void OWLToolbar::EnableTool(int command, bool enabled) {
   if (i < 0 || tools_[i].enabled == enabled) return;
   tools_[i].enabled = enabled;
   repaintTool(tools_[i]);
+  if (QAccessible::isActive()) {
+    // The screen reader hears that the button was grayed or enabled; buttons are the toolbar's
+    // children in order, the separators left out.
+    int child = 0;
+    for (int j = 0; j < i; ++j) child += tools_[j].entry.separator() ? 0 : 1;
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(this);
+    if (QAccessibleInterface* button = bar != nullptr ? bar->child(child) : nullptr) {
+      QAccessible::State changed;
+      changed.disabled = true;
+      QAccessibleStateChangeEvent event(button, changed);
+      QAccessible::updateAccessibility(&event);
+    }
+  }
+}
+
+void OWLToolbar::pressTool(int index) {
+  if (index < 0 || index >= toolCount() || tools_[index].entry.separator()) return;
+  if (tools_[index].enabled) emit commandPosted(tools_[index].entry.command);
 }
 
 void OWLToolbar::repaintTool(const Tool& tool) {
@@ -163,11 +320,13 @@ void OWLToolbar::setDown(Tool& tool, bool down) {
 QImage OWLToolbar::fadedBitmap(const QImage& bitmap, int x, int y) {
   const QImage& pattern = GrayingPattern();
   const QRgb face = faceColor().rgb();
+  const int density = std::max(1, static_cast<int>(bitmap.devicePixelRatio()));
   QImage faded(bitmap.size(), QImage::Format_RGB32);
+  faded.setDevicePixelRatio(bitmap.devicePixelRatio());
   for (int row = 0; row < bitmap.height(); ++row) {
     for (int col = 0; col < bitmap.width(); ++col) {
       // The pattern brush is aligned to the client area's origin.
-      const QRgb pat = pattern.pixel((x + col) & 7, (y + row) & 7);
+      const QRgb pat = pattern.pixel((x + col / density) & 7, (y + row / density) & 7);
       const QRgb src = bitmap.pixel(col, row);
       faded.setPixel(col, row, ((src | pat) & face) | 0xFF000000u);
     }
@@ -202,11 +361,15 @@ void OWLToolbar::paintTool(QPainter& painter, const Tool& tool) const {
     bitmap_y = t + 3;
   }
   if (tool.bitmap.isNull()) return;
-  if (tool.enabled) {
-    painter.drawImage(bitmap_x, bitmap_y, tool.bitmap);
-  } else {
-    painter.drawImage(bitmap_x, bitmap_y, fadedBitmap(tool.bitmap, bitmap_x, bitmap_y));
-  }
+  // More than one device pixel to a point (a HiDPI screen): the copy of twice the density, drawn
+  // at the device's own pixels (smoothed down where the ratio is below 2).
+  const bool dense = painter.deviceTransform().m11() > 1.0 && !tool.bitmap_2x.isNull();
+  const QImage& picture = dense ? tool.bitmap_2x : tool.bitmap;
+  const QRectF place(bitmap_x, bitmap_y, tool.bitmap_width, tool.bitmap_height);
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, dense);
+  painter.drawImage(place, tool.enabled ? picture : fadedBitmap(picture, bitmap_x, bitmap_y));
+  painter.restore();
 }
 
 void OWLToolbar::paintEvent(QPaintEvent*) {

@@ -9,7 +9,13 @@
 // start inside the border. Painting: the light gray face
 // outlined in black, a white and a dark gray line for a raised button, a dark gray line and the
 // bitmap one pixel further down and right for a pressed one. Lines are drawn without their end
-// point.
+// point. On a screen of more than one device pixel to the point each bitmap is drawn from its
+// 40 x 40 copy (NNN@2x.bmp), so the pictures stay sharp at twice the scale and are smoothed, not
+// blocked, at one and a half.
+//
+// A screen reader finds the strip as a tool bar whose children are its buttons, each a push
+// button named by its command (the tooltip's text), grayed with it, with a press action that
+// sends the command as a click does.
 #pragma once
 
 #include <QImage>
@@ -58,6 +64,9 @@ class OWLToolbar : public QWidget {
   }
   // The tooltip of tool index: its command's text; "" for a separator.
   QString toolTip(int index) const;
+  // Presses button index as a click does (a screen reader's press action): its command is posted
+  // when it is enabled.
+  void pressTool(int index);
   bool toolEnabled(int command) const;
   bool toolDown(int command) const;
   // Where a point in client coordinates is, in widget coordinates (inside the border).
@@ -67,7 +76,9 @@ class OWLToolbar : public QWidget {
   static QColor faceColor() { return QColor(192, 192, 192); }
   static QColor shadowColor() { return QColor(128, 128, 128); }
   // The bitmap of a disabled button as it is drawn at (x, y) of the client area:
-  // (source OR pattern) AND face, so the face shows through on the white cells.
+  // (source OR pattern) AND face, so the face shows through on the white cells. The pattern's
+  // cells are pixels of the client area, so a bitmap of twice the density takes each cell for
+  // two by two of its pixels.
   static QImage fadedBitmap(const QImage& bitmap, int x, int y);
 
  signals:
@@ -84,7 +95,8 @@ class OWLToolbar : public QWidget {
  private:
   struct Tool {
     ToolEntry entry;
-    QImage bitmap;  // null for a separator
+    QImage bitmap;     // null for a separator
+    QImage bitmap_2x;  // the copy at twice the density (device pixel ratio 2), or null
     int bitmap_width = 0;
     int bitmap_height = 0;
     EdgeRect rect;

@@ -238,6 +238,49 @@ TEST_F(ToolbarTest, ARaisedButtonAPressedOneAndAGrayedOne) {
   EXPECT_EQ(At(image, s.left + 2 + 1, s.top + 2 + 1), bitmap.pixel(1, 1) & 0xFFFFFF);
 }
 
+TEST_F(ToolbarTest, OnAScreenOfTwiceTheDensityTheBitmapsAreDrawnFromTheirCopiesAtTwoX) {
+  // The toolbar painted as a screen of device pixel ratio 2 shows it.
+  bar_->resize(642, bar_->height());
+  QImage image(bar_->size() * 2, QImage::Format_RGB32);
+  image.setDevicePixelRatio(2);
+  bar_->EnableTool(kCmSave, false);
+  bar_->render(&image);
+  image.setDevicePixelRatio(1);
+  const auto device_at = [&](int client_x2, int client_y2) {
+    return image.pixel(client_x2 + 2, client_y2 + 2) & 0xFFFFFF;  // past the 1-point border
+  };
+  struct Case {
+    int command;
+    bool grayed;
+  };
+  for (const Case& c : {Case{kCmGetRecipe, false}, Case{kCmSave, true}}) {
+    SCOPED_TRACE(c.command);
+    const QImage dense = QImage(QStringLiteral(":/bitmaps/%1@2x.bmp").arg(c.command))
+                             .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(dense.size(), QSize(40, 40));
+    const EdgeRect r = bar_->toolRect(bar_->toolOf(c.command));
+    int black = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const QRgb want = dense.pixel(x, y) & 0xFFFFFF;
+        const QRgb got = device_at(2 * (r.left + 2) + x, 2 * (r.top + 2) + y);
+        if (!c.grayed) {
+          ASSERT_EQ(got, want) << x << "," << y;  // every device pixel its own, none doubled
+        } else if (want == 0) {
+          // The checkerboard's cells stay one point (two device pixels) wide.
+          const int cx = r.left + 2 + x / 2;
+          const int cy = r.top + 2 + y / 2;
+          ASSERT_EQ(got, (cx + cy) % 2 == 0 ? 0x808080u : 0xC0C0C0u) << x << "," << y;
+          ++black;
+        }
+      }
+    }
+    if (c.grayed) {
+      EXPECT_GT(black, 80);
+    }
+  }
+}
+
 TEST_F(ToolbarTest, EnableToolFindsOnlyCommandsWithAButton) {
   bar_->EnableTool(kCmSaveToFile, false);  // no button: nothing changes
   for (int i = 0; i < bar_->toolCount(); ++i) {

@@ -1,15 +1,18 @@
 // The reports on the command line (see print_command.h).
 #include "app/print_command.h"
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QString>
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -37,6 +40,7 @@
 #include "storage/country.h"
 #include "storage/cp437.h"
 #include "storage/dates.h"
+#include "storage/file_system.h"
 #include "storage/text.h"
 
 namespace diduv {
@@ -156,7 +160,7 @@ int PrintLabels(const Request& request, std::string_view device, std::ostream& e
   const int count = request.count ? std::stoi(*request.count)
                                   : ProposeLabels(records.batch_quantity, records.batch_unit).count;
   const SplitLabel label = SplitLabelText(LabelText(DefaultLabelLines(records)));
-  return PrintLabelSheet(label.lines, count, device) ? 0 : 1;
+  return PrintLabelSheet(label.lines, count, device, records.recipe_name) ? 0 : 1;
 }
 
 const std::vector<ReportKind>& ReportKinds() {
@@ -350,25 +354,91 @@ class CapturedPrint {
   std::vector<std::string> lines_;
 };
 
-bool WriteTranscript(const std::string& file, const std::vector<std::string>& lines) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines) out << Cp437ToUtf8(line) << '\n';
-  out.close();
-  return static_cast<bool>(out);
+// The new file a report is written to before it takes the name asked for: a failure half-way
+// leaves no part of a report under that name, and a file there as it was.
+std::string TempOf(const std::string& file) { return file + ".$$$"; }
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Why file cannot be written, as the system says it: its folder cannot be written, it is a
+// folder, or the disk is full; "" when none of these is why.
+std::string WriteFailureReason(const std::string& file) {
+  const std::string::size_type slash = file.rfind('/');
+  const std::string dir =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
+  if (IsFolder(file)) return std::strerror(EISDIR);
+  if (::access(dir.c_str(), W_OK) != 0) return std::strerror(errno);
+  struct statvfs fs {};
+  if (::statvfs(dir.c_str(), &fs) == 0 && fs.f_bavail == 0) return std::strerror(ENOSPC);
+  return "";
+}
+
+// The report's lines (UTF-8) as the whole of file; false with *reason (may be empty) when not.
+bool WriteTranscript(const std::string& file, const std::vector<std::string>& lines,
+                     std::string* reason) {
+  if (IsFolder(file)) {
+    *reason = WriteFailureReason(file);
+    return false;
+  }
+  std::string bytes;
+  for (const std::string& line : lines) bytes += Cp437ToUtf8(line) + '\n';
+  const Status s = ReplaceFile(DefaultFileSystem(), file, TempOf(file), bytes);
+  if (s.ok()) return true;
+  // The system's reason, without the name of the file it was written to first.
+  const std::string& text = s.message();
+  const std::string::size_type at = text.rfind(": ");
+  *reason = at == std::string::npos ? WriteFailureReason(file) : text.substr(at + 2);
+  return false;
+}
+
+// Whether the file at path is a whole PDF file, on disk: it ends with the end mark of its
+// trailer. Qt's PDF writer tells nothing of a write that failed (a full disk leaves an empty or
+// cut file behind it).
+Status CheckWholePdf(FileSystem* fs, const std::string& path) {
+  std::unique_ptr<File> file;
+  Status s = fs->Open(path, OpenMode::kReadWrite, &file);
+  uint64_t size = 0;
+  if (s.ok()) s = file->Size(&size);
+  std::string tail(std::min<uint64_t>(size, 64), '\0');
+  size_t got = 0;
+  if (s.ok()) s = file->Read(size - tail.size(), tail.size(), tail.data(), &got);
+  if (s.ok() && tail.substr(0, got).find("%%EOF") == std::string::npos) {
+    return Status::IoError(path + ": the PDF file was not written whole", 29);
+  }
+  if (s.ok()) s = file->Sync();
+  return s;
+}
+
+// The pages as a PDF file, by way of a new file beside it; false with *reason (may be empty)
+// when not.
+bool WritePdf(const std::string& file, const PreviewPages& pages, std::string* reason) {
+  if (IsFolder(file)) {
+    *reason = WriteFailureReason(file);
+    return false;
+  }
+  FileSystem* fs = DefaultFileSystem();
+  const std::string temp = TempOf(file);
+  Status s = SavePreviewPdf(pages, QString::fromLocal8Bit(temp.c_str()))
+                 ? CheckWholePdf(fs, temp)
+                 : Status::IoError(temp + ": ", 29);
+  if (s.ok()) s = fs->Rename(temp, file);
+  if (s.ok()) return true;
+  // Asked while the new file still takes its room on the disk.
+  *reason = WriteFailureReason(file);
+  static_cast<void>(fs->Delete(temp));
+  return false;
 }
 
 std::string Plural(size_t n, const char* one, const char* many) {
   return std::to_string(n) + (n == 1 ? one : many);
 }
 
-// Why file cannot be written, as the system says it, from its directory; "" when that can be
-// written (the failure was another).
-std::string WriteFailureReason(const std::string& file) {
-  const std::string::size_type slash = file.rfind('/');
-  const std::string dir =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
-  if (::access(dir.c_str(), W_OK) == 0) return "";
-  return std::string(": ") + std::strerror(errno);
+// "Cannot write FILE: REASON."
+std::string CannotWrite(const std::string& file, const std::string& reason) {
+  return "Cannot write " + file + (reason.empty() ? "" : ": " + reason) + ".";
 }
 
 // Runs the command of args; without --data-dir the data directory is default_directory, or the
@@ -407,14 +477,13 @@ int RunPrint(const std::vector<std::string>& args, const QString& default_direct
     SetClock(nullptr);
   }
 
-  if (status == 0 && !request->text.empty() && !WriteTranscript(request->text, print->lines())) {
-    status =
-        TellFailure(err, "Cannot write " + request->text + WriteFailureReason(request->text) + ".");
+  std::string reason;
+  if (status == 0 && !request->text.empty() &&
+      !WriteTranscript(request->text, print->lines(), &reason)) {
+    status = TellFailure(err, CannotWrite(request->text, reason));
   }
-  if (status == 0 && !request->pdf.empty() &&
-      !SavePreviewPdf(print->pages(), QString::fromLocal8Bit(request->pdf.c_str()))) {
-    status =
-        TellFailure(err, "Cannot write " + request->pdf + WriteFailureReason(request->pdf) + ".");
+  if (status == 0 && !request->pdf.empty() && !WritePdf(request->pdf, print->pages(), &reason)) {
+    status = TellFailure(err, CannotWrite(request->pdf, reason));
   }
   if (status == 0) {
     const std::string pages = Plural(print->pages().pages.size(), " page", " pages");

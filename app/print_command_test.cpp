@@ -5,6 +5,7 @@
 #include "app/print_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -40,11 +42,15 @@
 #include "testing/database_fixture.h"
 #include "testing/recording_printer.h"
 #include "testing/shell_kit.h"
+#include "testing/temp_files.h"
 
 namespace diduv {
 namespace {
 
+using testing::Exists;
+using testing::ReadBytes;
 using testing::RecordingPrinter;
+using testing::WriteBytes;
 
 constexpr char kNow[] = "03/14/2027 09:05";
 
@@ -314,6 +320,52 @@ TEST_F(PrintCommandTest, MistakesAndFailuresEndWithTheirStatus) {
   EXPECT_NE(err_.str().find("already running"), std::string::npos) << err_.str();
 }
 
+// A write cut short (a full disk; here the process's limit on the size of a file) is a failure
+// with the reason where the system gives one, never "written": no cut or empty file takes the
+// name asked for, and a file there before stays as it was.
+TEST_F(PrintCommandTest, AWriteCutShortIsAFailureAndLeavesNoCutFile) {
+  ::setenv("DIDUV_NOW", kNow, 1);
+  WriteBytes(Out("before.pdf"), "the PDF printed before");
+  struct Case {
+    const char* name;
+    std::string option;
+    std::string file;
+    rlim_t limit;
+    std::string says;  // the start of the message
+  } const cases[] = {
+      {"text output past the limit", "--text", Out("cut.txt"), 100,
+       "diduv: Cannot write " + Out("cut.txt") + ": File too large.\n"},
+      {"a PDF past the limit", "--pdf", Out("cut.pdf"), 4096,
+       "diduv: Cannot write " + Out("cut.pdf")},
+      {"a PDF over one printed before", "--pdf", Out("before.pdf"), 4096,
+       "diduv: Cannot write " + Out("before.pdf")},
+      {"text output to a folder", "--text", dir(), RLIM_INFINITY,
+       "diduv: Cannot write " + dir() + ": Is a directory.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool folder = c.file == dir();
+    const std::string before = !folder && Exists(c.file) ? ReadBytes(c.file) : "";
+    // A write past the limit fails with EFBIG instead of ending the process.
+    const sighandler_t was = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = c.limit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int status = Run({"print", "recipe", std::to_string(pale_), c.option, c.file});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, was);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str().rfind(c.says, 0), 0u) << err_.str();
+    if (!folder) {
+      EXPECT_EQ(Exists(c.file) ? ReadBytes(c.file) : "", before);
+    }
+    EXPECT_FALSE(Exists(c.file + ".$$$"));
+  }
+}
+
 // The brewing log's printouts: the PDF holds the text output's lines; the log and the judging show
 // the stored entry and tasting (the comments only with --notes); the labels repeat the proposed
 // or the given number of times, running over the sheets without a form feed in the text, since
@@ -509,7 +561,7 @@ TEST_F(PrintCommandTest, AReportPrintedByOtherMethodsNamesThem) {
   // Nothing of the options is kept: the next run prints by the saved choice again.
   EXPECT_EQ(statistics({}), saved);
   // The choice saved in the preferences file, which the options replace for their run.
-  testing::WriteBytes(File("DIDUV.INI"), "ibu.method=rager\ncolor.scale=ebc\n");
+  WriteBytes(File("DIDUV.INI"), "ibu.method=rager\ncolor.scale=ebc\n");
   const std::vector<std::string> rager = statistics({});
   ASSERT_EQ(rager.size(), 14u);
   EXPECT_EQ(rager[10].substr(0, 21), "   Color (EBC)      :");

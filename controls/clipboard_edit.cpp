@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -33,6 +35,11 @@ bool IsEnter(const QKeyEvent& event) {
 }
 
 }  // namespace
+
+void SetFixedPitch(QPlainTextEdit* edit) {
+  edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  edit->setTabStopDistance(QFontMetricsF(edit->font()).horizontalAdvance(QChar(' ')) * 8);
+}
 
 QString IndentationOf(const QString& line) {
   qsizetype n = 0;

@@ -24,6 +24,11 @@ struct EditCommandTargets {
   CommandEnabler toolbar;
 };
 
+// Shows edit in the system's fixed-pitch font with a tab stop every 8 columns, the stops at the
+// font's exact advance (a fraction of a point on a screen at 1.5 times the scale), so that text
+// after a TAB stands in the column that 8 blanks would put it in.
+void SetFixedPitch(QPlainTextEdit* edit);
+
 // The indentation a new line takes from the line above it: its leading TABs and blanks, or ""
 // when the line holds nothing else.
 QString IndentationOf(const QString& line);

@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <map>
 #include <memory>
 
@@ -135,6 +138,26 @@ TEST_F(ClipboardEditTest, NotesFieldsPutTheCaretAtTheStartOnFocus) {
   EXPECT_EQ(edit_->textCursor().position(), 0);
   EXPECT_FALSE(edit_->textCursor().hasSelection());
   edit_->hide();
+}
+
+// A TAB stops where 8 blanks would, in every column, though the font's advance is a fraction of a
+// point (as on a screen at 1.5 times the scale, and on this test's screen already).
+TEST(FixedPitchTest, TextAfterATabStandsInTheColumnOfBlanks) {
+  ClipboardEdit edit;
+  SetFixedPitch(&edit);
+  edit.resize(700, 200);
+  edit.show();
+  edit.setPlainText("1234567\tX\n12345678X\n1\t\tY\n" + QString(16, QChar(' ')) +
+                    "Y\n123456789\tZ\n" + QString(16, QChar(' ')) + "Z");
+  const auto x_of = [&edit](int line, QChar c) {
+    QTextCursor cursor(edit.document()->findBlockByNumber(line));
+    cursor.setPosition(cursor.block().position() + cursor.block().text().indexOf(c));
+    return edit.cursorRect(cursor).x();
+  };
+  EXPECT_EQ(x_of(0, 'X'), x_of(1, 'X'));  // the first stop
+  EXPECT_EQ(x_of(2, 'Y'), x_of(3, 'Y'));  // two TABs
+  EXPECT_EQ(x_of(4, 'Z'), x_of(5, 'Z'));  // past the first stop, the second
+  EXPECT_TRUE(edit.font().fixedPitch() || QFontInfo(edit.font()).fixedPitch());
 }
 
 TEST_F(ClipboardEditTest, ProgramTextIsCodePage437WithCrLf) {

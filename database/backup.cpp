@@ -488,6 +488,40 @@ std::vector<std::string> BackupsIn(const std::string& folder) {
   return paths;
 }
 
+namespace {
+
+// status with every from in its message replaced by to.
+Status Renamed(const Status& status, const std::string& from, const std::string& to) {
+  std::string message = status.message();
+  for (size_t at = message.find(from); at != std::string::npos; at = message.find(from, at)) {
+    message.replace(at, from.size(), to);
+    at += to.size();
+  }
+  switch (status.kind()) {
+    case Status::Kind::kOk:
+      return status;
+    case Status::Kind::kNotFound:
+      return Status::NotFound(message);
+    case Status::Kind::kCorruption:
+      return Status::Corruption(message, status.code());
+    case Status::Kind::kDiskFull:
+      return Status::DiskFull(message);
+    case Status::Kind::kShortRead:
+      return Status::ShortRead(message);
+    case Status::Kind::kIoError:
+      break;
+  }
+  return Status::IoError(message, status.code());
+}
+
+// text as a sentence: with a full stop at its end.
+std::string Sentence(std::string text) {
+  if (!text.empty() && text.back() != '.') text += '.';
+  return text;
+}
+
+}  // namespace
+
 Status MakeBackup(const std::string& data_dir, const std::string& folder, std::string* path) {
   path->clear();
   std::vector<std::string> names;
@@ -499,8 +533,19 @@ Status MakeBackup(const std::string& data_dir, const std::string& folder, std::s
 
   std::tm now = Now();
   const std::string stamp = StampOf(now);
+  // A backup of a second that has some already takes a number above theirs, so that it sorts
+  // as the newest even when an older one of that second was removed.
+  int first_number = 1;
+  std::vector<std::string> present;
+  if (Fs()->List(WithoutSlash(folder), &present).ok()) {
+    for (std::string_view file : present) {
+      if (file.ends_with(kPartSuffix)) file.remove_suffix(kPartSuffix.size());
+      const std::optional<BackupName> read = ReadBackupName(file);
+      if (read && read->stamp == stamp) first_number = std::max(first_number, read->number + 1);
+    }
+  }
   std::string name;
-  for (int number = 1;; ++number) {
+  for (int number = first_number;; ++number) {
     name = std::string(kBackupPrefix) + stamp + (number > 1 ? "-" + std::to_string(number) : "") +
            std::string(kBackupExtension);
     const std::string candidate = WithSlash(folder) + name;
@@ -529,7 +574,8 @@ Status MakeBackup(const std::string& data_dir, const std::string& folder, std::s
   if (s.ok()) s = Fs()->Rename(part, final_path);
   if (!s.ok()) {
     static_cast<void>(Fs()->Delete(part));
-    return s;
+    // The file being written is named as the backup it was to become.
+    return Renamed(s, part, final_path);
   }
   static_cast<void>(Fs()->SyncDir(WithoutSlash(folder)));
   stamps.Write(std::move(fingerprint), final_path);
@@ -643,12 +689,13 @@ Status BackUpIfChanged(const std::string& data_dir, int keep, std::string* path)
 
 bool StageRestore(const std::string& zip_path, const std::string& data_dir, std::string* refusal) {
   const std::string zip_name = Named(zip_path);
-  const std::string nothing_changed = " Nothing was changed.";
+  const std::string nothing_changed = "Nothing was changed.";
   const std::string staging = StagingFolder(data_dir);
   RemoveStaging(data_dir);
   auto refuse = [&](const std::string& why) {
     RemoveStaging(data_dir);
-    *refusal = why + nothing_changed;
+    // After a list of findings on its own line, else in the same line.
+    *refusal = why + (why.ends_with('\n') ? "" : " ") + nothing_changed;
     return false;
   };
 
@@ -708,11 +755,11 @@ bool StageRestore(const std::string& zip_path, const std::string& data_dir, std:
       static_cast<void>(Fs()->Delete(staging + finding.file));
       continue;
     }
-    if (shown++ < 5) damage += "\n" + finding.Line();
+    if (shown++ < 5) damage += "\n" + Sentence(finding.Line());
   }
   if (!check.ran || shown > 0) {
-    if (!check.ran) damage = "\n" + check.failure;
-    if (shown > 5) damage += "\n(and " + std::to_string(shown - 5) + " more)";
+    if (!check.ran) damage = "\n" + Sentence(check.failure);
+    if (shown > 5) damage += "\n(And " + std::to_string(shown - 5) + " more.)";
     return refuse(zip_name + " cannot be restored: it holds damaged data:" + damage + "\n");
   }
   return true;

@@ -22,6 +22,7 @@
 #include "storage/file_system.h"
 #include "storage/memo.h"
 #include "testing/database_fixture.h"
+#include "testing/fault_file_system.h"
 #include "testing/program_state.h"
 #include "testing/temp_files.h"
 
@@ -207,7 +208,8 @@ TEST_F(BackupTest, AZipThatIsNoSoundBackupIsRefusedWithNothingChanged) {
            WriteBytes(copy + "ZYMSRCP.DBF", rcp);
          });
        },
-       "ZYMSRCP.DBF: record 2: memo block 9001 is past the end of ZYMSRCP.DBT"},
+       // Each finding a sentence of its own, also when the message is shown on one line.
+       "ZYMSRCP.DBF: record 2: memo block 9001 is past the end of ZYMSRCP.DBT."},
   };
   const Files before = DataFiles();
   for (const Case& c : cases) {
@@ -216,11 +218,31 @@ TEST_F(BackupTest, AZipThatIsNoSoundBackupIsRefusedWithNothingChanged) {
     std::string refusal;
     EXPECT_FALSE(StageRestore(zip, dir(), &refusal));
     EXPECT_NE(refusal.find(c.says), std::string::npos) << refusal;
-    EXPECT_NE(refusal.find("Nothing was changed."), std::string::npos) << refusal;
+    EXPECT_TRUE(refusal.ends_with(" Nothing was changed.") ||
+                refusal.ends_with(".\nNothing was changed."))
+        << refusal;
+    EXPECT_EQ(refusal.find("\n "), std::string::npos) << "a line starts with a blank: " << refusal;
     EXPECT_EQ(DataFiles(), before);
     EXPECT_EQ(NamesIn(dir() + std::string(kRestoreFolderName)), std::vector<std::string>{});
     EXPECT_EQ(BackupsIn(BackupFolderOf(dir())).size(), 1u);
   }
+}
+
+// A disk too full for the backup: the message names the backup that could not be made, not the
+// file it was being written to, and nothing of it is left.
+TEST_F(BackupTest, ABackupOnAFullDiskNamesTheBackupItCouldNotMake) {
+  FaultFileSystem full(EngineFileSystem());
+  InitEngine(&full);
+  full.SetDiskSpace(1000);
+  std::string path;
+  const Status s = MakeBackup(dir(), BackupFolderOf(dir()), &path);
+  InitEngine(nullptr);
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(path, "");
+  const std::string backup = BackupFolderOf(dir()) + "DiduV-20240314-093005.zip";
+  EXPECT_EQ(s.message().rfind(backup + ": ", 0), 0u) << s.message();
+  EXPECT_EQ(s.message().find(".part"), std::string::npos) << s.message();
+  EXPECT_EQ(NamesIn(BackupFolderOf(dir())), std::vector<std::string>{});
 }
 
 TEST_F(BackupTest, APowerCutAnywhereInARestoreLeavesTheOldDataOrTheNew) {
@@ -355,6 +377,23 @@ TEST_F(BackupTest, TheBackupsFolderKeepsTheNewestN) {
   }
   EXPECT_EQ(NamesIn(folder),
             (std::vector<std::string>{"DiduV-20240314-093004.zip", "my-own-copy.zip"}));
+}
+
+// Backups made within one second, the oldest removed meanwhile: the next takes a number above
+// every one left, so it is the newest and the rotation keeps it.
+TEST_F(BackupTest, ABackupInTheSameSecondAsOthersIsTheNewest) {
+  const std::string folder = BackupFolderOf(dir());
+  SetClock(FixedClock(2024, 3, 14, 9, 30, 5));
+  const std::string first = Backup();
+  const std::string second = Backup();
+  RemoveOldBackups(folder, 1, second);
+  ASSERT_EQ(BackupsIn(folder), std::vector<std::string>{second});
+  const std::string third = Backup();
+  EXPECT_EQ(third, folder + "DiduV-20240314-093005-3.zip");
+  EXPECT_EQ(BackupsIn(folder), (std::vector<std::string>{third, second}));
+  RemoveOldBackups(folder, 1, third);
+  EXPECT_EQ(BackupsIn(folder), std::vector<std::string>{third});
+  EXPECT_NE(first, third);
 }
 
 TEST_F(BackupTest, TheStartBacksUpOnlyDataThatChangedSinceTheNewestBackup) {

@@ -38,7 +38,7 @@ constexpr int kMaxLinesPerFile = 50;
 FileSystem* Fs() { return EngineFileSystem(); }
 
 // One of the six tables as the check reads it.
-struct TableSpec {
+struct TableShape {
   int area;
   std::string_view name;  // "ZYMSRCP"
   std::vector<FieldDefinition> (*fields)();
@@ -46,7 +46,7 @@ struct TableSpec {
   uint16_t buffer_size;
 };
 
-const TableSpec kTables[] = {
+const TableShape kTables[] = {
     {kRecipeArea, kRecipeTable, &RecipeFields, []() -> RecordBuffer& { return Recipe(); },
      kRecipeRecordSize},
     {kLogArea, kLogTable, &LogFields, []() -> RecordBuffer& { return LogEntry(); }, kLogRecordSize},
@@ -236,7 +236,7 @@ class KeptBuffers {
 
 // What the check learned of one table, for the links and the repair.
 struct TableState {
-  const TableSpec* spec = nullptr;
+  const TableShape* shape = nullptr;
   std::string dbf;        // the file's name as the directory spells it; "" when missing
   bool readable = false;  // the header could be read and the records are there
   bool ours = false;      // its layout is the table's: keys and links are checked
@@ -257,15 +257,15 @@ class Checker {
       names_.clear();
     }
     bool any = false;
-    for (const TableSpec& spec : kTables) {
-      any = any || !Find(names_, std::string(spec.name) + ".DBF").empty();
+    for (const TableShape& shape : kTables) {
+      any = any || !Find(names_, std::string(shape.name) + ".DBF").empty();
     }
     if (!any) {
       result_->failure = "There are no DiduV tables in " + dir_ + ".";
       return;
     }
     result_->ran = true;
-    for (const TableSpec& spec : kTables) CheckTable(spec);
+    for (const TableShape& shape : kTables) CheckTable(shape);
   }
 
  private:
@@ -296,10 +296,10 @@ class Checker {
     held_back_ = 0;
   }
 
-  void CheckTable(const TableSpec& spec) {
-    TableState& table = tables_[spec.area];
-    table.spec = &spec;
-    const std::string wanted = std::string(spec.name) + ".DBF";
+  void CheckTable(const TableShape& shape) {
+    TableState& table = tables_[shape.area];
+    table.shape = &shape;
+    const std::string wanted = std::string(shape.name) + ".DBF";
     table.dbf = Find(names_, wanted);
     if (table.dbf.empty()) {
       Add(Kind::kMissingTable, wanted, 0,
@@ -317,12 +317,12 @@ class Checker {
       return;
     }
     const DbfHeader& h = table.header;
-    const std::string layout = LayoutProblem(h, spec.fields());
+    const std::string layout = LayoutProblem(h, shape.fields());
     table.ours = layout.empty();
     // The recipe table of another layout (with its hop table) is what an earlier version left:
     // the program converts both at its next start, keeping the fields they share by name.
-    const bool earlier = !table.ours && (spec.area == kRecipeArea ||
-                                         (spec.area == kHopArea && tables_[kRecipeArea].earlier));
+    const bool earlier = !table.ours && (shape.area == kRecipeArea ||
+                                         (shape.area == kHopArea && tables_[kRecipeArea].earlier));
     table.earlier = earlier;
     if (earlier) {
       Add(Kind::kEarlierLayout, table.dbf, 0,
@@ -362,7 +362,7 @@ class Checker {
     bool dbt_usable = false;
     std::string dbt_problem;  // why references into it are outside it, when it is not usable
     if (has_memo_field) {
-      const std::string wanted_dbt = std::string(spec.name) + ".DBT";
+      const std::string wanted_dbt = std::string(shape.name) + ".DBT";
       dbt = Find(names_, wanted_dbt);
       std::unique_ptr<File> memo;
       if (dbt.empty()) {
@@ -383,9 +383,9 @@ class Checker {
     }
 
     // The records.
-    const std::vector<const IndexDefinition*> indexes = IndexesOf(spec.area);
+    const std::vector<const IndexDefinition*> indexes = IndexesOf(shape.area);
     table.keys.assign(indexes.size(), std::string());
-    RecordBuffer& buffer = spec.buffer();
+    RecordBuffer& buffer = shape.buffer();
     std::vector<MemberRef> members = buffer.Members();
     const uint32_t per_chunk = std::max<uint32_t>(1, kChunkBytes / h.record_length);
     std::string chunk;
@@ -418,7 +418,7 @@ class Checker {
           for (size_t x = 0; x < indexes.size(); ++x) {
             table.keys[x] += StoredIndexKey(indexes[x]->key_maker(), indexes[x]->built_as);
           }
-          if (fields_readable) NoteLinks(spec.area, table.dbf, record, raw[0] == '*');
+          if (fields_readable) NoteLinks(shape.area, table.dbf, record, raw[0] == '*');
         }
       }
     }
@@ -677,7 +677,7 @@ namespace {
 
 // The mends of one table, gathered from the findings.
 struct TableMends {
-  const TableSpec* spec = nullptr;
+  const TableShape* shape = nullptr;
   std::string dbf;
   bool size = false;
   bool new_memo_file = false;
@@ -686,13 +686,13 @@ struct TableMends {
   std::set<std::string> indexes;  // the bare names of the indexes to build ("RCPNAM")
 };
 
-const TableSpec* SpecOfFile(const std::string& file) {
+const TableShape* ShapeOfFile(const std::string& file) {
   const std::string upper = Upper(file);
-  for (const TableSpec& spec : kTables) {
-    const std::string name(spec.name);
-    if (upper == name + ".DBF" || upper == name + ".DBT") return &spec;
+  for (const TableShape& shape : kTables) {
+    const std::string name(shape.name);
+    if (upper == name + ".DBF" || upper == name + ".DBT") return &shape;
     for (const IndexDefinition& index : kAllIndexes) {
-      if (index.area == spec.area && upper == std::string(index.file) + ".IND") return &spec;
+      if (index.area == shape.area && upper == std::string(index.file) + ".IND") return &shape;
     }
   }
   return nullptr;
@@ -745,16 +745,16 @@ Status ClearMemoReference(const std::string& path, const CheckFinding& finding) 
 // cannot open one.
 Status BuildIndexes(const std::string& dir, const TableMends& mends,
                     std::vector<std::string>* done) {
-  const TableSpec& spec = *mends.spec;
+  const TableShape& shape = *mends.shape;
   const int area_before = CurrentArea();
-  Select(spec.area);
-  USE(dir + std::string(spec.name), &spec.buffer(), spec.buffer_size);
+  Select(shape.area);
+  USE(dir + std::string(shape.name), &shape.buffer(), shape.buffer_size);
   Status s;
   if (ErrorCode() != 0) {
     s = Status::IoError(ErrorText(), ErrorCode());
   } else {
     for (const IndexDefinition& index : kAllIndexes) {
-      if (index.area != spec.area || !mends.indexes.count(std::string(index.file))) continue;
+      if (index.area != shape.area || !mends.indexes.count(std::string(index.file))) continue;
       Index_On(index.key_maker, dir + std::string(index.built_as));
       if (ErrorCode() != 0) {
         s = Status::IoError(ErrorText(), ErrorCode());
@@ -792,11 +792,11 @@ RepairResult RepairData(const std::string& dir, int keep) {
   TableMends mends[kStyleArea + 1];
   for (const CheckFinding& f : result.before.findings) {
     if (!f.mendable()) continue;
-    const TableSpec* spec = SpecOfFile(f.file);
-    if (spec == nullptr) continue;
-    TableMends& m = mends[spec->area];
-    m.spec = spec;
-    m.dbf = Find(names, std::string(spec->name) + ".DBF");
+    const TableShape* shape = ShapeOfFile(f.file);
+    if (shape == nullptr) continue;
+    TableMends& m = mends[shape->area];
+    m.shape = shape;
+    m.dbf = Find(names, std::string(shape->name) + ".DBF");
     switch (f.kind) {
       case Kind::kShortFile:
       case Kind::kBytesPastRecords:
@@ -821,18 +821,18 @@ RepairResult RepairData(const std::string& dir, int keep) {
   const bool halt = HaltOnError();
   SetHaltOnError(false);
   for (TableMends& m : mends) {
-    if (m.spec == nullptr || !s.ok()) continue;
+    if (m.shape == nullptr || !s.ok()) continue;
     if (m.size) {
       std::string done;
       s = MendSize(d + m.dbf, &done);
       if (s.ok()) result.done.push_back(m.dbf + ": " + done);
       // The indexes hold keys of the records as they were counted.
       for (const IndexDefinition& index : kAllIndexes) {
-        if (index.area == m.spec->area) m.indexes.insert(std::string(index.file));
+        if (index.area == m.shape->area) m.indexes.insert(std::string(index.file));
       }
     }
     if (s.ok() && m.new_memo_file) {
-      CreateMemoFile(d + std::string(m.spec->name));
+      CreateMemoFile(d + std::string(m.shape->name));
       if (ErrorCode() != 0) s = Status::IoError(ErrorText(), ErrorCode());
       ClearError();
       if (s.ok()) result.done.push_back(m.dbt + ": made afresh, empty");

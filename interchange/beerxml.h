@@ -142,12 +142,31 @@ struct BeerXmlMash {
   std::vector<BeerXmlMashStep> steps;
 };
 
+// How a recipe ferments, ages and is carbonated after the boil (days, degrees Celsius, volumes
+// of carbon dioxide).
+struct BeerXmlFermentation {
+  double stages = kMissing;  // 1 to 3
+  double primary_days = kMissing, primary_c = kMissing;
+  double secondary_days = kMissing, secondary_c = kMissing;
+  double tertiary_days = kMissing, tertiary_c = kMissing;
+  double age_c = kMissing;  // of the ageing after bottling (the recipe's AGE)
+  double carbonation_volumes = kMissing;
+  std::optional<bool> forced_carbonation;  // in a keg rather than primed in the bottle
+  std::string priming_sugar;
+  double carbonation_c = kMissing;
+  double priming_sugar_equivalent = kMissing;  // the sugar's strength beside corn sugar's
+  double keg_priming_factor = kMissing;
+};
+
 struct BeerXmlRecipe {
   std::string name;
   std::string type;  // "Extract", "Partial Mash", "All Grain"
   BeerXmlStyle style;
   BeerXmlEquipment equipment;
   std::string brewer;
+  std::string assistant_brewer;
+  std::string date;  // as the file writes it
+  BeerXmlFermentation fermentation;
   double batch_liters = kMissing;
   double boil_liters = kMissing;
   double boil_minutes = kMissing;

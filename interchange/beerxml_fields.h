@@ -19,7 +19,8 @@
 
 namespace diduv::beerxml {
 
-// What a number may be when written: its decimals (trailing zeros dropped, one kept), the range
+// What a number may be when written: its decimals (trailing zeros dropped, one kept; none for a
+// whole number, decimals 0), the range
 // the strict readers check, and what a required element holds when the figure is missing.
 struct Range {
   int decimals;
@@ -65,6 +66,7 @@ inline constexpr std::array<std::string_view, 3> kHopTypes = {"Bittering", "Arom
 inline constexpr std::array<std::string_view, 4> kFlocculations = {"Low", "Medium", "High",
                                                                    "Very High"};
 inline constexpr Range kDecimal{4, 0, kNoLimit, 0};
+inline constexpr Range kStages{0, 1, 3, 1};
 inline constexpr std::array<std::string_view, 3> kIbuMethods = {"Tinseth", "Rager", "Garetz"};
 
 template <class Record>
@@ -97,6 +99,8 @@ inline const Fields<BeerXmlRecipe>& RecipeFields() {
       {"NAME", &R::name, true, {}, {}, "(Untitled)"},
       {"TYPE", &R::type, true, {}, kRecipeTypes},
       {"BREWER", &R::brewer, true},
+      {"ASST_BREWER", &R::assistant_brewer},
+      {"DATE", &R::date},
       {"BATCH_SIZE", &R::batch_liters, true, kLiters},
       {"BOIL_SIZE", &R::boil_liters, true, kLiters},
       {"BOIL_TIME", &R::boil_minutes, true, kMinutes},
@@ -113,6 +117,28 @@ inline const Fields<BeerXmlRecipe>& RecipeFields() {
       {"IBU_METHOD", &R::ibu_method, false, {}, kIbuMethods},
       {"EST_ABV", &R::est_abv},
       {"DISPLAY_BATCH_SIZE", &R::display_batch_size},
+  };
+  return fields;
+}
+
+// Elements of the RECIPE record itself, kept in a record of their own.
+inline const Fields<BeerXmlFermentation>& FermentationFields() {
+  using F = BeerXmlFermentation;
+  static const Fields<F> fields = {
+      {"FERMENTATION_STAGES", &F::stages, false, kStages},
+      {"PRIMARY_AGE", &F::primary_days, false, kDays},
+      {"PRIMARY_TEMP", &F::primary_c, false, kCelsius},
+      {"SECONDARY_AGE", &F::secondary_days, false, kDays},
+      {"SECONDARY_TEMP", &F::secondary_c, false, kCelsius},
+      {"TERTIARY_AGE", &F::tertiary_days, false, kDays},
+      {"TERTIARY_TEMP", &F::tertiary_c, false, kCelsius},
+      {"AGE_TEMP", &F::age_c, false, kCelsius},
+      {"CARBONATION", &F::carbonation_volumes, false, kDecimal},
+      {"FORCED_CARBONATION", &F::forced_carbonation},
+      {"PRIMING_SUGAR_NAME", &F::priming_sugar},
+      {"CARBONATION_TEMP", &F::carbonation_c, false, kCelsius},
+      {"PRIMING_SUGAR_EQUIV", &F::priming_sugar_equivalent, false, kDecimal},
+      {"KEG_PRIMING_FACTOR", &F::keg_priming_factor, false, kDecimal},
   };
   return fields;
 }
@@ -154,9 +180,20 @@ inline const Fields<BeerXmlEquipment>& EquipmentFields() {
 inline const Fields<BeerXmlHop>& HopFields() {
   using H = BeerXmlHop;
   static const Fields<H> fields = {
-      {"NAME", &H::name, true, {}, {}, "(Untitled)"}, {"ALPHA", &H::alpha_percent, true, kPercent},
-      {"AMOUNT", &H::amount_kg, true, kKilograms},    {"USE", &H::use, true, {}, kHopUses},
-      {"TIME", &H::time_minutes, true, kMinutes},     {"FORM", &H::form, false, {}, kHopForms},
+      {"NAME", &H::name, true, {}, {}, "(Untitled)"},
+      {"ALPHA", &H::alpha_percent, true, kPercent},
+      {"AMOUNT", &H::amount_kg, true, kKilograms},
+      {"USE", &H::use, true, {}, kHopUses},
+      {"TIME", &H::time_minutes, true, kMinutes},
+      {"TYPE", &H::hop_type, false, {}, kHopTypes},
+      {"FORM", &H::form, false, {}, kHopForms},
+      {"BETA", &H::beta, false, kPercent},
+      {"HSI", &H::hsi, false, kPercent},
+      {"ORIGIN", &H::origin},
+      {"HUMULENE", &H::humulene, false, kPercent},
+      {"CARYOPHYLLENE", &H::caryophyllene, false, kPercent},
+      {"COHUMULONE", &H::cohumulone, false, kPercent},
+      {"MYRCENE", &H::myrcene, false, kPercent},
       {"DISPLAY_AMOUNT", &H::display_amount},
   };
   return fields;

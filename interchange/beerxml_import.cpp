@@ -15,6 +15,7 @@
 #include "brewing/gravity.h"
 #include "brewing/units.h"
 #include "database/lists.h"
+#include "database/open_database.h"
 #include "database/recipe_lookup.h"
 #include "database/records.h"
 #include "database/reference_store.h"
@@ -313,11 +314,21 @@ struct Plan {
   std::vector<const BeerXmlHop*> kettle_hops;
 };
 
+// A batch of stored recipes is committed once it holds this many: a failed write loses at most
+// those, and the commits of a large file cost little.
+constexpr size_t kBatchRecipes = 500;
+
 class RecipeImport {
  public:
-  explicit RecipeImport(BeerXmlImportReport* report) : report_(*report) {}
+  explicit RecipeImport(BeerXmlImportReport* report) : report_(*report) {
+    // The list the recipes imported join, as a save builds it.
+    if (RecipeList().empty()) BuildRecipeList();
+    Select(kRecipeArea);
+    committed_count_ = RecCount();
+  }
 
-  void Run(const BeerXmlRecipe& r) {
+  // Imports one recipe of the file; false when the import must stop (report_.failure says why).
+  bool Run(const BeerXmlRecipe& r) {
     std::string name = TableText(r.name, 50);
     if (name.empty()) name = "(Untitled)";
     const auto skip = [&](const std::string& shown, std::string reason) {
@@ -326,7 +337,7 @@ class RecipeImport {
     const std::vector<std::string> holders = StoredNamesOfKey(name);
     if (std::find(holders.begin(), holders.end(), name) != holders.end()) {
       skip(name, "a recipe of that name is stored");
-      return;
+      return true;
     }
     // A name another recipe's key holds is made unique before the notes are written, which keep
     // the file's name.
@@ -335,24 +346,113 @@ class RecipeImport {
       stored = UniqueRecipeName(name);
       if (stored.empty()) {
         skip(name, "the first 25 characters of its name are taken, with every number up to 99");
-        return;
+        return true;
       }
     }
     Plan plan = PlanOf(r, name, stored);
     if (!plan.reason.empty()) {
       skip(name, plan.reason);
-      return;
+      return true;
     }
-    AddReferenceEntries(plan, r);
-    const StoreOutcome outcome = StoreRecipe(&plan.recipe);
-    if (outcome.status == StoreOutcome::Status::kStored) {
-      report_.imported.push_back({plan.recipe.name, name, outcome.id});
-    } else {
+    disagreements_.clear();
+    if (!AddReferenceEntries(plan, r)) return LoseUncommitted(name);
+    StoreOptions options;
+    options.keep_lists_in_step = false;  // the lists take it once it is committed
+    const StoreOutcome outcome = StoreRecipe(&plan.recipe, options);
+    if (outcome.status == StoreOutcome::Status::kFailed) return LoseUncommitted(name);
+    if (outcome.status != StoreOutcome::Status::kStored) {
       skip(name, outcome.message.empty() ? "it could not be stored" : outcome.message);
+      return true;
     }
+    Pending pending;
+    pending.imported = {plan.recipe.name, name, outcome.id};
+    pending.line = RecipeLine();
+    pending.disagreements = std::move(disagreements_);
+    if (!plan.recipe.category.empty()) pending.category = TrimRight(Recipe().CAT_RCP);
+    if (!plan.recipe.method.empty()) pending.method = TrimRight(Recipe().TXT_METHOD);
+    pending_.push_back(std::move(pending));
+    return pending_.size() < kBatchRecipes || Commit();
+  }
+
+  // Commits the recipes stored since the last commit, with the malts and hops they added, and
+  // reports them; false when a commit failed (report_.failure says why). The lists come first, so
+  // that a recipe on disk finds its malts and hops there whatever fails after.
+  bool Commit() {
+    for (int area : {kHopArea, kMaltArea, kRecipeArea}) {
+      Select(area);
+      diduv::Commit();
+      if (ErrorCode() != 0) return LoseUncommitted("");
+    }
+    Select(kRecipeArea);
+    committed_count_ = RecCount();
+    Report(pending_.size());
+    return true;
+  }
+
+  // At the end: the lines of the recipes imported join RecipeList.
+  void Finish() {
+    if (!lines_.empty()) RecipeList().AddAll(std::move(lines_));
+    Select(kRecipeArea);
   }
 
  private:
+  // A recipe stored but not yet committed, and what the lists take of it once it is.
+  struct Pending {
+    BeerXmlImportReport::Imported imported;
+    std::string line;
+    std::string category;
+    std::string method;
+    std::vector<std::pair<std::string, std::string>> disagreements;
+  };
+
+  // Reports the first n pending recipes as imported, with where the file and the lists disagree
+  // for them, and the malts and hops added that the tables hold; empties the pending ones.
+  void Report(size_t n) {
+    for (size_t i = 0; i < n && i < pending_.size(); ++i) {
+      Pending& p = pending_[i];
+      report_.imported.push_back(std::move(p.imported));
+      if (!p.category.empty()) CategoryList().Add(p.category);
+      if (!p.method.empty()) MethodList().Add(p.method);
+      lines_.push_back(std::move(p.line));
+      for (auto& [name, text] : p.disagreements) {
+        if (noted_.insert(name).second) report_.disagreements.push_back(std::move(text));
+      }
+    }
+    pending_.clear();
+    for (std::string& malt : pending_malts_) {
+      if (FindMalt(malt)) report_.added_malts.push_back(std::move(malt));
+    }
+    for (std::string& hop : pending_hops_) {
+      if (!FindReferenceHop(hop)) continue;
+      HopNameList().Add(hop);
+      report_.added_hops.push_back(std::move(hop));
+    }
+    pending_malts_.clear();
+    pending_hops_.clear();
+  }
+
+  // A write or commit that failed: the tables are put back as last committed, which drops what
+  // did not reach the disk; the recipes the recipe table still holds are reported, the first it
+  // lost (or failed, when it lost none) is named in report_.failure with the engine's reason.
+  // Returns false: the import stops.
+  bool LoseUncommitted(const std::string& failed) {
+    const std::string reason = zxf_internal::FailureReason();
+    bool reopened = true;
+    for (int area : {kHopArea, kMaltArea, kRecipeArea}) reopened = ReopenTable(area) && reopened;
+    Select(kRecipeArea);
+    const int32_t count = reopened ? RecCount() : committed_count_;
+    const size_t kept = static_cast<size_t>(
+        std::clamp(count - committed_count_, 0, static_cast<int32_t>(pending_.size())));
+    const std::string lost = kept < pending_.size() ? pending_[kept].imported.file_name : failed;
+    Report(kept);
+    committed_count_ = count;
+    report_.failure = lost.empty() ? "The tables could not be written: " + reason + "."
+                                   : "The recipe " + lost + " could not be stored: " + reason +
+                                         ". The recipes after it were not imported.";
+    if (!reopened) report_.failure += " The tables could not be opened again.";
+    return false;
+  }
+
   Plan PlanOf(const BeerXmlRecipe& r, const std::string& name, const std::string& stored) {
     Plan plan;
     RecipeData& recipe = plan.recipe;
@@ -440,6 +540,9 @@ class RecipeImport {
     if (Utf8ToCp437(r.name).size() > 50 || stored != name) extras.whole_name = r.name;
     if (stored != name) extras.stored_name = Utf8(stored);
     extras.brewer = r.brewer;
+    extras.assistant_brewer = r.assistant_brewer;
+    extras.date = r.date;
+    extras.fermentation = r.fermentation;
     extras.boil_liters = r.boil_liters;
     extras.boil_minutes = r.boil_minutes;
     // An efficiency the table cannot hold as it is (a fraction, an extract recipe's 0).
@@ -514,7 +617,9 @@ class RecipeImport {
 
   // Adds the malts and hops of the plan the reference lists lack, with the file's figures, and
   // notes where an entry of the lists disagrees with the file.
-  void AddReferenceEntries(const Plan& plan, const BeerXmlRecipe& r) {
+  // Adds the malts and hops of the plan that the reference lists lack, and notes where the lists
+  // and the file disagree; false when a write failed.
+  bool AddReferenceEntries(const Plan& plan, const BeerXmlRecipe& r) {
     for (size_t i = 0; i < plan.fermentables.size(); ++i) {
       const BeerXmlFermentable& f = *plan.fermentables[i];
       const std::string key_name = TableText(f.name, kMaltNameCapacity);
@@ -524,11 +629,12 @@ class RecipeImport {
         // not a figure of the malt.
         const bool differs = RoundHalfAway(malt->gravity, 3) != RoundHalfAway(file.gravity, 3) ||
                              RoundHalfAway(malt->lovibond, 1) != RoundHalfAway(file.lovibond, 1);
-        if (differs && noted_.insert("malt " + UpperText(key_name)).second) {
+        if (differs) {
           const auto figures = [](double gravity, double lovibond) {
             return FixedPoint(gravity, 3) + " and " + ShortFigure(lovibond, 1) + " L";
           };
-          report_.disagreements.push_back(TrimRight(malt->name) + ": the malt list has " +
+          disagreements_.emplace_back("malt " + UpperText(key_name),
+                                      TrimRight(malt->name) + ": the malt list has " +
                                           figures(malt->gravity, malt->lovibond) + ", the file " +
                                           figures(file.gravity, file.lovibond) +
                                           " (the recipe keeps the file's)");
@@ -540,9 +646,9 @@ class RecipeImport {
       added.gravity = RoundHalfAway(file.gravity, 3);
       added.lovibond = std::clamp(file.lovibond, 0.0, 999.9);
       added.mash = MashedByType(f);
-      if (AddMalt(&added) == ReferenceStatus::kDone) {
-        report_.added_malts.push_back(TrimRight(added.name));
-      }
+      const ReferenceStatus status = AddMalt(&added);
+      if (status == ReferenceStatus::kFailed) return false;
+      if (status == ReferenceStatus::kDone) pending_malts_.push_back(TrimRight(added.name));
     }
     for (const BeerXmlHop* h : plan.kettle_hops) {
       const std::string key_name = TableText(h->name, kHopNameCapacity);
@@ -550,10 +656,9 @@ class RecipeImport {
       HopEntry added;
       added.name = key_name;
       added.alpha = Given(h->alpha_percent) ? std::clamp(h->alpha_percent, 0.0, 99.9) : 0;
-      if (AddReferenceHop(&added) != ReferenceStatus::kDone) continue;
-      const std::string shown = TrimTrailing(added.name);
-      HopNameList().Add(shown);
-      report_.added_hops.push_back(shown);
+      const ReferenceStatus status = AddReferenceHop(&added);
+      if (status == ReferenceStatus::kFailed) return false;
+      if (status == ReferenceStatus::kDone) pending_hops_.push_back(TrimTrailing(added.name));
     }
     if (!r.style.name.empty()) {
       const std::optional<StyleEntry> style = FindStyle(TableText(r.style.name, 25));
@@ -566,25 +671,37 @@ class RecipeImport {
            differs(s.ibu_min, style->min_ibu, 0) || differs(s.ibu_max, style->max_ibu, 0) ||
            differs(s.color_min, style->min_srm, 1) || differs(s.color_max, style->max_srm, 1) ||
            differs(s.abv_min, style->min_alcohol, 1) ||
-           differs(s.abv_max, style->max_alcohol, 1)) &&
-          noted_.insert("style " + UpperText(style->name)).second) {
-        report_.disagreements.push_back(TrimRight(style->name) +
+           differs(s.abv_max, style->max_alcohol, 1))) {
+        disagreements_.emplace_back("style " + UpperText(style->name),
+                                    TrimRight(style->name) +
                                         ": the style list's ranges differ from the file's (the "
                                         "recipe keeps the file's)");
       }
     }
+    return true;
   }
 
-  // Whether the reference hops hold name, in any letter case.
-  static bool ReferenceHopKnown(const std::string& name) {
+  // Whether the reference hops hold name, in any letter case (those added by this import and not
+  // yet committed too).
+  bool ReferenceHopKnown(const std::string& name) const {
     if (FindReferenceHop(name)) return true;
-    for (const std::string& known : HopNameList()) {
-      if (UpperText(TrimRight(known)) == UpperText(name)) return true;
+    for (const std::vector<std::string>* names : {&HopNameList().items(), &pending_hops_}) {
+      for (const std::string& known : *names) {
+        if (UpperText(TrimRight(known)) == UpperText(name)) return true;
+      }
     }
     return false;
   }
 
   BeerXmlImportReport& report_;
+  int32_t committed_count_ = 0;  // the records of the recipe table at the last commit
+  std::vector<Pending> pending_;
+  std::vector<std::string> pending_malts_;  // added since the last commit
+  std::vector<std::string> pending_hops_;
+  std::vector<std::string> lines_;  // of the recipes imported, for RecipeList
+  // Where the file and the lists disagree, by the name of the malt or style: of the recipe being
+  // imported, then in each pending one; told once per name, of recipes stored.
+  std::vector<std::pair<std::string, std::string>> disagreements_;
   std::set<std::string> noted_;
 };
 
@@ -843,6 +960,9 @@ void AddFormulated(const RecipeData& data, BeerXmlRecipe* r) {
   r->miscs = extras.miscs;
   r->mash = extras.mash;
   r->brewer = extras.brewer;
+  r->assistant_brewer = extras.assistant_brewer;
+  r->date = extras.date;
+  r->fermentation = extras.fermentation;
   // The file's name, while the recipe has the name the import gave it.
   if (!extras.whole_name.empty() &&
       (extras.stored_name.empty() ? TableText(extras.whole_name, 50)
@@ -908,18 +1028,18 @@ BeerXmlImportReport ImportBeerXml(std::string_view bytes) {
   if (!read.ok) return Failed(read.message);
   BeerXmlImportReport report;
   report.ok = true;
-  {
-    zxf_internal::FlushingOff flushing_off;
-    RecipeImport import(&report);
-    for (const BeerXmlRecipe& recipe : read.recipes) import.Run(recipe);
+  zxf_internal::FlushingOff flushing_off;
+  zxf_internal::HaltingOff halting_off;
+  RecipeImport import(&report);
+  bool go_on = true;
+  for (const BeerXmlRecipe& recipe : read.recipes) {
+    go_on = import.Run(recipe);
+    if (!go_on) break;
   }
   // What was imported is on disk when the import returns: the recipes, their texts and keys, and
   // the malts and hops added.
-  for (int area : {kRecipeArea, kHopArea, kMaltArea}) {
-    Select(area);
-    Commit();
-  }
-  Select(kRecipeArea);
+  if (go_on) import.Commit();
+  import.Finish();
   return report;
 }
 
@@ -946,6 +1066,7 @@ std::vector<std::string> ImportSummary(const BeerXmlImportReport& report, size_t
   if (names > max_names) lines.push_back("... and " + std::to_string(names - max_names) + " more.");
   lines.push_back(ImportSummary(static_cast<int>(report.imported.size()),
                                 static_cast<int>(report.skipped.size())));
+  if (!report.failure.empty()) lines.push_back(report.failure);
   const auto list = [&lines](const std::vector<std::string>& names, const char* what) {
     if (names.empty()) return;
     std::string line = std::string(what);
@@ -1004,7 +1125,10 @@ BeerXmlExportReport ExportBeerXml(const std::string& path) {
     const std::vector<std::string> lines = RecipeList().items();
     RecipeLineWalk walk;
     for (const std::string& line : lines) {
-      for (const RecipeData& data : walk.RecipesOf(line)) recipes.push_back(BeerXmlOfRecipe(data));
+      for (const RecipeData& data : walk.RecipesOf(line)) {
+        recipes.push_back(BeerXmlOfRecipe(data));
+        report.names.push_back(data.name);
+      }
     }
   }
   const std::string document = WriteBeerXml(recipes);
@@ -1025,12 +1149,18 @@ BeerXmlExportReport ExportBeerXml(const std::string& path) {
   return report;
 }
 
-int RunBeerXmlImport(const std::string& path, std::ostream& out, std::ostream& err) {
+int RunBeerXmlImport(const std::string& path, std::ostream& out, std::ostream& err, int* imported) {
   const BeerXmlImportReport report = ImportBeerXmlFile(path);
+  if (imported != nullptr) *imported = static_cast<int>(report.imported.size());
   std::ostream& to = report.ok ? out : err;
   if (!report.ok) to << path << ": ";
-  for (const std::string& line : ImportSummary(report)) to << Cp437ToUtf8(line) << '\n';
-  return report.ok ? 0 : 1;
+  for (const std::string& line : ImportSummary(report)) {
+    // The failure goes to err alone: out keeps the names and the figures.
+    if (report.ok && line == report.failure) continue;
+    to << Cp437ToUtf8(line) << '\n';
+  }
+  if (!report.failure.empty()) err << Cp437ToUtf8(report.failure) << '\n';
+  return report.ok && report.failure.empty() ? 0 : 1;
 }
 
 int RunBeerXmlExport(const std::string& path, std::ostream& out, std::ostream& err) {
@@ -1039,8 +1169,9 @@ int RunBeerXmlExport(const std::string& path, std::ostream& out, std::ostream& e
     err << path << ": " << Cp437ToUtf8(report.message) << '\n';
     return 1;
   }
-  out << "Exported " << Plural(static_cast<size_t>(report.count), "recipe", "recipes") << " to "
-      << path << ".\n";
+  for (const std::string& name : report.names) out << "Exported: " << Cp437ToUtf8(name) << '\n';
+  out << Plural(static_cast<size_t>(report.count), "recipe", "recipes") << " written to " << path
+      << ".\n";
   return 0;
 }
 

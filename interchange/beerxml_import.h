@@ -51,6 +51,9 @@ struct BeerXmlImportReport {
   // Where the file and the reference lists disagree on a malt or a style (the recipe keeps the
   // file's figures, the list its own), one line each, once per name.
   std::vector<std::string> disagreements;
+  // When a write failed (a full disk) and the import stopped: the first recipe not stored and the
+  // reason, in plain words; imported, added_malts and added_hops then name what the tables kept.
+  std::string failure;
 };
 
 // Imports the recipes of a file's bytes (see beerxml.h for what is read), in file order. Each
@@ -63,18 +66,22 @@ struct BeerXmlImportReport {
 // whose whole name is stored already (or came earlier in the file), one whose batch or a quantity
 // fits no unit of its field, one whose text is too long. A recipe whose name key (its first 25
 // characters) another whole name holds is stored under a name made unique (UniqueRecipeName).
-// The engine's automatic commits are off for the run; at its end the tables it wrote are
-// committed, so a power cut after it returns loses nothing it reported.
+// The engine's automatic commits are off for the run: the tables it writes are committed a batch
+// of recipes at a time, and a recipe counts as imported, joins RecipeList, CategoryList and
+// MethodList, and its new hops HopNameList, only once committed, so a power cut loses nothing it
+// reported. A write or commit that fails (a full disk) stops the import with failure set: the
+// tables are put back as last committed (ReopenTable), so they keep nothing of the recipes not
+// stored. HaltOnError is off while it runs.
 BeerXmlImportReport ImportBeerXml(std::string_view bytes);
 // Reads the file at path (through the engine's file system) and imports it.
 BeerXmlImportReport ImportBeerXmlFile(const std::string& path);
 
 // The report for the user, one line each, in the form every import reports in: "Imported: NAME"
 // (renamed ones as "Renamed: FILE NAME -> NAME"), "Skipped: NAME (why)", then "N recipes
-// imported, M skipped." ("1 recipe imported"), then the malts and hops added and where the file
-// and the lists disagree. For a file that could not be read: the reason and "Nothing was
-// imported.". Code page 437.
-// With max_names, the lines of names stop there, followed by "... and N more." (a message box).
+// imported, M skipped." ("1 recipe imported"), then the failure when the import stopped, then the
+// malts and hops added and where the file and the lists disagree. For a file that could not be
+// read: the reason and "Nothing was imported.". Code page 437. With max_names, the lines of names
+// stop there, followed by "... and N more." (a message box).
 std::vector<std::string> ImportSummary(const BeerXmlImportReport& report,
                                        size_t max_names = std::numeric_limits<size_t>::max());
 
@@ -107,8 +114,9 @@ BeerXmlRecipe BeerXmlOfRecipe(const RecipeData& data);
 
 struct BeerXmlExportReport {
   bool ok = false;
-  std::string message;  // when not ok: why, for the user
-  int count = 0;        // recipes written
+  std::string message;             // when not ok: why, for the user
+  int count = 0;                   // recipes written
+  std::vector<std::string> names;  // of the recipes written, in their order (code page 437)
 };
 
 // Writes the recipes of RecipeList (built first when empty), in list order, every stored recipe
@@ -116,9 +124,12 @@ struct BeerXmlExportReport {
 // beside it that replaces path once complete, so a failed write leaves what was there.
 BeerXmlExportReport ExportBeerXml(const std::string& path);
 
-// The command line's "import FILE.xml" and "export --beerxml FILE.xml": the report on out (UTF-8)
-// and 0, or the reason on err and 1.
-int RunBeerXmlImport(const std::string& path, std::ostream& out, std::ostream& err);
+// The command line's "import FILE.xml" and "export --beerxml FILE.xml": the report on out (UTF-8;
+// an export's in the form of the ZXF export's, "Exported: NAME" a recipe and "N recipes written
+// to FILE.") and 0, or the reason on err and 1 (an import that stopped half-way: the report on out,
+// the failure on err, and 1). *imported (when given) is the number of recipes imported.
+int RunBeerXmlImport(const std::string& path, std::ostream& out, std::ostream& err,
+                     int* imported = nullptr);
 int RunBeerXmlExport(const std::string& path, std::ostream& out, std::ostream& err);
 
 }  // namespace diduv

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "brewing/color.h"
@@ -35,6 +36,7 @@
 #include "testing/database_fixture.h"
 #include "testing/fault_file_system.h"
 #include "testing/program_state.h"
+#include "testing/table_files.h"
 #include "testing/temp_files.h"
 
 namespace diduv {
@@ -103,13 +105,19 @@ class BeerXmlImportTest : public testing::DatabaseTest {
   }
 
   // Exports every recipe to the file name of the data directory: its text, after checking the
-  // command line's report of count recipes.
+  // command line's report of count recipes, in the form of the ZXF export's: a line a recipe
+  // ("Exported: NAME"), then the count.
   std::string ExportedDocument(const std::string& name, int count) {
     const std::string file = File(name);
     std::ostringstream out, err;
     EXPECT_EQ(RunBeerXmlExport(file, out, err), 0) << err.str();
-    EXPECT_EQ(out.str(), "Exported " + std::to_string(count) +
-                             (count == 1 ? " recipe" : " recipes") + " to " + file + ".\n");
+    const std::string summary = std::to_string(count) + (count == 1 ? " recipe" : " recipes") +
+                                " written to " + file + ".\n";
+    std::istringstream lines(out.str());
+    int named = 0;
+    for (std::string line; std::getline(lines, line);) named += line.rfind("Exported: ", 0) == 0;
+    EXPECT_EQ(named, count) << out.str();
+    EXPECT_TRUE(out.str().ends_with(summary)) << out.str();
     return testing::ReadBytes(file);
   }
 
@@ -691,6 +699,117 @@ TEST_F(BeerXmlImportTest, DevicesPipesAndHugeFilesAreRefusedWithoutBeingRead) {
       EXPECT_EQ(report.message.rfind(c.message, 0), 0u) << report.message;
     }
   }
+}
+
+// A file of n recipes "Recipe 1" ... each of its own category, with a malt and a hop of its own
+// that the lists lack, a second hop they share, and a malt the first adds to the malt list, whose
+// figures the second and every other one after it contradicts.
+std::string NumberedRecipes(int n) {
+  std::string xml = "<RECIPES>";
+  for (int i = 1; i <= n; ++i) {
+    const std::string k = std::to_string(i);
+    xml += "<RECIPE><NAME>Recipe " + k + "</NAME><VERSION>1</VERSION><TYPE>All Grain</TYPE>" +
+           "<STYLE><NAME>Style " + k + "</NAME><VERSION>1</VERSION></STYLE>" +
+           "<BATCH_SIZE>20</BATCH_SIZE><EFFICIENCY>75</EFFICIENCY><FERMENTABLES>" +
+           "<FERMENTABLE><NAME>Malt " + k + "</NAME><VERSION>1</VERSION><TYPE>Grain</TYPE>" +
+           "<AMOUNT>4.5</AMOUNT><YIELD>80</YIELD><COLOR>3</COLOR></FERMENTABLE>" +
+           "<FERMENTABLE><NAME>Pale Ale Malt</NAME><VERSION>1</VERSION><TYPE>Grain</TYPE>" +
+           "<AMOUNT>1</AMOUNT><YIELD>" + (i % 2 == 0 ? "70" : "80") +
+           "</YIELD><COLOR>3</COLOR></FERMENTABLE></FERMENTABLES>" + "<HOPS><HOP><NAME>Hop " + k +
+           "</NAME><VERSION>1</VERSION><ALPHA>5</ALPHA>" +
+           "<AMOUNT>0.02</AMOUNT><USE>Boil</USE><TIME>60</TIME></HOP>" +
+           "<HOP><NAME>Shared Hop</NAME><VERSION>1</VERSION><ALPHA>5</ALPHA><AMOUNT>0.02</AMOUNT>" +
+           "<USE>Boil</USE><TIME>10</TIME></HOP></HOPS><NOTES>Notes of recipe " + k +
+           "</NOTES></RECIPE>";
+  }
+  return xml + "</RECIPES>";
+}
+
+// For every size of free space from none to enough: the import stores a first run of the file's
+// recipes (more than one batch of them), reports exactly those with the malts and hops the lists
+// took, names the first recipe it could not store with the reason, and leaves neither the tables
+// nor the lists with anything of the others.
+TEST(BeerXmlFullDiskTest, AFullDiskStoresWhatItReportsAndKeepsNothingOfTheRest) {
+  constexpr char kData[] = "/data/";
+  constexpr int kRecipes = 620;
+  const std::string file = NumberedRecipes(kRecipes);
+  std::vector<std::string> reports;
+  const auto start = [&](FileSystem* fs) {
+    testing::ResetProgramState();
+    InitEngine(fs);
+    SetErrorReporter([&reports](const ErrorReport& r) { reports.push_back(r.message); });
+    SetDataDirectory(kData);
+    ASSERT_TRUE(OpenDatabase().ok);
+  };
+  // The recipes stored, in ID order (the import gives them IDs from 1 on).
+  const auto stored = [] {
+    std::vector<std::string> names;
+    RecipeData r;
+    for (int32_t id = 1; LoadRecipe(id, &r); ++id) names.push_back(r.name);
+    return names;
+  };
+  std::map<std::string, std::string> fresh;
+  {
+    MemoryFileSystem fs;
+    start(&fs);
+    CloseAllAreas();
+    fresh = fs.FilesIn(kData);
+  }
+  int runs = 0;
+  for (uint64_t space = 0;; space += 64 * 1024, ++runs) {
+    SCOPED_TRACE("free space " + std::to_string(space));
+    FaultFileSystem fs;
+    for (const auto& [path, bytes] : fresh) fs.memory()->SetContents(path, bytes);
+    start(&fs);
+    reports.clear();
+    fs.SetDiskSpace(space);
+    const BeerXmlImportReport report = ImportBeerXml(file);
+    ASSERT_TRUE(report.ok) << report.message;
+    EXPECT_TRUE(reports.empty()) << "the import tells its failure itself: " << reports.front();
+
+    // What it says is what the tables hold: a first run of the file, and only its hops.
+    const std::vector<std::string> names = stored();
+    EXPECT_EQ(names, Names(report));
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(names[i], "Recipe " + std::to_string(i + 1));
+    EXPECT_EQ(CategoryList().size(), names.size());
+    // Every recipe stored finds its malt and hops in the lists; the lists name only what the
+    // tables hold.
+    for (size_t i = 1; i <= names.size(); ++i) {
+      const std::string k = std::to_string(i);
+      EXPECT_TRUE(FindMalt("Malt " + k) && FindReferenceHop("Hop " + k)) << k;
+    }
+    for (const std::string& hop : report.added_hops) EXPECT_TRUE(FindReferenceHop(hop)) << hop;
+    for (const std::string& hop : HopNameList()) EXPECT_TRUE(FindReferenceHop(hop)) << hop;
+    for (const std::string& malt : report.added_malts) EXPECT_TRUE(FindMalt(malt)) << malt;
+    EXPECT_GE(report.added_malts.size(), names.size());
+    // Where the file and the malt list disagree is told of the recipes stored only.
+    EXPECT_EQ(report.disagreements.size(), names.size() >= 2 ? 1u : 0u);
+    const std::string first_lost = "Recipe " + std::to_string(names.size() + 1);
+    for (int area : {kRecipeArea, kHopArea, kMaltArea}) {
+      Select(area);
+      EXPECT_TRUE(testing::TableFilesAsTheirHeadersSay()) << area;
+    }
+    if (report.failure.empty()) {
+      EXPECT_EQ(names.size(), static_cast<size_t>(kRecipes));
+      break;
+    }
+    const std::string told = "The recipe " + first_lost + " could not be stored: Disk ";
+    EXPECT_EQ(report.failure.substr(0, told.size()), told) << report.failure;
+    const std::vector<std::string> summary = ImportSummary(report);
+    EXPECT_NE(std::find(summary.begin(), summary.end(), report.failure), summary.end());
+
+    // The next start finds the same.
+    fs.ClearFaults();
+    CloseAllAreas();
+    start(&fs);
+    EXPECT_EQ(stored(), names);
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(runs, 3);
+  CloseAllAreas();
+  SetErrorReporter(nullptr);
+  testing::ResetProgramState();
 }
 
 // A power cut right after the import returns: the next start finds every recipe the import

@@ -19,6 +19,9 @@ constexpr size_t kLongestLine = 253;
 
 constexpr std::string_view kName = "Name: ";
 constexpr std::string_view kBrewer = "Brewer: ";
+constexpr std::string_view kDate = "Date: ";
+constexpr std::string_view kFermentation = "Fermentation: ";
+constexpr std::string_view kCarbonation = "Carbonation: ";
 constexpr std::string_view kBoil = "Boil: ";
 constexpr std::string_view kEfficiency = "Efficiency: ";
 constexpr std::string_view kAge = "Age: ";
@@ -141,10 +144,14 @@ std::optional<std::string> LabelledOf(std::string_view part, std::string_view la
   return Utf8(part.substr(label.size()));
 }
 
-// Sets *target to the figure of a part "<prefix><number><suffix>" when part is one.
-void TakeFigure(std::string_view part, std::string_view prefix, std::string_view suffix,
+// Sets *target to the figure of a part "<prefix><number><suffix>" when part is one; whether it
+// is.
+bool TakeFigure(std::string_view part, std::string_view prefix, std::string_view suffix,
                 double* target) {
-  if (const double x = FigureOf(part, prefix, suffix); Given(x)) *target = x;
+  const double x = FigureOf(part, prefix, suffix);
+  if (!Given(x)) return false;
+  *target = x;
+  return true;
 }
 
 // Sets *target to the text of a part "<label><text>" when part is one.
@@ -373,6 +380,75 @@ BeerXmlMashStep ReadMashStep(const std::vector<std::string>& parts) {
   return s;
 }
 
+// A line of parts without a name (the boil, the fermentation): the first part follows the label.
+std::string Unnamed(const Line& line, std::string_view label) {
+  std::string text = line.text();
+  if (text.size() > label.size()) text.erase(label.size(), kSeparator.size());
+  return text;
+}
+
+// The fermentation's part of a line, or "" when none of it is given.
+std::string FermentationLine(const BeerXmlFermentation& f) {
+  Line line(kFermentation, "");
+  line.Figure("stages ", f.stages, 0, "")
+      .Figure("primary ", f.primary_days, 4, " days")
+      .Figure("primary ", f.primary_c, 4, " C")
+      .Figure("secondary ", f.secondary_days, 4, " days")
+      .Figure("secondary ", f.secondary_c, 4, " C")
+      .Figure("tertiary ", f.tertiary_days, 4, " days")
+      .Figure("tertiary ", f.tertiary_c, 4, " C")
+      .Figure("ageing ", f.age_c, 4, " C");
+  return line.text().size() > kFermentation.size() ? Unnamed(line, kFermentation) : "";
+}
+
+std::string CarbonationLine(const BeerXmlFermentation& f) {
+  Line line(kCarbonation, "");
+  line.Figure("", f.carbonation_volumes, 4, " vol");
+  if (f.forced_carbonation) line.Add(*f.forced_carbonation ? "forced" : "primed");
+  line.Figure("", f.carbonation_c, 4, " C")
+      .Labelled("priming ", f.priming_sugar)
+      .Figure("equivalent ", f.priming_sugar_equivalent, 4, "")
+      .Figure("keg factor ", f.keg_priming_factor, 4, "");
+  return line.text().size() > kCarbonation.size() ? Unnamed(line, kCarbonation) : "";
+}
+
+// Reads the parts of a Fermentation line into *f; false when none is one of its parts (a line a
+// person wrote).
+bool ReadFermentation(const std::vector<std::string>& parts, BeerXmlFermentation* f) {
+  bool any = false;
+  for (const std::string& p : parts) {
+    any |= TakeFigure(p, "stages ", "", &f->stages);
+    any |= TakeFigure(p, "primary ", " days", &f->primary_days);
+    any |= TakeFigure(p, "primary ", " C", &f->primary_c);
+    any |= TakeFigure(p, "secondary ", " days", &f->secondary_days);
+    any |= TakeFigure(p, "secondary ", " C", &f->secondary_c);
+    any |= TakeFigure(p, "tertiary ", " days", &f->tertiary_days);
+    any |= TakeFigure(p, "tertiary ", " C", &f->tertiary_c);
+    any |= TakeFigure(p, "ageing ", " C", &f->age_c);
+  }
+  return any;
+}
+
+// The same for a Carbonation line.
+bool ReadCarbonation(const std::vector<std::string>& parts, BeerXmlFermentation* f) {
+  bool any = false;
+  for (const std::string& p : parts) {
+    any |= TakeFigure(p, "", " vol", &f->carbonation_volumes);
+    any |= TakeFigure(p, "", " C", &f->carbonation_c);
+    any |= TakeFigure(p, "equivalent ", "", &f->priming_sugar_equivalent);
+    any |= TakeFigure(p, "keg factor ", "", &f->keg_priming_factor);
+    if (p == "forced" || p == "primed") {
+      f->forced_carbonation = p == "forced";
+      any = true;
+    }
+    if (const std::optional<std::string> sugar = LabelledOf(p, "priming ")) {
+      f->priming_sugar = *sugar;
+      any = true;
+    }
+  }
+  return any;
+}
+
 // Whether a line has parts after its name: the lines of fermentables, hops, miscs and mash steps
 // always have (a type, a use), so a line of that label without them is a note a person wrote.
 bool Parted(std::string_view line) { return line.find(kSeparator) != std::string_view::npos; }
@@ -393,20 +469,23 @@ std::vector<std::string> BeerXmlExtrasLines(const BeerXmlExtras& e) {
   if (!Part(e.whole_name).empty()) {
     lines.push_back(Line(kName, e.whole_name).Labelled("stored as ", e.stored_name).text());
   }
-  if (!Part(e.brewer).empty()) lines.push_back(Line(kBrewer, e.brewer).text());
+  if (!Part(e.brewer).empty() || !Part(e.assistant_brewer).empty()) {
+    lines.push_back(Line(kBrewer, e.brewer).Labelled("assistant ", e.assistant_brewer).text());
+  }
+  if (!Part(e.date).empty()) lines.push_back(std::string(kDate) + Part(e.date));
   if (Given(e.boil_liters) || Given(e.boil_minutes)) {
-    std::string line = Line(kBoil, "")
-                           .Figure("", e.boil_liters, 4, " l")
-                           .Figure("", e.boil_minutes, 4, " min")
-                           .text();
-    // The boil has no name: its first part follows the label directly.
-    line.erase(kBoil.size(), kSeparator.size());
-    lines.push_back(line);
+    lines.push_back(Unnamed(
+        Line(kBoil, "").Figure("", e.boil_liters, 4, " l").Figure("", e.boil_minutes, 4, " min"),
+        kBoil));
   }
   if (Given(e.efficiency_percent)) {
     lines.push_back(std::string(kEfficiency) + ShortFigure(e.efficiency_percent, 3) + "%");
   }
   if (Given(e.age_days)) lines.push_back(std::string(kAge) + ShortFigure(e.age_days, 3) + " days");
+  for (const std::string& line :
+       {FermentationLine(e.fermentation), CarbonationLine(e.fermentation)}) {
+    if (!line.empty()) lines.push_back(line);
+  }
   if (e.style) lines.push_back(StyleLine(*e.style));
   for (const BeerXmlFermentable& f : e.fermentables) lines.push_back(FermentableLine(f));
   for (const BeerXmlHop& h : e.hops) lines.push_back(HopLine(h));
@@ -431,7 +510,15 @@ BeerXmlExtras ReadBeerXmlExtras(const std::vector<std::string>& lines,
       e.whole_name = Utf8(parts[0]);
       for (const std::string& p : parts) TakeLabelled(p, "stored as ", &e.stored_name);
     } else if (StartsWith(l, kBrewer)) {
-      e.brewer = Utf8(parts_after(kBrewer)[0]);
+      const std::vector<std::string> parts = parts_after(kBrewer);
+      e.brewer = Utf8(parts[0]);
+      for (const std::string& p : parts) TakeLabelled(p, "assistant ", &e.assistant_brewer);
+    } else if (StartsWith(l, kDate)) {
+      e.date = Utf8(TrimLeft(TrimRight(l.substr(kDate.size()))));
+    } else if (StartsWith(l, kFermentation) &&
+               ReadFermentation(parts_after(kFermentation), &e.fermentation)) {
+    } else if (StartsWith(l, kCarbonation) &&
+               ReadCarbonation(parts_after(kCarbonation), &e.fermentation)) {
     } else if (StartsWith(l, kBoil)) {
       for (const std::string& p : parts_after(kBoil)) {
         if (const double v = FigureOf(p, "", " l"); Given(v)) e.boil_liters = v;

@@ -9,10 +9,14 @@
 // missing and their order does not matter:
 //
 //   Name: <the file's whole name, when NAM_RCP cut it> | stored as <the name made unique>
-//   Brewer: <brewer>
+//   Brewer: <brewer> | assistant <assistant brewer>
+//   Date: <the date the file gives, as it writes it>
 //   Boil: 25.5515 l | 60 min
 //   Efficiency: 72.5%                 (only when the recipe table cannot hold it: 72.5, 0, 105)
 //   Age: 10 days                                   (only when it is no whole number of weeks)
+//   Fermentation: stages 2 | primary 14 days | primary 19 C | secondary 7 days |
+//          secondary 18 C | tertiary 0 days | tertiary 20 C | ageing 12 C
+//   Carbonation: 2.4 vol | forced | 4 C | priming Corn Sugar | equivalent 1 | keg factor 0.5
 //   Style: American Barleywine | category Strong Ale | number 19 | letter C | guide BJCP |
 //          type Ale | OG 1.08-1.12 | FG 1.016-1.03 | IBU 50-120 | colour 10-19 SRM | ABV 8-12%
 //   Fermentable: Briess - 2 Row Brewers Malt | Grain | yield 80.5% | colour 2 L | mashed |
@@ -46,6 +50,9 @@ struct BeerXmlExtras {
   std::string whole_name;   // UTF-8, as every text of the records
   std::string stored_name;  // the name the import gave the recipe, when it had to make it unique
   std::string brewer;
+  std::string assistant_brewer;
+  std::string date;
+  BeerXmlFermentation fermentation;
   double boil_liters = kMissing;
   double boil_minutes = kMissing;
   double efficiency_percent = kMissing;

@@ -3,7 +3,8 @@
 // Brewtarget imports the original file and our export, each into a fresh user directory of its
 // own (`brewtarget --user-dir DIR --from-xml FILE`, no window), and the test reads its SQLite
 // tables: every recipe arrives, with its fermentables (amount, mashed), hops (amount, time, use,
-// form), yeasts, mash steps, boil size and time, and the OG Brewtarget works out for our export is
+// form, type, acids, oils, origin), yeasts, mash steps, boil size and time, its brewers, date,
+// fermentation and carbonation, and the OG Brewtarget works out for our export is
 // within 0.003 of the one it works out for the original; our export names its bitterness method
 // (IBU_METHOD) and Brewtarget takes it as well. Brewtarget not installed is a failure:
 // scripts/deps.sh installs it for the tests.
@@ -145,6 +146,8 @@ struct PeerRecipe {
   Rows hops;          // name, amount (kg), time, use, form; sorted
   Rows yeasts;        // name; sorted
   Rows mash_steps;    // name, temperature, time; in step order
+  // The brewers, the date, the fermentation and the carbonation: one row.
+  Rows cellar;
 };
 
 // The last count recipes of Brewtarget's tables (those it imported last, after its own samples),
@@ -179,8 +182,16 @@ std::map<std::string, PeerRecipe> ImportedRecipes(const std::string& path, size_
         "fermentable_in_recipe j ON j.fermentable_id = f.id WHERE j.recipe_id = ?1 ORDER BY 1, 2",
         id);
     r.hops = db.Query(
-        "SELECT h.name, printf('%.5f', h.amount), printf('%.2f', h.time), h.use, h.form FROM hop h "
+        "SELECT h.name, printf('%.5f', h.amount), printf('%.2f', h.time), h.use, h.form, h.htype, "
+        "h.beta, h.hsi, h.origin, h.humulene, h.caryophyllene, h.cohumulone, h.myrcene FROM hop h "
         "JOIN hop_in_recipe j ON j.hop_id = h.id WHERE j.recipe_id = ?1 ORDER BY 1, 3, 4, 2",
+        id);
+    r.cellar = db.Query(
+        "SELECT brewer, assistant_brewer, date, fermentation_stages, primary_age, "
+        "printf('%.2f', primary_temp), secondary_age, printf('%.2f', secondary_temp), "
+        "tertiary_age, printf('%.2f', tertiary_temp), printf('%.2f', age_temp), carb_volume, "
+        "forced_carb, priming_sugar_name, printf('%.2f', carbonationTemp_c), "
+        "priming_sugar_equiv, keg_priming_factor FROM recipe WHERE id = ?1",
         id);
     r.yeasts = db.Query(
         "SELECT y.name FROM yeast y JOIN yeast_in_recipe j ON j.yeast_id = y.id WHERE "
@@ -343,6 +354,7 @@ TEST_F(BeerXmlPeerTest, BrewtargetTakesOurExportWholeWithTheQuantitiesOfTheOrigi
     EXPECT_EQ(Describe(out.hops), Describe(in.hops));
     EXPECT_EQ(Describe(out.yeasts), Describe(in.yeasts));
     EXPECT_EQ(Describe(out.mash_steps), Describe(in.mash_steps));
+    EXPECT_EQ(Describe(out.cellar), Describe(in.cellar));
   }
 }
 

@@ -180,6 +180,7 @@ Record ReadRecord(const pugi::xml_node& node, const beerxml::Fields<Record>& fie
 BeerXmlRecipe ReadRecipe(const pugi::xml_node& r) {
   BeerXmlRecipe recipe;
   ReadFields(r, beerxml::RecipeFields(), &recipe);
+  ReadFields(r, beerxml::FermentationFields(), &recipe.fermentation);
   if (const pugi::xml_node style = Child(r, "STYLE")) {
     ReadFields(style, beerxml::StyleFields(), &recipe.style);
   }

@@ -5,6 +5,7 @@
 // refuses, and the notes lines that keep what the tables cannot.
 #include "interchange/beerxml.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -208,6 +209,17 @@ TEST(BeerXmlWriterTest, DocumentHoldsEveryRequiredElementAndReadsBack) {
   r.yeasts.push_back(yeast);
   r.miscs.push_back(BeerXmlMisc{"Irish Moss", "Fining", "Boil", 15, 0.005, true});
   r.mash = BeerXmlMash{"Single", 20, {BeerXmlMashStep{"Rest", "Infusion", 12.5, 66, 60}}};
+  // What a hop record holds beyond its amount and use.
+  BeerXmlHop& hop = r.hops[0];
+  hop.hop_type = "aroma";
+  hop.form = "Leaf";
+  hop.beta = 4.5;
+  hop.hsi = 15;
+  hop.origin = "Germany";
+  hop.humulene = 20;
+  hop.caryophyllene = 7.5;
+  hop.cohumulone = 24;
+  hop.myrcene = 40;
   const std::string document = WriteBeerXml({r, r});
   EXPECT_EQ(document.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
 
@@ -233,6 +245,12 @@ TEST(BeerXmlWriterTest, DocumentHoldsEveryRequiredElementAndReadsBack) {
   EXPECT_EQ(b.name, "Fish & Chips <Stout>");  // the control character cannot stand in XML
   EXPECT_DOUBLE_EQ(b.fermentables[0].amount_kg, 0.4);
   EXPECT_DOUBLE_EQ(b.hops[0].amount_kg, 0.05);
+  EXPECT_EQ(b.hops[0].hop_type, "Aroma");
+  EXPECT_EQ(b.hops[0].form, "Leaf");
+  EXPECT_EQ(b.hops[0].origin, "Germany");
+  const double figures[] = {b.hops[0].beta,          b.hops[0].hsi,        b.hops[0].humulene,
+                            b.hops[0].caryophyllene, b.hops[0].cohumulone, b.hops[0].myrcene};
+  EXPECT_THAT(figures, ::testing::ElementsAre(4.5, 15, 20, 7.5, 24, 40));
   EXPECT_DOUBLE_EQ(b.og, 1.042);
   EXPECT_DOUBLE_EQ(b.miscs[0].amount, 0.005);
   EXPECT_TRUE(b.miscs[0].amount_is_weight);
@@ -340,6 +358,17 @@ TEST(BeerXmlExtrasTest, LinesReadBackAsTheirRecordsAndOtherLinesStayNotes) {
   BeerXmlExtras e;
   e.whole_name = "A name | with a bar";
   e.brewer = "Anna";
+  e.assistant_brewer = "Ben";
+  e.date = "2026-05-01";
+  e.fermentation.stages = 2;
+  e.fermentation.primary_days = 14;
+  e.fermentation.primary_c = 19.5;
+  e.fermentation.secondary_days = 7;
+  e.fermentation.age_c = 12;
+  e.fermentation.carbonation_volumes = 2.4;
+  e.fermentation.forced_carbonation = false;
+  e.fermentation.priming_sugar = "Corn Sugar";
+  e.fermentation.keg_priming_factor = 0.5;
   e.boil_liters = 25.5515;
   e.boil_minutes = 45;
   BeerXmlHop hop;
@@ -358,18 +387,36 @@ TEST(BeerXmlExtrasTest, LinesReadBackAsTheirRecordsAndOtherLinesStayNotes) {
   e.yeasts.push_back(yeast);
   std::vector<std::string> lines = BeerXmlExtrasLines(e);
   EXPECT_EQ(lines[0], "Name: A name / with a bar");
-  EXPECT_EQ(lines[2], "Boil: 25.5515 l | 45 min");
+  EXPECT_EQ(lines[1], "Brewer: Anna | assistant Ben");
+  EXPECT_EQ(lines[2], "Date: 2026-05-01");
+  EXPECT_EQ(lines[3], "Boil: 25.5515 l | 45 min");
+  EXPECT_EQ(lines[4],
+            "Fermentation: stages 2 | primary 14 days | primary 19.5 C | secondary 7 days | "
+            "ageing 12 C");
+  EXPECT_EQ(lines[5], "Carbonation: 2.4 vol | primed | priming Corn Sugar | keg factor 0.5");
   // Lines a person wrote with the same words, and the notes between.
   lines.insert(lines.begin() + 1, "Mash step: keep it thick");
   lines.push_back("Hop: stand at 80 C for the whirlpool");
+  lines.push_back("Fermentation: warm and slow");
+  lines.push_back("Carbonation: lively");
   lines.push_back("Yeast starter the day before.");
   std::vector<std::string> others;
   const BeerXmlExtras back = ReadBeerXmlExtras(lines, &others);
   EXPECT_EQ(others, (std::vector<std::string>{"Mash step: keep it thick",
                                               "Hop: stand at 80 C for the whirlpool",
+                                              "Fermentation: warm and slow", "Carbonation: lively",
                                               "Yeast starter the day before."}));
   EXPECT_EQ(back.whole_name, "A name / with a bar");
   EXPECT_EQ(back.brewer, "Anna");
+  EXPECT_EQ(back.assistant_brewer, "Ben");
+  EXPECT_EQ(back.date, "2026-05-01");
+  const BeerXmlFermentation& f = back.fermentation;
+  const double figures[] = {f.stages, f.primary_days,        f.primary_c,         f.secondary_days,
+                            f.age_c,  f.carbonation_volumes, f.keg_priming_factor};
+  EXPECT_THAT(figures, ::testing::ElementsAre(2, 14, 19.5, 7, 12, 2.4, 0.5));
+  EXPECT_FALSE(Given(f.secondary_c) || Given(f.tertiary_days) || Given(f.carbonation_c));
+  EXPECT_EQ(f.forced_carbonation, false);
+  EXPECT_EQ(f.priming_sugar, "Corn Sugar");
   EXPECT_DOUBLE_EQ(back.boil_liters, 25.5515);
   EXPECT_DOUBLE_EQ(back.boil_minutes, 45);
   ASSERT_EQ(back.hops.size(), 1u);

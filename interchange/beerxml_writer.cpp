@@ -14,10 +14,11 @@ namespace diduv {
 
 namespace {
 
-// x with at most decimals places, trailing zeros dropped but one decimal kept ("60.0", "0.0283");
-// a missing figure as 0.
+// x with at most decimals places, trailing zeros dropped but one decimal kept ("60.0", "0.0283"),
+// a whole number with none ("2") when decimals is 0; a missing figure as 0.
 std::string Num(double x, int decimals = 4) {
   std::string s = FixedPoint(Given(x) ? x : 0.0, decimals);
+  if (decimals == 0) return s == "-0" ? "0" : s;
   const size_t point = s.find('.');
   if (point == std::string::npos) return s + ".0";
   while (s.size() > point + 2 && s.back() == '0') s.pop_back();
@@ -88,6 +89,7 @@ pugi::xml_node WriteRecord(pugi::xml_node parent, const char* name,
 
 void WriteRecipe(pugi::xml_node recipes, const BeerXmlRecipe& recipe) {
   pugi::xml_node r = WriteRecord(recipes, "RECIPE", beerxml::RecipeFields(), recipe);
+  WriteFields(r, beerxml::FermentationFields(), recipe.fermentation);
   WriteRecord(r, "STYLE", beerxml::StyleFields(), recipe.style);
   WriteRecord(r, "EQUIPMENT", beerxml::EquipmentFields(), recipe.equipment);
   pugi::xml_node hops = r.append_child("HOPS");

@@ -42,9 +42,15 @@ class PointDecimals {
   bool switched_;
 };
 
-// The field cut to width and without its trailing blanks, over what *to held.
+// A text field cut to its width, without trailing blanks, over the string *to held. A control
+// character (a TAB, a NUL, an escape) reads as a blank: the lists a name is shown and found in keep
+// their columns apart with TABs, so a name holding one could never be found again.
 void AssignCut(std::string_view text, size_t width, std::string* to) {
-  to->assign(TrimmedRight(text.substr(0, width)));
+  to->assign(text.substr(0, width));
+  for (char& c : *to) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  }
+  to->resize(TrimmedRight(*to).size());
 }
 
 // Why the recipe a file brings is not to be stored whatever the tables hold; "" when nothing
@@ -258,24 +264,6 @@ constexpr size_t kFirstBatchTextBytes = size_t{2} << 20;
 constexpr size_t kLargestBatchRecipes = 32000;
 constexpr size_t kLargestBatchTextBytes = size_t{32} << 20;
 
-// Switches HaltOnError off while it lives: the import tells its failures itself.
-class HaltingOff {
- public:
-  HaltingOff() : halt_(HaltOnError()) { SetHaltOnError(false); }
-  ~HaltingOff() { SetHaltOnError(halt_); }
-  HaltingOff(const HaltingOff&) = delete;
-  HaltingOff& operator=(const HaltingOff&) = delete;
-
- private:
-  bool halt_;
-};
-
-// The reason of the engine's last failure, in the words of its error messages.
-std::string FailureReason() {
-  if (ErrorCode() == 0) return "the recipe table refused the write";
-  return ErrorMessage(ErrorCode(), ErrorText());
-}
-
 // The recipes of one import, a batch at a time. A recipe stored is appended to the table at once
 // but counts as imported only once its batch is committed: the table's header, the memo texts and
 // the indexes on disk. Only then does the caller hear of it, do its category and method join their
@@ -324,7 +312,7 @@ class ImportRun {
     if (any_stored) {
       Select(kRecipeArea);
       diduv::Commit();
-      if (ErrorCode() != 0) return LoseUncommitted("", FailureReason());
+      if (ErrorCode() != 0) return LoseUncommitted("", zxf_internal::FailureReason());
       committed_count_ = RecCount();
       batch_recipes_ = std::min(batch_recipes_ * 2, kLargestBatchRecipes);
       batch_text_bytes_ = std::min(batch_text_bytes_ * 2, kLargestBatchTextBytes);
@@ -334,7 +322,9 @@ class ImportRun {
 
   // A store that failed, or a read of the file: the recipes of the batch the table still holds
   // are kept and told, the others are lost with the one that failed (named in the message).
-  bool StoreFailed(const std::string& name) { return LoseUncommitted(name, FailureReason()); }
+  bool StoreFailed(const std::string& name) {
+    return LoseUncommitted(name, zxf_internal::FailureReason());
+  }
 
   // At the end: what the lists take, once.
   void Finish() {
@@ -439,7 +429,7 @@ ImportResult ZxfImport(const std::string& path, const ExchangeProgress& progress
   }
 
   zxf_internal::FlushingOff flushing_off;
-  HaltingOff halting_off;
+  zxf_internal::HaltingOff halting_off;
   ImportRun run(progress, &result);
   StoreOptions options;
   options.keep_lists_in_step = false;  // the run keeps them, for committed recipes only

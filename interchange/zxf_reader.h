@@ -14,7 +14,8 @@
 //     nothing;
 //   - a recipe line's fields are the texts between commas (a missing field is empty, anything
 //     after a tenth comma is ignored, only the last field present loses its trailing blanks);
-//     texts are cut to their field widths, numbers read with the point whatever the country (a
+//     texts are cut to their field widths, their control characters (a TAB, a NUL) read as
+//     blanks, numbers read with the point whatever the country (a
 //     text that is no number reads as 0); only an empty type reads as "T" and only an empty unit
 //     as "gallons" (a blank one is kept blank);
 //   - a recipe whose name is empty once blanks and control characters are taken out is refused:

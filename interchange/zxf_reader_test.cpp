@@ -175,6 +175,14 @@ TEST_F(ZxfImportTest, FieldsOfARecipeLineReadByTheirRules) {
        widths},
       {"no numbers, long texts cut to their fields",
        "DOdd," + std::string(30, 'c') + ",x,y," + std::string(20, 'm') + ",a,b", garbage},
+      {"control characters in the texts read as blanks",
+       "DPale\tAle\x1b,Ale\x01,5.0,4,Ex\x7ftract,1.050,1.012,T,gallons,75",
+       [&] {
+         RecipeData r = pale;
+         r.name = "Pale Ale";
+         r.method = "Ex tract";
+         return r;
+       }()},
       {"anything after a tenth comma is ignored",
        "DPale Ale,Ale,5.0,4,Extract,1.050,1.012,T,gallons,75,extra,fields", pale},
       {"nothing past the 255th character of the line is read",

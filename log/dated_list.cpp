@@ -19,12 +19,13 @@ constexpr char kHeading[] = "Date                         Recipe Name";
 }  // namespace
 
 QTreeWidget* AddDatedList(QDialog& dialog, QBoxLayout* layout,
-                          const std::vector<std::string>& lines) {
+                          const std::vector<std::string>& lines, const QString& name) {
   auto* heading = new QLabel(QString::fromLatin1(kHeading), &dialog);
   heading->setTextFormat(Qt::PlainText);
   layout->addWidget(heading);
   auto* list = new QTreeWidget(&dialog);
   list->setObjectName(QStringLiteral("list"));
+  list->setAccessibleName(name);
   list->setColumnCount(2);
   list->setHeaderHidden(true);
   list->setRootIsDecorated(false);

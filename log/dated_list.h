@@ -3,6 +3,7 @@
 // heading's "Recipe Name" does.
 #pragma once
 
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,10 @@ class QTreeWidget;
 
 namespace diduv {
 
-// Adds the heading and the list (named "list") to layout; the list holds lines in order, the
-// first one selected. A line's position in the list is its position in lines.
+// Adds the heading and the list (named "list", spoken as name) to layout; the list holds lines in
+// order, the first one selected. A line's position in the list is its position in lines.
 QTreeWidget* AddDatedList(QDialog& dialog, QBoxLayout* layout,
-                          const std::vector<std::string>& lines);
+                          const std::vector<std::string>& lines, const QString& name);
 
 // The position of the selected line, or -1 when none is selected.
 int SelectedLine(const QTreeWidget& list);

@@ -18,6 +18,7 @@
 #include "database/lists.h"
 #include "database/session.h"
 #include "log/log_windows.h"
+#include "shell/accessible_names.h"
 #include "shell/dialog_buttons.h"
 #include "shell/seams.h"
 #include "shell/services.h"
@@ -165,12 +166,15 @@ bool RunHopIbuCalculator(ShellServices& shell, QWidget* parent, HopRows* rows) {
     row.minutes->setToolTip(QStringLiteral("Boil time in minutes, 0 to 99"));
     SetEditText(*row.minutes, data.minutes);
 
-    // Named by column and row: "quantity1" ... "minutes6".
+    // Named by column and row: "quantity1" ... "minutes6"; spoken as "Hop 1 quantity" ...
     QWidget* widgets[] = {row.quantity, row.unit, row.name, row.alpha, row.minutes};
     const char* columns[] = {"quantity", "unit", "name", "alpha", "minutes"};
+    const char* spoken[] = {"quantity", "unit", "name", "alpha acid", "boil minutes"};
     for (int c = 0; c < 5; ++c) {
       widgets[c]->setObjectName(QString::fromLatin1(columns[c]) + QString::number(line));
       grid->addWidget(widgets[c], line, c);
+      NameControl(widgets[c],
+                  QStringLiteral("Hop %1 %2").arg(line).arg(QString::fromLatin1(spoken[c])));
     }
   }
   // Row by row, left to right.

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,10 +83,11 @@ bool RunTastingNotes(QWidget* parent, std::string* notes) {
   auto* edit = new ClipboardEdit(&dialog);
   edit->setObjectName(QStringLiteral("notes"));
   edit->setCapacity(static_cast<int>(kTastingNotesCapacity));
-  edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  SetFixedPitch(edit);
   edit->setFocusCaret(ClipboardEdit::FocusCaret::kStartOfText);
   edit->setTabChangesFocus(true);
   edit->setToolTip(QStringLiteral("What the judge noted about the beer"));
+  edit->setAccessibleName(QStringLiteral("Tasting notes"));
   edit->setProgramText(*notes);
   layout->addWidget(edit);
   layout->addWidget(OkCancelHelpButtons(dialog, nullptr));
@@ -157,6 +157,7 @@ bool RunJudging(ShellServices& shell, QWidget* parent, int32_t id_log, int32_t n
       button->setToolTip(QString::fromLatin1(group.label).chopped(1) + QStringLiteral(" ") +
                          QString::number(v) + QStringLiteral(" of ") +
                          QString::number(kRatingTops[g]));
+      button->setAccessibleName(button->toolTip());
       c.groups[g]->addButton(button, v);
       grid->addWidget(button, row, v, Qt::AlignCenter);
     }
@@ -173,7 +174,9 @@ bool RunJudging(ShellServices& shell, QWidget* parent, int32_t id_log, int32_t n
   c.total->setMaximumWidth(60);
   c.total->setToolTip(QStringLiteral("The sum of the eight ratings, 8 to 50"));
   total_row->addStretch();
-  total_row->addWidget(new QLabel(QStringLiteral("Total Score"), &dialog));
+  auto* total_label = new QLabel(QStringLiteral("Total Score"), &dialog);
+  total_label->setBuddy(c.total);
+  total_row->addWidget(total_label);
   total_row->addWidget(c.total);
   ShowTotal(c);
 
@@ -229,7 +232,7 @@ void JudgeLogEntry(ShellServices& shell, QWidget* parent, int32_t id_log) {
   auto* layout = new QVBoxLayout(&dialog);
   std::vector<std::string> lines;
   for (const TastingItem& item : shell.Session().tasting_list) lines.push_back(item.line);
-  QTreeWidget* list = AddDatedList(dialog, layout, lines);
+  QTreeWidget* list = AddDatedList(dialog, layout, lines, QStringLiteral("Tastings"));
   list->setToolTip(QStringLiteral("The tastings of this batch"));
 
   auto* buttons = new QDialogButtonBox(&dialog);

@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
@@ -40,11 +39,12 @@ void PrintBeerLabels(ShellServices& shell, QWidget* parent, int32_t id_log, int3
   auto* text = new ClipboardEdit(&dialog);
   text->setObjectName(QStringLiteral("text"));
   text->setCapacity(kLabelTextCapacity);
-  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  text->setFont(fixed);
+  SetFixedPitch(text);
+  const QFont fixed = text->font();
   text->setTabChangesFocus(true);
   text->setFocusCaret(ClipboardEdit::FocusCaret::kStartOfText);
   text->setToolTip(QStringLiteral("The label: four lines of at most 34 characters"));
+  text->setAccessibleName(QStringLiteral("Label text"));
   text->setProgramText(LabelText(DefaultLabelLines(records)));
   const QFontMetrics metrics(fixed);
   text->setMinimumSize(metrics.horizontalAdvance(QString(36, QLatin1Char('M'))),
@@ -80,7 +80,8 @@ void PrintBeerLabels(ShellServices& shell, QWidget* parent, int32_t id_log, int3
     status->SetStatusTitle("Print Status");
     status->SetStatusLine1("Printing Labels");
   }
-  PrintLabelSheet(label.lines, ValInt(EditText(*count)), shell.Printer().DeviceName());
+  PrintLabelSheet(label.lines, ValInt(EditText(*count)), shell.Printer().DeviceName(),
+                  records.recipe_name);
   if (status != nullptr) status->HideStatusDialog();
 }
 

@@ -30,7 +30,7 @@ LogSelection RunLogSelection(ShellServices& shell, bool add_enabled) {
   auto* layout = new QVBoxLayout(&dialog);
   std::vector<std::string> lines;
   for (const LogItem& item : logs) lines.push_back(item.line);
-  QTreeWidget* list = AddDatedList(dialog, layout, lines);
+  QTreeWidget* list = AddDatedList(dialog, layout, lines, QStringLiteral("Log entries"));
   list->setToolTip(QStringLiteral("The log entries, newest first"));
 
   auto* buttons = new QDialogButtonBox(&dialog);

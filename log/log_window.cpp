@@ -1,13 +1,13 @@
 // The log window (see log_window.h).
 #include "log/log_window.h"
 
-#include <QFontDatabase>
 #include <QIcon>
 #include <QPushButton>
 
 #include "base/msgbox.h"
 #include "brewing/gravity.h"
 #include "brewing/units.h"
+#include "controls/clipboard_edit.h"
 #include "controls/program_text.h"
 #include "database/lists.h"
 #include "database/recipe_store.h"
@@ -51,7 +51,7 @@ LogWindow::LogWindow(ShellServices& shell, int32_t id_log, int32_t id_rcp, QWidg
   }
   ui_->hopIbus->setCapacity(kIbuLength);
   ui_->hopIbus->setRules(1, 0, 999, false);
-  ui_->notes->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  SetFixedPitch(ui_->notes);
   ui_->notes->setCapacity(static_cast<int>(kLogNotesCapacity));
   ui_->notes->setFocusCaret(ClipboardEdit::FocusCaret::kStartOfText);
   ui_->notes->setCommandTargets(shell_.EditTargets());

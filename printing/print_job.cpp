@@ -24,7 +24,15 @@ PrintJob::~PrintJob() {
 
 void PrintJob::SetDeviceFactory(PrinterDeviceFactory factory) { factory_ = std::move(factory); }
 
-bool PrintJob::PrinterBegin(std::string_view job_name, std::string_view device_name) {
+std::string DocumentTitle(std::string_view report, std::string_view name) {
+  const size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::string(report);
+  const size_t last = name.find_last_not_of(' ');
+  return std::string(report) + " - " + std::string(name.substr(first, last - first + 1));
+}
+
+bool PrintJob::PrinterBegin(std::string_view job_name, std::string_view device_name,
+                            std::string_view title) {
   // One document at a time: a job left open is finished before the next one starts, so its
   // pages are not lost.
   if (printing_) PrinterEnd();
@@ -32,7 +40,7 @@ bool PrintJob::PrinterBegin(std::string_view job_name, std::string_view device_n
   device_ = factory_ ? factory_(device_name) : nullptr;
   printing_ = false;
   if (device_) {
-    page_status_ = device_->BeginDocument(job_name);
+    page_status_ = device_->BeginDocument(job_name, title);
     printing_ = page_status_ > 0;
     if (!printing_) device_.reset();
   }
@@ -115,8 +123,8 @@ PrintJob& ProgramPrintJob() {
   return ***job;
 }
 
-bool PrinterBegin(std::string_view job_name, std::string_view device_name) {
-  return ProgramPrintJob().PrinterBegin(job_name, device_name);
+bool PrinterBegin(std::string_view job_name, std::string_view device_name, std::string_view title) {
+  return ProgramPrintJob().PrinterBegin(job_name, device_name, title);
 }
 void PrinterSetMargins(uint8_t top, uint8_t bottom, uint8_t left) {
   ProgramPrintJob().PrinterSetMargins(top, bottom, left);

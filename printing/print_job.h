@@ -34,6 +34,10 @@ inline constexpr std::string_view kJobLog = "PLog";        // log report
 inline constexpr std::string_view kJobJudge = "PJudge";    // judging report
 inline constexpr std::string_view kJobLabels = "PLabels";  // bottle labels
 
+// What a document is to a person: the report and the recipe's name ("Recipe - Irish Red Ale"),
+// the report alone when the name is blank. The title a PDF file of it is proposed under.
+std::string DocumentTitle(std::string_view report, std::string_view name);
+
 // What the user is told when the printer cannot be opened.
 inline constexpr std::string_view kPrinterInitFailedText = "Printer Initialization failed";
 inline constexpr std::string_view kPrinterInitFailedCaption = "Error";
@@ -58,13 +62,15 @@ class PrintJob {
   using Transcript = std::function<void(std::string_view line)>;
   void SetTranscript(Transcript transcript) { transcript_ = std::move(transcript); }
 
-  // Opens the printer named device_name and starts a document named job_name. On success the
+  // Opens the printer named device_name and starts a document named job_name, titled title
+  // (DocumentTitle; none when empty). On success the
   // page is measured: line height = character height + character height / 2 - 7 (10 when that
   // is not positive); lines per page = printable height / line height, at least the minimum in
   // force; the current line is put at the top margin. When the printer is unknown, cannot be
   // opened or refuses the document, "Printer Initialization failed" (caption "Error",
   // exclamation icon) is shown through MsgBox and false returned.
-  bool PrinterBegin(std::string_view job_name, std::string_view device_name);
+  bool PrinterBegin(std::string_view job_name, std::string_view device_name,
+                    std::string_view title = {});
 
   // Sets the margins: top and bottom in lines, left in device units. The minimum lines per page
   // becomes top + bottom + 1 and the current line the top margin.
@@ -131,7 +137,8 @@ PrintJob& ProgramPrintJob();
 // The operations of the program's print job, in the order every report calls them:
 // PrinterBegin(job name, device name of the current printer), stopping when it returns false;
 // PrinterSetMargins; optionally PrinterSetTabText; PrinterWriteLine and PrinterNewPage; PrinterEnd.
-bool PrinterBegin(std::string_view job_name, std::string_view device_name);
+bool PrinterBegin(std::string_view job_name, std::string_view device_name,
+                  std::string_view title = {});
 void PrinterSetMargins(uint8_t top, uint8_t bottom, uint8_t left);
 void PrinterSetTabText(std::string_view text);
 void PrinterWriteLine(std::string_view text);

@@ -20,10 +20,12 @@ class PrinterDevice {
  public:
   virtual ~PrinterDevice() = default;
 
-  // Opens the printer and starts a document named job_name. Returns the page status: above 0 when
+  // Opens the printer and starts a document named job_name ("PRecipe", the name in the printer's
+  // queue). title is what the document is to a person ("Recipe - Irish Red Ale", code page 437;
+  // may be empty): the name a file of it is proposed under. Returns the page status: above 0 when
   // the device accepts pages, 0 or below when the printer cannot be opened or refuses the
   // document. A device that refused has nothing left to release.
-  virtual int BeginDocument(std::string_view job_name) = 0;
+  virtual int BeginDocument(std::string_view job_name, std::string_view title) = 0;
 
   // The character height of the device's default font, in device units.
   virtual int CharacterHeight() = 0;

@@ -1,9 +1,9 @@
 // The dialogs of the formulator window and their list drawing (see formulator_dialogs.h).
 #include "recipes/formulator_dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -18,6 +18,7 @@
 
 #include "controls/edit_fields.h"
 #include "controls/program_text.h"
+#include "shell/accessible_names.h"
 #include "shell/dialog_buttons.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
@@ -33,7 +34,6 @@ const QList<int> kStyleStopsNarrow = {190, 285, 325, 365};
 const QList<int> kStyleStopsWide = {240, 375, 415, 455};
 constexpr int kNarrowFontWidth = 7;
 constexpr int kWideFontWidth = 8;
-const QColor kDarkBlue(0, 0, 128);
 
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -107,23 +107,34 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   QStyleOptionViewItem opt(option);
   initStyleOption(&opt, index);
   const bool selected = (opt.state & QStyle::State_Selected) != 0;
-  QColor background = opt.palette.color(QPalette::Base);
-  QColor text = opt.palette.color(QPalette::Text);
-  if (dark_blue_) background = Qt::white;
-  const QVariant own = index.data(Qt::ForegroundRole);
-  if (own.isValid()) text = own.value<QBrush>().color();
+  const bool muted = index.data(kMutedLineRole).toBool();
+  const QPalette::ColorGroup group =
+      (opt.state & QStyle::State_Enabled) == 0 ? QPalette::Disabled : QPalette::Normal;
+  QColor background = opt.palette.color(group, QPalette::Base);
+  QColor text = opt.palette.color(muted ? QPalette::Disabled : group, QPalette::Text);
   if (selected) {
-    background = dark_blue_ ? kDarkBlue : opt.palette.color(QPalette::Highlight);
-    text = dark_blue_ ? QColor(Qt::white) : opt.palette.color(QPalette::HighlightedText);
+    background = opt.palette.color(group, QPalette::Highlight);
+    text = opt.palette.color(group, QPalette::HighlightedText);
   }
+  QFont font = opt.font;
+  font.setItalic(muted);
   painter->save();
   painter->fillRect(opt.rect, background);
   painter->setPen(text);
-  painter->setFont(opt.font);
+  painter->setFont(font);
   QTextOption text_option(Qt::AlignLeft | Qt::AlignVCenter);
   text_option.setWrapMode(QTextOption::NoWrap);
   text_option.setTabArray(stops_);
   painter->drawText(QRectF(opt.rect.adjusted(3, 0, -3, 0)), index.data().toString(), text_option);
+  // The line the keyboard is on shows it, selected or not.
+  if ((opt.state & QStyle::State_HasFocus) != 0) {
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(opt);
+    focus.backgroundColor = background;
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+  }
   painter->restore();
 }
 
@@ -150,11 +161,19 @@ void ShowTabbedLines(QListWidget* list, const std::vector<std::string>& lines,
       FitTabStops(DialogUnitStops(stops_in_dialog_units, list->font()), texts, list->font()));
   list->clear();
   list->addItems(texts);
+  for (int row = 0; row < list->count(); ++row) {
+    list->item(row)->setData(Qt::AccessibleTextRole, SpokenLine(texts[row]));
+  }
+}
+
+void MuteLine(QListWidgetItem* item, const QString& why) {
+  item->setData(kMutedLineRole, true);
+  item->setToolTip(why);
+  item->setData(Qt::AccessibleDescriptionRole, why);
 }
 
 StyleListBox::StyleListBox(QWidget* parent)
     : QComboBox(parent), delegate_(new TabStopDelegate(this)) {
-  delegate_->setDarkBlueSelection(true);
   setItemDelegate(delegate_);
 }
 
@@ -169,6 +188,7 @@ void StyleListBox::setLines(const std::vector<std::string>& lines) {
   delegate_->setTabStops(FitTabStops(scaled, texts, font()));
   clear();
   addItems(texts);
+  for (int i = 0; i < count(); ++i) setItemData(i, SpokenLine(texts[i]), Qt::AccessibleTextRole);
   const qreal width = tabStops().isEmpty() ? 0 : tabStops().back();
   view()->setMinimumWidth(static_cast<int>(width) + fontMetrics().horizontalAdvance("00.0-00.0") +
                           30);
@@ -215,6 +235,7 @@ void StyleColumnHeader::paintEvent(QPaintEvent*) {
 
 SelectionDialogSpec MaltSelectionSpec() {
   return {QStringLiteral("Malt Selection"),
+          QStringLiteral("Malts and sugars"),
           {QStringLiteral("Name"), QStringLiteral("OG"), QStringLiteral("Lovibond"),
            QStringLiteral("Mash")},
           {100, 125, 165}};
@@ -222,6 +243,7 @@ SelectionDialogSpec MaltSelectionSpec() {
 
 SelectionDialogSpec HopSelectionSpec() {
   return {QStringLiteral("Hop Selection"),
+          QStringLiteral("Hops"),
           {QStringLiteral("Name"), QStringLiteral("Alpha Acid%")},
           {100, 125}};
 }
@@ -233,6 +255,7 @@ std::optional<std::vector<std::string>> PickLines(QWidget* parent, const Selecti
   auto* layout = new QVBoxLayout(&dialog);
   auto* list = new QListWidget(&dialog);
   list->setObjectName(QStringLiteral("list"));
+  list->setAccessibleName(spec.list_name);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setToolTip(
       QStringLiteral("Select one or more lines (Ctrl or Shift with a click, or "
@@ -297,10 +320,10 @@ bool EditHopDetails(QWidget* parent, HopDetails* details) {
                                            "hop's value in the hop list"));
   auto* minutes = NumberField(&dialog, "minutes", {0, 0, 99, true}, 2, details->minutes,
                               QStringLiteral("Boil time in minutes, 0 to 99"));
-  form->addRow(QStringLiteral("&Amount"), amount);
+  form->addRow(QStringLiteral("A&mount"), amount);
   form->addRow(QStringLiteral("&Unit"), unit);
   form->addRow(QStringLiteral("Name"), name);
-  form->addRow(QStringLiteral("A&A%"), alpha);
+  form->addRow(QStringLiteral("&AA%"), alpha);
   form->addRow(QStringLiteral("&Time boil"), minutes);
   form->addRow(OkCancelHelpButtons(dialog, nullptr));
   if (RunModal(dialog) != QDialog::Accepted) return false;
@@ -317,7 +340,8 @@ bool EditFormulatorNotes(QWidget* parent, const EditCommandTargets& targets, std
   auto* layout = new QVBoxLayout(&dialog);
   auto* edit = new ClipboardEdit(&dialog);
   edit->setObjectName(QStringLiteral("notes"));
-  edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  edit->setAccessibleName(QStringLiteral("Notes"));
+  SetFixedPitch(edit);
   edit->setCapacity(kFormulatorNotesCapacity);
   edit->setFocusCaret(ClipboardEdit::FocusCaret::kStartOfText);
   // As in a dialog: Tab goes on to the buttons; Enter makes a new line.

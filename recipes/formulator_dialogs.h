@@ -18,6 +18,7 @@
 #include "controls/clipboard_edit.h"
 
 class QListWidget;
+class QListWidgetItem;
 
 namespace diduv {
 
@@ -36,15 +37,20 @@ QList<qreal> FitTabStops(const QList<int>& pixel_stops, const QStringList& lines
                          const QFont& font);
 QList<int> DialogUnitStops(const QList<int>& units, const QFont& font);
 
-// Draws a list line with its TABs at the given stops. Selected lines are drawn in the palette's
-// highlight, or in white on dark blue for the style list; a line with a foreground colour of its
-// own (a malt no longer in the table) keeps it while not selected.
+// The item data of a list line that stands for something the tables no longer hold (a malt gone
+// from the malt table): the line is drawn muted and in italics, and why is its tooltip and what a
+// screen reader adds to it.
+inline constexpr int kMutedLineRole = Qt::UserRole + 1;
+void MuteLine(QListWidgetItem* item, const QString& why);
+
+// Draws a list line with its TABs at the given stops, in the colours of the desktop's palette (a
+// dark one too): the base and its text, the highlight for the selected line, the muted text of a
+// disabled control for a muted line; the line the keyboard is on with the style's focus frame.
 class TabStopDelegate : public QStyledItemDelegate {
  public:
   explicit TabStopDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}
   void setTabStops(const QList<qreal>& stops) { stops_ = stops; }
   const QList<qreal>& tabStops() const { return stops_; }
-  void setDarkBlueSelection(bool on) { dark_blue_ = on; }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
@@ -52,10 +58,10 @@ class TabStopDelegate : public QStyledItemDelegate {
 
  private:
   QList<qreal> stops_;
-  bool dark_blue_ = false;
 };
 
-// Shows lines in list with its TABs at the stops (dialog units, fitted to the lines).
+// Shows lines in list with its TABs at the stops (dialog units, fitted to the lines); a screen
+// reader speaks each line's columns apart (SpokenLine).
 void ShowTabbedLines(QListWidget* list, const std::vector<std::string>& lines,
                      const QList<int>& stops_in_dialog_units);
 
@@ -99,6 +105,7 @@ class StyleColumnHeader : public QWidget {
 // at first. The selected lines in list order, or nothing on Cancel.
 struct SelectionDialogSpec {
   QString title;
+  QString list_name;     // what a screen reader calls the list
   QStringList columns;   // the header's column names, the first over the names
   QList<int> tab_stops;  // dialog units
 };

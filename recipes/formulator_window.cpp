@@ -22,6 +22,7 @@
 #include "recipes/recipe_windows.h"
 #include "recipes/style_comparison.h"
 #include "reports/formulator_report.h"
+#include "shell/accessible_names.h"
 #include "shell/command_ids.h"
 #include "shell/seams.h"
 #include "shell/status_dialog.h"
@@ -42,7 +43,6 @@ constexpr PrintOptionTips kPrintTips = {
 // its own at 25, 40 and 100, and one more for the boil time.
 const QList<int> kMaltStops = {32, 64};
 const QList<int> kHopStops = {25, 40, 100, 130};
-const QColor kMissingMaltColor(160, 0, 0);
 
 const std::vector<std::string> kVolumeUnits = {"gallons", "imp gal", "liters"};
 
@@ -128,6 +128,7 @@ void FormulatorWindow::setUpControls() {
   ui_->style->setLines(FormulatorStyleLines());
   ui_->styleHeader->follow(ui_->style);
   for (const std::string& unit : kVolumeUnits) ui_->unit->addItem(Cp437ToQString(unit));
+  NameControl(ui_->unit, QStringLiteral("Recipe volume unit"));
   for (const std::string& method : shell_.Session().method_list) {
     ui_->method->addItem(Cp437ToQString(method));
   }
@@ -216,9 +217,7 @@ void FormulatorWindow::showMalts() {
   for (int row = 0; row < ui_->malts->count(); ++row) {
     const std::string& line = model_.malts.lines[static_cast<size_t>(row)];
     if (!TableMalt(MaltLineKey(line))) {
-      QListWidgetItem* item = ui_->malts->item(row);
-      item->setForeground(kMissingMaltColor);
-      item->setToolTip(QString::fromLatin1(kMaltNotInTableTip));
+      MuteLine(ui_->malts->item(row), QString::fromLatin1(kMaltNotInTableTip));
     }
   }
   ui_->malts->setCurrentRow(model_.malts.selected);
@@ -269,10 +268,42 @@ void FormulatorWindow::recalculateHops() {
   showFigures();
 }
 
-void FormulatorWindow::pickMalts() {
+namespace {
+
+// The malt table's lines as the malt selection lists them.
+std::vector<std::string> MaltLines() {
   std::vector<std::string> lines;
   for (const MaltEntry& malt : ListMalts()) {
     lines.push_back(MaltListLine(malt.name, malt.gravity, malt.lovibond, malt.mash));
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool FormulatorWindow::linesToPick(const EmptyPick& empty,
+                                   const std::function<std::vector<std::string>()>& lines_of,
+                                   std::vector<std::string>* lines) {
+  *lines = lines_of();
+  if (!lines->empty()) return true;
+  // A first start has no hops: they are added in their maintenance, which the brewer may open
+  // from here; the selection follows once it holds some.
+  const std::string maintenance = empty.maintenance;
+  if (MsgBox("There are no " + std::string(empty.what) + " to pick yet.\n\nYou add them in " +
+                 "Options, " + maintenance + ". Open " + maintenance + " now?",
+             empty.caption, {MsgButtons::kYesNo, MsgIcon::kQuestion}) != MsgAnswer::kYes) {
+    return false;
+  }
+  shell_.RunCommand(empty.command);
+  *lines = lines_of();
+  return !lines->empty();
+}
+
+void FormulatorWindow::pickMalts() {
+  std::vector<std::string> lines;
+  if (!linesToPick({"malts", "Pick Malts", "Malt Maintenance", kCmMaltMaintenance}, MaltLines,
+                   &lines)) {
+    return;
   }
   const auto picked = PickLines(shell_.MainWidget(), MaltSelectionSpec(), lines);
   if (!picked) return;
@@ -281,7 +312,12 @@ void FormulatorWindow::pickMalts() {
 }
 
 void FormulatorWindow::pickHops() {
-  const auto picked = PickLines(shell_.MainWidget(), HopSelectionSpec(), ReferenceHopLines());
+  std::vector<std::string> lines;
+  if (!linesToPick({"hops", "Pick Hops", "Hop Maintenance", kCmHopMaintenance}, ReferenceHopLines,
+                   &lines)) {
+    return;
+  }
+  const auto picked = PickLines(shell_.MainWidget(), HopSelectionSpec(), lines);
   if (!picked) return;
   PickHops(*picked, &model_.hops);
   recalculateHops();

@@ -13,6 +13,7 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,19 @@ class FormulatorWindow : public tDialogWindow {
 
   void pickMalts();
   void pickHops();
+  // What Pick Malts and Pick Hops say when their list is empty, and the maintenance they offer.
+  struct EmptyPick {
+    const char* what;         // "hops"
+    const char* caption;      // "Pick Hops"
+    const char* maintenance;  // "Hop Maintenance", the Options menu's item
+    int command;              // its command
+  };
+  // The lines to pick from (lines_of) in *lines; when there are none, says so and offers to open
+  // the maintenance that adds them, then takes what it added. False when there is nothing to
+  // pick.
+  bool linesToPick(const EmptyPick& empty,
+                   const std::function<std::vector<std::string>()>& lines_of,
+                   std::vector<std::string>* lines);
   void unpick(Ingredient kind);
   void step(Ingredient kind, double step);
   void editMalt();

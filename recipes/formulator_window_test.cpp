@@ -22,6 +22,7 @@
 #include "database/lists.h"
 #include "database/recipe_store.h"
 #include "database/records.h"
+#include "database/reference_store.h"
 #include "database/session.h"
 #include "recipes/recipe_windows.h"
 #include "shell/command_ids.h"
@@ -359,6 +360,57 @@ TEST_F(FormulatorWindowTest, EditingAHopChangesItsLineAndTheReferenceHop) {
   const std::vector<std::string> reference = ReferenceHopLines();
   EXPECT_NE(std::find(reference.begin(), reference.end(), "Cascade        \t 6.5"),
             reference.end());
+}
+
+TEST_F(FormulatorWindowTest, WithNoHopsPickHopsSaysWhereTheyAreAddedAndOffersThatDialog) {
+  ASSERT_EQ(DeleteReferenceHop("Cascade"), ReferenceStatus::kDone);
+  ASSERT_EQ(DeleteReferenceHop("Hallertau"), ReferenceStatus::kDone);
+  OpenWindow(0);
+  pick_ = {"Saaz"};
+  struct Case {
+    const char* name;
+    MsgAnswer answer;
+    bool hop_added;  // Hop Maintenance added a hop
+    std::vector<int> run;
+    QStringList selections;
+  };
+  const Case cases[] = {
+      {"No: nothing opens", MsgAnswer::kNo, false, {}, {}},
+      {"Yes: Hop Maintenance, which added none: no empty selection",
+       MsgAnswer::kYes,
+       false,
+       {kCmHopMaintenance},
+       {}},
+      {"Yes, and a hop added there: its selection follows",
+       MsgAnswer::kYes,
+       true,
+       {kCmHopMaintenance},
+       {"Hop Selection"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes_.shown.clear();
+    dialogs_.seen.clear();
+    shell_.run_commands.clear();
+    boxes_.answer = [&](const ShownBox&) {
+      if (c.hop_added) AddHop(0, "Saaz", 0, 3.5);
+      return c.answer;
+    };
+    Click("hopPick");
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].caption, "Pick Hops");
+    EXPECT_EQ(boxes_.shown[0].style, (MsgStyle{MsgButtons::kYesNo, MsgIcon::kQuestion}));
+    EXPECT_NE(boxes_.shown[0].text.find("Options, Hop Maintenance"), std::string::npos);
+    EXPECT_EQ(shell_.run_commands, c.run);
+    QStringList seen;
+    for (const auto& dialog : dialogs_.seen) seen << dialog.title;
+    EXPECT_EQ(seen, c.selections);
+  }
+  EXPECT_EQ(Lines("hops").size(), 1);
+  // With hops, Pick Hops asks nothing first.
+  boxes_.shown.clear();
+  Click("hopPick");
+  EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(FormulatorWindowTest, TheCloseButtonClosesWithoutAskingTheFields) {

@@ -20,6 +20,7 @@
 #include "database/recipe_store.h"
 #include "database/session.h"
 #include "recipes/recipe_windows.h"
+#include "shell/accessible_names.h"
 #include "shell/dialog_window.h"
 #include "shell/seams.h"
 #include "shell/services.h"
@@ -92,6 +93,7 @@ class RecipeLineModel : public QAbstractListModel {
     const std::string& line = lines_[static_cast<size_t>(index.row())];
     if (role == Qt::DisplayRole) return ShownLine(line);
     if (role == Qt::UserRole) return QByteArray::fromStdString(line);
+    if (role == Qt::AccessibleTextRole) return SpokenLine(ShownLine(line));
     return {};
   }
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "base/msgbox.h"
 #include "controls/clipboard_edit.h"
@@ -28,6 +29,7 @@
 #include "recipes/recipe_text.h"
 #include "recipes/recipe_windows.h"
 #include "reports/recipe_report.h"
+#include "shell/accessible_names.h"
 #include "shell/command_ids.h"
 #include "shell/launcher.h"
 #include "shell/seams.h"
@@ -86,6 +88,7 @@ bool AskRecipeDetails(ShellServices& shell, RecipeDetails* details) {
   FillCombo(ui.category, session.category_list.items(), details->category,
             kDetailsCategoryCapacity);
   FillCombo(ui.unit, UnitList(), details->unit, kDetailsUnitCapacity);
+  NameControl(ui.unit, QStringLiteral("Volume unit"));
   QObject::connect(ui.ok, &QPushButton::clicked, &dialog, [&dialog] {
     if (FieldsMayClose(&dialog)) dialog.accept();
   });
@@ -127,11 +130,11 @@ RecipeWindow::RecipeWindow(ShellServices& shell, int open_mode, int32_t recipe_i
     : shell_(shell), open_mode_(open_mode), recipe_id_(recipe_id) {
   setWindowIcon(QIcon(QString::fromLatin1(kRecipeIcon)));
   editor_ = new ClipboardEdit(this);
-  editor_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  SetFixedPitch(editor_);
   editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  editor_->setTabStopDistance(editor_->fontMetrics().horizontalAdvance(QChar(' ')) * 8);
   editor_->setToolTip(QStringLiteral(
       "The recipe text. Save (F2) stores it with its details; right-click opens its brewing log"));
+  editor_->setAccessibleName(QStringLiteral("Recipe text"));
   editor_->setCommandTargets(shell_.EditTargets());
   editor_->setContextMenuPolicy(Qt::CustomContextMenu);
   // A right click asks the main window for Open Log, which takes this window's recipe.
@@ -232,8 +235,14 @@ bool RecipeWindow::openFile() {
 }
 
 QSize RecipeWindow::sizeHint() const {
-  const QFontMetrics metrics(editor_->font());
-  return QSize(metrics.horizontalAdvance(QChar('x')) * 72, metrics.lineSpacing() * 22);
+  // The font's exact advance and line spacing (fractions of a point at 1.5 times the scale), each
+  // line laid out a whole number of points high, the text's margins and the editor's frame, and a
+  // point for the caret after the last column.
+  const QFontMetricsF metrics(editor_->font());
+  const qreal margins = 2 * (editor_->document()->documentMargin() + editor_->frameWidth());
+  return QSize(
+      static_cast<int>(std::ceil(metrics.horizontalAdvance(QChar('x')) * 72 + margins)) + 1,
+      static_cast<int>(std::ceil(std::ceil(metrics.lineSpacing()) * 22 + margins)) + 1);
 }
 
 QString RecipeWindow::caption() const {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -290,6 +291,34 @@ TEST_F(RecipeWindowTest, TrailingEmptyLinesAndALongNameSurviveTheSave) {
   EXPECT_EQ(w->fileName().toStdString(), std::string(50, 'S'));
   RecipeWindow* again = OpenWindow(RecipeWindow::kOpenRecipe, w->recipeId());
   EXPECT_EQ(again->editor()->programText(), "Stout\r\n\r\n");
+}
+
+// The window opens with room for 72 columns and 22 lines of its fixed-pitch font, a fraction of a
+// point wide or not: 72 by 22 fit, a 73rd column or a 23rd line scrolls.
+TEST_F(RecipeWindowTest, OpensWithRoomFor72ColumnsAnd22Lines) {
+  RecipeWindow* w = OpenWindow(RecipeWindow::kOpenRecipe, 0);
+  ClipboardEdit* editor = w->editor();
+  w->resize(w->sizeHint());
+  w->show();
+  const struct {
+    int columns;
+    int lines;
+  } cases[] = {{72, 22}, {73, 22}, {72, 23}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " columns, " + std::to_string(c.lines) + " lines");
+    editor->setPlainText(QStringList(c.lines, QString(c.columns, QChar('x'))).join('\n'));
+    QApplication::processEvents();
+    // What does not fit scrolls (and the scroll bar it takes may make the other direction scroll).
+    const bool across = editor->horizontalScrollBar()->maximum() > 0;
+    const bool down = editor->verticalScrollBar()->maximum() > 0;
+    if (c.columns > 72) {
+      EXPECT_TRUE(across);
+    } else if (c.lines > 22) {
+      EXPECT_TRUE(down);
+    } else {
+      EXPECT_FALSE(across || down);
+    }
+  }
 }
 
 TEST_F(RecipeWindowTest, CancelInTheDetailsDialogWritesNothing) {

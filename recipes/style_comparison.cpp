@@ -18,10 +18,14 @@ namespace diduv {
 
 namespace {
 
-QLabel* Figure(const std::string& text, const QString& name, QWidget* parent) {
+// A figure of the table, on the desktop's own colours (a sunken panel of the palette), told to a
+// screen reader with its row and column ("OG, minimum").
+QLabel* Figure(const std::string& text, const QString& name, const QString& meaning,
+               QWidget* parent) {
   auto* label = new QLabel(Cp437ToQString(text), parent);
   label->setTextFormat(Qt::PlainText);
   label->setObjectName(name);
+  label->setAccessibleDescription(meaning);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label->setFrameShape(QFrame::StyledPanel);
   label->setFrameShadow(QFrame::Sunken);
@@ -60,13 +64,14 @@ bool ShowStyleComparison(QWidget* parent, const StyleComparison& c) {
               {c.ibu_label, c.ibus, "ibus"},
               {c.color_label, c.color, "color"}};
   const char* columns[] = {"Min", "Yours", "Max"};
+  const char* meanings[] = {"minimum", "yours", "maximum"};
   int row = 2;
   for (const auto& r : rows) {
     grid->addWidget(Caption(QString::fromStdString(r.label), &dialog), row, 0);
     for (int column = 0; column < 3; ++column) {
-      grid->addWidget(
-          Figure(r.figures[column], QString::fromLatin1(r.name) + columns[column], &dialog), row,
-          column + 1);
+      grid->addWidget(Figure(r.figures[column], QString::fromLatin1(r.name) + columns[column],
+                             QString::fromLatin1(r.label) + ", " + meanings[column], &dialog),
+                      row, column + 1);
     }
     ++row;
   }

@@ -47,6 +47,7 @@ std::string LineOf(const HopEntry& hop) { return TrimTrailing(hop.name); }
 void HopMaintenance(ShellServices& shell) {
   MaintenanceList list;
   list.title = QStringLiteral("Hop Maintenance");
+  list.list_name = QStringLiteral("Hops");
   list.lines = shell.Session().hop_name_list.items();
   list.name_of = [](const std::string& line) { return line.substr(0, kHopNameCapacity); };
   SetEntryActions<HopEntry>(

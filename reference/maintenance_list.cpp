@@ -43,6 +43,7 @@ class MaintenanceDialog : public QDialog {
       : QDialog(parent), list_(list), lines_(list.lines.size() + 5, 5) {
     ui_.setupUi(this);
     setWindowTitle(list.title);
+    ui_.list->setAccessibleName(list.list_name);
     lines_.AddAll(list.lines);
     const int columns = std::max<int>(1, static_cast<int>(list.columns.size()));
     ui_.list->setColumnCount(columns);

@@ -25,6 +25,8 @@ class RequiredEdit;
 
 struct MaintenanceList {
   QString title;
+  // What a screen reader calls the list ("Hops").
+  QString list_name;
   // Column headers; none for a list of names alone (the header is hidden then).
   QStringList columns;
   // Where each column after the first begins, in dialog units (the first begins at 0).

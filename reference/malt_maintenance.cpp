@@ -53,6 +53,7 @@ void MaltMaintenance(ShellServices& shell) {
   ScopedHelpContext help_context(shell, kHelpMaltMaintenance);
   MaintenanceList list;
   list.title = QStringLiteral("Malt/Sugar Maintenance");
+  list.list_name = QStringLiteral("Malts and sugars");
   // The header of the malt list, one word a column.
   list.columns = {QStringLiteral("Name"), QStringLiteral("OG"), QStringLiteral("Color(srm)"),
                   QStringLiteral("Mash")};

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
+#include "shell/command_ids.h"
 #include "shell/window_registry.h"
 
 namespace diduv {
 
-inline constexpr int kCmHopMaintenance = 131;
-inline constexpr int kCmMaltMaintenance = 133;
+// Hop and Malt Maintenance: kCmHopMaintenance, kCmMaltMaintenance (shell/command_ids.h).
 inline constexpr int kCmStyleMaintenance = 134;
 
 inline constexpr int32_t kHelpMaltMaintenance = 13;   // malt maintenance

@@ -107,6 +107,7 @@ void StyleMaintenance(ShellServices& shell) {
   ScopedHelpContext help_context(shell, kHelpStyleMaintenance);
   MaintenanceList list;
   list.title = QStringLiteral("Recipe Style Maintenance");
+  list.list_name = QStringLiteral("AHA styles");
   list.columns = {QStringLiteral("Style"), QStringLiteral("Gravity"), QStringLiteral("Alcohol"),
                   QStringLiteral("IBUs"), QStringLiteral("Color (srm)")};
   list.tab_stops = {100, 125, 145, 155};

@@ -59,7 +59,7 @@ void PrintLists(const Formulation& f, ReportPages& pages) {
 bool PrintFormulatorReport(std::string_view device, const Formulation& f,
                            const PrintOptions& options, const std::function<void()>& started) {
   if (!options.any()) return false;
-  if (!BeginRecipeReport(device, kFormulatorTabBlanks, started)) return false;
+  if (!BeginRecipeReport(device, f.name, kFormulatorTabBlanks, started)) return false;
   // The name as the field shows it; the date and time of the start stand on every page.
   ReportPages pages(
       RecipeReportHeader(TodayText() + " " + TimeText() + Spaces(5) + TrimRight(f.name)));

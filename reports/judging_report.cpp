@@ -22,7 +22,9 @@ std::string Rating(int n) { return StrInt(n, 2); }
 
 bool PrintJudgingReport(const JudgingReportData& judging, const LogPrintRecords& records,
                         const std::string& printed_at, std::string_view device) {
-  if (!PrinterBegin(kJobJudge, device)) return false;
+  if (!PrinterBegin(kJobJudge, device, DocumentTitle("Judging", records.recipe_name))) {
+    return false;
+  }
   PrinterSetMargins(3, 3, 10);
   PrinterSetTabText(Spaces(8));
   ReportPages pages([&](int page) {

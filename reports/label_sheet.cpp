@@ -72,8 +72,9 @@ LabelCountProposal ProposeLabels(double quantity, std::string_view unit) {
   return proposal;
 }
 
-bool PrintLabelSheet(const LabelLines& lines, int count, std::string_view device) {
-  if (!PrinterBegin(kJobLabels, device)) return false;
+bool PrintLabelSheet(const LabelLines& lines, int count, std::string_view device,
+                     std::string_view recipe_name) {
+  if (!PrinterBegin(kJobLabels, device, DocumentTitle("Labels", recipe_name))) return false;
   PrinterSetMargins(0, 0, 0);
   for (int n = 0; n < count; ++n) {
     for (const std::string& line : lines) PrinterWriteLine(line);

@@ -48,8 +48,9 @@ struct LabelCountProposal {
 LabelCountProposal ProposeLabels(double quantity, std::string_view unit);
 
 // Prints count labels of lines, each followed by two empty lines, on the printer named device
-// (job "PLabels", margins (0, 0, 0)). False, with nothing printed, when the printer could not be
-// opened.
-bool PrintLabelSheet(const LabelLines& lines, int count, std::string_view device);
+// (job "PLabels" titled "Labels - " and recipe_name, margins (0, 0, 0)). False, with nothing
+// printed, when the printer could not be opened.
+bool PrintLabelSheet(const LabelLines& lines, int count, std::string_view device,
+                     std::string_view recipe_name);
 
 }  // namespace diduv

@@ -28,7 +28,7 @@ int PrintLogReportHeader(std::string_view title, std::string_view gap,
 
 bool PrintLogReport(const LogPrintRecords& records, const std::string& printed_at,
                     std::string_view device, IbuMethod ibu_method) {
-  if (!PrinterBegin(kJobLog, device)) return false;
+  if (!PrinterBegin(kJobLog, device, DocumentTitle("Log", records.recipe_name))) return false;
   PrinterSetMargins(3, 3, 10);
   PrinterSetTabText(Spaces(8));
   ReportPages pages([&](int page) {

@@ -82,6 +82,8 @@ TEST(LogReportTest, LinesAsLaidOut) {
     r.hop_ibus = c.ibus;
     ASSERT_TRUE(PrintLogReport(r, kPrintedAt, kRecorderName));
     EXPECT_EQ(printer.documents().back()->job_name, "PLog");
+    // The name's padding is no part of the title a PDF file is proposed under.
+    EXPECT_EQ(printer.documents().back()->title, "Log - Pale Ale");
     std::vector<std::string> body = {"   Date Started     : 03/14/1994",
                                      "   Date Bottled     : 03/28/1994"};
     body.insert(body.end(), c.body.begin(), c.body.end());
@@ -183,6 +185,7 @@ TEST(JudgingReportTest, LinesAsLaidOut) {
     j.notes = "Malty\r\n\r\nClean finish";
     ASSERT_TRUE(PrintJudgingReport(j, Records(), kPrintedAt, kRecorderName));
     EXPECT_EQ(printer.documents().back()->job_name, "PJudge");
+    EXPECT_EQ(printer.documents().back()->title, "Judging - Pale Ale");
     EXPECT_EQ(printer.Lines(),
               Join({Header("ZIVU Judging Report" + Spaces(18), "     ", 1),
                     {"   Category        : Classic Pale Ale         ",
@@ -268,11 +271,13 @@ TEST(LabelSheetTest, TextSplitsIntoFourLinesOfAtMost34) {
 
 TEST(LabelSheetTest, EachLabelIsFourLinesAndTwoEmptyOnes) {
   RecordingPrinter printer(TallPage());
-  ASSERT_TRUE(PrintLabelSheet({"a", "b", "c", "d"}, 2, kRecorderName));
+  ASSERT_TRUE(PrintLabelSheet({"a", "b", "c", "d"}, 2, kRecorderName, "Irish Red Ale"));
   EXPECT_EQ(printer.documents().back()->job_name, "PLabels");
+  EXPECT_EQ(printer.documents().back()->title, "Labels - Irish Red Ale");
   EXPECT_EQ(printer.Lines(),
             (std::vector<std::string>{"a", "b", "c", "d", "", "", "a", "b", "c", "d", "", ""}));
-  ASSERT_TRUE(PrintLabelSheet({"a", "b", "c", "d"}, 0, kRecorderName));
+  ASSERT_TRUE(PrintLabelSheet({"a", "b", "c", "d"}, 0, kRecorderName, ""));
+  EXPECT_EQ(printer.documents().back()->title, "Labels");  // no name: the report alone
   EXPECT_EQ(printer.Lines(), std::vector<std::string>{});
 }
 

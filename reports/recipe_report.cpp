@@ -71,9 +71,9 @@ ReportPages::HeaderWriter RecipeReportHeader(std::string name_line) {
   };
 }
 
-bool BeginRecipeReport(std::string_view device, int tab_blanks,
+bool BeginRecipeReport(std::string_view device, std::string_view name, int tab_blanks,
                        const std::function<void()>& started) {
-  if (!PrinterBegin(kJobRecipe, device)) return false;
+  if (!PrinterBegin(kJobRecipe, device, DocumentTitle("Recipe", name))) return false;
   PrinterSetMargins(3, 3, 10);
   if (started) started();
   PrinterSetTabText(Spaces(tab_blanks));
@@ -112,7 +112,7 @@ void PrintLogEntries(ReportPages& pages, const std::vector<RecipeLogEntry>& entr
 bool PrintRecipeReport(std::string_view device, const RecipeReport& report,
                        const PrintOptions& options, const std::function<void()>& started) {
   if (!options.any()) return false;
-  if (!BeginRecipeReport(device, kRecipeTabBlanks, started)) return false;
+  if (!BeginRecipeReport(device, report.name, kRecipeTabBlanks, started)) return false;
   ReportPages pages(RecipeReportHeader(RecipeReportNameLine(report.name)));
   pages.Header();
   if (options.statistics) PrintStatistics(pages, report);

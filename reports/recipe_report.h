@@ -62,11 +62,12 @@ std::string RecipeReportTitleLine(int page);
 // empty line; the line counter is 4 after it.
 ReportPages::HeaderWriter RecipeReportHeader(std::string name_line);
 
-// Opens the printer named device for a recipe report of either variant: the document "PRecipe"
+// Opens the printer named device for a recipe report of either variant: the document "PRecipe",
+// titled "Recipe - " and the recipe's name,
 // with margins (3, 3, 10); started runs once the printer has accepted it (the window shows its
 // print status then); then TABs print as tab_blanks blanks. False when the printer cannot be
 // opened (the print job has told the user), started not run.
-bool BeginRecipeReport(std::string_view device, int tab_blanks,
+bool BeginRecipeReport(std::string_view device, std::string_view name, int tab_blanks,
                        const std::function<void()>& started);
 
 // The second header line of the recipe report: date and time, then the name as its 50-character

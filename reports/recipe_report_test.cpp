@@ -88,6 +88,7 @@ TEST_F(RecipeReportTest, HeaderStatisticsAndTextAsQuoted) {
   }
   const auto& document = *printer_->documents().back();
   EXPECT_EQ(document.job_name, "PRecipe");
+  EXPECT_EQ(document.title, "Recipe - Pale Ale");
   EXPECT_EQ(ProgramPrintJob().top_margin(), 3);
   EXPECT_EQ(ProgramPrintJob().bottom_margin(), 3);
   EXPECT_EQ(ProgramPrintJob().left_offset(), 10);

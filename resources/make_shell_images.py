@@ -5,7 +5,9 @@ toolbar resource "Toolbar_1".
 Run once from this folder (python3 make_shell_images.py); the files it writes are kept in the
 repository, so the build needs no Python. Every picture is drawn below as rows of characters, one
 character a pixel, so a picture can be touched up by hand. The button bitmaps are 20 x 20 pixel,
-16-colour (4 bits a pixel) Windows bitmaps on the light gray of the button face; the icons are
+16-colour (4 bits a pixel) Windows bitmaps on the light gray of the button face, each with a
+40 x 40 copy for screens of twice the pixel density (NNN@2x.bmp), drawn from the same picture by
+Scale2x, which doubles every pixel and rounds the steps of diagonal edges; the icons are
 32 x 32 PNG files with a transparent background. The program's icon (100) is also written in the
 sizes of the desktop's icon theme, desktop/icons/<size>x<size>/diduv.png, for the install.
 """
@@ -525,6 +527,32 @@ def write_bmp4(path, rows):
     path.write_bytes(header + info + palette + pixels)
 
 
+def scale2x(rows):
+    """The picture at twice the size by Scale2x: each pixel P becomes four, and a corner takes the
+    colour of the two neighbours that meet there when they agree and the other two differ, so
+    diagonal edges stay diagonal instead of turning into steps."""
+    height = len(rows)
+    width = len(rows[0])
+
+    def at(x, y):
+        return rows[min(max(y, 0), height - 1)][min(max(x, 0), width - 1)]
+
+    out = []
+    for y in range(height):
+        top = []
+        bottom = []
+        for x in range(width):
+            p = at(x, y)
+            a, b, c, d = at(x, y - 1), at(x + 1, y), at(x - 1, y), at(x, y + 1)
+            top.append(a if c == a and c != d and a != b else p)
+            top.append(b if a == b and a != c and b != d else p)
+            bottom.append(c if d == c and d != b and c != a else p)
+            bottom.append(d if b == d and b != a and d != c else p)
+        out.append(''.join(top))
+        out.append(''.join(bottom))
+    return out
+
+
 def pixels_of(rows):
     """RGBA pixels of a picture; '.' is transparent."""
     return [[(0, 0, 0, 0) if ch == '.' else PALETTE[KEY[ch]] + (255,) for ch in r] for r in rows]
@@ -578,7 +606,9 @@ THEME_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 def main():
     for number, art in BUTTONS.items():
-        write_bmp4(HERE / 'bitmaps' / f'{number}.bmp', rows_of(art, 20))
+        rows = rows_of(art, 20)
+        write_bmp4(HERE / 'bitmaps' / f'{number}.bmp', rows)
+        write_bmp4(HERE / 'bitmaps' / f'{number}@2x.bmp', scale2x(rows))
     # Dark gray (128, 128, 128) and white cells.
     grid = [''.join('g' if (x + y) % 2 == 0 else 'w' for x in range(8)) for y in range(8)]
     write_bmp4(HERE / 'bitmaps' / 'GrayingBitmap.bmp', grid)

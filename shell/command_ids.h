@@ -1,5 +1,6 @@
 // The command ids that more than one folder knows: the commands every child window may serve
-// (Save, Print, Delete, ...), Open Log, which the recipe window asks for, the imports, which the
+// (Save, Print, Delete, ...), Open Log, which the recipe window asks for, Hop and Malt
+// Maintenance, which the formulator offers, the imports, which the
 // program runs for a file handed to it, the edit commands, and the frame's own commands. A folder's
 // other commands are declared in its registration header (recipes/recipe_windows.h,
 // log/log_windows.h, reference/reference_windows.h). Every menu item, key and toolbar button sends
@@ -22,6 +23,10 @@ inline constexpr int kCmReplace = 24327;
 // (controls/edit_commands.h).
 // Open Log (the log folder's command, asked for by the recipe window's right click).
 inline constexpr int kCmOpenLog = 107;
+// Hop and Malt Maintenance (the reference folder's commands, offered by the formulator when it has
+// no hops or malts to pick).
+inline constexpr int kCmHopMaintenance = 131;
+inline constexpr int kCmMaltMaintenance = 133;
 // The recipes folder's imports, which the program also runs for a file handed to it at start.
 inline constexpr int kCmImportZxf = 111;
 inline constexpr int kCmImportBeerXml = 139;

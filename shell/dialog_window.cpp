@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "shell/accessible_names.h"
+
 namespace diduv {
 
 namespace {
@@ -50,6 +52,8 @@ tDialogWindow::tDialogWindow(ShellServices& shell, QWidget* parent)
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
   setWidget(form_);
+  // The focus belongs to the form's controls; the window that scrolls them is no stop of Tab.
+  setFocusPolicy(Qt::NoFocus);
   setScrollable(false);
   connect(qApp, &QApplication::focusChanged, this, &tDialogWindow::focusChanged);
 }
@@ -93,6 +97,7 @@ void tDialogWindow::FinishForm() {
   if (auto* help = qobject_cast<QPushButton*>(control(kHelpButtonId))) {
     connect(help, &QPushButton::clicked, this, [this] { shell_.ShowHelp(shell_.HelpContext()); });
   }
+  NameControlsByTheirLabels(form_);
 }
 
 void tDialogWindow::closeWindow() {
@@ -110,6 +115,9 @@ void tDialogWindow::ActivationChanged(bool active) {
   if (active) {
     if (focus_child_ != nullptr && form_->isAncestorOf(focus_child_)) {
       focus_child_->setFocus(Qt::ActiveWindowFocusReason);
+    } else if (const QList<QWidget*> chain = focusChain(); !chain.isEmpty()) {
+      // A window opened afresh starts at its first control, so the keyboard has a place.
+      chain.front()->setFocus(Qt::ActiveWindowFocusReason);
     }
   } else {
     QWidget* focus = form_->focusWidget();
@@ -146,13 +154,18 @@ void tDialogWindow::keyPressEvent(QKeyEvent* event) {
   QScrollArea::keyPressEvent(event);
 }
 
-bool tDialogWindow::focusNextPrevChild(bool next) {
-  // Tab and Shift+Tab go round the window's own controls, as in a dialog.
+QList<QWidget*> tDialogWindow::focusChain() const {
   QList<QWidget*> chain;
   for (QWidget* w = form_->nextInFocusChain(); w != form_; w = w->nextInFocusChain()) {
     if (form_->isAncestorOf(w) && IsFocusable(w)) chain.push_back(w);
     if (chain.size() > 10000) break;
   }
+  return chain;
+}
+
+bool tDialogWindow::focusNextPrevChild(bool next) {
+  // Tab and Shift+Tab go round the window's own controls, as in a dialog.
+  const QList<QWidget*> chain = focusChain();
   if (chain.isEmpty()) return false;
   qsizetype at = chain.indexOf(form_->focusWidget());
   if (at < 0) {

@@ -86,6 +86,8 @@ class tDialogWindow : public QScrollArea, public ChildWindow {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  // The controls Tab goes round, in order.
+  QList<QWidget*> focusChain() const;
   void focusChanged(QWidget* old_focus, QWidget* now);
   void scrollIntoView(QWidget* control);
 

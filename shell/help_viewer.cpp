@@ -1,6 +1,7 @@
 // The help viewer (see help_viewer.h).
 #include "shell/help_viewer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include "shell/screen_fit.h"
 
 namespace diduv {
 
@@ -55,10 +58,10 @@ QString FindHelpFile(const QString& program_directory) {
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("DiduV Help"));
-  resize(560, 620);
   browser_ = new QTextBrowser(this);
   browser_->setOpenExternalLinks(false);
   browser_->setOpenLinks(true);
+  browser_->setAccessibleName(QStringLiteral("Help text"));
   auto* index = new QPushButton(QStringLiteral("&Index"), this);
   auto* back = new QPushButton(QStringLiteral("&Back"), this);
   auto* forward = new QPushButton(QStringLiteral("&Forward"), this);
@@ -97,6 +100,11 @@ void HelpViewer::showAnchor(const QString& anchor) {
 }
 
 void HelpViewer::present() {
+  // Opened afresh, or no longer on a screen (another screen, another scale): a size the screen
+  // holds, all of it inside, beside the program's window.
+  if (!isVisible()) {
+    FitOnScreen(this, QSize(560, 620), QApplication::activeWindow(), Beside::kAside);
+  }
   show();
   raise();
   activateWindow();

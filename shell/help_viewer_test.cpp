@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QTextBrowser>
 
 #include "shell/services.h"
@@ -42,6 +45,35 @@ TEST(HelpViewerTest, OpensAtAContextAtTheIndexAndAtItsOwnHelp) {
   EXPECT_TRUE(viewer.browser()->toPlainText().contains("Using help"));
   viewer.CloseHelp();
   EXPECT_FALSE(viewer.isVisible());
+}
+
+// The help opens inside the screen, beside the window it helps with where there is room, on a
+// screen too small for its size (the test screen is 800 x 600) as on a large one.
+TEST(HelpViewerTest, OpensInsideTheScreenBesideTheActiveWindow) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* name;
+    QRect program;  // the program's window
+    bool aside;     // the help stands beside it
+  };
+  const Case cases[] = {
+      {"a small window at the left: beside it", QRect(0, 40, 200, 300), true},
+      {"a window as large as the screen: over it", screen, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget program;
+    program.setGeometry(c.program);
+    program.show();
+    program.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&program));
+    HelpViewer viewer;
+    viewer.ShowIndex();
+    EXPECT_TRUE(screen.contains(viewer.frameGeometry())) << viewer.frameGeometry().y();
+    EXPECT_LE(viewer.height(), 620);
+    EXPECT_EQ(viewer.geometry().left() > program.frameGeometry().right(), c.aside);
+    viewer.CloseHelp();
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <QAbstractScrollArea>
 #include <QFontMetrics>
-#include <QGuiApplication>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -15,7 +15,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
@@ -25,6 +24,7 @@
 #include "base/msgbox.h"
 #include "controls/program_text.h"
 #include "shell/printer_device_qt.h"
+#include "shell/screen_fit.h"
 #include "shell/seams.h"
 
 namespace diduv {
@@ -79,7 +79,7 @@ bool SavePreviewPdf(const PreviewPages& pages, const QString& file_name) {
   ConfigureReportPage(&printer);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(file_name);
-  printer.setDocName(Cp437ToQString(pages.job_name));
+  printer.setDocName(Cp437ToQString(pages.title.empty() ? pages.job_name : pages.title));
   return PaintPreviewPages(pages, &printer);
 }
 
@@ -87,11 +87,12 @@ PreviewPrinterDevice::PreviewPrinterDevice(Presenter present) : present_(std::mo
 
 PreviewPrinterDevice::~PreviewPrinterDevice() = default;
 
-int PreviewPrinterDevice::BeginDocument(std::string_view job_name) {
+int PreviewPrinterDevice::BeginDocument(std::string_view job_name, std::string_view title) {
   page_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   ConfigureReportPage(page_.get());
   pages_ = PreviewPages();
   pages_.job_name = std::string(job_name);
+  pages_.title = std::string(title);
   pages_.resolution = page_->resolution();
   pages_.font_points = ReportFontPoints(page_.get(), page_->height());
   pages_.pages.emplace_back();
@@ -131,15 +132,24 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, Curr
       pages_(std::move(pages)),
       current_printer_(std::move(printer)),
       printer_(std::make_unique<QPrinter>()) {
-  setWindowTitle(QStringLiteral("Print Preview"));
+  setWindowTitle(pages_.title.empty()
+                     ? QStringLiteral("Print Preview")
+                     : QStringLiteral("Print Preview - ") + Cp437ToQString(pages_.title));
   ConfigureReportPage(printer_.get());
   view_ = new QPrintPreviewWidget(printer_.get(), this);
   view_->setToolTip(QString());
+  view_->setAccessibleName(QStringLiteral("Pages"));
   connect(view_, &QPrintPreviewWidget::paintRequested, this,
           [this](QPrinter* printer) { PaintPreviewPages(pages_, printer); });
   connect(view_, &QPrintPreviewWidget::previewChanged, this, &PrintPreviewDialog::updatePageLabel);
   // Scrolling through the pages moves the current page; the label follows it.
   if (auto* area = view_->findChild<QAbstractScrollArea*>()) {
+    area->setAccessibleName(QStringLiteral("Pages"));
+    // The paper stays white; round it, the desktop's own shade of the window's colours, dark
+    // on a dark desktop, instead of Qt's fixed gray.
+    if (auto* pages = qobject_cast<QGraphicsView*>(area)) {
+      pages->setBackgroundBrush(palette().brush(QPalette::Dark));
+    }
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &PrintPreviewDialog::updatePageLabel);
   }
@@ -149,6 +159,8 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, Curr
                      std::initializer_list<QKeySequence> keys) {
     auto* button = new QToolButton(this);
     button->setText(text);
+    // The sign on the button is no word to a screen reader.
+    button->setAccessibleName(tip);
     button->setAutoRaise(false);
     button->setFocusPolicy(Qt::TabFocus);
     QStringList names;
@@ -219,18 +231,17 @@ PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QWidget* parent, Curr
   layout->addLayout(bar);
   layout->addWidget(view_, 1);
   layout->addWidget(status_label_);
-  setTabOrder(view_, print_button);
-  setTabOrder(print_button, pdf_button);
-  setTabOrder(pdf_button, close_button);
-
-  // A page as tall as the screen allows, beside the window it previews.
-  QSize size(780, 960);
-  if (const QScreen* screen =
-          parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
-    const QRect room = screen->availableGeometry();
-    size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 9 / 10));
+  // Tab reads the tool row left to right, then the pages.
+  QWidget* previous_stop = first;
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{previous_, next_, last, zoom_out, zoom_in, fit_width,
+                                       fit_page, print_button, pdf_button, close_button, view_}) {
+    setTabOrder(previous_stop, w);
+    previous_stop = w;
   }
-  resize(size);
+
+  // A page as tall as the screen allows, over the window it previews.
+  FitOnScreen(this, QSize(780, 960), parent);
   view_->setFocus();
   view_->updatePreview();
   view_->fitToWidth();
@@ -287,10 +298,11 @@ void PrintPreviewDialog::saveAs() {
   request.parent = this;
   request.caption = QStringLiteral("Save as PDF");
   request.filter = QStringLiteral("PDF files (*.pdf)");
-  request.file = QString::fromStdString(current_printer_.kind() == CurrentPrinter::Kind::kPdfFile &&
-                                                !current_printer_.pdf_file().empty()
-                                            ? current_printer_.pdf_file()
-                                            : DefaultPdfFileName());
+  // The report and the recipe's name, unless a PDF file was chosen in the printer setup.
+  request.file = current_printer_.kind() == CurrentPrinter::Kind::kPdfFile &&
+                         !current_printer_.pdf_file().empty()
+                     ? QString::fromStdString(current_printer_.pdf_file())
+                     : ProposedPdfFileName(pages_.title);
   request.save = true;
   QString file = ChooseFile(request);
   if (file.isEmpty()) return;

@@ -33,6 +33,7 @@ struct PreviewPages {
     std::string text;  // code page 437
   };
   std::string job_name;
+  std::string title;  // what the document is to a person (DocumentTitle), code page 437
   int resolution = 0;
   double font_points = 10.0;  // the size of the report font on that page
   std::vector<std::vector<Line>> pages;
@@ -63,7 +64,7 @@ class PreviewPrinterDevice : public PrinterDevice {
   explicit PreviewPrinterDevice(Presenter present);
   ~PreviewPrinterDevice() override;
 
-  int BeginDocument(std::string_view job_name) override;
+  int BeginDocument(std::string_view job_name, std::string_view title) override;
   int CharacterHeight() override;
   int PrintableHeight() override;
   void DrawText(int x, int y, std::string_view text) override;
@@ -81,7 +82,8 @@ class PreviewPrinterDevice : public PrinterDevice {
 // The preview window: the pages, zoom in and out, fit to the width or the whole page, first,
 // previous, next and last page (Home, Page Up, Page Down, End), "Print..." (Ctrl+P: the system's
 // print dialog set up for the current printer, then the pages on the chosen printer) and
-// "Save as PDF..." (Ctrl+S: a file chooser, then the PDF). Esc closes it. A line under the pages
+// "Save as PDF..." (Ctrl+S: a file chooser proposing the document's title as the file's name, then
+// the PDF). Esc closes it. Its caption names the document. A line under the pages
 // tells where the last print or PDF went.
 class PrintPreviewDialog : public QDialog {
  public:

@@ -86,7 +86,7 @@ std::unique_ptr<QtPrinterDevice> QtPrinterDevice::ForPdfFile(const QString& file
 
 QtPrinterDevice::~QtPrinterDevice() { Release(); }
 
-int QtPrinterDevice::BeginDocument(std::string_view job_name) {
+int QtPrinterDevice::BeginDocument(std::string_view job_name, std::string_view) {
   printer_->setDocName(Cp437ToQString(std::string(job_name)));
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(printer_.get())) {
@@ -162,10 +162,40 @@ CurrentPrinter DefaultCurrentPrinter() {
   return current;
 }
 
-std::string DefaultPdfFileName() {
+namespace {
+
+constexpr int kLongestFileName = 120;
+
+// Where PDF files are proposed: the user's documents folder, else the home folder.
+QDir PdfFolder() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-  return QDir(folder).filePath(QStringLiteral("DiduV.pdf")).toStdString();
+  return QDir(folder);
+}
+
+}  // namespace
+
+std::string DefaultPdfFileName() {
+  return PdfFolder().filePath(QStringLiteral("DiduV.pdf")).toStdString();
+}
+
+QString SafeFileName(const QString& name) {
+  QString safe;
+  for (const QChar c : name) {
+    const bool forbidden =
+        c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("/\\:*?\"<>|").contains(c);
+    safe += forbidden ? QChar('-') : c;
+  }
+  safe = safe.simplified();
+  while (!safe.isEmpty() && (safe.front() == '.' || safe.front() == ' ')) safe.remove(0, 1);
+  safe.truncate(kLongestFileName);
+  while (!safe.isEmpty() && (safe.back() == '.' || safe.back() == ' ')) safe.chop(1);
+  return safe.isEmpty() ? QStringLiteral("DiduV") : safe;
+}
+
+QString ProposedPdfFileName(const std::string& title) {
+  if (title.empty()) return QString::fromStdString(DefaultPdfFileName());
+  return PdfFolder().filePath(SafeFileName(Cp437ToQString(title)) + QStringLiteral(".pdf"));
 }
 
 std::vector<PrinterChoice> PrinterChoices() {

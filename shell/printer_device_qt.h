@@ -49,7 +49,7 @@ class QtPrinterDevice : public PrinterDevice {
 
   ~QtPrinterDevice() override;
 
-  int BeginDocument(std::string_view job_name) override;
+  int BeginDocument(std::string_view job_name, std::string_view title) override;
   int CharacterHeight() override;
   int PrintableHeight() override;
   void DrawText(int x, int y, std::string_view text) override;
@@ -75,6 +75,17 @@ CurrentPrinter DefaultCurrentPrinter();
 // The file a PDF choice proposes when none was given: DiduV.pdf in the user's documents folder
 // (the home folder when there is none).
 std::string DefaultPdfFileName();
+
+// The PDF file a document titled title (code page 437, DocumentTitle) is proposed under: the
+// title made safe as a file name, ".pdf", in the same folder ("Recipe - Irish Red Ale.pdf");
+// DefaultPdfFileName for an empty title.
+QString ProposedPdfFileName(const std::string& title);
+
+// name as one file name of every file system the program meets: "/", "\", ":", "*", "?", '"',
+// "<", ">", "|" and control characters become "-", runs of blanks one blank, dots and blanks at
+// either end go (no hidden file, no ".."), and the name is cut to 120 characters; "DiduV" when
+// nothing is left.
+QString SafeFileName(const QString& name);
 
 // One entry of the printers a user can choose from.
 struct PrinterChoice {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
@@ -282,7 +283,7 @@ TEST(CurrentPrinterTest, PrinterSetupChoosesPreviewOrPdfFile) {
 // "Save as PDF" from the preview writes the same text.
 TEST_F(QtPrinterDeviceTest, PreviewShowsThePagesThePdfPrints) {
   const auto print_report = [this](const std::string& device) {
-    ASSERT_TRUE(job_.PrinterBegin(kJobRecipe, device));
+    ASSERT_TRUE(job_.PrinterBegin(kJobRecipe, device, "Recipe - Irish Red Ale"));
     job_.PrinterSetMargins(3, 3, 10);
     for (int i = 1; i <= 130; ++i) job_.PrinterWriteLine("Line " + std::to_string(i));
     job_.PrinterEnd();
@@ -303,6 +304,7 @@ TEST_F(QtPrinterDeviceTest, PreviewShowsThePagesThePdfPrints) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(static_cast<int>(shown[0].pages.size()), pdf_pages);
   EXPECT_EQ(shown[0].job_name, "PRecipe");
+  EXPECT_EQ(shown[0].title, "Recipe - Irish Red Ale");
 
   const QString saved = dir_.filePath("preview.pdf");
   PrintPreviewDialog dialog(shown[0], nullptr);
@@ -337,9 +339,11 @@ TEST_F(QtPrinterDeviceTest, ThePreviewChoiceOpensThePreviewWindowAfterThePrintCo
 TEST_F(QtPrinterDeviceTest, PreviewKeysTurnPagesAndSaveThePdf) {
   PreviewPages pages;
   pages.job_name = "PRecipe";
+  pages.title = "Recipe - Irish/Red Ale";  // a name from the recipe table
   pages.resolution = 300;
   for (int p = 1; p <= 3; ++p) pages.pages.push_back({{30, 120, "Page line " + std::to_string(p)}});
   PrintPreviewDialog dialog(pages, nullptr);
+  EXPECT_EQ(dialog.windowTitle(), "Print Preview - Recipe - Irish/Red Ale");
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   struct Step {
@@ -360,9 +364,40 @@ TEST_F(QtPrinterDeviceTest, PreviewKeysTurnPagesAndSaveThePdf) {
   QTest::keyClick(&dialog, Qt::Key_S, Qt::ControlModifier);
   ASSERT_EQ(files.requests.size(), 1u);
   EXPECT_TRUE(files.requests[0].save);
+  // The report and the recipe's name, made safe as a file name, beside the other PDF files.
+  const QFileInfo proposed(files.requests[0].file);
+  EXPECT_EQ(proposed.fileName(), "Recipe - Irish-Red Ale.pdf");
+  EXPECT_EQ(proposed.absolutePath(),
+            QFileInfo(QString::fromStdString(DefaultPdfFileName())).absolutePath());
   EXPECT_EQ(dialog.statusText(), "Saved as " + dir_.filePath("kept.pdf"));
   EXPECT_EQ(PdfPageCount(dir_.filePath("kept.pdf")), 3);
   EXPECT_TRUE(PdfPages(dir_.filePath("kept.pdf"))[2].contains("Page line 3"));
+}
+
+TEST(SafeFileNameTest, ANameFromATableBecomesOneFileName) {
+  struct Case {
+    const char* name;
+    QString in;
+    QString out;
+  };
+  const QString long_name(120, QChar('a'));
+  const Case cases[] = {
+      {"a plain name stays", "Recipe - Irish Red Ale", "Recipe - Irish Red Ale"},
+      {"no folders", "Log - Pale/Amber\\Dark", "Log - Pale-Amber-Dark"},
+      {"no characters other file systems refuse", "Judging - \"Best\"? <1> | a:b*",
+       "Judging - -Best-- -1- - a-b-"},
+      {"no control characters or runs of blanks", "Stout\n\tNo.\x01 1   Dry", "Stout--No.- 1 Dry"},
+      {"no hidden file, no going up", "../..", "-"},
+      {"no dots or blanks at the ends", " . Pale Ale. ", "Pale Ale"},
+      {"nothing left", " . ", "DiduV"},
+      {"120 characters stay", long_name, long_name},
+      {"one more is cut", long_name + "b", long_name},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SafeFileName(c.in), c.out) << c.name;
+  }
+  EXPECT_EQ(QFileInfo(ProposedPdfFileName("")).fileName(), "DiduV.pdf");
+  EXPECT_EQ(QFileInfo(ProposedPdfFileName("Labels - Stout")).fileName(), "Labels - Stout.pdf");
 }
 
 }  // namespace

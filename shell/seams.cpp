@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "base/process_wide.h"
+#include "shell/accessible_names.h"
 
 namespace diduv {
 
@@ -49,6 +50,7 @@ QString RunFileDialog(const FileRequest& request) {
 }  // namespace
 
 int RunModal(QDialog& dialog) {
+  NameControlsByTheirLabels(&dialog);
   const int result = Runner() ? Runner()(dialog) : dialog.exec();
   GiveActivationBack(dialog.parentWidget());
   return result;

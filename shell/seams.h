@@ -13,7 +13,8 @@ class QWidget;
 namespace diduv {
 
 // Runs dialog modally and returns its result (QDialog::Accepted or Rejected, or the value passed
-// to done()). The default runs dialog.exec(). Afterwards the window the dialog belongs to is the
+// to done()). Its controls are named by their labels first (accessible_names.h). The default runs
+// dialog.exec(). Afterwards the window the dialog belongs to is the
 // active window again (GiveActivationBack).
 int RunModal(QDialog& dialog);
 using ModalRunner = std::function<int(QDialog& dialog)>;

@@ -15,8 +15,9 @@ RecordingPrinterDevice::RecordingPrinterDevice(RecordingDeviceSettings settings,
                                                std::shared_ptr<RecordedDocument> document)
     : settings_(settings), document_(std::move(document)) {}
 
-int RecordingPrinterDevice::BeginDocument(std::string_view job_name) {
+int RecordingPrinterDevice::BeginDocument(std::string_view job_name, std::string_view title) {
   document_->job_name = std::string(job_name);
+  document_->title = std::string(title);
   document_->begun = settings_.begin_status > 0;
   if (document_->begun) document_->pages.emplace_back();
   return settings_.begin_status;

@@ -22,6 +22,7 @@ struct RecordedDocument {
   using Page = std::vector<Line>;
 
   std::string job_name;
+  std::string title;   // what the document is to a person (DocumentTitle)
   bool begun = false;  // BeginDocument accepted the document
   int new_page_requests = 0;
   int ejected_pages = 0;  // new-page requests the device accepted
@@ -47,7 +48,7 @@ class RecordingPrinterDevice : public PrinterDevice {
   RecordingPrinterDevice(RecordingDeviceSettings settings,
                          std::shared_ptr<RecordedDocument> document);
 
-  int BeginDocument(std::string_view job_name) override;
+  int BeginDocument(std::string_view job_name, std::string_view title) override;
   int CharacterHeight() override { return settings_.character_height; }
   int PrintableHeight() override { return settings_.printable_height; }
   void DrawText(int x, int y, std::string_view text) override;
