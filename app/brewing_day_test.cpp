@@ -413,6 +413,8 @@ TEST_F(BrewingDayTest, FormulateLogJudgePrintExchangeAndFindItAgain) {
   // The next day, the first directory again: the recipe in the list and opened as it was saved,
   // its log entry with the bitterness, both judgings.
   Start(dir());
+  EXPECT_TRUE(RecipeList().empty());  // built by its first user, not by the start
+  BuildRecipeList();
   const std::vector<std::string>& list = RecipeList().items();
   EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const std::string& line) {
     return line.find("Brewing Day Pale") != std::string::npos;

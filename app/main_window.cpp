@@ -170,10 +170,11 @@ ZivuMainWindow::ZivuMainWindow(MainWindowDeps deps) {
   createMenus();
   if (!opened_) return;
 
-  // The lists, the settings, the recipe list.
+  // The lists and the settings. The recipe list stays empty until its first user builds it
+  // (Get Recipe, Delete, a save, an export, as after a change of the sort order): a start on
+  // many recipes does not wait for a list it may never show.
   CreateProgramLists();
   ReadProgramSettings();
-  BuildProgramRecipeList();
 
   // The toolbar.
   toolbar_ = new OWLToolbar(client_, QString::fromLatin1(kToolbarResource),

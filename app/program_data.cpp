@@ -107,7 +107,6 @@ void CreateProgramLists() { CreateLists(); }
 void ReadProgramSettings() { ReadSettings(); }
 
 bool ProgramSettingsRead() { return CurrentSession().settings.read(); }
-void BuildProgramRecipeList() { BuildRecipeList(); }
 void EmptyProgramRecipeList() {
   RecipeList().Clear();
   if (FilterActive()) ResetRecipeFilter();
@@ -177,8 +176,7 @@ bool ReopenProgramData(const std::function<bool()>& with_tables_closed, std::str
   if (!OpenProgramTables(message)) return false;
   ReadPreferences();
   CreateProgramLists();
-  ReadProgramSettings();
-  BuildProgramRecipeList();
+  ReadProgramSettings();  // the recipe list is built by its next user, as at the start
   return true;
 }
 

@@ -30,12 +30,11 @@ void RemoveScreenSeams();
 // as needed. False, with *message saying why, when the program cannot go on.
 bool OpenProgramTables(std::string* message);
 // The steps after it: the six lists; the settings file (it also completes the category and hop
-// lists); the recipe list.
+// lists). The recipe list is left empty: its first user builds it.
 void CreateProgramLists();
 void ReadProgramSettings();
 // Whether the settings file has been read in this run (only then may it be written).
 bool ProgramSettingsRead();
-void BuildProgramRecipeList();
 // Empties the recipe list; it is built again in the new order when it is next needed. A filter
 // in force is dropped with the list, so the list is never built again without it while UnFilter
 // is still offered.
@@ -75,7 +74,7 @@ void CommitProgramTables();
 
 // Work on the data with the tables closed, as restoring or repairing it needs: the settings
 // written, the tables closed, the lists disposed; then with_tables_closed; then, when it returns
-// true, everything opened again as at start (tables, lists, settings, recipe list). False, with
+// true, everything opened again as at start (tables, lists, settings). False, with
 // *message for the user when the tables could not be opened again, or at once when
 // with_tables_closed returned false: the program cannot go on with the data and must end (the
 // settings are not written again at its end).

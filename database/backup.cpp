@@ -2,6 +2,8 @@
 #include "database/backup.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -225,6 +227,209 @@ Status StageEntry(ZipReader& zip, const ZipEntry& entry, const std::string& path
   return s;
 }
 
+// --- The fingerprint of the newest backup ---
+//
+// Comparing every data file with the newest backup inflates the whole zip (38 MB for 100 000
+// recipes) at every start. The fingerprint, the data directory's hidden file .diduv-backup, lets
+// a start trust a file's stamp instead: it names the newest backup (its name and the zip's own
+// stamp), every data file that backup holds, and for each the stamp the file had while its bytes
+// were the ones in the zip, when that stamp can be trusted. A start whose data files are the
+// zip's and all have their stamps is unchanged without reading a byte; any other file is
+// compared with the zip as before, and a comparison that finds the same bytes records the
+// file's stamp for the next start. A fingerprint that is missing, damaged, or of another zip
+// counts for nothing.
+//
+// A stamp is trusted when
+//   1. it is the same before the file's bytes were read and after (nothing wrote meanwhile),
+//   2. the file was synced before the second stamp (no power cut can leave the file with that
+//      stamp and other bytes), and
+//   3. the file's modification time lies more than a second before the moment the stamps began
+//      to be taken (the stamp of a file made then, the fingerprint's temporary file beside the
+//      data, so on the same file system and clock). A write after the first stamp sets the
+//      modification time to its own moment, later than that, so it never gives the stamp
+//      recorded; a file written within the same tick of the clock as its stamp was taken would,
+//      and is compared at the next start instead. The second covers a clock set back a little.
+// A stamp also holds the change time, which every write and every change of the times sets and
+// nothing sets back: a file written and given its old modification time again (a copy that keeps
+// times) does not pass for unchanged.
+//
+// File, numbers in decimal, fields separated by TAB:
+//   "DiduV backup fingerprint 1"
+//   "zip", the backup's file name, its stamp
+//   "file", a data file's name, its stamp or "-" when it has none trusted (one line per file)
+//   "check", the FNV-1a hash of every byte before this line in 8 hex digits
+// where a stamp is device:inode:size:modified_ns:changed_ns. The file is written to
+// .diduv-backup.$$$ and renamed into place; it is not synced (a fingerprint lost to a power cut
+// only means a comparison, and one cut short fails its check).
+
+constexpr std::string_view kFingerprintFile = ".diduv-backup";
+constexpr std::string_view kFingerprintTemp = ".diduv-backup.$$$";
+constexpr std::string_view kFingerprintMagic = "DiduV backup fingerprint 1";
+constexpr int64_t kStampMargin = 1000000000;  // ns: a clock set back a little
+
+struct Fingerprint {
+  std::string zip;
+  FileStamp zip_stamp;
+  // Every data file of the zip, with its trusted stamp when it has one.
+  std::map<std::string, std::optional<FileStamp>> files;
+  bool operator==(const Fingerprint&) const = default;
+};
+
+std::string StampText(const FileStamp& s) {
+  return std::to_string(s.device) + ":" + std::to_string(s.inode) + ":" + std::to_string(s.size) +
+         ":" + std::to_string(s.modified_ns) + ":" + std::to_string(s.changed_ns);
+}
+
+bool ReadStamp(std::string_view text, FileStamp* stamp) {
+  uint64_t values[5];
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  for (int i = 0; i < 5; ++i) {
+    if (i > 0 && (at == end || *at++ != ':')) return false;
+    const auto [next, error] = std::from_chars(at, end, values[i]);
+    if (error != std::errc() || next == at) return false;
+    at = next;
+  }
+  if (at != end || values[3] > INT64_MAX || values[4] > INT64_MAX) return false;
+  *stamp = {values[0], values[1], values[2], static_cast<int64_t>(values[3]),
+            static_cast<int64_t>(values[4])};
+  return true;
+}
+
+std::string HashText(std::string_view bytes) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "%08x", static_cast<unsigned>(Fnv1a(bytes)));
+  return text;
+}
+
+std::string FingerprintText(const Fingerprint& fp) {
+  std::string text = std::string(kFingerprintMagic) + "\n";
+  text += "zip\t" + fp.zip + "\t" + StampText(fp.zip_stamp) + "\n";
+  for (const auto& [name, stamp] : fp.files) {
+    text += "file\t" + name + "\t" + (stamp ? StampText(*stamp) : "-") + "\n";
+  }
+  return text + "check\t" + HashText(text) + "\n";
+}
+
+// False when there is no whole fingerprint in data_dir.
+bool ReadFingerprint(const std::string& data_dir, Fingerprint* fp) {
+  std::string text;
+  if (!ReadWhole(WithSlash(data_dir) + std::string(kFingerprintFile), 1 << 20, &text).ok()) {
+    return false;
+  }
+  const size_t check = text.rfind("check\t");
+  if (check == std::string::npos ||
+      text.substr(check) != "check\t" + HashText(text.substr(0, check)) + "\n") {
+    return false;
+  }
+  std::string_view rest = std::string_view(text).substr(0, check);
+  bool zip_seen = false;
+  bool first = true;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    if (end == std::string_view::npos) return false;
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    if (first) {
+      if (line != kFingerprintMagic) return false;
+      first = false;
+      continue;
+    }
+    const std::string kind = TabField(line, 1);
+    const std::string name = TabField(line, 2);
+    const std::string stamp = TabField(line, 3);
+    if (line != kind + "\t" + name + "\t" + stamp) return false;
+    FileStamp read;
+    if (kind == "zip" && !zip_seen && ReadStamp(stamp, &read)) {
+      fp->zip = name;
+      fp->zip_stamp = read;
+      zip_seen = true;
+    } else if (kind == "file" && IsDataFileName(name) && stamp == "-") {
+      fp->files[name] = std::nullopt;
+    } else if (kind == "file" && IsDataFileName(name) && ReadStamp(stamp, &read)) {
+      fp->files[name] = read;
+    } else {
+      return false;
+    }
+  }
+  return zip_seen && !first;
+}
+
+std::optional<FileStamp> StampOfFile(const std::string& path) {
+  FileStamp stamp;
+  if (!Fs()->Stamp(path, &stamp).ok()) return std::nullopt;
+  return stamp;
+}
+
+// The stamps of the data files while their bytes are read (into a backup, or compared with one)
+// and the fingerprint they make. Its temporary file is made first: its stamp is the moment the
+// stamps began (rule 3 above). A file system without stamps makes no fingerprint.
+class StampRecorder {
+ public:
+  explicit StampRecorder(const std::string& data_dir)
+      : path_(WithSlash(data_dir) + std::string(kFingerprintFile)),
+        temp_(WithSlash(data_dir) + std::string(kFingerprintTemp)) {
+    std::unique_ptr<File> file;
+    if (!Fs()->Open(temp_, OpenMode::kCreate, &file).ok()) return;
+    file.reset();
+    if (const std::optional<FileStamp> began = StampOfFile(temp_)) {
+      began_ns_ = began->modified_ns;
+      ok_ = true;
+    } else {
+      static_cast<void>(Fs()->Delete(temp_));
+    }
+  }
+  ~StampRecorder() {
+    if (ok_) static_cast<void>(Fs()->Delete(temp_));
+  }
+  StampRecorder(const StampRecorder&) = delete;
+  StampRecorder& operator=(const StampRecorder&) = delete;
+
+  // The stamp of path taken before its bytes are read.
+  std::optional<FileStamp> Before(const std::string& path) const {
+    return ok_ ? StampOfFile(path) : std::nullopt;
+  }
+  // After all of file's bytes were read: the stamp to trust, if any (rules 1 to 3 above).
+  std::optional<FileStamp> After(const std::string& path, File* file,
+                                 const std::optional<FileStamp>& before) const {
+    // (Times before 1970 are not written: a stamp holds no sign.)
+    if (!before || before->modified_ns < 0 || before->changed_ns < 0 ||
+        before->modified_ns >= began_ns_ - kStampMargin || !file->Sync().ok()) {
+      return std::nullopt;
+    }
+    const std::optional<FileStamp> after = StampOfFile(path);
+    return after == before ? after : std::nullopt;
+  }
+
+  // Writes fp as the data directory's fingerprint (its zip_stamp filled in from zip); nothing
+  // when the stamps could not be taken. A failure leaves no fingerprint (none is better than a
+  // wrong one) and is not reported: the next start compares the bytes.
+  void Write(Fingerprint fp, const std::string& zip) {
+    if (!ok_) return;
+    const std::optional<FileStamp> zip_stamp = StampOfFile(zip);
+    std::unique_ptr<File> file;
+    Status s = zip_stamp ? Fs()->Open(temp_, OpenMode::kCreate, &file) : Status::NotFound(zip);
+    if (s.ok()) {
+      fp.zip = Named(zip);
+      fp.zip_stamp = *zip_stamp;
+      s = file->Write(0, FingerprintText(fp));
+    }
+    file.reset();
+    if (s.ok()) s = Fs()->Rename(temp_, path_);
+    if (s.ok()) {
+      ok_ = false;  // the temporary file is the fingerprint now
+    } else if (Fs()->Exists(path_)) {
+      static_cast<void>(Fs()->Delete(path_));
+    }
+  }
+
+ private:
+  std::string path_;
+  std::string temp_;
+  int64_t began_ns_ = 0;
+  bool ok_ = false;
+};
+
 }  // namespace
 
 bool IsDataFileName(std::string_view name) {
@@ -349,15 +554,20 @@ Status MakeBackup(const std::string& data_dir, const std::string& folder, std::s
   const std::string final_path = WithSlash(folder) + name;
   const std::string part = final_path + std::string(kPartSuffix);
   const std::time_t when = std::mktime(&now);
+  StampRecorder stamps(data_dir);
+  Fingerprint fingerprint;
   {
     ZipWriter zip;
     s = zip.Create(Fs(), part);
     for (size_t i = 0; s.ok() && i < names.size(); ++i) {
+      const std::string data_file = WithSlash(data_dir) + names[i];
+      const std::optional<FileStamp> before = stamps.Before(data_file);
       std::unique_ptr<File> file;
       uint64_t size = 0;
-      s = Fs()->Open(WithSlash(data_dir) + names[i], OpenMode::kReadOnly, &file);
+      s = Fs()->Open(data_file, OpenMode::kReadOnly, &file);
       if (s.ok()) s = file->Size(&size);
       if (s.ok()) s = zip.AddFile(names[i], file.get(), size, when);
+      if (s.ok()) fingerprint.files[names[i]] = stamps.After(data_file, file.get(), before);
     }
     if (s.ok()) s = zip.Finish();
   }
@@ -368,6 +578,7 @@ Status MakeBackup(const std::string& data_dir, const std::string& folder, std::s
     return Renamed(s, part, final_path);
   }
   static_cast<void>(Fs()->SyncDir(WithoutSlash(folder)));
+  stamps.Write(std::move(fingerprint), final_path);
   *path = final_path;
   return Status::OK();
 }
@@ -400,18 +611,44 @@ bool DataChangedSinceNewestBackup(const std::string& data_dir, const std::string
   if (backups.empty()) return true;
   std::vector<std::string> names;
   if (!ListDataFiles(data_dir, &names).ok()) return true;
+  const std::string dir = WithSlash(data_dir);
+
+  // The files whose stamps say they hold the zip's bytes.
+  Fingerprint fingerprint;
+  std::vector<std::string> known;
+  if (ReadFingerprint(data_dir, &fingerprint) && fingerprint.zip == Named(backups.front()) &&
+      StampOfFile(backups.front()) == fingerprint.zip_stamp) {
+    if (fingerprint.files.size() != names.size()) return true;
+    for (const std::string& name : names) {
+      const auto it = fingerprint.files.find(name);
+      if (it == fingerprint.files.end()) return true;  // a file the zip does not hold
+      if (it->second && StampOfFile(dir + name) == it->second) known.push_back(name);
+    }
+    if (known.size() == names.size()) return false;
+  } else {
+    fingerprint = Fingerprint();
+  }
+
+  // The others compared with the zip, byte for byte.
   ZipReader zip;
   if (!zip.Open(Fs(), backups.front()).ok()) return true;
-  std::vector<std::string> seen;
+  StampRecorder stamps(data_dir);
+  Fingerprint seen;
   ZipEntry entry;
   std::string mine(kChunk, '\0');
   while (zip.Next(&entry)) {
     if (!entry.regular || !IsDataFileName(entry.name)) continue;
     if (!std::binary_search(names.begin(), names.end(), entry.name)) return true;
+    if (std::binary_search(known.begin(), known.end(), entry.name)) {
+      seen.files[entry.name] = fingerprint.files[entry.name];
+      continue;
+    }
+    const std::string data_file = dir + entry.name;
+    const std::optional<FileStamp> before = stamps.Before(data_file);
     std::unique_ptr<File> file;
     uint64_t size = 0;
-    if (!Fs()->Open(WithSlash(data_dir) + entry.name, OpenMode::kReadOnly, &file).ok() ||
-        !file->Size(&size).ok() || entry.size < 0 || static_cast<uint64_t>(entry.size) != size) {
+    if (!Fs()->Open(data_file, OpenMode::kReadOnly, &file).ok() || !file->Size(&size).ok() ||
+        entry.size < 0 || static_cast<uint64_t>(entry.size) != size) {
       return true;
     }
     uint64_t offset = 0;
@@ -429,11 +666,14 @@ bool DataChangedSinceNewestBackup(const std::string& data_dir, const std::string
         },
         size);
     if (!same.ok() || offset != size) return true;
-    seen.push_back(entry.name);
+    seen.files[entry.name] = stamps.After(data_file, file.get(), before);
   }
-  if (!zip.status().ok()) return true;
-  std::sort(seen.begin(), seen.end());
-  return seen != names;
+  if (!zip.status().ok() || seen.files.size() != names.size()) return true;
+  // The same bytes: the stamps found trustworthy spare the next start this comparison.
+  seen.zip = fingerprint.zip;
+  seen.zip_stamp = fingerprint.zip_stamp;
+  if (!(seen == fingerprint)) stamps.Write(std::move(seen), backups.front());
+  return false;
 }
 
 Status BackUpIfChanged(const std::string& data_dir, int keep, std::string* path) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -432,6 +434,117 @@ TEST_F(BackupTest, TheStartBacksUpOnlyDataThatChangedSinceTheNewestBackup) {
     EXPECT_EQ(path.empty(), !c.changed);
     EXPECT_FALSE(DataChangedSinceNewestBackup(dir(), BackupFolderOf(dir())));
   }
+}
+
+// Counts the opens of zip files: the backups read.
+class CountingZipOpens : public FileSystemWrapper {
+ public:
+  using FileSystemWrapper::FileSystemWrapper;
+  Status Open(const std::string& path, OpenMode mode, std::unique_ptr<diduv::File>* file) override {
+    if (path.size() > 4 && path.substr(path.size() - 4) == ".zip") ++opens;
+    return target()->Open(path, mode, file);
+  }
+  int opens = 0;
+};
+
+// The start trusts a data file's stamp (size, times, inode) recorded while its bytes were the
+// newest backup's, and reads the zip only for files whose stamps differ. Every case starts from a
+// backup of files last written an hour before.
+TEST_F(BackupTest, TheStartComparesOnlyTheFilesWhoseStampsChangedSinceTheNewestBackup) {
+  const std::string fingerprint = File(".diduv-backup");
+  auto age = [&](const std::string& name) {
+    std::filesystem::last_write_time(
+        File(name), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  auto age_all = [&] {
+    for (const auto& [name, bytes] : DataFiles()) age(name);
+  };
+  // One byte of a file changed, its size and modification time kept (as a copy that keeps times).
+  auto flip_byte_keeping_time = [&](const std::string& name) {
+    const auto time = std::filesystem::last_write_time(File(name));
+    std::string bytes = ReadBytes(File(name));
+    bytes[bytes.size() / 2] ^= 1;
+    WriteBytes(File(name), bytes);
+    std::filesystem::last_write_time(File(name), time);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool changed;
+    bool zip_read;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false, false},
+      {"one byte, the time kept", [&] { flip_byte_keeping_time("ZYMSRCP.DBF"); }, true, true},
+      {"the same bytes written again",
+       [&] {
+         WriteBytes(File("ZYMSHOP.DBF"), ReadBytes(File("ZYMSHOP.DBF")));
+         age("ZYMSHOP.DBF");
+       },
+       false, true},
+      {"the same bytes renamed over, the time kept",
+       [&] {
+         const auto time = std::filesystem::last_write_time(File("ZYMSLOG.DBF"));
+         WriteBytes(File("copy.tmp"), ReadBytes(File("ZYMSLOG.DBF")));
+         std::filesystem::last_write_time(File("copy.tmp"), time);
+         std::filesystem::rename(File("copy.tmp"), File("ZYMSLOG.DBF"));
+       },
+       false, true},
+      {"a data file more", [&] { WriteBytes(File("ZYMSNEW.DAT"), "x"); }, true, false},
+      {"a data file gone", [&] { std::filesystem::remove(File("AHAID.IND")); }, true, false},
+      {"the fingerprint damaged",
+       [&] {
+         std::string bytes = ReadBytes(fingerprint);
+         bytes[bytes.size() / 2] ^= 1;
+         WriteBytes(fingerprint, bytes);
+       },
+       false, true},
+      {"the fingerprint damaged and one byte changed",
+       [&] {
+         WriteBytes(fingerprint, ReadBytes(fingerprint).substr(0, 40));
+         flip_byte_keeping_time("ZYMSTST.DBT");
+       },
+       true, true},
+      {"the fingerprint gone", [&] { std::filesystem::remove(fingerprint); }, false, true},
+      {"a newer backup the fingerprint does not name",
+       [&] {
+         std::filesystem::copy_file(BackupsIn(BackupFolderOf(dir())).front(),
+                                    BackupFolderOf(dir()) + "DiduV-20990101-000000.zip");
+       },
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(BackupFolderOf(dir()));
+    age_all();
+    Backup();
+    ASSERT_TRUE(Exists(fingerprint));
+    c.change();
+    CountingZipOpens counting(DefaultFileSystem());
+    InitEngine(&counting);
+    EXPECT_EQ(DataChangedSinceNewestBackup(dir(), BackupFolderOf(dir())), c.changed);
+    EXPECT_EQ(counting.opens > 0, c.zip_read);
+    if (!c.changed) {
+      // The comparison that found the same bytes recorded the stamps: the next start reads
+      // nothing of the zip.
+      counting.opens = 0;
+      EXPECT_FALSE(DataChangedSinceNewestBackup(dir(), BackupFolderOf(dir())));
+      EXPECT_EQ(counting.opens, 0);
+    }
+    InitEngine(nullptr);
+  }
+}
+
+// A file written within a second of the moment its stamp is taken could be written again within
+// the same tick of the clock and keep its stamp: the start compares it with the zip until it is
+// older.
+TEST_F(BackupTest, AStampTakenRightAfterAWriteIsNotTrusted) {
+  Backup();  // the fixture's files were all written just now
+  CountingZipOpens counting(DefaultFileSystem());
+  InitEngine(&counting);
+  EXPECT_FALSE(DataChangedSinceNewestBackup(dir(), BackupFolderOf(dir())));
+  EXPECT_GT(counting.opens, 0);
+  InitEngine(nullptr);
 }
 
 TEST_F(BackupTest, AFolderWithoutTablesIsNotBackedUpAtTheStart) {

@@ -301,8 +301,7 @@ namespace {
 std::string RecipeLineOf(const RecipeRecord& recipe, bool by_category) {
   // The name without its trailing blanks and zero bytes (TrimTrailing), put straight into the one
   // string of the line.
-  std::string_view name = recipe.NAM_RCP;
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
+  const std::string_view name = TrimmedTrailing(recipe.NAM_RCP);
   const size_t head = by_category ? 26 : 0;
   std::string line;
   line.reserve(std::min(head + name.size(), kRecipeLineLength));

@@ -46,12 +46,16 @@ TEST(SortedTextListTest, ByteOrderWithoutDuplicates) {
 // AddAll sorts a whole list at once: the same byte order and duplicates as adding one by one,
 // also over long shared beginnings, texts that begin others, bytes from 0x80 on and zero bytes.
 TEST(SortedTextListTest, AddAllGivesByteOrderWithoutDuplicates) {
-  std::vector<std::string> texts = {"", "", "a", std::string("a\0", 2), "ab", "\xff", "\x80"};
+  std::vector<std::string> texts = {"", "", "a", std::string("a\0", 2), "ab", "\xff", "\x80",
+                                    // about a step of eight bytes of the sort
+                                    std::string(31, 'a'), std::string(31, 'a') + '\0',
+                                    std::string(32, 'a'), std::string(32, 'a') + '\0',
+                                    std::string(33, 'a'), std::string(32, 'a') + "b"};
   const std::string category = "English Pale Ale         \t";
   uint32_t seed = 7;
   for (int i = 0; i < 3000; ++i) {
     seed = seed * 1103515245u + 12345u;
-    std::string name(1 + (seed >> 16) % 6, 'a');
+    std::string name(1 + (seed >> 16) % 12, 'a');
     for (char& c : name) {
       seed = seed * 1103515245u + 12345u;
       c = "aAb\x82\t "[(seed >> 16) % 6];

@@ -107,9 +107,10 @@ std::string NumberThatDoesNotFit(const RecipeData& r) {
   for (const Field& f : fields) {
     // A number well inside the field's whole digits fits whatever its rounding (the common case,
     // told without formatting it): below 10^n - 1, or above -(10^(n-1) - 1) with its sign.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
     const int whole_digits = f.width - (f.decimals > 0 ? f.decimals + 1 : 0);
-    const double bound = std::pow(10.0, whole_digits) - 1;
-    const double negative_bound = std::pow(10.0, whole_digits - 1) - 1;
+    const double bound = kPowersOfTen[whole_digits] - 1;
+    const double negative_bound = kPowersOfTen[std::max(whole_digits - 1, 0)] - 1;
     if (f.value >= 0 ? f.value < bound : -f.value < negative_bound) continue;
     // What the table would write: the number with the field's decimals, "*" when it is longer
     // than the field.

@@ -42,15 +42,15 @@ class PointDecimals {
   bool switched_;
 };
 
-// A text field cut to its width, without trailing blanks. A control character (a TAB, a NUL, an
-// escape) reads as a blank: the lists a name is shown and found in keep their columns apart with
-// TABs, so a name holding one could never be found again.
-std::string Cut(std::string_view text, size_t width) {
-  std::string cut(text.substr(0, width));
-  for (char& c : cut) {
+// A text field cut to its width, without trailing blanks, over the string *to held. A control
+// character (a TAB, a NUL, an escape) reads as a blank: the lists a name is shown and found in keep
+// their columns apart with TABs, so a name holding one could never be found again.
+void AssignCut(std::string_view text, size_t width, std::string* to) {
+  to->assign(text.substr(0, width));
+  for (char& c : *to) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   }
-  return TrimRight(cut);
+  to->resize(TrimmedRight(*to).size());
 }
 
 // Why the recipe a file brings is not to be stored whatever the tables hold; "" when nothing
@@ -67,36 +67,48 @@ std::string Refusal(const RecipeData& r) {
 
 }  // namespace
 
-RecipeData ParseRecipeLine(std::string_view line) {
+void ParseRecipeLineInto(std::string_view line, RecipeData* r) {
   line = line.substr(0, kZxfLineLength);
   if (!line.empty() && line[0] == 'D') line.remove_prefix(1);
-  std::vector<std::string_view> fields;
-  fields.reserve(kFieldCount);
-  while (fields.size() < kFieldCount) {
+  std::string_view fields[kFieldCount];
+  size_t count = 0;
+  while (count < kFieldCount) {
     const size_t comma = line.find(',');
     if (comma == std::string_view::npos) {
-      fields.push_back(line);
+      fields[count++] = line;
       break;
     }
-    fields.push_back(line.substr(0, comma));
+    fields[count++] = line.substr(0, comma);
     line.remove_prefix(comma + 1);
   }
-  fields.back() = TrimmedRight(fields.back());
-  fields.resize(kFieldCount);  // the missing ones empty
+  fields[count - 1] = TrimmedRight(fields[count - 1]);  // the missing ones stay empty
 
   PointDecimals point;
-  RecipeData r;
-  r.name = Cut(fields[0], 50);
-  r.category = Cut(fields[1], 25);
-  r.volume = ValReal(fields[2]);
-  r.age_weeks = ValLong(fields[3]);
-  r.method = Cut(fields[4], 15);
-  r.sg = ValReal(fields[5]);
-  r.fg = ValReal(fields[6]);
+  r->id = 0;
+  AssignCut(fields[0], 50, &r->name);
+  AssignCut(fields[1], 25, &r->category);
+  r->volume = ValReal(fields[2]);
+  r->age_weeks = ValLong(fields[3]);
+  AssignCut(fields[4], 15, &r->method);
+  r->sg = ValReal(fields[5]);
+  r->fg = ValReal(fields[6]);
   // Only an empty field takes the default: a blank type or unit is stored blank.
-  r.type = fields[7].empty() ? "T" : Cut(fields[7], 1);
-  r.unit = fields[8].empty() ? "gallons" : Cut(fields[8], 7);
-  r.efficiency = ValInt(fields[9]);
+  if (fields[7].empty()) {
+    r->type = "T";
+  } else {
+    AssignCut(fields[7], 1, &r->type);
+  }
+  if (fields[8].empty()) {
+    r->unit = "gallons";
+  } else {
+    AssignCut(fields[8], 7, &r->unit);
+  }
+  r->efficiency = ValInt(fields[9]);
+}
+
+RecipeData ParseRecipeLine(std::string_view line) {
+  RecipeData r;
+  ParseRecipeLineInto(line, &r);
   return r;
 }
 
@@ -208,20 +220,34 @@ bool ZxfReader::NextRecipe(RecipeData* recipe, std::string* refusal) {
     have_line_ = NextLine(&line_);
     if (!have_line_) return false;
   }
-  RecipeData r = ParseRecipeLine(line_);
+  // The recipe is read over the strings *recipe holds: a file of many recipes allocates little.
+  ParseRecipeLineInto(line_, recipe);
   have_line_ = false;
-  std::string line;
-  while (NextLine(&line)) {
-    if (!line.empty() && line[0] == 'D') {
-      line_ = std::move(line);
+  std::vector<std::string>& lines = recipe->lines;
+  size_t count = 0;
+  while (NextLine(&line_)) {
+    if (!line_.empty() && line_[0] == 'D') {
       have_line_ = true;
       break;
     }
-    if (!line.empty() && line[0] == 'M') r.lines.emplace_back(line, 1);
+    if (line_.empty() || line_[0] != 'M') continue;
+    if (count == lines.size()) {
+      if (spare_lines_.empty()) {
+        lines.emplace_back();
+      } else {
+        lines.push_back(std::move(spare_lines_.back()));
+        spare_lines_.pop_back();
+      }
+    }
+    lines[count++].assign(line_, 1);
+  }
+  // The strings a shorter text does not need wait for a longer one.
+  while (lines.size() > count) {
+    spare_lines_.push_back(std::move(lines.back()));
+    lines.pop_back();
   }
   if (!status_.ok()) return false;
-  *refusal = Refusal(r);
-  *recipe = std::move(r);
+  *refusal = Refusal(*recipe);
   return true;
 }
 

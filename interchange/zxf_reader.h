@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/recipe_store.h"
 #include "interchange/zxf_progress.h"
@@ -41,6 +42,8 @@ inline constexpr uint64_t kZxfLongestLine = uint64_t{1} << 26;
 
 // The recipe a recipe line describes (line with its leading "D"), with ID 0 and no text.
 RecipeData ParseRecipeLine(std::string_view line);
+// The same over the strings of *recipe, every field but its lines set.
+void ParseRecipeLineInto(std::string_view line, RecipeData* recipe);
 
 // A reader of the recipes of a ZXF file, one at a time.
 class ZxfReader {
@@ -60,7 +63,9 @@ class ZxfReader {
   // The next recipe with its text; false at the end of the file or when a read failed or a line
   // was too long to pass over (status() tells which). *refusal says why the recipe is not to be
   // stored whatever the tables hold ("it has no name"), "" when nothing stands against it: a
-  // refused recipe still comes, so that its caller can say so.
+  // refused recipe still comes, so that its caller can say so. The recipe is read over the
+  // strings *recipe holds (pass the same one again and again); after false it holds nothing of
+  // use.
   bool NextRecipe(RecipeData* recipe, std::string* refusal);
   // OK, or what ended the reading early: a failed read, or a line longer than kZxfLongestLine
   // (a Corruption saying at which line the reading stopped and how much was left unread).
@@ -87,6 +92,7 @@ class ZxfReader {
   uint64_t line_number_ = 0;  // of the last line read, from 1
   bool have_line_ = false;    // line_ holds a line read but not yet used
   std::string line_;
+  std::vector<std::string> spare_lines_;  // strings of text lines, kept for the next recipe
   Status status_;
 };
 

@@ -101,6 +101,9 @@ TEST_F(ZxfImportTest, LinesOfTheFileBecomeRecipesWithTheirTexts) {
        pale_line + "M" + to_boundary + "\r\n\x1a",
        {{"Pale Ale", {to_boundary.substr(0, 254)}}}},
       {"an empty file", "", {}},
+      {"fewer lines after more, then none",
+       std::string(kPale) + "\r\nMone\r\nMtwo\r\nMthree\r\nDStout\r\nMfour\r\nDPorter\r\n",
+       {{"Pale Ale", {"one", "two", "three"}}, {"Stout", {"four"}}, {"Porter", {}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,10 +190,14 @@ TEST_F(ZxfImportTest, FieldsOfARecipeLineReadByTheirRules) {
       {"the last field present loses its trailing blanks",
        "DPale Ale,Ale,5.0,4,Extract,1.050,1.012,T,gallons   ", trailing},
   };
+  // Read over one recipe again and again, as the reader does, every field is the line's.
+  RecipeData reused;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecipeData got = ParseRecipeLine(c.line);
     EXPECT_EQ(got, c.want);
+    ParseRecipeLineInto(c.line, &reused);
+    EXPECT_EQ(reused, c.want);
   }
   // Numbers carry the point whatever the country.
   SetCountryCode(49);

@@ -391,6 +391,22 @@ namespace {
 // A whole number for an integer or memo member: the stored number with its fraction cut toward
 // zero, clamped to 32 bits.
 int32_t StoredInt32(std::string_view text) {
+  // The usual stored form, blanks and at most nine digits (an ID, a count, a memo block), is read
+  // at once; anything else (a sign, a point, more digits) as ParseStoredNumber reads it.
+  size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\0')) ++at;
+  int32_t value = 0;
+  size_t end = at;
+  for (; end < text.size() && end - at < 9; ++end) {
+    const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(text[end])) - '0';
+    if (d >= 10) break;
+    value = value * 10 + static_cast<int32_t>(d);
+  }
+  if (end == text.size() ||
+      (static_cast<unsigned>(static_cast<unsigned char>(text[end])) - '0' >= 10 &&
+       text[end] != '.' && (end > at || (text[end] != '-' && text[end] != '+')))) {
+    return value;
+  }
   constexpr double kLowest = std::numeric_limits<int32_t>::min();
   constexpr double kHighest = std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(std::clamp(std::trunc(ParseStoredNumber(text)), kLowest, kHighest));

@@ -98,9 +98,19 @@ TEST(DbfFormatTest, WholeNumbersAreClampedTo32Bits) {
   const struct {
     const char* text;
     int32_t value;
-  } kCases[] = {
-      {"  2147483647", 2147483647}, {" 99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
-      {"       12.9x", 12},         {"          1E", 1},          {"           -", 0}};
+  } kCases[] = {{"  2147483647", 2147483647},
+                {" 99999999999", 2147483647},
+                {"-99999999999", -2147483647 - 1},
+                {"       12.9x", 12},
+                {"          1E", 1},
+                {"           -", 0},
+                // Nine digits are read at once, ten as any other number.
+                {"   999999999", 999999999},
+                {"  1000000000", 1000000000},
+                {"         +12", 12},
+                {"      12  34", 12},
+                {"          -7", -7},
+                {"         007", 7}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
     int32_t n = -1;

@@ -71,6 +71,10 @@ void StampToday(WorkArea& a) {
 void BindTableFile(WorkArea& a, uint16_t header_length) {
   a.file->set_header_bytes(header_length);
   a.file->set_read_ahead(32 * 1024);  // navigation in record order reads records in runs
+  // A table of up to 16 MiB (some 120 000 recipes) is kept in memory as a walk in index order
+  // reads it (the export, a list in name order), which then reads each part of the file once
+  // instead of making a read of the system for every record.
+  a.file->set_block_cache(16 << 20);
   WorkArea* area = &a;
   a.file->set_before_flush([area] { return FlushMemoFile(*area); });
 }
@@ -141,13 +145,14 @@ void CloseSlot(int n) {
 }
 
 // The area ready for record operations: open and bound to a usable buffer.
-WorkArea* RequireRecords(const char* op) {
+[[gnu::cold, gnu::noinline]] WorkArea* BufferMismatch(WorkArea& a, const char* op) {
+  RaiseError(216, "Database record/buffer size mismatch: " + a.file_name + " [" + op + "]");
+  return nullptr;
+}
+
+inline WorkArea* RequireRecords(const char* op) {
   WorkArea* a = RequireArea(op);
-  if (a != nullptr && !a->buffer_usable) {
-    RaiseError(216, "Database record/buffer size mismatch: " + a->file_name + " [" + op + "]");
-    return nullptr;
-  }
-  return a;
+  return a == nullptr || a->buffer_usable ? a : BufferMismatch(*a, op);
 }
 
 // --- Order of records: physical, or the controlling index ---
@@ -185,11 +190,14 @@ int32_t PrevInOrder(WorkArea& a) {
 
 // A walk through index order that visits more keys than the table has records is going round a
 // damaged tree.
-bool StepBudgetLeft(WorkArea& a, uint64_t* steps, const char* op) {
-  if (++*steps <= static_cast<uint64_t>(a.record_count) + 1) return true;
+[[gnu::cold, gnu::noinline]] bool EndlessOrder(WorkArea& a, const char* op) {
   RaiseError(222, "Index file corrupted. The index order of " + a.file_name + " does not end. [" +
                       op + "]");
   return false;
+}
+
+inline bool StepBudgetLeft(WorkArea& a, uint64_t* steps, const char* op) {
+  return ++*steps <= static_cast<uint64_t>(a.record_count) + 1 || EndlessOrder(a, op);
 }
 
 void EndOfFile(WorkArea& a) {
@@ -317,7 +325,7 @@ const FieldDescriptor* FieldAt(int n, int which) {
 
 // --- State ---
 
-Engine& TheEngine() {
+Engine& TheEngineFirst() {
   // Its reset closes every table, committing it, while the error state is still in place.
   static ProcessWide<Engine> engine(
       "the engine's work areas, switches and Found", ResetPhase::kClosing,
@@ -332,23 +340,19 @@ Engine& TheEngine() {
         return e.current == 1 && !e.skip_deleted && !e.commit_on_write && !e.index_commit &&
                !e.found && e.fs == nullptr;
       });
+  engine_state = &*engine;
   return *engine;
 }
-
-WorkArea* CurrentWorkArea() { return WorkAreaAt(TheEngine().current); }
 
 WorkArea* WorkAreaAt(int n) {
   if (n < 1 || n > kFromFileArea) return nullptr;
   return TheEngine().areas[static_cast<size_t>(n)].get();
 }
 
-WorkArea* RequireArea(const char* op) {
-  WorkArea* a = CurrentWorkArea();
-  if (a == nullptr) {
-    RaiseError(215, std::string("No database in use [") + op +
-                        "]  WorkArea = " + Num(TheEngine().current));
-  }
-  return a;
+WorkArea* NoAreaInUse(const char* op) {
+  RaiseError(
+      215, std::string("No database in use [") + op + "]  WorkArea = " + Num(TheEngine().current));
+  return nullptr;
 }
 
 bool WritesGather() {
@@ -398,7 +402,7 @@ std::string ExpandFileName(std::string_view name, std::string_view ext) {
 
 // --- Record services ---
 
-bool ReadRecord(WorkArea& a, int32_t r) {
+bool ReadRecord(WorkArea& a, int32_t r, bool walking) {
   if (r < 1 || static_cast<uint32_t>(r) > a.record_count) {
     RaiseError(212, "Invalid record number = " + Num(r) + " (" + a.file_name + ")  [GetDbfRecord]");
     return false;
@@ -406,7 +410,8 @@ bool ReadRecord(WorkArea& a, int32_t r) {
   size_t got = 0;
   // Read beside raw, so that a failed read leaves raw the record the buffer was made from.
   a.scratch.resize(a.record_length);
-  Status s = a.file->Read(RecordOffset(a, r), a.record_length, a.scratch.data(), &got);
+  Status s = walking ? a.file->ReadKept(RecordOffset(a, r), a.record_length, a.scratch.data(), &got)
+                     : a.file->Read(RecordOffset(a, r), a.record_length, a.scratch.data(), &got);
   if (!s.ok()) {
     a.eof = true;
     RaiseError(s.code(), "File:  " + a.file_name + "  [GetDbfRecord]");
@@ -797,8 +802,9 @@ void SKIP(int32_t n) {
   }
   // 4.
   if (a.bof && n < 0) return;
-  // 5.
+  // 5. A walk in index order reads records out of file order: the table's kept blocks serve it.
   a.eof = a.bof = false;
+  const bool walking = IndexControls(a);
   int64_t moved = 0;
   uint64_t steps = 0;
   bool at_end = false;
@@ -810,7 +816,7 @@ void SKIP(int32_t n) {
         at_end = true;
         break;
       }
-      if (!StepBudgetLeft(a, &steps, "SKIP") || !ReadRecord(a, r)) return;
+      if (!StepBudgetLeft(a, &steps, "SKIP") || !ReadRecord(a, r, walking)) return;
       if (IsVisible(a)) ++moved;
       if (a.while_fn && !a.while_fn()) {
         while_failed = true;
@@ -830,7 +836,7 @@ void SKIP(int32_t n) {
       at_end = true;
       break;
     }
-    if (!StepBudgetLeft(a, &steps, "SKIP") || !ReadRecord(a, r)) return;
+    if (!StepBudgetLeft(a, &steps, "SKIP") || !ReadRecord(a, r, walking)) return;
     if (IsVisible(a)) {
       --moved;
       last_visible = r;

@@ -102,25 +102,39 @@ struct Engine {
   FileSystem* fs = nullptr;
 };
 
-Engine& TheEngine();
+// The engine's state. The first call makes it (TheEngineFirst); later ones read the pointer it
+// left, which every move of every record asks for several times.
+Engine& TheEngineFirst();
+inline Engine* engine_state = nullptr;
+inline Engine& TheEngine() { return engine_state != nullptr ? *engine_state : TheEngineFirst(); }
 // Whether writes gather in memory (gathered_file.h): CommitOnWrite and IndexCommit both off.
 bool WritesGather();
 // The file of a table, memo or index as the engine holds it: path opened through the engine's
 // file system and put behind a GatheredFile that gathers while WritesGather().
 std::unique_ptr<GatheredFile> GatherWrites(std::unique_ptr<File> file, const std::string& path);
 // The area open in the current slot, or null.
-WorkArea* CurrentWorkArea();
+inline WorkArea* CurrentWorkArea() {
+  Engine& e = TheEngine();
+  return e.current >= 1 && e.current <= kFromFileArea
+             ? e.areas[static_cast<size_t>(e.current)].get()
+             : nullptr;
+}
 // The area open in slot n (1..35), or null.
 WorkArea* WorkAreaAt(int n);
 // The current area, or null after raising 215 "No database in use [" + op + "]  WorkArea = n".
-WorkArea* RequireArea(const char* op);
+[[gnu::cold]] WorkArea* NoAreaInUse(const char* op);  // raises 215, gives null
+inline WorkArea* RequireArea(const char* op) {
+  WorkArea* a = CurrentWorkArea();
+  return a != nullptr ? a : NoAreaInUse(op);
+}
 
 // --- Record services (engine.cpp) ---
 // GetDbfRecord: reads record r into raw and converts it into the buffer; sets recno, clears the
 // flags. False (error raised: 212, 213 or the system's code) leaves the buffer as it was (raw
 // may have changed). A number field is read as far as its text is a number (FieldToMember);
-// no text fails the read.
-bool ReadRecord(WorkArea& area, int32_t r);
+// no text fails the read. walking: a step of a walk in index order, read through the table's
+// kept blocks (gathered_file.h, NOTES 8).
+bool ReadRecord(WorkArea& area, int32_t r, bool walking = false);
 // Reads the records first .. first + count - 1 as they are stored (count * record_length bytes)
 // into *bytes with one read, for the engine's own passes over the whole table (Index_On, Pack);
 // the position and the buffer do not change. False with the error raised as ReadRecord raises it.

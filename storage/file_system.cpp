@@ -191,6 +191,20 @@ class PosixFileSystem : public FileSystem {
     if (::rmdir(dir.c_str()) != 0) return ErrnoStatus(dir, errno);
     return Status::OK();
   }
+
+  Status Stamp(const std::string& path, FileStamp* stamp) override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return ErrnoStatus(path, errno);
+    if (!S_ISREG(st.st_mode)) {
+      return Status::IoError(path + ": Not a regular file", SystemCodeFromErrno(EACCES));
+    }
+    auto ns = [](const struct timespec& t) {
+      return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    *stamp = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+              static_cast<uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+    return Status::OK();
+  }
 };
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -203,6 +217,11 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+Status FileSystem::Stamp(const std::string& path, FileStamp*) {
+  return Status::IoError(path + ": this file system keeps no file times",
+                         SystemCodeFromErrno(ENOTSUP));
+}
 
 FileSystem* DefaultFileSystem() {
   static PosixFileSystem fs;

@@ -29,6 +29,18 @@ class File {
   virtual Status Sync() = 0;
 };
 
+// What a file system keeps of a file beside its bytes. Every write sets both times to the moment
+// it happened, and so does every change of the times themselves (the change time, which no
+// program can set back); a file put in place by a rename has another inode.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modified_ns = 0;  // the modification time, ns since 1970 (UTC)
+  int64_t changed_ns = 0;   // the status change time, ns since 1970 (UTC)
+  bool operator==(const FileStamp&) const = default;
+};
+
 enum class OpenMode : uint8_t {
   kReadWrite,  // an existing file, for reading and writing
   kReadOnly,   // an existing file, for reading
@@ -53,6 +65,9 @@ class FileSystem {
   virtual Status CreateDir(const std::string& dir) = 0;
   // Removes the empty directory dir.
   virtual Status DeleteDir(const std::string& dir) = 0;
+  // The stamp of the regular file at path. A file system that keeps no such times (the tests'
+  // memory one) fails: its files are told apart by their bytes only.
+  virtual Status Stamp(const std::string& path, FileStamp* stamp);
 };
 
 // The process's POSIX file system.
@@ -79,6 +94,9 @@ class FileSystemWrapper : public FileSystem {
   Status SyncDir(const std::string& dir) override { return target_->SyncDir(dir); }
   Status CreateDir(const std::string& dir) override { return target_->CreateDir(dir); }
   Status DeleteDir(const std::string& dir) override { return target_->DeleteDir(dir); }
+  Status Stamp(const std::string& path, FileStamp* stamp) override {
+    return target_->Stamp(path, stamp);
+  }
   FileSystem* target() const { return target_; }
 
  private:

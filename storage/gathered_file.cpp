@@ -124,6 +124,30 @@ Status GatheredFile::Read(uint64_t offset, size_t n, char* scratch, size_t* byte
   return ReadThrough(offset, n, scratch, bytes_read);
 }
 
+Status GatheredFile::ReadKept(uint64_t offset, size_t n, char* scratch, size_t* bytes_read) {
+  const bool next_in_file = offset == last_read_end_ && n == last_read_size_;
+  if (cache_limit_ > 0 && n <= kCacheRead && !(next_in_file && cached_blocks_ == 0)) {
+    // Kept blocks serve; a read in file order goes to the read-ahead, which needs no blocks (a
+    // walk in an index whose order is the file's); any other read keeps its blocks.
+    const uint64_t first = offset / kCacheBlock;
+    const uint64_t last = (offset + n - 1) / kCacheBlock;
+    const bool kept = last < cache_.size() && !cache_[first].empty() && !cache_[last].empty();
+    const bool in_order = read_ahead_ > 0 && ((ahead_size_ > 0 && offset >= ahead_offset_ &&
+                                               offset + n <= ahead_offset_ + ahead_size_) ||
+                                              next_in_file);
+    if (kept || !in_order) {
+      bool served = false;
+      Status s = CachedRead(offset, n, scratch, bytes_read, &served);
+      if (!s.ok() || served) {
+        last_read_end_ = offset + n;
+        last_read_size_ = n;
+        return s;
+      }
+    }
+  }
+  return Read(offset, n, scratch, bytes_read);
+}
+
 Status GatheredFile::ReadThrough(uint64_t offset, size_t n, char* scratch, size_t* bytes_read) {
   if (!extents_.empty()) {
     bool needs = Touches(offset, offset + n);
@@ -149,12 +173,13 @@ Status GatheredFile::Write(uint64_t offset, std::string_view data) {
   ahead_size_ = 0;
   if (gathering_ == nullptr || !gathering_()) {
     Status s = Flush();
-    if (!s.ok()) return s;
-    s = target_->Write(offset, data);
+    if (s.ok()) s = target_->Write(offset, data);
     if (s.ok()) {
       if (target_size_known_) target_size_ = std::max(target_size_, offset + data.size());
+      CacheWrite(offset, data);
     } else {
       target_size_known_ = false;
+      DropCache();
     }
     return s;
   }
@@ -162,7 +187,10 @@ Status GatheredFile::Write(uint64_t offset, std::string_view data) {
   // Room first: a write that cannot be gathered leaves nothing of itself behind.
   if (!extents_.empty() && gathered_bytes() + data.size() + kExtentOverhead > bound_) {
     Status s = Flush();
-    if (!s.ok()) return s;
+    if (!s.ok()) {
+      DropCache();
+      return s;
+    }
   }
   if (InHeader(offset) && offset + data.size() > header_bytes_) {
     const size_t head = static_cast<size_t>(header_bytes_ - offset);
@@ -171,11 +199,110 @@ Status GatheredFile::Write(uint64_t offset, std::string_view data) {
   } else {
     Gather(offset, data);
   }
+  CacheWrite(offset, data);
   return Status::OK();
+}
+
+Status GatheredFile::CachedRead(uint64_t offset, size_t n, char* scratch, size_t* bytes_read,
+                                bool* served) {
+  *served = false;
+  uint64_t size = 0;
+  Status s = Size(&size);
+  if (!s.ok()) return s;
+  if (size > cache_limit_) {
+    DropCache();
+    return Status::OK();
+  }
+  size_t done = 0;
+  while (done < n && offset + done < size) {
+    const uint64_t at = offset + done;
+    const std::string* block = CachedBlock(at / kCacheBlock, size);
+    if (block == nullptr) {
+      // The file gave fewer bytes than it holds: the read comes up short, as that read would.
+      *bytes_read = 0;
+      *served = true;
+      return Status::OK();
+    }
+    const size_t in = static_cast<size_t>(at % kCacheBlock);
+    if (in >= block->size()) break;
+    const size_t take = std::min(n - done, block->size() - in);
+    std::memcpy(scratch + done, block->data() + in, take);
+    done += take;
+  }
+  *bytes_read = done;
+  *served = true;
+  return Status::OK();
+}
+
+const std::string* GatheredFile::CachedBlock(uint64_t block, uint64_t size) {
+  if (block < cache_.size() && !cache_[block].empty()) return &cache_[block];
+  const uint64_t start = block * kCacheBlock;
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(kCacheBlock, size - start));
+  uint64_t own = 0;
+  if (!TargetSize(&own).ok()) return nullptr;
+  // The file's own bytes (a block past its end is the gathered bytes alone, zeros between).
+  const size_t from_file =
+      static_cast<size_t>(own > start ? std::min<uint64_t>(want, own - start) : 0);
+  std::string bytes(want, '\0');
+  size_t got = 0;
+  if (from_file > 0 &&
+      (!target_->Read(start, from_file, bytes.data(), &got).ok() || got < from_file)) {
+    return nullptr;
+  }
+  // The gathered extents laid over them.
+  const uint64_t end = start + want;
+  auto it = extents_.upper_bound(start);
+  if (it != extents_.begin()) --it;
+  for (; it != extents_.end() && it->first < end; ++it) {
+    const uint64_t from = std::max(start, it->first);
+    const uint64_t to = std::min(end, it->first + it->second.size());
+    if (from >= to) continue;
+    std::memcpy(bytes.data() + (from - start), it->second.data() + (from - it->first), to - from);
+  }
+  if (block >= cache_.size()) cache_.resize(static_cast<size_t>(block) + 1);
+  cache_[block] = std::move(bytes);
+  ++cached_blocks_;
+  if (want < kCacheBlock) short_block_ = static_cast<int64_t>(block);
+  return &cache_[block];
+}
+
+void GatheredFile::CacheWrite(uint64_t offset, std::string_view data) {
+  if (cached_blocks_ == 0 || data.empty()) return;
+  const uint64_t end = offset + data.size();
+  // A write past the end of the short block leaves bytes between that the block lacks.
+  if (short_block_ >= 0) {
+    const uint64_t block_end =
+        static_cast<uint64_t>(short_block_) * kCacheBlock + cache_[short_block_].size();
+    if (offset > block_end) {
+      cache_[short_block_].clear();
+      --cached_blocks_;
+      short_block_ = -1;
+    }
+  }
+  for (uint64_t block = offset / kCacheBlock; block <= (end - 1) / kCacheBlock; ++block) {
+    if (block >= cache_.size()) break;
+    std::string& bytes = cache_[block];
+    if (bytes.empty()) continue;
+    const uint64_t start = block * kCacheBlock;
+    const uint64_t from = std::max(start, offset);
+    const uint64_t to = std::min(start + kCacheBlock, end);
+    if (to - start > bytes.size()) bytes.resize(static_cast<size_t>(to - start));
+    std::memcpy(bytes.data() + (from - start), data.data() + (from - offset), to - from);
+    if (static_cast<int64_t>(block) == short_block_ && bytes.size() == kCacheBlock) {
+      short_block_ = -1;
+    }
+  }
+}
+
+void GatheredFile::DropCache() {
+  cache_.clear();
+  cached_blocks_ = 0;
+  short_block_ = -1;
 }
 
 Status GatheredFile::Truncate(uint64_t size) {
   ahead_size_ = 0;
+  DropCache();
   // What lies at or past the new end is dropped from the gathered extents, the rest is flushed.
   for (auto it = extents_.begin(); it != extents_.end();) {
     if (it->first >= size) {

@@ -28,6 +28,17 @@
 // 7. With a read-ahead set, a read that starts where the last one of the same size ended (a scan
 //    of records in file order) reads that many bytes at once and the reads after it are served from
 //    them; any write or truncation drops them. Reads anywhere else go to the file as they are.
+// 8. With a block cache set, a file of at most its limit keeps what ReadKept brings in (reads of
+//    at most kCacheRead bytes out of file order that go on for long, such as a walk in index
+//    order, which touches the whole table a record at a time at scattered places): blocks of
+//    kCacheBlock bytes at multiples of kCacheBlock, each read whole the first time such a read
+//    touches it and holding the file's bytes with the gathered extents laid over them (no flush);
+//    such reads then come from the blocks, but for those the read-ahead serves (in file order)
+//    where the blocks are not kept. Read never keeps blocks, nor reads from them. Every
+//    write is laid over the blocks it touches, whether gathered or written through; a failed write
+//    or a truncation drops them all, and so does a file grown past the limit. A block that cannot
+//    be read whole is not kept, and the read that needed it comes up short (nothing read), as a
+//    read of the file that came up short would.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +47,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/file_system.h"
 
@@ -55,6 +67,8 @@ class GatheredFile : public File {
   ~GatheredFile() override;  // drops what is still gathered (NOTES 2)
 
   Status Read(uint64_t offset, size_t n, char* scratch, size_t* bytes_read) override;
+  // Read, served from and keeping the blocks of NOTES 8 when a block cache is set.
+  Status ReadKept(uint64_t offset, size_t n, char* scratch, size_t* bytes_read);
   Status Write(uint64_t offset, std::string_view data) override;
   Status Truncate(uint64_t size) override;
   Status Size(uint64_t* size) override;
@@ -74,12 +88,20 @@ class GatheredFile : public File {
     read_ahead_ = bytes;
     ahead_size_ = 0;
   }
+  // NOTES 8: the largest file whose blocks are kept. 0: none.
+  static constexpr size_t kCacheBlock = 64 * 1024;
+  static constexpr size_t kCacheRead = 4096;  // a record of a table is at most 4000 bytes
+  void set_block_cache(uint64_t limit) {
+    cache_limit_ = limit;
+    DropCache();
+  }
 
   bool has_gathered() const { return !extents_.empty(); }
   // The bytes gathered, counting a small overhead per extent (what the bound is compared with).
   size_t gathered_bytes() const { return bytes_ + extents_.size() * kExtentOverhead; }
-  // How many flushes wrote something (for tests and profiles).
+  // How many flushes wrote something, and how many blocks are kept (for tests and profiles).
   uint64_t flushes() const { return flushes_; }
+  size_t cached_blocks() const { return cached_blocks_; }
 
  private:
   static constexpr size_t kExtentOverhead = 64;
@@ -100,6 +122,13 @@ class GatheredFile : public File {
   Status ReadThrough(uint64_t offset, size_t n, char* scratch, size_t* bytes_read);
   // Writes the extents of one side of the boundary, in offset order.
   Status WritePart(bool header_part, uint64_t* target_size);
+  // NOTES 8: a read served from the blocks (*served false when the file is not cached: the read
+  // is the caller's), a block (read when it is not kept; null when it cannot be read whole), a
+  // write laid over them, all of them dropped.
+  Status CachedRead(uint64_t offset, size_t n, char* scratch, size_t* bytes_read, bool* served);
+  const std::string* CachedBlock(uint64_t block, uint64_t size);
+  void CacheWrite(uint64_t offset, std::string_view data);
+  void DropCache();
 
   std::unique_ptr<File> target_;
   FileSystem* fs_;
@@ -119,6 +148,13 @@ class GatheredFile : public File {
   size_t ahead_size_ = 0;
   uint64_t last_read_end_ = ~uint64_t{0};
   size_t last_read_size_ = 0;
+
+  // NOTES 8: the blocks by number (an empty string: not kept), and the one kept block that ends
+  // before kCacheBlock bytes (where the file ended when it was read), -1 when none.
+  uint64_t cache_limit_ = 0;
+  std::vector<std::string> cache_;
+  size_t cached_blocks_ = 0;
+  int64_t short_block_ = -1;
 
   Extents extents_;
   size_t bytes_ = 0;

@@ -4,8 +4,10 @@
 // operation and, separately, every write failing once, from then on, or the disk filling up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,80 @@ TEST_F(GatheredFileTest, ReadsInFileOrderAreServedFromTheReadAhead) {
   EXPECT_EQ(std::string(buf, got), "rrrrrWrrrr");
   ASSERT_TRUE(file_->Read(15, 10, buf, &got).ok());  // elsewhere: the file itself
   EXPECT_EQ(got, 10u);
+}
+
+// The kept blocks against a plain model of the file: random writes (gathered or written
+// through, past the end with a gap too), truncations, flushes and reads (kept or not, in file
+// order or anywhere, across blocks and past the end); every read gives the model's bytes, and
+// once the file has grown past the limit the blocks are gone and the reads still right.
+TEST_F(GatheredFileTest, KeptBlocksReadWhatTheFileHoldsWithTheGatheredBytes) {
+  constexpr uint64_t kLimit = 5 * GatheredFile::kCacheBlock;
+  file_->set_block_cache(kLimit);
+  file_->set_read_ahead(1000);  // runs of reads in file order come from it, beside the blocks
+  std::string model;
+  std::mt19937 rng(2024);
+  auto random_bytes = [&](size_t n) {
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>('a' + rng() % 26);
+    return bytes;
+  };
+  int reads_from_memory = 0;
+  uint64_t last_end = 0;
+  size_t last_n = 1;
+  auto read_and_compare = [&](uint64_t span) {
+    // Now and then the next one in file order; mostly anywhere; now and then a long read.
+    const bool next = rng() % 3 == 0;
+    const uint64_t at = next ? last_end : rng() % span;
+    const size_t n =
+        next ? last_n : 1 + rng() % (rng() % 5 == 0 ? GatheredFile::kCacheBlock - 1 : 300);
+    last_end = at + n;
+    last_n = n;
+    std::string got(n, '?');
+    size_t read = 0;
+    const int before = fault_.reads();
+    // A read in file order as Read, others mostly as ReadKept.
+    const Status s = next || rng() % 4 == 0 ? file_->Read(at, n, got.data(), &read)
+                                            : file_->ReadKept(at, n, got.data(), &read);
+    ASSERT_TRUE(s.ok());
+    got.resize(read);
+    const std::string want = at < model.size() ? model.substr(at, n) : "";
+    ASSERT_EQ(got, want) << "at " << at << ", " << n << " bytes of " << model.size();
+    if (fault_.reads() == before) ++reads_from_memory;
+  };
+  for (int step = 0; step < 4000; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const unsigned op = rng() % 100;
+    const uint64_t span = std::max<uint64_t>(model.size(), 1) + 200;
+    if (op < 40) {
+      gathering_on = rng() % 4 != 0;
+      // Mostly small writes (records), now and then a long one (a memo) or one past the end.
+      const uint64_t at = rng() % 10 == 0 ? model.size() + rng() % 3000 : rng() % span;
+      const std::string bytes = random_bytes(rng() % 8 == 0 ? 1 + rng() % 70000 : 1 + rng() % 200);
+      ASSERT_TRUE(file_->Write(at, bytes).ok());
+      if (model.size() < at + bytes.size()) model.resize(at + bytes.size(), '\0');
+      model.replace(at, bytes.size(), bytes);
+    } else if (op < 42) {
+      const uint64_t size = rng() % span;
+      ASSERT_TRUE(file_->Truncate(size).ok());
+      model.resize(size, '\0');  // a longer size lengthens the file with zero bytes
+    } else if (op < 45) {
+      ASSERT_TRUE(file_->Flush().ok());
+    } else {
+      read_and_compare(span);
+    }
+  }
+  EXPECT_GT(reads_from_memory, 500);
+  EXPECT_GT(file_->cached_blocks(), 0u);
+  // Past the limit: the blocks go, and every read is the file's again.
+  const std::string tail = random_bytes(GatheredFile::kCacheBlock);
+  ASSERT_TRUE(file_->Write(kLimit, tail).ok());
+  model.resize(kLimit, '\0');
+  model += tail;
+  for (int i = 0; i < 300; ++i) read_and_compare(model.size() + 100);
+  EXPECT_EQ(file_->cached_blocks(), 0u);
+  gathering_on = true;
+  ASSERT_TRUE(file_->Sync().ok());
+  EXPECT_TRUE(OnDisk() == model);
 }
 
 // --- The flush triggers of the engine, with a power cut at every write ---

@@ -348,6 +348,7 @@ bool OpenIndexFile(WorkArea& area, const std::string& path, const IndexOptions& 
   gathered->set_header_bytes(IndexRecordLength(header.key_length));
   try {
     s = IndexTree::Load(std::move(gathered), header, area.record_count, &ix->tree);
+    if (s.ok()) ix->tree->set_deferring(&WritesGather);
   } catch (const std::bad_alloc&) {
     RaiseError(217, "Not enough memory to open index: " + path);
     return false;

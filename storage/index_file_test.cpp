@@ -925,5 +925,76 @@ TEST_F(IndexFileTest, RandomWritesKeepEveryIndexSound) {
   EXPECT_EQ(ErrorCode(), 0) << ErrorText();
 }
 
+// A walk in index order keeps the table's blocks; what is written after it, gathered or at once,
+// is what the next walk reads.
+TEST_F(IndexFileTest, AWalkInIndexOrderReadsWhatWasWrittenSinceTheLastWalk) {
+  AddPeople();
+  BuildAndOpen(NameKey(), kNameIndex, 1);
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (GoTop(); !dEOF(); SKIP(1)) {
+      std::string name = rec_.NAME.str();
+      name.erase(name.find_last_not_of(' ') + 1);
+      out.push_back(name);
+    }
+    return out;
+  };
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"ADAMS", "BRAUN", "BROWN", "BROWN", "BROWN", "CLARK"}));
+  for (const bool gathering : {true, false}) {
+    SetCommitOnWrite(!gathering);
+    SetIndexCommit(!gathering);
+    GO(4);
+    rec_.NAME = gathering ? "ZIMMER" : "AAKER";
+    Replace();
+    Add(70, gathering ? "DAVIS" : "EVANS");
+    ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"AAKER", "ADAMS", "BROWN", "BROWN", "BROWN", "CLARK",
+                                               "DAVIS", "EVANS"}));
+  SetIndexCommit(false);
+  SetCommitOnWrite(false);
+}
+
+// With both commit switches off the node records of each change are kept and written in node
+// order at the commit: the index files come out byte for byte as with every change written at
+// once, a node changed several times between two commits included.
+TEST_F(IndexFileTest, NodesWrittenAtTheCommitGiveTheSameFilesAsNodesWrittenAtOnce) {
+  auto run = [&](bool at_once) {
+    CloseAllAreas();
+    memory_.SetContents(kTable, "");
+    CreateDbf(kTable, {{"ID", 'N', 5, 0}, {"NAME", 'C', 10, 0}});
+    Open();
+    Add(1, "FIRST");
+    BuildAndOpen(IdKey(), kIdIndex, 1);
+    BuildAndOpen(NameKey(), kNameIndex, 2);
+    SetCommitOnWrite(false);
+    SetIndexCommit(at_once);
+    std::mt19937 rng(99);
+    for (int step = 0; step < 2000; ++step) {
+      if (rng() % 3 == 0 || RecCount() < 5) {
+        Add(static_cast<int32_t>(rng() % 500), std::string(1, char('A' + rng() % 26)) + "X");
+      } else {
+        // Mostly the last few records: their nodes change again before the commit.
+        const int32_t r = RecCount() - static_cast<int32_t>(rng() % std::min(RecCount(), 8));
+        GO(r);
+        rec_.NAME = std::string(1, char('A' + rng() % 26)) + char('A' + rng() % 26);
+        if (rng() % 2 == 0) rec_.ID = static_cast<int32_t>(rng() % 500);
+        Replace();
+      }
+      EXPECT_EQ(ErrorCode(), 0) << ErrorText();
+      if (step % 500 == 499) Commit();
+    }
+    CloseAllAreas();
+    SetIndexCommit(false);
+    return std::make_pair(memory_.Contents(kIdFile), memory_.Contents(kNameFile));
+  };
+  const auto at_once = run(true);
+  const auto at_commit = run(false);
+  EXPECT_TRUE(at_once.first == at_commit.first);
+  EXPECT_TRUE(at_once.second == at_commit.second);
+  EXPECT_GT(at_once.second.size(), 1000u);
+}
+
 }  // namespace
 }  // namespace diduv

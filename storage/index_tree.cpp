@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <limits>
+
+#include "storage/gathered_file.h"
 
 namespace diduv {
 namespace {
@@ -54,12 +55,15 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
   const int32_t nodes = static_cast<int32_t>(node_count);
   const int32_t records = static_cast<int32_t>(table_records);
 
-  // The file is read twice, a chunk at a time, so that loading never holds the whole file beside
-  // the tree: first the links of every node, then (after the walk) the keys of the nodes the
-  // tree reaches.
+  // The file is read a chunk at a time, so that loading never holds the whole file beside the
+  // tree: the links of every node, and the key of every node that carries a record of the table
+  // put under that record at once (the first such node in the file, when several carry one).
+  // After the walk, the keys of the few records whose first node was not the one the tree
+  // reaches (a node freed and never reused may still name a record) are read again from the
+  // nodes the walk reached.
   const uint64_t nodes_per_chunk = std::max<uint64_t>(1, kChunkBytes / r);
   std::string chunk;
-  auto for_each_node = [&](const std::function<Status(int32_t, const char*)>& visit) {
+  auto for_each_chunk = [&](auto visit) {
     for (uint64_t first = 1; first <= node_count; first += nodes_per_chunk) {
       const uint64_t n = std::min(nodes_per_chunk, node_count - first + 1);
       chunk.resize(static_cast<size_t>(n * r));
@@ -67,33 +71,42 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
       Status read = t->file_->Read(first * r, chunk.size(), chunk.data(), &got);
       if (!read.ok()) return read;
       if (got < chunk.size()) return Status::ShortRead("index file ended early");
-      for (uint64_t i = 0; i < n; ++i) {
-        Status v = visit(static_cast<int32_t>(first + i), chunk.data() + i * r);
-        if (!v.ok()) return v;
-      }
+      visit(static_cast<int32_t>(first), static_cast<int32_t>(n), chunk.data());
     }
     return Status::OK();
   };
 
-  t->nodes_.assign(static_cast<size_t>(nodes) + 1, Node{});
-  s = for_each_node([&](int32_t n, const char* bytes) {
-    IndexNode d = DecodeIndexNode(bytes);
-    auto fits = [nodes](uint32_t v) { return v <= static_cast<uint32_t>(nodes); };
-    // Links and record numbers are range-checked only for nodes reached from the root below;
-    // an unreachable node (one freed and never reused) may hold anything.
-    Node& node = t->nodes_[n];
-    node.record = d.record <= table_records ? static_cast<int32_t>(d.record) : -1;
-    node.right = fits(d.right) ? static_cast<int32_t>(d.right) : -1;
-    node.left = fits(d.left) ? static_cast<int32_t>(d.left) : -1;
-    node.parent = fits(d.parent) ? static_cast<int32_t>(d.parent) : -1;
-    if (d.own != static_cast<uint32_t>(n) || d.key_length != k) node.record = -2;
-    return Status::OK();
-  });
-  if (!s.ok()) return s;
-
+  t->nodes_.resize(static_cast<size_t>(nodes) + 1);
   t->keys_.assign((static_cast<size_t>(records) + 1) * k, '\0');
+  // Until the walk: the node whose key was put under each record.
   t->node_of_.assign(static_cast<size_t>(records) + 1, 0);
   t->covered_ = header.covered;
+  s = for_each_chunk([&](int32_t first, int32_t count, const char* bytes) {
+    for (int32_t i = 0; i < count; ++i, bytes += r) {
+      const int32_t n = first + i;
+      const uint32_t record = index_format::Get32(bytes);
+      const uint32_t own = index_format::Get32(bytes + 4);
+      const uint32_t right = index_format::Get32(bytes + 8);
+      const uint32_t left = index_format::Get32(bytes + 12);
+      const uint32_t parent = index_format::Get32(bytes + 16);
+      auto fits = [nodes](uint32_t v) { return v <= static_cast<uint32_t>(nodes); };
+      // Links and record numbers are range-checked only for nodes reached from the root below;
+      // an unreachable node (one freed and never reused) may hold anything.
+      Node& node = t->nodes_[n];
+      node.record = record <= table_records ? static_cast<int32_t>(record) : -1;
+      node.right = fits(right) ? static_cast<int32_t>(right) : -1;
+      node.left = fits(left) ? static_cast<int32_t>(left) : -1;
+      node.parent = fits(parent) ? static_cast<int32_t>(parent) : -1;
+      if (own != static_cast<uint32_t>(n) || static_cast<uint8_t>(bytes[20]) != k) {
+        node.record = -2;
+      } else if (node.record > 0 && t->node_of_[node.record] == 0) {
+        t->node_of_[node.record] = n;
+        std::memcpy(t->keys_.data() + static_cast<size_t>(node.record) * k, bytes + kIndexFixedPart,
+                    k);
+      }
+    }
+  });
+  if (!s.ok()) return s;
 
   if (records == 0) {
     // An empty table: the placeholder root alone (or, tolerated, no node at all).
@@ -110,8 +123,11 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
   if (nodes < 1) return Broken("the root node is missing");
   if (t->nodes_[1].parent != 0) return Broken("the root has a parent");
 
-  // In-order walk from the root, bounded: every node is entered at most once.
+  // In-order walk from the root, bounded: every node is entered at most once. seen: 1 for a node
+  // reached, 2 for one reached whose key is still to be read.
   std::vector<uint8_t> seen(static_cast<size_t>(nodes) + 1, 0);
+  std::vector<bool> carried(static_cast<size_t>(records) + 1, false);
+  bool keys_to_read = false;
   std::vector<int32_t> stack;
   // The records in index order go straight into the directory as the walk reaches them (no
   // list of them beside the tree while it opens).
@@ -136,8 +152,13 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
     n = stack.back();
     stack.pop_back();
     const Node& node = t->nodes_[n];
-    if (t->node_of_[node.record] != 0) return Broken("a record is carried twice");
-    t->node_of_[node.record] = n;
+    if (carried[node.record]) return Broken("a record is carried twice");
+    carried[node.record] = true;
+    if (t->node_of_[node.record] != n) {
+      t->node_of_[node.record] = n;
+      seen[n] = 2;
+      keys_to_read = true;
+    }
     if (++reached > static_cast<size_t>(records)) return Broken("more keys than records");
     t->DirAppend(node.record);
     int32_t c = node.right;
@@ -145,17 +166,20 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
     n = c;
   }
   if (reached != static_cast<size_t>(records)) return Broken("records are missing");
-  // The keys of the nodes the walk reached, each under its record, then their order.
-  s = for_each_node([&](int32_t node_number, const char* bytes) {
-    if (seen[node_number]) {
-      std::memcpy(t->keys_.data() + static_cast<size_t>(t->nodes_[node_number].record) * k,
-                  bytes + kIndexFixedPart, k);
-    }
-    return Status::OK();
-  });
-  if (!s.ok()) return s;
+  if (keys_to_read) {
+    s = for_each_chunk([&](int32_t first, int32_t count, const char* bytes) {
+      for (int32_t i = 0; i < count; ++i, bytes += r) {
+        if (seen[first + i] == 2) {
+          std::memcpy(t->keys_.data() + static_cast<size_t>(t->nodes_[first + i].record) * k,
+                      bytes + kIndexFixedPart, k);
+        }
+      }
+    });
+    if (!s.ok()) return s;
+  }
   // What only the reading needed goes before the directory is made.
   std::vector<uint8_t>().swap(seen);
+  std::vector<bool>().swap(carried);
   std::vector<int32_t>().swap(stack);
   std::string().swap(chunk);
   int32_t before = 0;
@@ -480,10 +504,32 @@ Status IndexTree::Remove(int32_t record) {
   return FlushDirty();
 }
 
+void IndexTree::EncodeNodeAt(int32_t n, char* out) const {
+  const Node& node = nodes_[n];
+  IndexNode d;
+  d.record = static_cast<uint32_t>(node.record);
+  d.own = static_cast<uint32_t>(n);
+  d.right = static_cast<uint32_t>(node.right);
+  d.left = static_cast<uint32_t>(node.left);
+  d.parent = static_cast<uint32_t>(node.parent);
+  d.key_length = k_;
+  EncodeIndexNode(d, KeyPtr(node.record), out);
+}
+
 Status IndexTree::FlushDirty() {
   std::sort(dirty_.begin(), dirty_.end());
   dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
-  Status s;
+  if (deferring_ != nullptr && deferring_()) {
+    // The node records as a write now would make them, kept: the file gets the same bytes.
+    for (const int32_t n : dirty_) {
+      pending_nodes_.push_back(n);
+      pending_.resize(pending_.size() + r_);
+      EncodeNodeAt(n, pending_.data() + pending_.size() - r_);
+    }
+    dirty_.clear();
+    return pending_.size() >= kGatherBound ? WritePending() : Status::OK();
+  }
+  Status s = WritePending();
   std::string buf;
   size_t i = 0;
   while (i < dirty_.size() && s.ok()) {
@@ -492,18 +538,7 @@ Status IndexTree::FlushDirty() {
     size_t j = i;
     while (j + 1 < dirty_.size() && dirty_[j + 1] == dirty_[j] + 1) ++j;
     buf.resize((j - i + 1) * r_);
-    for (size_t m = i; m <= j; ++m) {
-      const int32_t n = dirty_[m];
-      const Node& node = nodes_[n];
-      IndexNode d;
-      d.record = static_cast<uint32_t>(node.record);
-      d.own = static_cast<uint32_t>(n);
-      d.right = static_cast<uint32_t>(node.right);
-      d.left = static_cast<uint32_t>(node.left);
-      d.parent = static_cast<uint32_t>(node.parent);
-      d.key_length = k_;
-      EncodeIndexNode(d, KeyPtr(node.record), buf.data() + (m - i) * r_);
-    }
+    for (size_t m = i; m <= j; ++m) EncodeNodeAt(dirty_[m], buf.data() + (m - i) * r_);
     s = file_->Write(static_cast<uint64_t>(dirty_[i]) * r_, buf);
     i = j + 1;
   }
@@ -511,7 +546,39 @@ Status IndexTree::FlushDirty() {
   return s;
 }
 
+Status IndexTree::WritePending() {
+  if (pending_nodes_.empty()) return Status::OK();
+  std::vector<uint32_t> order(pending_nodes_.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  // Node order; records of one node in the order they were made, the last one written.
+  std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+    return pending_nodes_[a] < pending_nodes_[b];
+  });
+  Status s;
+  std::string run;
+  size_t i = 0;
+  while (i < order.size() && s.ok()) {
+    const int32_t first = pending_nodes_[order[i]];
+    int32_t next = first;
+    run.clear();
+    while (i < order.size() && pending_nodes_[order[i]] == next) {
+      size_t last = i;
+      while (last + 1 < order.size() && pending_nodes_[order[last + 1]] == next) ++last;
+      run.append(pending_, static_cast<size_t>(order[last]) * r_, r_);
+      ++next;
+      i = last + 1;
+    }
+    s = file_->Write(static_cast<uint64_t>(first) * r_, run);
+  }
+  pending_.clear();
+  pending_nodes_.clear();
+  return s;
+}
+
 Status IndexTree::WriteHeader(bool stale) {
+  // The nodes go to the file before the header that describes them.
+  Status pending = WritePending();
+  if (!pending.ok()) return pending;
   IndexHeader h;
   h.first = static_cast<uint32_t>(first_);
   h.last = static_cast<uint32_t>(last_);
@@ -524,7 +591,10 @@ Status IndexTree::WriteHeader(bool stale) {
   return s;
 }
 
-Status IndexTree::Sync() { return file_->Sync(); }
+Status IndexTree::Sync() {
+  Status s = WritePending();
+  return s.ok() ? file_->Sync() : s;
+}
 
 // --- The directory ---
 

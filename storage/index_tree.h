@@ -1,7 +1,9 @@
 // IndexTree: one open IND file held in memory. The file format and the tree rules are fixed
 // (index_format.h); how the tree is held in memory is this class's own affair. Every change is
-// written to the file at once (the nodes it touched, as whole node records; the engine's file
-// gathers them while both commit switches are off); the header is
+// written to the file at once (the nodes it touched, as whole node records), or, while the
+// owner's deferring test says so (both commit switches off, when the engine's file gathers its
+// writes too), kept as those node records and handed to the file in node order before the
+// header is written, at Sync, and when they reach kGatherBound bytes; the header is
 // written when the owner asks (WriteHeader), which the index layer does on closing and, with
 // " NOCACHE" or IndexCommit, after every update.
 //
@@ -121,6 +123,10 @@ class IndexTree {
   Status WriteHeader(bool stale = false);
   Status Sync();
 
+  // While deferring() is true the node records of each change are kept (see the top of this
+  // file) instead of written at once. Null: never (the default).
+  void set_deferring(bool (*deferring)()) { deferring_ = deferring; }
+
  private:
   struct Node {
     int32_t record = 0;
@@ -145,6 +151,10 @@ class IndexTree {
     if (node != 0) dirty_.push_back(node);
   }
   Status FlushDirty();
+  // Hands the kept node records to the file: in node order, one write per run of consecutive
+  // nodes, the last record kept of a node written. Nothing is kept afterwards, also on failure.
+  Status WritePending();
+  void EncodeNodeAt(int32_t n, char* out) const;
   // Loading: the records in index order appended to the directory one by one, then its fences,
   // first and last.
   void DirAppend(int32_t record);
@@ -203,6 +213,9 @@ class IndexTree {
   std::vector<Node> nodes_;  // index = node number; [0] unused; size() - 1 nodes in the file
   int32_t free_node_ = 0;    // freed by the last removal, taken by the next insertion
   std::vector<int32_t> dirty_;
+  bool (*deferring_)() = nullptr;
+  std::string pending_;                 // kept node records, r_ bytes each, in the order made
+  std::vector<int32_t> pending_nodes_;  // the node number of each
 
   std::string keys_;  // K bytes per record; record 0 (placeholder) is all zero bytes
   std::vector<int32_t> node_of_;

@@ -216,6 +216,17 @@ TEST_F(IndexTreeTest, LoadRefusesBrokenTrees) {
   std::string bytes = good + std::string(24, '\x7f') + std::string(10, '\x01');
   std::unique_ptr<IndexTree> tree;
   EXPECT_TRUE(Load(bytes, 7, &tree).ok());
+
+  // A freed node before the one the tree reaches, still naming the same record with another key:
+  // the key is the reached node's. Node 7 (record 1, GGG) moves to a new node 8; node 7 stays
+  // behind unreachable, its key changed.
+  bytes = good + good.substr(7 * 24, 24);
+  put32(&bytes, 8, 4, 8);
+  put32(&bytes, 3, 8, 8);  // node 3's right child
+  bytes.replace(7 * 24 + 21, 3, "ZZZ");
+  ASSERT_TRUE(Load(bytes, 7, &tree).ok());
+  EXPECT_EQ(tree->KeyOf(1), "GGG");
+  EXPECT_EQ(InOrder(*tree), (std::vector<int32_t>{7, 6, 5, 4, 3, 2, 1}));
 }
 
 TEST_F(IndexTreeTest, LowerBoundFindsTheFirstKeyWithThePrefix) {

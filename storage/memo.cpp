@@ -10,8 +10,8 @@
 #endif
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "storage/country.h"
 #include "storage/engine_internal.h"
@@ -86,10 +86,84 @@ uint32_t BlocksOfOldMemo(MemoFile& memo, MemoBlock block) {
 namespace {
 
 // Writes every patch into the table file and syncs it.
+// The memo blocks a pack has copied, old block to new (both from 1 on): an open-addressing table
+// of twice the room it needs, one 64-bit slot per entry (a node-based map took a tenth of a
+// pack's time).
+class BlockMap {
+ public:
+  explicit BlockMap(uint32_t expected) {
+    size_t room = 16;
+    while (room < size_t{expected} * 2) room *= 2;
+    slots_.assign(room, 0);
+  }
+  // The new block of old, 0 when it has none.
+  uint32_t Find(uint32_t old) const {
+    for (size_t i = Home(old);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] == 0) return 0;
+      if (static_cast<uint32_t>(slots_[i] >> 32) == old) return static_cast<uint32_t>(slots_[i]);
+    }
+  }
+  // REQUIRES: Find(old) == 0, old and now not 0.
+  void Add(uint32_t old, uint32_t now) {
+    if (++count_ * 2 > slots_.size()) Grow();
+    Place((uint64_t{old} << 32) | now);
+  }
+
+ private:
+  size_t Home(uint32_t old) const {
+    return (uint64_t{old} * 0x9E3779B97F4A7C15ull >> 20) & (slots_.size() - 1);
+  }
+  void Place(uint64_t slot) {
+    size_t i = Home(static_cast<uint32_t>(slot >> 32));
+    while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = slot;
+  }
+  void Grow() {
+    std::vector<uint64_t> old = std::move(slots_);
+    slots_.assign(old.size() * 2, 0);
+    for (const uint64_t slot : old) {
+      if (slot != 0) Place(slot);
+    }
+  }
+
+  std::vector<uint64_t> slots_;
+  size_t count_ = 0;
+};
+
+// The changed memo numbers written into the table. Patches close together (every record with a
+// text has one) go out as one span: the records between them read and written back as they are,
+// so a pack pays a few large writes instead of one per record.
 Status WritePatches(WorkArea& area, const std::vector<FieldPatch>& patches) {
+  constexpr uint64_t kMaxGap = 4096;
+  constexpr uint64_t kMaxSpan = uint64_t{1} << 20;
   Status s;
-  for (size_t i = 0; i < patches.size() && s.ok(); ++i) {
-    s = area.file->Write(patches[i].offset, patches[i].text);
+  std::string span;
+  size_t i = 0;
+  while (i < patches.size() && s.ok()) {
+    const uint64_t start = patches[i].offset;
+    uint64_t end = start + patches[i].text.size();
+    size_t last = i;
+    while (last + 1 < patches.size()) {
+      const FieldPatch& next = patches[last + 1];
+      const uint64_t next_end = next.offset + next.text.size();
+      if (next.offset < end || next.offset - end > kMaxGap || next_end - start > kMaxSpan) break;
+      end = next_end;
+      ++last;
+    }
+    if (last == i) {
+      s = area.file->Write(start, patches[i].text);
+    } else {
+      span.resize(static_cast<size_t>(end - start));
+      size_t got = 0;
+      s = area.file->Read(start, span.size(), span.data(), &got);
+      if (s.ok() && got < span.size()) s = Status::ShortRead(area.file_name + " ended early");
+      for (size_t p = i; s.ok() && p <= last; ++p) {
+        span.replace(static_cast<size_t>(patches[p].offset - start), patches[p].text.size(),
+                     patches[p].text);
+      }
+      if (s.ok()) s = area.file->Write(start, span);
+    }
+    i = last + 1;
   }
   if (s.ok()) s = area.file->Sync();
   return s;
@@ -204,6 +278,31 @@ bool EndOfReferencedMemos(WorkArea& area, MemoFile& memo, uint64_t* end) {
   return memo.EndOf(last, end).ok();
 }
 
+// Whether a memo the last record refers to ends where the file ends: then nothing lies past the
+// memos the records refer to, and the records need not be read (as when recipes are appended,
+// each text after the one before).
+bool LastRecordsMemoEndsTheFile(WorkArea& area, MemoFile& memo, uint64_t size) {
+  if (area.record_count == 0) return false;
+  std::string record(area.record_length, ' ');
+  size_t got = 0;
+  const uint64_t offset = area.header_length + uint64_t{area.record_count - 1} * area.record_length;
+  if (!area.file->Read(offset, record.size(), record.data(), &got).ok() || got < record.size()) {
+    return false;
+  }
+  const uint64_t blocks = (size + kMemoBlockSize - 1) / kMemoBlockSize;
+  for (const FieldDescriptor& f : area.fields) {
+    if (f.type != 'M') continue;
+    MemoBlock block = 0;
+    FieldToMember(f, std::string_view(record).substr(f.offset, f.length), MemoMember(block));
+    uint64_t end = 0;
+    if (block > 0 && static_cast<uint64_t>(block) < blocks &&
+        memo.EndOf(static_cast<uint32_t>(block), &end).ok() && end >= size) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // USE's recovery of the memo file (memo_internal.h, NOTES 5): what lies past the last memo a
 // record refers to is given back. Only a file holding more than the empty file's bytes is looked
 // at; a failure is not reported (the memos the records refer to stay whatever happens, and new
@@ -211,6 +310,7 @@ bool EndOfReferencedMemos(WorkArea& area, MemoFile& memo, uint64_t* end) {
 void GiveBackUnreferencedMemos(WorkArea& area, MemoFile& memo) {
   uint64_t size = 0;
   if (!memo.Size(&size).ok() || size <= kEmptyMemoFileSize) return;
+  if (LastRecordsMemoEndsTheFile(area, memo, size)) return;
   uint64_t end = 0;
   if (EndOfReferencedMemos(area, memo, &end)) (void)memo.GiveBackAfter(end);
 }
@@ -330,7 +430,7 @@ bool PackMemoOf(WorkArea& area) {
   // 3. Every referenced memo copied in record order; a memo several records share is copied once.
   std::vector<FieldPatch> patches;
   std::vector<std::string> old_texts;
-  std::unordered_map<uint32_t, uint32_t> moved;  // old block -> new block
+  BlockMap moved(area.record_count);  // old block -> new block
   // The records are read a run at a time and only their memo fields are converted.
   std::vector<size_t> memo_fields;
   for (size_t i = 0; i < area.fields.size() && i < area.members.size(); ++i) {
@@ -365,9 +465,8 @@ bool PackMemoOf(WorkArea& area) {
         return false;
       }
       uint32_t new_block = 0;
-      auto found = moved.find(static_cast<uint32_t>(block));
-      if (found != moved.end()) {
-        new_block = found->second;
+      if (const uint32_t copied = moved.Find(static_cast<uint32_t>(block)); copied != 0) {
+        new_block = copied;
       } else {
         uint64_t before = 0;
         uint64_t after = 0;
@@ -384,7 +483,7 @@ bool PackMemoOf(WorkArea& area) {
           return false;
         }
         budget -= std::min(budget, after - before);
-        moved.emplace(static_cast<uint32_t>(block), new_block);
+        moved.Add(static_cast<uint32_t>(block), new_block);
       }
       if (new_block == static_cast<uint32_t>(block)) continue;
       const FieldDescriptor& field = area.fields[i];

@@ -7,6 +7,7 @@
 
 #include "storage/files.h"
 #include "storage/memo_internal.h"
+#include "storage/text.h"
 
 namespace diduv {
 namespace {
@@ -349,15 +350,6 @@ std::string MemoFileNameOf(FileSystem* fs, const std::string& table_path) {
 namespace {
 
 constexpr std::string_view kJournalMagic = "DIDUVPJ1";
-
-uint32_t Fnv1a(std::string_view bytes) {
-  uint32_t hash = 2166136261u;
-  for (char c : bytes) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 16777619u;
-  }
-  return hash;
-}
 
 void PutUint(uint64_t v, int bytes, std::string* out) {
   for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>((v >> (8 * i)) & 0xFF));

@@ -417,6 +417,32 @@ TEST_F(MemoTest, PackKeepsOnlyReferencedMemosContiguousInRecordOrder) {
   EXPECT_EQ(rec_.TXT, 5);
 }
 
+// A memo two records refer to (a record copied with its memo number) is copied once, and both
+// records refer to the copy.
+TEST_F(MemoTest, PackCopiesAMemoTwoRecordsShareOnce) {
+  for (int32_t id = 1; id <= 40; ++id) AddNote(id, {"note " + std::to_string(id)});
+  GO(5);
+  ASSERT_EQ(WriteLines({"given up"}), 0);  // block 41; block 5 given up, so the numbers move
+  Replace();
+  GO(30);
+  const MemoBlock shared = rec_.TXT;
+  GO(10);
+  rec_.TXT = shared;  // record 10 shares record 30's memo
+  Replace();
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+
+  Pack();
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  GO(30);
+  const MemoBlock copied = rec_.TXT;
+  EXPECT_EQ(ReadLines(), std::vector<std::string>{"note 30"});
+  GO(10);
+  EXPECT_EQ(rec_.TXT, copied);
+  EXPECT_EQ(ReadLines(), std::vector<std::string>{"note 30"});
+  // 39 memos of one block each (record 10's own is no longer referred to): the shared one once.
+  EXPECT_EQ(DecodeMemoHeader(testing::ReadBytes(Dbt())).next_free, 40u);
+}
+
 TEST_F(MemoTest, PackKeepsThePosition) {
   AddNote(1, {"one"});
   AddNote(2, {"two"});

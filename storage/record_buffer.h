@@ -18,6 +18,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,13 @@ class FieldText {
     return *this;
   }
   FieldText& operator=(std::string_view s) {
-    value_.assign(s.substr(0, capacity_));
+    s = s.substr(0, capacity_);
+    if (s.size() == value_.size()) {
+      // A field read into the member of the record before: the same length, no allocation.
+      if (!s.empty()) std::memmove(value_.data(), s.data(), s.size());
+    } else {
+      value_.assign(s);
+    }
     return *this;
   }
   FieldText& operator=(const std::string& s) { return *this = std::string_view(s); }

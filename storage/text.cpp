@@ -59,6 +59,33 @@ std::string StrInt(int32_t n, int width) { return PadLeft(std::to_string(n), wid
 
 size_t FixedPointInto(double x, int decimals, char* out) {
   decimals = std::clamp(decimals, 0, kMaxText);
+  // The usual case, a value with no more decimals than asked and below 10^11 when scaled (a
+  // stored gravity, weight or percentage): x * 10^decimals lies within a quarter of a whole
+  // number N. Then the 12 significant digits of x, which differ from x by at most 0.05 at that
+  // scale, also round to N, and N is the answer, written without the scientific form.
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  if (decimals <= 10 && std::fabs(x) * kPowersOfTen[decimals] < 1e11) {
+    const double scaled = std::fabs(x) * kPowersOfTen[decimals];
+    const double whole = std::nearbyint(scaled);
+    if (std::fabs(scaled - whole) <= 0.25) {
+      uint64_t n = static_cast<uint64_t>(whole);
+      char digits[24];
+      int count = 0;
+      do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+      } while (n != 0);
+      while (count < decimals + 1) digits[count++] = '0';
+      size_t o = 0;
+      if (x < 0 && whole != 0) out[o++] = '-';
+      for (int i = count - 1; i >= decimals; --i) out[o++] = digits[i];
+      if (decimals > 0) {
+        out[o++] = '.';
+        for (int i = decimals - 1; i >= 0; --i) out[o++] = digits[i];
+      }
+      return o;
+    }
+  }
   // |x| to kSignificantDigits significant digits with its decimal exponent, then rounded at
   // `decimals` places, halves away from zero; no allocation.
   char sci[64];
@@ -157,6 +184,21 @@ double RoundHalfAway(double x, int decimals) {
 
 double ValReal(std::string_view input) {
   const char decimal = Country().decimal_separator;
+  // Digits with at most one point between them (as exchange files and tables write numbers):
+  // every step below leaves them as they are.
+  if (decimal == '.' && !input.empty() && input.front() != '.' && input.back() != '.') {
+    bool plain = true;
+    bool point = false;
+    for (const char c : input) {
+      if (c == '.' && !point) {
+        point = true;
+      } else if (c < '0' || c > '9') {
+        plain = false;
+        break;
+      }
+    }
+    if (plain) return ReadDecimal(input);
+  }
   std::string text(input);
   // 1. Currency signs are ignored.
   RemoveAll(text, '$');
@@ -236,11 +278,20 @@ std::string TrimLeft(std::string_view text) {
   return std::string(first == std::string_view::npos ? std::string_view() : text.substr(first));
 }
 
-std::string TrimTrailing(std::string_view text) {
-  // A plain loop: find_last_not_of over a set of two runs a memchr per character.
+std::string_view TrimmedTrailing(std::string_view text) {
+  // Eight bytes at a time while all of them are blanks or NULs (bytes with no bit but 0x20
+  // set), then a plain loop (find_last_not_of over a set of two runs a memchr per character).
+  while (text.size() >= 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
+    if ((word & ~uint64_t{0x2020202020202020}) != 0) break;
+    text.remove_suffix(8);
+  }
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-  return std::string(text);
+  return text;
 }
+
+std::string TrimTrailing(std::string_view text) { return std::string(TrimmedTrailing(text)); }
 
 std::string Replicate(char c, int n) { return std::string(std::clamp(n, 0, kMaxText), c); }
 
@@ -367,6 +418,15 @@ size_t FindLineBreak(std::string_view text, size_t from) {
     if (c == '\r' || c == '\n' || c == kEndMark) return i;
   }
   return text.size();
+}
+
+uint32_t Fnv1a(std::string_view bytes) {
+  uint32_t hash = 2166136261u;
+  for (char c : bytes) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 16777619u;
+  }
+  return hash;
 }
 
 }  // namespace diduv

@@ -65,6 +65,8 @@ std::string_view TrimmedRight(std::string_view text);
 std::string TrimLeft(std::string_view text);
 // Removes trailing blanks and NUL characters.
 std::string TrimTrailing(std::string_view text);
+// The same as a view into text, without a copy (eight bytes looked at a time).
+std::string_view TrimmedTrailing(std::string_view text);
 
 // n copies of c; n <= 0 gives "", n > 255 gives 255 copies.
 std::string Replicate(char c, int n);
@@ -101,5 +103,8 @@ char LogicalChar(bool value);
 // The n-th field (1-based) of a line whose fields are separated by TAB characters; an n beyond
 // the number of fields gives the last field; n <= 0 gives "".
 std::string TabField(std::string_view line, int n);
+
+// The 32-bit FNV-1a hash of bytes: a check that a small file of ours was written whole.
+uint32_t Fnv1a(std::string_view bytes);
 
 }  // namespace diduv

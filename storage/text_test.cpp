@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "storage/country.h"
@@ -65,6 +66,37 @@ TEST_F(TextTest, StrRealRoundsHalvesAwayFromZeroWhateverTheBinaryNoise) {
     SCOPED_TRACE(r.want);
     EXPECT_EQ(StrReal(r.x, r.width, r.decimals), r.want);
   }
+}
+
+// Every value of two decimals from -100 to 100, at every number of places from none to four,
+// beside the same rounding in whole numbers (halves away from zero); and values at the edge of
+// the scale below which a number is written without its scientific form.
+TEST_F(TextTest, FixedPointOfEveryValueOfTwoDecimals) {
+  for (int hundredths = -10000; hundredths <= 10000; ++hundredths) {
+    for (int decimals = 0; decimals <= 4; ++decimals) {
+      // The value in units of 10^-decimals, rounded half away from zero.
+      int64_t units = hundredths;
+      if (decimals < 2) {
+        const int64_t step = decimals == 0 ? 100 : 10;
+        units = (std::abs(units) + step / 2) / step * (units < 0 ? -1 : 1);
+      } else {
+        for (int i = 2; i < decimals; ++i) units *= 10;
+      }
+      int64_t scale = 1;
+      for (int i = 0; i < decimals; ++i) scale *= 10;
+      std::string want = (units < 0 ? "-" : "") + std::to_string(std::abs(units) / scale);
+      if (decimals > 0) {
+        const std::string fraction = std::to_string(std::abs(units) % scale);
+        want += "." + std::string(static_cast<size_t>(decimals) - fraction.size(), '0') + fraction;
+      }
+      ASSERT_EQ(FixedPoint(hundredths / 100.0, decimals), want)
+          << hundredths << " hundredths, " << decimals << " places";
+    }
+  }
+  EXPECT_EQ(FixedPoint(99999999.99, 3), "99999999.990");     // just below 10^11 scaled
+  EXPECT_EQ(FixedPoint(100000000.005, 3), "100000000.005");  // just above
+  EXPECT_EQ(FixedPoint(12345678901.5, 0), "12345678902");
+  EXPECT_EQ(FixedPoint(0.1 + 0.2, 10), "0.3000000000");
 }
 
 // Every pair of gravities whose difference times 1290 is a half in decimal rounds up, and the
@@ -205,6 +237,11 @@ TEST_F(TextTest, TrimmingRemovesBlanksOnly) {
   EXPECT_EQ(TrimTrailing(std::string("ab \0 \0", 6)), "ab");
   EXPECT_EQ(TrimTrailing(std::string("a\0b\0", 4)), std::string("a\0b", 3));
   EXPECT_EQ(TrimTrailing(std::string(" \0", 2)), "");
+  // Eight bytes at a time, and the rest one by one.
+  EXPECT_EQ(TrimTrailing(std::string(40, ' ')), "");
+  EXPECT_EQ(TrimTrailing("Pale Ale" + std::string(8, ' ')), "Pale Ale");
+  EXPECT_EQ(TrimTrailing("Bock" + std::string("  \0 \0\0  \0  \0\0 \0 \0  ", 21)), "Bock");
+  EXPECT_EQ(TrimTrailing("Mild@" + std::string(15, ' ')), "Mild@");
 }
 
 TEST_F(TextTest, ReplicateSpacesAndPadding) {
