@@ -240,7 +240,8 @@ TEST_F(TextTest, TrimmingRemovesBlanksOnly) {
   // Eight bytes at a time, and the rest one by one.
   EXPECT_EQ(TrimTrailing(std::string(40, ' ')), "");
   EXPECT_EQ(TrimTrailing("Pale Ale" + std::string(8, ' ')), "Pale Ale");
-  EXPECT_EQ(TrimTrailing("Bock" + std::string("  \0 \0\0  \0  \0\0 \0 \0  ", 21)), "Bock");
+  constexpr char kBlanksAndNuls[] = "  \0 \0\0  \0  \0\0 \0 \0  ";
+  EXPECT_EQ(TrimTrailing("Bock" + std::string(kBlanksAndNuls, sizeof kBlanksAndNuls - 1)), "Bock");
   EXPECT_EQ(TrimTrailing("Mild@" + std::string(15, ' ')), "Mild@");
 }
 
