@@ -642,11 +642,14 @@ bool IndexPrepareReplace(WorkArea& area) {
     return false;
   };
   for (int i = 1; i <= kMaxIndexOrder; ++i) {
+    if (OpenIndex* ix = set->At(i)) ix->replace_key_made = false;
+  }
+  for (int i = 1; i <= kMaxIndexOrder; ++i) {
     OpenIndex* ix = set->At(i);
     if (ix == nullptr || ix->damaged || ix->behind_table) continue;
-    std::string key;
-    if (!MakeKey(*ix, " [REPLACE]", &key)) return give_up();
-    if (key == ix->saved_key) continue;  // this index will not change
+    if (!MakeKey(*ix, " [REPLACE]", &ix->replace_key)) return give_up();
+    ix->replace_key_made = true;
+    if (ix->replace_key == ix->saved_key) continue;  // this index will not change
     ix->behind_table = true;
     marked.push_back(ix);
     if (ix->marked_on_disk) continue;
@@ -709,10 +712,20 @@ bool IndexReplaceKeys(WorkArea& area) {
   IndexSet* set = area.indexes.get();
   if (set == nullptr) return true;
   MaterializeSavedKeys(area);
+  // The keys IndexPrepareReplace made are taken as they are; the others are made here.
   std::array<std::string, kMaxIndexOrder + 1> keys;
   for (int i = 1; i <= kMaxIndexOrder; ++i) {
     OpenIndex* ix = set->At(i);
-    if (ix != nullptr && !MakeKey(*ix, " [REPLACE]", &keys[i])) return false;
+    if (ix == nullptr) continue;
+    if (ix->replace_key_made) {
+      ix->replace_key_made = false;
+      keys[i] = std::move(ix->replace_key);
+    } else if (!MakeKey(*ix, " [REPLACE]", &keys[i])) {
+      for (int j = i + 1; j <= kMaxIndexOrder; ++j) {
+        if (OpenIndex* other = set->At(j)) other->replace_key_made = false;
+      }
+      return false;
+    }
   }
   const int32_t rec = area.recno;
   bool ok = true;

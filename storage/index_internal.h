@@ -65,6 +65,11 @@ struct OpenIndex {
   bool behind_table = false;
   // The header on disk is the one no open accepts, and the true one has not been written since.
   bool marked_on_disk = false;
+  // The new key IndexPrepareReplace made from the buffer, for IndexReplaceKeys to use after the
+  // table write (the buffer does not change between them), so a Replace runs each key maker once
+  // for the new record.
+  std::string replace_key;
+  bool replace_key_made = false;
 };
 
 struct IndexSet {
