@@ -373,7 +373,9 @@ Status GatheredFile::Flush() {
 }
 
 Status GatheredFile::WritePart(bool header_part, uint64_t* target_size) {
-  std::string span;
+  // The span's bytes are the file's, read, with the extents laid over them: it needs no fill.
+  std::unique_ptr<char[]> span;
+  size_t span_capacity = 0;
   while (true) {
     auto first = header_part ? extents_.begin() : extents_.lower_bound(header_bytes_);
     if (first == extents_.end() || InHeader(first->first) != header_part) return Status::OK();
@@ -395,16 +397,22 @@ Status GatheredFile::WritePart(bool header_part, uint64_t* target_size) {
     if (last == first) {
       s = target_->Write(start, first->second);
     } else {
-      span.assign(static_cast<size_t>(end - start), '\0');
-      const uint64_t inside = std::min(end, *target_size) - start;
+      const size_t span_size = static_cast<size_t>(end - start);
+      if (span_size > span_capacity) {
+        span.reset(new char[span_size]);
+        span_capacity = span_size;
+      }
+      const size_t inside = static_cast<size_t>(std::min(end, *target_size) - start);
+      // Past the file's end the extents cover every byte; zeros all the same, as before.
+      std::memset(span.get() + inside, 0, span_size - inside);
       size_t got = 0;
-      s = target_->Read(start, static_cast<size_t>(inside), span.data(), &got);
+      s = target_->Read(start, inside, span.get(), &got);
       if (s.ok() && got == inside) {
         for (auto it = first;; ++it) {
-          std::memcpy(span.data() + (it->first - start), it->second.data(), it->second.size());
+          std::memcpy(span.get() + (it->first - start), it->second.data(), it->second.size());
           if (it == last) break;
         }
-        s = target_->Write(start, span);
+        s = target_->Write(start, std::string_view(span.get(), span_size));
       } else {
         // The bytes between could not be read: the first extent alone, the others next round.
         last = first;
