@@ -80,6 +80,14 @@ void GatheredFile::Gather(uint64_t offset, std::string_view data) {
       }
       bytes_ -= bytes.size() - at;
       bytes.resize(at);
+      const size_t needed = at + data.size();
+      if (needed > bytes.capacity() && bytes.capacity() >= kLargeExtent) {
+        // A large extent grows at once to all the bound leaves room for, so that a long run of
+        // writes in file order (a memo pack, a bulk append) copies its bytes once instead of at
+        // every doubling.
+        const size_t room = bound_ > gathered_bytes() ? bound_ - gathered_bytes() : 0;
+        bytes.reserve(std::max(needed, at + room));
+      }
       bytes.append(data);
       bytes_ += data.size();
       Absorb(prev);

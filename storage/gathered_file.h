@@ -105,6 +105,7 @@ class GatheredFile : public File {
 
  private:
   static constexpr size_t kExtentOverhead = 64;
+  static constexpr size_t kLargeExtent = 64 * 1024;
   static constexpr uint64_t kMaxGap = 4096;  // NOTES 5
   static constexpr uint64_t kMaxSpan = uint64_t{1} << 20;
 
