@@ -436,6 +436,10 @@ bool PackMemoOf(WorkArea& area) {
   for (size_t i = 0; i < area.fields.size() && i < area.members.size(); ++i) {
     if (area.members[i].kind == MemberKind::kMemo) memo_fields.push_back(i);
   }
+  // A packed file's memos mostly move, so nearly every memo field gets a patch: room for all of
+  // them at once rather than a copy of the lists at every doubling.
+  patches.reserve(size_t{area.record_count} * memo_fields.size());
+  old_texts.reserve(patches.capacity());
   const uint32_t run = RecordRunLength(area);
   std::string records;
   for (int32_t r = 1; r <= static_cast<int32_t>(area.record_count); ++r) {

@@ -364,7 +364,11 @@ uint64_t GetUint(std::string_view bytes, size_t offset, int n) {
 }  // namespace
 
 std::string EncodePackJournal(const std::vector<FieldPatch>& patches) {
-  std::string out(kJournalMagic);
+  size_t size = kJournalMagic.size() + 4 + 4;
+  for (const FieldPatch& p : patches) size += 8 + 1 + std::min<size_t>(p.text.size(), 255);
+  std::string out;
+  out.reserve(size);
+  out = kJournalMagic;
   PutUint(patches.size(), 4, &out);
   for (const FieldPatch& p : patches) {
     PutUint(p.offset, 8, &out);
