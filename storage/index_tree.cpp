@@ -554,24 +554,71 @@ Status IndexTree::WritePending() {
   std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
     return pending_nodes_[a] < pending_nodes_[b];
   });
-  Status s;
-  std::string run;
+  // The runs of consecutive nodes, their bytes one after another in runs_bytes.
+  struct Run {
+    uint64_t offset;
+    size_t from;
+    size_t size;
+  };
+  std::vector<Run> runs;
+  std::string runs_bytes;
+  runs_bytes.reserve(pending_.size());
   size_t i = 0;
-  while (i < order.size() && s.ok()) {
+  while (i < order.size()) {
     const int32_t first = pending_nodes_[order[i]];
     int32_t next = first;
-    run.clear();
+    const size_t from = runs_bytes.size();
     while (i < order.size() && pending_nodes_[order[i]] == next) {
       size_t last = i;
       while (last + 1 < order.size() && pending_nodes_[order[last + 1]] == next) ++last;
-      run.append(pending_, static_cast<size_t>(order[last]) * r_, r_);
+      runs_bytes.append(pending_, static_cast<size_t>(order[last]) * r_, r_);
       ++next;
       i = last + 1;
     }
-    s = file_->Write(static_cast<uint64_t>(first) * r_, run);
+    runs.push_back({static_cast<uint64_t>(first) * r_, from, runs_bytes.size() - from});
   }
   pending_.clear();
   pending_nodes_.clear();
+  // Runs close together are written as one span, the nodes between them read from the file, so
+  // that the many scattered nodes of a run of replaces cost a few large writes (the file gets the
+  // same bytes). A span whose read fails or comes up short is written run by run.
+  constexpr uint64_t kMaxGap = 4096;
+  constexpr uint64_t kMaxSpan = uint64_t{1} << 20;
+  Status s;
+  std::string span;
+  size_t r = 0;
+  while (r < runs.size() && s.ok()) {
+    const uint64_t start = runs[r].offset;
+    uint64_t end = start + runs[r].size;
+    size_t last = r;
+    while (last + 1 < runs.size() && runs[last + 1].offset - end <= kMaxGap &&
+           runs[last + 1].offset + runs[last + 1].size - start <= kMaxSpan) {
+      ++last;
+      end = runs[last].offset + runs[last].size;
+    }
+    bool joined = false;
+    if (last > r) {
+      span.resize(static_cast<size_t>(end - start));
+      size_t got = 0;
+      // The bytes between runs must all be the file's: the last run starts within what was read.
+      joined = file_->Read(start, span.size(), span.data(), &got).ok() &&
+               runs[last].offset - start <= got;
+      if (joined) {
+        for (size_t m = r; m <= last; ++m) {
+          std::memcpy(span.data() + (runs[m].offset - start), runs_bytes.data() + runs[m].from,
+                      runs[m].size);
+        }
+        s = file_->Write(start, span);
+      }
+    }
+    if (!joined) {
+      for (size_t m = r; m <= last && s.ok(); ++m) {
+        s = file_->Write(runs[m].offset,
+                         std::string_view(runs_bytes).substr(runs[m].from, runs[m].size));
+      }
+    }
+    r = last + 1;
+  }
   return s;
 }
 

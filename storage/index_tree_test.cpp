@@ -392,6 +392,59 @@ TEST_F(IndexTreeTest, RandomRunMatchesTheDescentAndStaysSound) {
   }
 }
 
+TEST_F(IndexTreeTest, DeferredNodesReachTheFileAsWrittenAtOnce) {
+  // Kept node records are written at Sync, runs close together joined into spans with the nodes
+  // between read from the file, the others alone: the file must get the bytes that writing each
+  // change at once gives. Keys of 11 bytes make 32-byte nodes, so that gaps of 4 096 bytes and
+  // more (128 nodes) are on both sides of the join.
+  const struct {
+    const char* name;
+    int renames;  // spread over 3 000 records
+    int appends;
+  } cases[] = {{"few, far apart", 6, 0},
+               {"many, close together", 1500, 0},
+               {"with nodes added past the end", 40, 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(5);
+    std::vector<std::string> keys;
+    char text[16];
+    for (int i = 0; i < 3000; ++i) {
+      std::snprintf(text, sizeof text, "K%010u", static_cast<unsigned>(rng() % 100000));
+      keys.push_back(text);
+    }
+    const std::string built = Build(keys);
+    std::string files[2];
+    for (int deferred = 0; deferred < 2; ++deferred) {
+      const std::string path = deferred ? "/idx/DEFER.IND" : "/idx/ATONCE.IND";
+      fs_.SetContents(path, built);
+      std::unique_ptr<File> file;
+      ASSERT_TRUE(fs_.Open(path, OpenMode::kReadWrite, &file).ok());
+      IndexHeader header;
+      ASSERT_TRUE(IndexTree::ReadHeader(file.get(), &header).ok());
+      std::unique_ptr<IndexTree> tree;
+      ASSERT_TRUE(IndexTree::Load(std::move(file), header, 3000, &tree).ok());
+      if (deferred) tree->set_deferring(+[] { return true; });
+      std::mt19937 ops(9);
+      for (int i = 0; i < c.renames; ++i) {
+        const int32_t record = static_cast<int32_t>(1 + ops() % 3000);
+        std::snprintf(text, sizeof text, "K%010u", static_cast<unsigned>(ops() % 100000));
+        ASSERT_TRUE(tree->Remove(record).ok());
+        ASSERT_TRUE(tree->Insert(record, text).ok());
+      }
+      for (int i = 0; i < c.appends; ++i) {
+        std::snprintf(text, sizeof text, "K%010u", static_cast<unsigned>(ops() % 100000));
+        ASSERT_TRUE(tree->Insert(3001 + i, text).ok());
+        tree->set_covered(tree->covered() + 1);
+      }
+      ASSERT_TRUE(tree->WriteHeader().ok());
+      ASSERT_TRUE(tree->Sync().ok());
+      files[deferred] = fs_.Contents(path);
+    }
+    EXPECT_TRUE(files[0] == files[1]) << "the deferred file differs";
+  }
+}
+
 TEST_F(IndexTreeTest, KeysAppendedInOrderStayCheapToFind) {
   // 20000 ascending keys under a one-node tree make a chain of 20000 nodes in the file; the
   // search must not walk it (this would take seconds if it did, 20000 times over).
