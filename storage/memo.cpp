@@ -86,18 +86,23 @@ uint32_t BlocksOfOldMemo(MemoFile& memo, MemoBlock block) {
 namespace {
 
 // Writes every patch into the table file and syncs it.
-// The memo blocks a pack has copied, old block to new (both from 1 on): an open-addressing table
-// of twice the room it needs, one 64-bit slot per entry (a node-based map took a tenth of a
-// pack's time).
+// The memo blocks a pack has copied, old block to new (both from 1 on). The records mostly name
+// their memos in the order of the file, so the blocks that come in rising order are a list in
+// that order (added at its end, found by halving, the common lookup of a block past its end
+// answered at once); the others go into an open-addressing table of twice the room it needs, one
+// 64-bit slot per entry (a node-based map took a tenth of a pack's time; a table of them all, a
+// miss of the processor's cache for every record).
 class BlockMap {
  public:
-  explicit BlockMap(uint32_t expected) {
-    size_t room = 16;
-    while (room < size_t{expected} * 2) room *= 2;
-    slots_.assign(room, 0);
-  }
+  explicit BlockMap(uint32_t expected) { rising_.reserve(expected); }
   // The new block of old, 0 when it has none.
   uint32_t Find(uint32_t old) const {
+    if (rising_.empty() || old > static_cast<uint32_t>(rising_.back() >> 32)) return 0;
+    const auto at = std::lower_bound(rising_.begin(), rising_.end(), uint64_t{old} << 32);
+    if (at != rising_.end() && static_cast<uint32_t>(*at >> 32) == old) {
+      return static_cast<uint32_t>(*at);
+    }
+    if (slots_.empty()) return 0;
     for (size_t i = Home(old);; i = (i + 1) & (slots_.size() - 1)) {
       if (slots_[i] == 0) return 0;
       if (static_cast<uint32_t>(slots_[i] >> 32) == old) return static_cast<uint32_t>(slots_[i]);
@@ -105,8 +110,14 @@ class BlockMap {
   }
   // REQUIRES: Find(old) == 0, old and now not 0.
   void Add(uint32_t old, uint32_t now) {
+    const uint64_t slot = (uint64_t{old} << 32) | now;
+    if (rising_.empty() || old > static_cast<uint32_t>(rising_.back() >> 32)) {
+      rising_.push_back(slot);
+      return;
+    }
+    if (slots_.empty()) slots_.assign(16, 0);
     if (++count_ * 2 > slots_.size()) Grow();
-    Place((uint64_t{old} << 32) | now);
+    Place(slot);
   }
 
  private:
@@ -126,6 +137,7 @@ class BlockMap {
     }
   }
 
+  std::vector<uint64_t> rising_;  // (old << 32) | new, old rising
   std::vector<uint64_t> slots_;
   size_t count_ = 0;
 };

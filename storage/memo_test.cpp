@@ -430,6 +430,13 @@ TEST_F(MemoTest, PackCopiesAMemoTwoRecordsShareOnce) {
   rec_.TXT = shared;  // record 10 shares record 30's memo
   Replace();
   ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  // Records 11 to 29 now name blocks below the 30 record 10 named first; two of them share too.
+  GO(20);
+  const MemoBlock shared_below = rec_.TXT;
+  GO(25);
+  rec_.TXT = shared_below;  // record 25 shares record 20's memo
+  Replace();
+  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
 
   Pack();
   ASSERT_EQ(ErrorCode(), 0) << ErrorText();
@@ -439,8 +446,15 @@ TEST_F(MemoTest, PackCopiesAMemoTwoRecordsShareOnce) {
   GO(10);
   EXPECT_EQ(rec_.TXT, copied);
   EXPECT_EQ(ReadLines(), std::vector<std::string>{"note 30"});
-  // 39 memos of one block each (record 10's own is no longer referred to): the shared one once.
-  EXPECT_EQ(DecodeMemoHeader(testing::ReadBytes(Dbt())).next_free, 40u);
+  GO(20);
+  const MemoBlock copied_below = rec_.TXT;
+  EXPECT_EQ(ReadLines(), std::vector<std::string>{"note 20"});
+  GO(25);
+  EXPECT_EQ(rec_.TXT, copied_below);
+  EXPECT_EQ(ReadLines(), std::vector<std::string>{"note 20"});
+  // 38 memos of one block each (those of records 10 and 25 are no longer referred to): each
+  // shared one once.
+  EXPECT_EQ(DecodeMemoHeader(testing::ReadBytes(Dbt())).next_free, 39u);
 }
 
 TEST_F(MemoTest, PackKeepsThePosition) {
