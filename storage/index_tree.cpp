@@ -548,12 +548,15 @@ Status IndexTree::FlushDirty() {
 
 Status IndexTree::WritePending() {
   if (pending_nodes_.empty()) return Status::OK();
-  std::vector<uint32_t> order(pending_nodes_.size());
-  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  // Node order; records of one node in the order they were made, the last one written.
-  std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
-    return pending_nodes_[a] < pending_nodes_[b];
-  });
+  // Node order; records of one node in the order they were made, the last one written: each
+  // entry the node number above the record's place in pending_, sorted as one number.
+  std::vector<uint64_t> sorted(pending_nodes_.size());
+  for (uint32_t i = 0; i < sorted.size(); ++i) {
+    sorted[i] = (static_cast<uint64_t>(static_cast<uint32_t>(pending_nodes_[i])) << 32) | i;
+  }
+  std::sort(sorted.begin(), sorted.end());
+  auto node_at = [&sorted](size_t i) { return static_cast<int32_t>(sorted[i] >> 32); };
+  auto made_at = [&sorted](size_t i) { return static_cast<uint32_t>(sorted[i]); };
   // The runs of consecutive nodes, their bytes one after another in runs_bytes.
   struct Run {
     uint64_t offset;
@@ -564,14 +567,14 @@ Status IndexTree::WritePending() {
   std::string runs_bytes;
   runs_bytes.reserve(pending_.size());
   size_t i = 0;
-  while (i < order.size()) {
-    const int32_t first = pending_nodes_[order[i]];
+  while (i < sorted.size()) {
+    const int32_t first = node_at(i);
     int32_t next = first;
     const size_t from = runs_bytes.size();
-    while (i < order.size() && pending_nodes_[order[i]] == next) {
+    while (i < sorted.size() && node_at(i) == next) {
       size_t last = i;
-      while (last + 1 < order.size() && pending_nodes_[order[last + 1]] == next) ++last;
-      runs_bytes.append(pending_, static_cast<size_t>(order[last]) * r_, r_);
+      while (last + 1 < sorted.size() && node_at(last + 1) == next) ++last;
+      runs_bytes.append(pending_, static_cast<size_t>(made_at(last)) * r_, r_);
       ++next;
       i = last + 1;
     }
