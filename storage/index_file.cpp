@@ -53,7 +53,8 @@ void MaterializeSavedKeys(WorkArea& area) {
   const std::string& old = set->pending_raw;
   const bool by_field = !set->pending_cleared && area.buffer_usable && !area.buffer_partial &&
                         old.size() == area.raw.size() && area.fields.size() <= area.members.size();
-  std::vector<size_t> changed;
+  std::vector<size_t>& changed = set->changed_fields;
+  changed.clear();
   auto convert_changed = [&](const std::string& record) {
     area.buffer->deleted = record[0] == '*';
     for (size_t i : changed) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/engine_internal.h"
 #include "storage/index.h"
@@ -80,6 +81,7 @@ struct IndexSet {
   bool keys_pending = false;
   bool pending_cleared = false;
   std::string pending_raw;
+  std::vector<size_t> changed_fields;  // MaterializeSavedKeys' own, kept for its room
 
   OpenIndex* At(int order) const {
     return order >= 1 && order <= kMaxIndexOrder ? by_order[order].get() : nullptr;
