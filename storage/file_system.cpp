@@ -228,6 +228,46 @@ FileSystem* DefaultFileSystem() {
   return &fs;
 }
 
+Status WriteJoined(File* file, const std::vector<FilePiece>& pieces) {
+  constexpr uint64_t kMaxGap = 4096;
+  constexpr uint64_t kMaxSpan = uint64_t{1} << 20;
+  Status s;
+  std::string span;
+  size_t i = 0;
+  while (i < pieces.size() && s.ok()) {
+    const uint64_t start = pieces[i].offset;
+    uint64_t end = start + pieces[i].bytes.size();
+    size_t last = i;
+    while (last + 1 < pieces.size()) {
+      const FilePiece& next = pieces[last + 1];
+      const uint64_t next_end = next.offset + next.bytes.size();
+      if (next.offset < end || next.offset - end > kMaxGap || next_end - start > kMaxSpan) break;
+      end = next_end;
+      ++last;
+    }
+    bool joined = false;
+    if (last > i) {
+      span.resize(static_cast<size_t>(end - start));
+      size_t got = 0;
+      // The bytes between pieces must all be the file's: the last piece starts within the read.
+      joined = file->Read(start, span.size(), span.data(), &got).ok() &&
+               pieces[last].offset - start <= got;
+      if (joined) {
+        for (size_t p = i; p <= last; ++p) {
+          std::memcpy(span.data() + (pieces[p].offset - start), pieces[p].bytes.data(),
+                      pieces[p].bytes.size());
+        }
+        s = file->Write(start, span);
+      }
+    }
+    for (size_t p = i; !joined && p <= last && s.ok(); ++p) {
+      s = file->Write(pieces[p].offset, pieces[p].bytes);
+    }
+    i = last + 1;
+  }
+  return s;
+}
+
 Status ReplaceFile(FileSystem* fs, const std::string& path, const std::string& temp,
                    std::string_view bytes) {
   std::unique_ptr<File> file;

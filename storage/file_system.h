@@ -109,6 +109,19 @@ class FileSystemWrapper : public FileSystem {
 Status ReplaceFile(FileSystem* fs, const std::string& path, const std::string& temp,
                    std::string_view bytes);
 
+// New bytes of a file at offset.
+struct FilePiece {
+  uint64_t offset = 0;
+  std::string_view bytes;
+};
+
+// Writes pieces into file in their order. Pieces that follow in rising order at most 4 KiB apart
+// are joined into one write of up to 1 MiB, the bytes between them read from the file, so that
+// many small scattered writes (a node or a number in every record) cost a few large ones; the
+// file gets the bytes writing each piece alone gives. A span whose bytes between cannot all be
+// read (a failed or short read) is written piece by piece.
+Status WriteJoined(File* file, const std::vector<FilePiece>& pieces);
+
 // Finds path in its folder whatever the letter case of its last component: the path itself when
 // it exists, else the one file of the folder whose name matches ignoring ASCII case, else path
 // unchanged. Directory parts are used as given; a bare name is looked for in the working

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "storage/gathered_file.h"
 
@@ -557,20 +558,16 @@ Status IndexTree::WritePending() {
   std::sort(sorted.begin(), sorted.end());
   auto node_at = [&sorted](size_t i) { return static_cast<int32_t>(sorted[i] >> 32); };
   auto made_at = [&sorted](size_t i) { return static_cast<uint32_t>(sorted[i]); };
-  // The runs of consecutive nodes, their bytes one after another in runs_bytes.
-  struct Run {
-    uint64_t offset;
-    size_t from;
-    size_t size;
-  };
-  std::vector<Run> runs;
+  // The runs of consecutive nodes, their bytes one after another in runs_bytes; runs close
+  // together are written as one span (the many scattered nodes of a run of replaces).
   std::string runs_bytes;
   runs_bytes.reserve(pending_.size());
+  std::vector<std::pair<uint64_t, size_t>> runs;  // offset, where its bytes begin
   size_t i = 0;
   while (i < sorted.size()) {
     const int32_t first = node_at(i);
     int32_t next = first;
-    const size_t from = runs_bytes.size();
+    runs.emplace_back(static_cast<uint64_t>(first) * r_, runs_bytes.size());
     while (i < sorted.size() && node_at(i) == next) {
       size_t last = i;
       while (last + 1 < sorted.size() && node_at(last + 1) == next) ++last;
@@ -578,51 +575,16 @@ Status IndexTree::WritePending() {
       ++next;
       i = last + 1;
     }
-    runs.push_back({static_cast<uint64_t>(first) * r_, from, runs_bytes.size() - from});
   }
   pending_.clear();
   pending_nodes_.clear();
-  // Runs close together are written as one span, the nodes between them read from the file, so
-  // that the many scattered nodes of a run of replaces cost a few large writes (the file gets the
-  // same bytes). A span whose read fails or comes up short is written run by run.
-  constexpr uint64_t kMaxGap = 4096;
-  constexpr uint64_t kMaxSpan = uint64_t{1} << 20;
-  Status s;
-  std::string span;
-  size_t r = 0;
-  while (r < runs.size() && s.ok()) {
-    const uint64_t start = runs[r].offset;
-    uint64_t end = start + runs[r].size;
-    size_t last = r;
-    while (last + 1 < runs.size() && runs[last + 1].offset - end <= kMaxGap &&
-           runs[last + 1].offset + runs[last + 1].size - start <= kMaxSpan) {
-      ++last;
-      end = runs[last].offset + runs[last].size;
-    }
-    bool joined = false;
-    if (last > r) {
-      span.resize(static_cast<size_t>(end - start));
-      size_t got = 0;
-      // The bytes between runs must all be the file's: the last run starts within what was read.
-      joined = file_->Read(start, span.size(), span.data(), &got).ok() &&
-               runs[last].offset - start <= got;
-      if (joined) {
-        for (size_t m = r; m <= last; ++m) {
-          std::memcpy(span.data() + (runs[m].offset - start), runs_bytes.data() + runs[m].from,
-                      runs[m].size);
-        }
-        s = file_->Write(start, span);
-      }
-    }
-    if (!joined) {
-      for (size_t m = r; m <= last && s.ok(); ++m) {
-        s = file_->Write(runs[m].offset,
-                         std::string_view(runs_bytes).substr(runs[m].from, runs[m].size));
-      }
-    }
-    r = last + 1;
+  std::vector<FilePiece> pieces(runs.size());
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const size_t end = r + 1 < runs.size() ? runs[r + 1].second : runs_bytes.size();
+    pieces[r] = FilePiece{
+        runs[r].first, std::string_view(runs_bytes).substr(runs[r].second, end - runs[r].second)};
   }
-  return s;
+  return WriteJoined(file_.get(), pieces);
 }
 
 Status IndexTree::WriteHeader(bool stale) {

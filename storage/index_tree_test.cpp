@@ -37,10 +37,11 @@ class IndexTreeTest : public ::testing::Test {
     return fs_.Contents(kPath);
   }
 
-  Status Load(const std::string& bytes, uint32_t records, std::unique_ptr<IndexTree>* tree) {
-    fs_.SetContents(kPath, bytes);
+  Status Load(const std::string& bytes, uint32_t records, std::unique_ptr<IndexTree>* tree,
+              const std::string& path = kPath) {
+    fs_.SetContents(path, bytes);
     std::unique_ptr<File> file;
-    Status s = fs_.Open(kPath, OpenMode::kReadWrite, &file);
+    Status s = fs_.Open(path, OpenMode::kReadWrite, &file);
     if (!s.ok()) return s;
     IndexHeader header;
     s = IndexTree::ReadHeader(file.get(), &header);
@@ -417,13 +418,8 @@ TEST_F(IndexTreeTest, DeferredNodesReachTheFileAsWrittenAtOnce) {
     std::string files[2];
     for (int deferred = 0; deferred < 2; ++deferred) {
       const std::string path = deferred ? "/idx/DEFER.IND" : "/idx/ATONCE.IND";
-      fs_.SetContents(path, built);
-      std::unique_ptr<File> file;
-      ASSERT_TRUE(fs_.Open(path, OpenMode::kReadWrite, &file).ok());
-      IndexHeader header;
-      ASSERT_TRUE(IndexTree::ReadHeader(file.get(), &header).ok());
       std::unique_ptr<IndexTree> tree;
-      ASSERT_TRUE(IndexTree::Load(std::move(file), header, 3000, &tree).ok());
+      ASSERT_TRUE(Load(built, 3000, &tree, path).ok());
       if (deferred) tree->set_deferring(+[] { return true; });
       std::mt19937 ops(9);
       for (int i = 0; i < c.renames; ++i) {

@@ -146,37 +146,9 @@ class BlockMap {
 // text has one) go out as one span: the records between them read and written back as they are,
 // so a pack pays a few large writes instead of one per record.
 Status WritePatches(WorkArea& area, const std::vector<FieldPatch>& patches) {
-  constexpr uint64_t kMaxGap = 4096;
-  constexpr uint64_t kMaxSpan = uint64_t{1} << 20;
-  Status s;
-  std::string span;
-  size_t i = 0;
-  while (i < patches.size() && s.ok()) {
-    const uint64_t start = patches[i].offset;
-    uint64_t end = start + patches[i].text.size();
-    size_t last = i;
-    while (last + 1 < patches.size()) {
-      const FieldPatch& next = patches[last + 1];
-      const uint64_t next_end = next.offset + next.text.size();
-      if (next.offset < end || next.offset - end > kMaxGap || next_end - start > kMaxSpan) break;
-      end = next_end;
-      ++last;
-    }
-    if (last == i) {
-      s = area.file->Write(start, patches[i].text);
-    } else {
-      span.resize(static_cast<size_t>(end - start));
-      size_t got = 0;
-      s = area.file->Read(start, span.size(), span.data(), &got);
-      if (s.ok() && got < span.size()) s = Status::ShortRead(area.file_name + " ended early");
-      for (size_t p = i; s.ok() && p <= last; ++p) {
-        span.replace(static_cast<size_t>(patches[p].offset - start), patches[p].text.size(),
-                     patches[p].text);
-      }
-      if (s.ok()) s = area.file->Write(start, span);
-    }
-    i = last + 1;
-  }
+  std::vector<FilePiece> pieces(patches.size());
+  for (size_t i = 0; i < patches.size(); ++i) pieces[i] = {patches[i].offset, patches[i].text};
+  Status s = WriteJoined(area.file.get(), pieces);
   if (s.ok()) s = area.file->Sync();
   return s;
 }

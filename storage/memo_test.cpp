@@ -424,34 +424,30 @@ TEST_F(MemoTest, PackCopiesAMemoTwoRecordsShareOnce) {
   GO(5);
   ASSERT_EQ(WriteLines({"given up"}), 0);  // block 41; block 5 given up, so the numbers move
   Replace();
-  GO(30);
-  const MemoBlock shared = rec_.TXT;
-  GO(10);
-  rec_.TXT = shared;  // record 10 shares record 30's memo
-  Replace();
-  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
-  // Records 11 to 29 now name blocks below the 30 record 10 named first; two of them share too.
-  GO(20);
-  const MemoBlock shared_below = rec_.TXT;
-  GO(25);
-  rec_.TXT = shared_below;  // record 25 shares record 20's memo
-  Replace();
-  ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  // Record 10 shares record 30's memo; records 11 to 29 then name blocks below the 30 record 10
+  // named first, and record 25 shares record 20's memo among them.
+  const struct { int32_t owner, sharer; } shares[] = {{30, 10}, {20, 25}};
+  for (const auto& share : shares) {
+    GO(share.owner);
+    const MemoBlock shared = rec_.TXT;
+    GO(share.sharer);
+    rec_.TXT = shared;
+    Replace();
+    ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  }
 
   Pack();
   ASSERT_EQ(ErrorCode(), 0) << ErrorText();
-  GO(30);
-  const MemoBlock copied = rec_.TXT;
-  EXPECT_EQ(ReadLines(), std::vector<std::string>{"note 30"});
-  GO(10);
-  EXPECT_EQ(rec_.TXT, copied);
-  EXPECT_EQ(ReadLines(), std::vector<std::string>{"note 30"});
-  GO(20);
-  const MemoBlock copied_below = rec_.TXT;
-  EXPECT_EQ(ReadLines(), std::vector<std::string>{"note 20"});
-  GO(25);
-  EXPECT_EQ(rec_.TXT, copied_below);
-  EXPECT_EQ(ReadLines(), std::vector<std::string>{"note 20"});
+  for (const auto& share : shares) {
+    SCOPED_TRACE(share.owner);
+    const std::vector<std::string> note = {"note " + std::to_string(share.owner)};
+    GO(share.owner);
+    const MemoBlock copied = rec_.TXT;
+    EXPECT_EQ(ReadLines(), note);
+    GO(share.sharer);
+    EXPECT_EQ(rec_.TXT, copied);
+    EXPECT_EQ(ReadLines(), note);
+  }
   // 38 memos of one block each (those of records 10 and 25 are no longer referred to): each
   // shared one once.
   EXPECT_EQ(DecodeMemoHeader(testing::ReadBytes(Dbt())).next_free, 39u);
