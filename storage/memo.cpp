@@ -413,7 +413,8 @@ bool PackMemoOf(WorkArea& area) {
 
   // 3. Every referenced memo copied in record order; a memo several records share is copied once.
   std::vector<FieldPatch> patches;
-  std::vector<std::string> old_texts;
+  std::string old_texts;  // the numbers the patches replace, one after another
+  std::vector<uint8_t> old_lengths;
   BlockMap moved(area.record_count);  // old block -> new block
   // The records are read a run at a time and only their memo fields are converted.
   std::vector<size_t> memo_fields;
@@ -423,7 +424,10 @@ bool PackMemoOf(WorkArea& area) {
   // A packed file's memos mostly move, so nearly every memo field gets a patch: room for all of
   // them at once rather than a copy of the lists at every doubling.
   patches.reserve(size_t{area.record_count} * memo_fields.size());
-  old_texts.reserve(patches.capacity());
+  size_t memo_width = 0;
+  for (const size_t i : memo_fields) memo_width += area.fields[i].length;
+  old_texts.reserve(size_t{area.record_count} * memo_width);
+  old_lengths.reserve(patches.capacity());
   const uint32_t run = RecordRunLength(area);
   std::string records;
   for (int32_t r = 1; r <= static_cast<int32_t>(area.record_count); ++r) {
@@ -479,7 +483,8 @@ bool PackMemoOf(WorkArea& area) {
       patch.offset = area.header_length + uint64_t(r - 1) * area.record_length + field.offset;
       patch.text = StrInt(static_cast<int32_t>(new_block), field.length);
       patches.push_back(std::move(patch));
-      old_texts.emplace_back(record.substr(field.offset, field.length));
+      old_texts.append(record.substr(field.offset, field.length));
+      old_lengths.push_back(field.length);
     }
   }
   // 4. The new file on disk.
@@ -520,7 +525,11 @@ bool PackMemoOf(WorkArea& area) {
     // Back to the old numbers; the journal goes before the new file, so a power cut in between
     // finds a whole journal only while the new file still exists.
     std::vector<FieldPatch> undo = patches;
-    for (size_t i = 0; i < undo.size(); ++i) undo[i].text = old_texts[i];
+    size_t at = 0;
+    for (size_t i = 0; i < undo.size(); ++i) {
+      undo[i].text = old_texts.substr(at, old_lengths[i]);
+      at += old_lengths[i];
+    }
     Status undone = WritePatches(area, undo);
     if (undone.ok()) {
       (void)fs->Delete(journal_path);
