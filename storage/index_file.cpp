@@ -636,10 +636,11 @@ bool IndexPrepareReplace(WorkArea& area) {
   IndexSet* set = area.indexes.get();
   if (set == nullptr) return true;
   MaterializeSavedKeys(area);
-  std::vector<OpenIndex*> marked;
+  std::array<OpenIndex*, kMaxIndexOrder> marked{};
+  size_t marked_count = 0;
   // On a failure the table is not written, so no index is behind it after all.
-  auto give_up = [&marked] {
-    for (OpenIndex* ix : marked) ix->behind_table = false;
+  auto give_up = [&marked, &marked_count] {
+    for (size_t i = 0; i < marked_count; ++i) marked[i]->behind_table = false;
     return false;
   };
   for (int i = 1; i <= kMaxIndexOrder; ++i) {
@@ -652,7 +653,7 @@ bool IndexPrepareReplace(WorkArea& area) {
     ix->replace_key_made = true;
     if (ix->replace_key == ix->saved_key) continue;  // this index will not change
     ix->behind_table = true;
-    marked.push_back(ix);
+    marked[marked_count++] = ix;
     if (ix->marked_on_disk) continue;
     // From here on the true header is written back whether or not it changes (marked_on_disk).
     Status s = ix->tree->WriteHeader(/*stale=*/true);
