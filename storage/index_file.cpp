@@ -714,26 +714,26 @@ bool IndexReplaceKeys(WorkArea& area) {
   IndexSet* set = area.indexes.get();
   if (set == nullptr) return true;
   MaterializeSavedKeys(area);
-  // The keys IndexPrepareReplace made are taken as they are; the others are made here.
-  std::array<std::string, kMaxIndexOrder + 1> keys;
+  // The new keys: those IndexPrepareReplace made, taken as they are, and the others made here,
+  // every one before any index changes.
   for (int i = 1; i <= kMaxIndexOrder; ++i) {
     OpenIndex* ix = set->At(i);
-    if (ix == nullptr) continue;
-    if (ix->replace_key_made) {
-      ix->replace_key_made = false;
-      keys[i] = std::move(ix->replace_key);
-    } else if (!MakeKey(*ix, " [REPLACE]", &keys[i])) {
-      for (int j = i + 1; j <= kMaxIndexOrder; ++j) {
+    if (ix == nullptr || ix->replace_key_made) continue;
+    if (!MakeKey(*ix, " [REPLACE]", &ix->replace_key)) {
+      for (int j = 1; j <= kMaxIndexOrder; ++j) {
         if (OpenIndex* other = set->At(j)) other->replace_key_made = false;
       }
       return false;
     }
+    ix->replace_key_made = true;
   }
   const int32_t rec = area.recno;
   bool ok = true;
   for (int i = 1; i <= kMaxIndexOrder; ++i) {
     OpenIndex* ix = set->At(i);
-    if (ix == nullptr || keys[i] == ix->saved_key) continue;  // unchanged: nothing written
+    if (ix == nullptr) continue;
+    ix->replace_key_made = false;
+    if (ix->replace_key == ix->saved_key) continue;  // unchanged: nothing written
     IndexTree& tree = *ix->tree;
     // The old node is the one of this record under the saved key. A record whose node holds
     // another key is not removed on a guess: the index is left alone and the error raised.
@@ -744,7 +744,7 @@ bool IndexReplaceKeys(WorkArea& area) {
       continue;
     }
     Status s = tree.Remove(rec);
-    if (s.ok()) s = tree.Insert(rec, keys[i]);
+    if (s.ok()) s = tree.Insert(rec, ix->replace_key);
     ix->unsynced = true;
     if (!s.ok()) {
       ix->damaged = true;
@@ -752,7 +752,7 @@ bool IndexReplaceKeys(WorkArea& area) {
       ok = false;
       continue;
     }
-    ix->saved_key = std::move(keys[i]);
+    ix->saved_key.swap(ix->replace_key);
     ix->behind_table = false;
     if (!WriteBackAfterUpdate(*ix)) ok = false;
   }

@@ -68,7 +68,7 @@ struct OpenIndex {
   bool marked_on_disk = false;
   // The new key IndexPrepareReplace made from the buffer, for IndexReplaceKeys to use after the
   // table write (the buffer does not change between them), so a Replace runs each key maker once
-  // for the new record.
+  // for the new record; IndexReplaceKeys makes the ones still missing there too.
   std::string replace_key;
   bool replace_key_made = false;
 };
