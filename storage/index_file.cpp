@@ -40,6 +40,29 @@ std::string KeyLengthText(const OpenIndex& ix, const std::string& raw, std::stri
          "] " + ix.path + std::string(suffix);
 }
 
+// Makes ix's key of the current buffer into *key. When its length is not the index's K, raises
+// 216 with the text ending in suffix and returns false.
+bool MakeKey(const OpenIndex& ix, std::string_view suffix, std::string* key) {
+  std::string raw = ix.key_maker();
+  if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
+  if (!ix.options.soundex && !ix.options.descending) {
+    // The key as made: no copy.
+    if (raw.size() != ix.tree->key_length()) {
+      RaiseError(216, KeyLengthText(ix, raw, suffix));
+      return false;
+    }
+    *key = std::move(raw);
+    return true;
+  }
+  std::string made = TransformKey(raw, ix.options);
+  if (made.size() != ix.tree->key_length()) {
+    RaiseError(216, KeyLengthText(ix, raw, suffix));
+    return false;
+  }
+  *key = std::move(made);
+  return true;
+}
+
 // Makes the saved keys a move left pending (NOTES 4): the record the move read goes into the
 // buffer, the key makers run, and the buffer gets back the whole record of raw.
 //
@@ -79,44 +102,13 @@ void MaterializeSavedKeys(WorkArea& area) {
   }
   for (int i = 1; i <= kMaxIndexOrder; ++i) {
     OpenIndex* ix = set->At(i);
-    if (ix == nullptr) continue;
-    std::string raw = ix->key_maker();
-    if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
-    std::string key = TransformKey(raw, ix->options);
-    if (key.size() == ix->tree->key_length()) {
-      ix->saved_key = std::move(key);
-    } else {
-      RaiseError(216, KeyLengthText(*ix, raw, " [REPLACE/APPEND]"));
-    }
+    if (ix != nullptr) (void)MakeKey(*ix, " [REPLACE/APPEND]", &ix->saved_key);
   }
   if (by_field) {
     convert_changed(area.raw);
   } else {
     RawToWholeBuffer(area);
   }
-}
-
-// Makes ix's key of the current buffer into *key. When its length is not the index's K, raises
-// 216 with the text ending in suffix and returns false.
-bool MakeKey(const OpenIndex& ix, std::string_view suffix, std::string* key) {
-  std::string raw = ix.key_maker();
-  if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
-  if (!ix.options.soundex && !ix.options.descending) {
-    // The key as made: no copy.
-    if (raw.size() != ix.tree->key_length()) {
-      RaiseError(216, KeyLengthText(ix, raw, suffix));
-      return false;
-    }
-    *key = std::move(raw);
-    return true;
-  }
-  std::string made = TransformKey(raw, ix.options);
-  if (made.size() != ix.tree->key_length()) {
-    RaiseError(216, KeyLengthText(ix, raw, suffix));
-    return false;
-  }
-  *key = std::move(made);
-  return true;
 }
 
 // Raises the error of a failed tree step: the tree's own text for a broken tree, else the
