@@ -140,10 +140,17 @@ const std::vector<RecipeData>& RecipeLineWalk::RecipesOf(std::string_view line) 
   for (; on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key; SKIP(1)) {
     if (Recipe().ID_RCP != 0 && RecipeLine() == line) {
       if (found == recipes_.size()) recipes_.emplace_back();
-      LoadCurrentRecipe(&recipes_[found++]);
+      if (text_bodies_) {
+        if (found == texts_.size()) texts_.emplace_back();
+        LoadCurrentRecipeWithTextBody(&recipes_[found], &texts_[found]);
+      } else {
+        LoadCurrentRecipe(&recipes_[found]);
+      }
+      ++found;
     }
   }
   recipes_.resize(found);
+  if (text_bodies_) texts_.resize(found);
   stopped_at_ = (on && !dEOF() && ErrorCode() == 0) ? RecNo() : 0;
   return recipes_;
 }
