@@ -78,6 +78,7 @@ class RecipeLineWalk {
   bool text_bodies_;
   std::vector<RecipeData> recipes_;
   std::vector<std::string> texts_;
+  std::string key_;  // the name key of the line asked for
   // The record the last walk stopped on, the first after its key's run; 0 for none.
   int32_t stopped_at_ = 0;
 };
