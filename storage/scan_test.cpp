@@ -210,6 +210,39 @@ TEST_F(ScanTest, AMemoBodyHoldsTheStreamsLinesEachWithCrLf) {
   EXPECT_EQ(body, "");
 }
 
+TEST_F(ScanTest, MemosReadOutOfFileOrderComeWholeWhateverTheirLength) {
+  // A memo read elsewhere than after the one before takes 2 KiB at once, and its rest is read
+  // block by block: texts ending just before that read's end, at it and past it, read backwards
+  // (no read ahead), and the scan forward after them.
+  std::vector<std::string> texts;
+  for (size_t length : {2046, 2047, 2048, 2049, 4096, 9000}) {
+    std::string text;
+    while (text.size() + 2 < length)
+      text += std::string(std::min<size_t>(98, length - text.size() - 2), 'x') + "\r\n";
+    text.resize(length, 'y');
+    texts.push_back(text);
+  }
+  int32_t id = 1;
+  for (const std::string& text : texts) {
+    ClearRecord();
+    Id() = id++;
+    uint32_t block = 0;
+    ASSERT_TRUE(WorkAreaAt(1)->memo->AppendMemo(text, 0, false, &block).ok());
+    Txt() = static_cast<MemoBlock>(block);
+    Append();
+  }
+  auto expect_read = [&](size_t i) {
+    GO(static_cast<int32_t>(i + 1));
+    std::string body;
+    ASSERT_TRUE(ReadMemoLinesBody(Txt(), &body)) << ErrorText();
+    std::string want = texts[i];
+    if (!want.ends_with("\r\n")) want += "\r\n";
+    EXPECT_EQ(body, want) << "text " << i;
+  };
+  for (size_t i = texts.size(); i-- > 0;) expect_read(i);
+  for (size_t i = 0; i < texts.size(); ++i) expect_read(i);
+}
+
 TEST_F(ScanTest, ConvertOnlyFieldsLeavesTheOthersUntilTheWholeRecordIsNeeded) {
   AddRaw(1, "one", "first\r\n");
   AddRaw(2, "two", "second\r\n");
