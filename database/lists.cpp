@@ -2,6 +2,7 @@
 #include "database/lists.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -57,13 +58,77 @@ inline Chunk ChunkAt(const std::string* text, size_t depth) {
   return c;
 }
 
+// Ranges of more texts than this are put in the order of their chunks by radix passes instead of
+// partitions: a partition pass costs a branch per text that is hard to foresee, and a long range
+// takes many passes where the radix takes at most nine (and none for a byte all chunks share).
+constexpr size_t kRadixRangeLimit = 1024;
+
+// Room for one range's texts and chunks while a radix pass moves them.
+struct SortScratch {
+  std::vector<std::string*> texts;
+  std::vector<Chunk> chunks;
+};
+
+// Puts texts[0, n) in ascending order of their chunks (chunks[0, n) moved with them) by stable
+// passes from the least significant byte on: the count, then the word's bytes from its lowest. A
+// byte that is the same in every chunk takes no pass.
+void RadixSortByChunk(std::string** texts, Chunk* chunks, size_t n, SortScratch* scratch) {
+  constexpr int kDigits = 9;  // the count, then the eight bytes of the word
+  auto digit = [](const Chunk& c, int d) -> uint8_t {
+    return d == 0 ? c.count : static_cast<uint8_t>(c.word >> (8 * (d - 1)));
+  };
+  std::vector<std::array<uint32_t, 256>> counts(kDigits);
+  for (auto& row : counts) row.fill(0);
+  for (size_t i = 0; i < n; ++i) {
+    ++counts[0][chunks[i].count];
+    uint64_t w = chunks[i].word;
+    for (int d = 1; d < kDigits; ++d, w >>= 8) ++counts[d][w & 0xff];
+  }
+  std::string** from_texts = texts;
+  Chunk* from_chunks = chunks;
+  std::string** to_texts = scratch->texts.data();
+  Chunk* to_chunks = scratch->chunks.data();
+  for (int d = 0; d < kDigits; ++d) {
+    std::array<uint32_t, 256>& row = counts[d];
+    if (row[digit(from_chunks[0], d)] == n) continue;  // one value: nothing moves
+    uint32_t start = 0;
+    for (uint32_t& c : row) start += std::exchange(c, start);
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t to = row[digit(from_chunks[i], d)]++;
+      to_texts[to] = from_texts[i];
+      to_chunks[to] = from_chunks[i];
+    }
+    std::swap(from_texts, to_texts);
+    std::swap(from_chunks, to_chunks);
+  }
+  if (from_texts != texts) {
+    std::copy(from_texts, from_texts + n, texts);
+    std::copy(from_chunks, from_chunks + n, chunks);
+  }
+}
+
 // Sorts texts[lo, hi), which agree in their first depth bytes, in byte order (std::string's <) by
 // multikey quicksort on eight bytes at a time: three-way partitions, so that texts sharing a long
-// beginning (the lines of one category) are not compared again and again over it. chunks[i] is
-// the chunk at depth of texts[i] on entry: made once per level, and kept with its text as the
-// partitions move them.
-void MultikeyQuicksort(std::string** texts, Chunk* chunks, size_t lo, size_t hi, size_t depth) {
+// beginning (the lines of one category) are not compared again and again over it; a long range
+// is put in order of its chunks by radix passes instead, each run of equal chunks then sorted on
+// from the next eight bytes. chunks[i] is the chunk at depth of texts[i] on entry: made once per
+// level, and kept with its text as the partitions move them. scratch has room for hi - lo texts.
+void MultikeyQuicksort(std::string** texts, Chunk* chunks, size_t lo, size_t hi, size_t depth,
+                       SortScratch* scratch) {
   while (hi - lo > 1) {
+    if (hi - lo > kRadixRangeLimit) {
+      RadixSortByChunk(texts + lo, chunks + lo, hi - lo, scratch);
+      for (size_t run = lo; run < hi;) {
+        size_t end = run + 1;
+        while (end < hi && chunks[end] == chunks[run]) ++end;
+        if (end - run > 1 && chunks[run].count == 8) {  // texts agreeing past depth + 8
+          for (size_t k = run; k < end; ++k) chunks[k] = ChunkAt(texts[k], depth + 8);
+          MultikeyQuicksort(texts, chunks, run, end, depth + 8, scratch);
+        }
+        run = end;
+      }
+      return;
+    }
     if (hi - lo <= 12) {
       for (size_t i = lo + 1; i < hi; ++i) {
         for (size_t j = i; j > lo; --j) {
@@ -94,8 +159,8 @@ void MultikeyQuicksort(std::string** texts, Chunk* chunks, size_t lo, size_t hi,
         ++i;
       }
     }
-    MultikeyQuicksort(texts, chunks, lo, lt, depth);
-    MultikeyQuicksort(texts, chunks, gt, hi, depth);
+    MultikeyQuicksort(texts, chunks, lo, lt, depth, scratch);
+    MultikeyQuicksort(texts, chunks, gt, hi, depth, scratch);
     if (pivot.count < 8) return;  // the equal texts end here: they are equal
     lo = lt;
     hi = gt;
@@ -112,7 +177,12 @@ void SortUnique(std::vector<std::string>* texts) {
   for (size_t i = 0; i < texts->size(); ++i) order[i] = &(*texts)[i];
   std::vector<Chunk> chunks(order.size());
   for (size_t i = 0; i < order.size(); ++i) chunks[i] = ChunkAt(order[i], 0);
-  MultikeyQuicksort(order.data(), chunks.data(), 0, order.size(), 0);
+  SortScratch scratch;
+  if (order.size() > kRadixRangeLimit) {
+    scratch.texts.resize(order.size());
+    scratch.chunks.resize(order.size());
+  }
+  MultikeyQuicksort(order.data(), chunks.data(), 0, order.size(), 0, &scratch);
   std::vector<std::string> sorted;
   sorted.reserve(texts->size());
   for (std::string* text : order) {
