@@ -422,18 +422,20 @@ void BuildRecipeList() {
     }
     ConvertOnlyFields(fields);
   }
-  GoTop();
   // The lines are collected and sorted once: inserting each in its place would move half the
-  // list for every recipe.
+  // list for every recipe. Sorted, they do not depend on the order the recipes are read in, so
+  // the records are read in file order, a run at a time.
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(std::max(RecCount(), 0)));
-  // The buffer and the sort order stay the same through the walk.
+  // The buffer and the sort order stay the same through the scan.
   const RecipeRecord& recipe = Recipe();
   const bool by_category = SortOrder() == 'C';
-  while (ContinueFlag() && !dEOF() && ErrorCode() == 0) {
+  ScanRecords([&] {
+    // The filter of the record just read may have cleared the flag: that record is left out.
+    if (!ContinueFlag() || ErrorCode() != 0) return false;
     lines.push_back(RecipeLineOf(recipe, by_category));
-    SKIP(1);
-  }
+    return true;
+  });
   RecipeList().AddAll(std::move(lines));
   Select(kRecipeArea);
   if (limited) ConvertAllFields();
