@@ -36,94 +36,102 @@ std::string LineDateKey(std::string_view line) {
   return FixedWidth(DateKey(FixedWidth(line.substr(0, std::min<size_t>(line.size(), 10)), 10)), 8);
 }
 
-// The sort below looks at eight bytes of a text at a time: the bytes from depth on as one
-// big-endian number (zero past the end) and how many of the eight the text has. Two texts that
-// agree before depth compare as their (word, count) pairs do, and agree beyond depth + 8 only
-// when both counts are 8.
-struct Chunk {
+// The sort below looks at eight bytes of a text at a time. A SortItem is one text: the eight
+// bytes from the depth the sort has reached as one big-endian number (zero past the end), where
+// the text's bytes are, how many, and its place in the list given. Two texts that agree before
+// depth compare as their (word, count) pairs do, count being how many of the eight bytes the
+// text has (min(size, depth + 8) orders as the count does), and agree beyond depth + 8 only when
+// both counts are 8. The items hold the bytes' address, not the string's, so that reading a
+// text's next bytes is one load from memory, not two.
+struct SortItem {
   uint64_t word = 0;
-  uint8_t count = 0;
-  bool operator==(const Chunk&) const = default;
-  bool operator<(const Chunk& o) const { return word != o.word ? word < o.word : count < o.count; }
+  const char* data = nullptr;
+  uint32_t size = 0;
+  uint32_t index = 0;
 };
 
-inline Chunk ChunkAt(const std::string* text, size_t depth) {
-  Chunk c;
-  if (depth >= text->size()) return c;
-  const size_t n = std::min<size_t>(8, text->size() - depth);
+constexpr uint32_t kStep = 8;  // the bytes of a text a level of the sort looks at
+
+// Loads the eight bytes of item from depth on (zero past its end).
+inline void LoadStep(SortItem* item, uint32_t depth) {
   uint64_t bytes = 0;
-  std::memcpy(&bytes, text->data() + depth, n);
-  c.word = __builtin_bswap64(bytes);  // the first byte the most significant
-  c.count = static_cast<uint8_t>(n);
-  return c;
+  if (item->size >= depth + kStep) {
+    std::memcpy(&bytes, item->data + depth, kStep);
+  } else if (item->size > depth) {
+    std::memcpy(&bytes, item->data + depth, item->size - depth);
+  }
+  item->word = __builtin_bswap64(bytes);  // the first byte the most significant
 }
 
-// Ranges of more texts than this are put in the order of their chunks by radix passes instead of
+// The count of item at depth (cap = depth + 8), as a number that orders as the count does.
+inline uint32_t CountAt(const SortItem& item, uint32_t cap) { return std::min(item.size, cap); }
+
+inline bool KeyLess(const SortItem& a, const SortItem& b, uint32_t cap) {
+  return a.word != b.word ? a.word < b.word : CountAt(a, cap) < CountAt(b, cap);
+}
+
+inline bool KeyEqual(const SortItem& a, const SortItem& b, uint32_t cap) {
+  return a.word == b.word && CountAt(a, cap) == CountAt(b, cap);
+}
+
+// Ranges of more texts than this are put in the order of their keys by radix passes instead of
 // partitions: a partition pass costs a branch per text that is hard to foresee, and a long range
-// takes many passes where the radix takes at most nine (and none for a byte all chunks share).
+// takes many passes where the radix takes one for each byte of the key that is not the same in
+// every text.
 constexpr size_t kRadixRangeLimit = 1024;
 
-// Room for one range's texts and chunks while a radix pass moves them.
-struct SortScratch {
-  std::vector<std::string*> texts;
-  std::vector<Chunk> chunks;
-};
-
-// Puts texts[0, n) in ascending order of their chunks (chunks[0, n) moved with them) by stable
-// passes from the least significant byte on: the count, then the word's bytes from its lowest. A
-// byte that is the same in every chunk takes no pass.
-void RadixSortByChunk(std::string** texts, Chunk* chunks, size_t n, SortScratch* scratch) {
-  constexpr int kDigits = 9;  // the count, then the eight bytes of the word
-  auto digit = [](const Chunk& c, int d) -> uint8_t {
-    return d == 0 ? c.count : static_cast<uint8_t>(c.word >> (8 * (d - 1)));
-  };
-  std::vector<std::array<uint32_t, 256>> counts(kDigits);
-  for (auto& row : counts) row.fill(0);
+// Puts items[0, n) in ascending order of their keys at depth by stable passes from the least
+// significant byte on: the count, then the word's bytes from its lowest. scratch has room for n.
+void RadixSortByKey(SortItem* items, size_t n, uint32_t depth, SortItem* scratch) {
+  const uint32_t cap = depth + kStep;
+  // Which bytes differ between the items: a byte the same in every one takes no pass.
+  uint64_t word_and = ~uint64_t{0}, word_or = 0;
+  uint32_t count_min = cap, count_max = 0;
   for (size_t i = 0; i < n; ++i) {
-    ++counts[0][chunks[i].count];
-    uint64_t w = chunks[i].word;
-    for (int d = 1; d < kDigits; ++d, w >>= 8) ++counts[d][w & 0xff];
+    word_and &= items[i].word;
+    word_or |= items[i].word;
+    const uint32_t count = CountAt(items[i], cap);
+    count_min = std::min(count_min, count);
+    count_max = std::max(count_max, count);
   }
-  std::string** from_texts = texts;
-  Chunk* from_chunks = chunks;
-  std::string** to_texts = scratch->texts.data();
-  Chunk* to_chunks = scratch->chunks.data();
-  for (int d = 0; d < kDigits; ++d) {
-    std::array<uint32_t, 256>& row = counts[d];
-    if (row[digit(from_chunks[0], d)] == n) continue;  // one value: nothing moves
+  const uint64_t differ = word_and ^ word_or;
+  SortItem* from = items;
+  SortItem* to = scratch;
+  uint32_t starts[256];
+  // Digit -1 is the count (as its offset from the lowest, at most 8), 0 to 7 the word's bytes.
+  for (int d = -1; d < 8; ++d) {
+    if (d < 0 ? count_min == count_max : ((differ >> (8 * d)) & 0xff) == 0) continue;
+    auto value = [d, cap, count_min](const SortItem& item) -> uint32_t {
+      return d < 0 ? CountAt(item, cap) - count_min
+                   : static_cast<uint32_t>(item.word >> (8 * d)) & 0xff;
+    };
+    std::fill(std::begin(starts), std::end(starts), 0);
+    for (size_t i = 0; i < n; ++i) ++starts[value(from[i])];
     uint32_t start = 0;
-    for (uint32_t& c : row) start += std::exchange(c, start);
-    for (size_t i = 0; i < n; ++i) {
-      const uint32_t to = row[digit(from_chunks[i], d)]++;
-      to_texts[to] = from_texts[i];
-      to_chunks[to] = from_chunks[i];
-    }
-    std::swap(from_texts, to_texts);
-    std::swap(from_chunks, to_chunks);
+    for (uint32_t& c : starts) start += std::exchange(c, start);
+    for (size_t i = 0; i < n; ++i) to[starts[value(from[i])]++] = from[i];
+    std::swap(from, to);
   }
-  if (from_texts != texts) {
-    std::copy(from_texts, from_texts + n, texts);
-    std::copy(from_chunks, from_chunks + n, chunks);
-  }
+  if (from != items) std::copy(from, from + n, items);
 }
 
-// Sorts texts[lo, hi), which agree in their first depth bytes, in byte order (std::string's <) by
-// multikey quicksort on eight bytes at a time: three-way partitions, so that texts sharing a long
-// beginning (the lines of one category) are not compared again and again over it; a long range
-// is put in order of its chunks by radix passes instead, each run of equal chunks then sorted on
-// from the next eight bytes. chunks[i] is the chunk at depth of texts[i] on entry: made once per
-// level, and kept with its text as the partitions move them. scratch has room for hi - lo texts.
-void MultikeyQuicksort(std::string** texts, Chunk* chunks, size_t lo, size_t hi, size_t depth,
-                       SortScratch* scratch) {
+// Sorts items[lo, hi), whose texts agree in their first depth bytes, in byte order (std::string's
+// <) by multikey quicksort on eight bytes at a time: three-way partitions, so that texts sharing
+// a long beginning (the lines of one category) are not compared again and again over it; a long
+// range is put in order of its keys by radix passes instead, each run of equal keys then sorted
+// on from the next eight bytes. Each item holds its key at depth on entry: made once per level,
+// and moved with its text. scratch has room for hi - lo items.
+void MultikeyQuicksort(SortItem* items, size_t lo, size_t hi, uint32_t depth, SortItem* scratch) {
   while (hi - lo > 1) {
+    const uint32_t cap = depth + kStep;
     if (hi - lo > kRadixRangeLimit) {
-      RadixSortByChunk(texts + lo, chunks + lo, hi - lo, scratch);
+      RadixSortByKey(items + lo, hi - lo, depth, scratch);
       for (size_t run = lo; run < hi;) {
         size_t end = run + 1;
-        while (end < hi && chunks[end] == chunks[run]) ++end;
-        if (end - run > 1 && chunks[run].count == 8) {  // texts agreeing past depth + 8
-          for (size_t k = run; k < end; ++k) chunks[k] = ChunkAt(texts[k], depth + 8);
-          MultikeyQuicksort(texts, chunks, run, end, depth + 8, scratch);
+        while (end < hi && KeyEqual(items[end], items[run], cap)) ++end;
+        if (end - run > 1 && items[run].size >= cap) {  // texts agreeing past depth + 8
+          for (size_t k = run; k < end; ++k) LoadStep(&items[k], cap);
+          MultikeyQuicksort(items, run, end, cap, scratch);
         }
         run = end;
       }
@@ -132,61 +140,65 @@ void MultikeyQuicksort(std::string** texts, Chunk* chunks, size_t lo, size_t hi,
     if (hi - lo <= 12) {
       for (size_t i = lo + 1; i < hi; ++i) {
         for (size_t j = i; j > lo; --j) {
-          const std::string_view a = std::string_view(*texts[j - 1]).substr(depth);
-          const std::string_view b = std::string_view(*texts[j]).substr(depth);
+          const std::string_view a(items[j - 1].data + depth, items[j - 1].size - depth);
+          const std::string_view b(items[j].data + depth, items[j].size - depth);
           if (!(b < a)) break;
-          std::swap(texts[j - 1], texts[j]);
+          std::swap(items[j - 1], items[j]);
         }
       }
       return;
     }
     // The pivot: the median of the first, middle and last.
-    const Chunk& a = chunks[lo];
-    const Chunk& b = chunks[lo + (hi - lo) / 2];
-    const Chunk& c = chunks[hi - 1];
-    const Chunk pivot = a < b ? (b < c ? b : (a < c ? c : a)) : (a < c ? a : (b < c ? c : b));
+    const SortItem& a = items[lo];
+    const SortItem& b = items[lo + (hi - lo) / 2];
+    const SortItem& c = items[hi - 1];
+    const SortItem pivot = KeyLess(a, b, cap)
+                               ? (KeyLess(b, c, cap) ? b : (KeyLess(a, c, cap) ? c : a))
+                               : (KeyLess(a, c, cap) ? a : (KeyLess(b, c, cap) ? c : b));
     // [lo, lt) below the pivot, [lt, i) equal, [gt, hi) above.
     size_t lt = lo, i = lo, gt = hi;
     while (i < gt) {
-      if (chunks[i] < pivot) {
-        std::swap(texts[lt], texts[i]);
-        std::swap(chunks[lt++], chunks[i++]);
-      } else if (pivot < chunks[i]) {
-        --gt;
-        std::swap(texts[i], texts[gt]);
-        std::swap(chunks[i], chunks[gt]);
+      if (KeyLess(items[i], pivot, cap)) {
+        std::swap(items[lt++], items[i++]);
+      } else if (KeyLess(pivot, items[i], cap)) {
+        std::swap(items[i], items[--gt]);
       } else {
         ++i;
       }
     }
-    MultikeyQuicksort(texts, chunks, lo, lt, depth, scratch);
-    MultikeyQuicksort(texts, chunks, gt, hi, depth, scratch);
-    if (pivot.count < 8) return;  // the equal texts end here: they are equal
+    MultikeyQuicksort(items, lo, lt, depth, scratch);
+    MultikeyQuicksort(items, gt, hi, depth, scratch);
+    if (pivot.size < cap) return;  // the equal texts end here: they are equal
     lo = lt;
     hi = gt;
-    depth += 8;
+    depth = cap;
     if (hi - lo > 12) {
-      for (size_t k = lo; k < hi; ++k) chunks[k] = ChunkAt(texts[k], depth);
+      for (size_t k = lo; k < hi; ++k) LoadStep(&items[k], depth);
     }
   }
 }
 
 // Sorts texts in byte order and drops the duplicates.
 void SortUnique(std::vector<std::string>* texts) {
-  std::vector<std::string*> order(texts->size());
-  for (size_t i = 0; i < texts->size(); ++i) order[i] = &(*texts)[i];
-  std::vector<Chunk> chunks(order.size());
-  for (size_t i = 0; i < order.size(); ++i) chunks[i] = ChunkAt(order[i], 0);
-  SortScratch scratch;
-  if (order.size() > kRadixRangeLimit) {
-    scratch.texts.resize(order.size());
-    scratch.chunks.resize(order.size());
+  std::vector<SortItem> items(texts->size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string& text = (*texts)[i];
+    items[i].data = text.data();
+    items[i].size = static_cast<uint32_t>(text.size());
+    items[i].index = static_cast<uint32_t>(i);
+    LoadStep(&items[i], 0);
   }
-  MultikeyQuicksort(order.data(), chunks.data(), 0, order.size(), 0, &scratch);
+  std::vector<SortItem> scratch(items.size() > kRadixRangeLimit ? items.size() : 0);
+  MultikeyQuicksort(items.data(), 0, items.size(), 0, scratch.data());
   std::vector<std::string> sorted;
   sorted.reserve(texts->size());
-  for (std::string* text : order) {
-    if (sorted.empty() || sorted.back() != *text) sorted.push_back(std::move(*text));
+  for (const SortItem& item : items) {
+    // Against the text kept last: a text moved from no longer holds its bytes.
+    if (!sorted.empty() && sorted.back().size() == item.size &&
+        std::memcmp(sorted.back().data(), item.data, item.size) == 0) {
+      continue;
+    }
+    sorted.push_back(std::move((*texts)[item.index]));
   }
   texts->swap(sorted);
 }
