@@ -382,18 +382,16 @@ namespace {
 // The recipe line of recipe, by category or by name.
 std::string RecipeLineOf(const RecipeRecord& recipe, bool by_category) {
   // The name without its trailing blanks and zero bytes (TrimTrailing), put straight into the one
-  // string of the line.
-  const std::string_view name = TrimmedTrailing(recipe.NAM_RCP);
+  // string of the line, made at its length in blanks (the category's padding).
   const size_t head = by_category ? 26 : 0;
-  std::string line;
-  line.reserve(std::min(head + name.size(), kRecipeLineLength));
+  const std::string_view name = TrimmedTrailing(recipe.NAM_RCP).substr(0, kRecipeLineLength - head);
+  std::string line(head + name.size(), ' ');
   if (by_category) {
     const std::string_view category = std::string_view(recipe.CAT_RCP).substr(0, 25);
-    line.append(category);
-    line.append(25 - category.size(), ' ');
-    line.push_back('\t');
+    std::memcpy(line.data(), category.data(), category.size());
+    line[25] = '\t';
   }
-  line.append(name.substr(0, kRecipeLineLength - head));
+  if (!name.empty()) std::memcpy(line.data() + head, name.data(), name.size());
   return line;
 }
 
