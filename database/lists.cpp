@@ -70,70 +70,58 @@ inline bool KeyLess(const SortItem& a, const SortItem& b, uint32_t cap) {
   return a.word != b.word ? a.word < b.word : CountAt(a, cap) < CountAt(b, cap);
 }
 
-inline bool KeyEqual(const SortItem& a, const SortItem& b, uint32_t cap) {
-  return a.word == b.word && CountAt(a, cap) == CountAt(b, cap);
-}
-
-// Ranges of more texts than this are put in the order of their keys by radix passes instead of
-// partitions: a partition pass costs a branch per text that is hard to foresee, and a long range
-// takes many passes where the radix takes one for each byte of the key that is not the same in
-// every text.
+// Ranges of more texts than this are split by a radix pass instead of partitioned: by the most
+// significant byte of the key in which their texts differ, one count and one move of every text,
+// into parts that are small enough to stay in the cache while they are sorted on. A partition
+// pass costs a branch per text that is hard to foresee, and a long range takes many of them.
 constexpr size_t kRadixRangeLimit = 1024;
-
-// Puts items[0, n) in ascending order of their keys at depth by stable passes from the least
-// significant byte on: the count, then the word's bytes from its lowest. scratch has room for n.
-void RadixSortByKey(SortItem* items, size_t n, uint32_t depth, SortItem* scratch) {
-  const uint32_t cap = depth + kStep;
-  // Which bytes differ between the items: a byte the same in every one takes no pass.
-  uint64_t word_and = ~uint64_t{0}, word_or = 0;
-  uint32_t count_min = cap, count_max = 0;
-  for (size_t i = 0; i < n; ++i) {
-    word_and &= items[i].word;
-    word_or |= items[i].word;
-    const uint32_t count = CountAt(items[i], cap);
-    count_min = std::min(count_min, count);
-    count_max = std::max(count_max, count);
-  }
-  const uint64_t differ = word_and ^ word_or;
-  SortItem* from = items;
-  SortItem* to = scratch;
-  uint32_t starts[256];
-  // Digit -1 is the count (as its offset from the lowest, at most 8), 0 to 7 the word's bytes.
-  for (int d = -1; d < 8; ++d) {
-    if (d < 0 ? count_min == count_max : ((differ >> (8 * d)) & 0xff) == 0) continue;
-    auto value = [d, cap, count_min](const SortItem& item) -> uint32_t {
-      return d < 0 ? CountAt(item, cap) - count_min
-                   : static_cast<uint32_t>(item.word >> (8 * d)) & 0xff;
-    };
-    std::fill(std::begin(starts), std::end(starts), 0);
-    for (size_t i = 0; i < n; ++i) ++starts[value(from[i])];
-    uint32_t start = 0;
-    for (uint32_t& c : starts) start += std::exchange(c, start);
-    for (size_t i = 0; i < n; ++i) to[starts[value(from[i])]++] = from[i];
-    std::swap(from, to);
-  }
-  if (from != items) std::copy(from, from + n, items);
-}
 
 // Sorts items[lo, hi), whose texts agree in their first depth bytes, in byte order (std::string's
 // <) by multikey quicksort on eight bytes at a time: three-way partitions, so that texts sharing
 // a long beginning (the lines of one category) are not compared again and again over it; a long
-// range is put in order of its keys by radix passes instead, each run of equal keys then sorted
-// on from the next eight bytes. Each item holds its key at depth on entry: made once per level,
-// and moved with its text. scratch has room for hi - lo items.
+// range is split by a radix pass instead, each part then sorted on. Each item holds its key at
+// depth on entry: made once per level, and moved with its text. scratch has room for hi - lo
+// items.
 void MultikeyQuicksort(SortItem* items, size_t lo, size_t hi, uint32_t depth, SortItem* scratch) {
   while (hi - lo > 1) {
     const uint32_t cap = depth + kStep;
     if (hi - lo > kRadixRangeLimit) {
-      RadixSortByKey(items + lo, hi - lo, depth, scratch);
-      for (size_t run = lo; run < hi;) {
-        size_t end = run + 1;
-        while (end < hi && KeyEqual(items[end], items[run], cap)) ++end;
-        if (end - run > 1 && items[run].size >= cap) {  // texts agreeing past depth + 8
-          for (size_t k = run; k < end; ++k) LoadStep(&items[k], cap);
-          MultikeyQuicksort(items, run, end, cap, scratch);
+      // Which bytes of the keys differ, and whether the counts do.
+      uint64_t word_and = ~uint64_t{0}, word_or = 0;
+      uint32_t count_min = cap, count_max = 0;
+      for (size_t k = lo; k < hi; ++k) {
+        word_and &= items[k].word;
+        word_or |= items[k].word;
+        const uint32_t count = CountAt(items[k], cap);
+        count_min = std::min(count_min, count);
+        count_max = std::max(count_max, count);
+      }
+      const uint64_t differ = word_and ^ word_or;
+      if (differ == 0 && count_min == count_max) {
+        // Every key the same: equal texts, or texts that go on past depth + 8.
+        if (count_min < cap) return;
+        depth = cap;
+        for (size_t k = lo; k < hi; ++k) LoadStep(&items[k], depth);
+        continue;
+      }
+      // The part of a text: its byte where the keys first differ, or its count when only the
+      // counts do (the count orders last).
+      const int shift = differ != 0 ? 56 - (__builtin_clzll(differ) & ~7) : 0;
+      auto part = [differ, shift, cap, count_min](const SortItem& item) -> uint32_t {
+        return differ != 0 ? static_cast<uint32_t>(item.word >> shift) & 0xff
+                           : CountAt(item, cap) - count_min;
+      };
+      uint32_t starts[257] = {};
+      for (size_t k = lo; k < hi; ++k) ++starts[part(items[k]) + 1];
+      for (int v = 0; v < 256; ++v) starts[v + 1] += starts[v];
+      uint32_t next[256];
+      std::copy(starts, starts + 256, next);
+      for (size_t k = lo; k < hi; ++k) scratch[next[part(items[k])]++] = items[k];
+      std::copy(scratch, scratch + (hi - lo), items + lo);
+      for (int v = 0; v < 256; ++v) {
+        if (starts[v + 1] - starts[v] > 1) {
+          MultikeyQuicksort(items, lo + starts[v], lo + starts[v + 1], depth, scratch);
         }
-        run = end;
       }
       return;
     }

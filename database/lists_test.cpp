@@ -77,6 +77,15 @@ TEST(SortedTextListTest, AddAllGivesByteOrderWithoutDuplicates) {
     list.AddAll(texts);
     EXPECT_EQ(list.items(), expected);
   }
+  // More texts than the limit whose first eight bytes read the same and differ only in how many
+  // there are: "Stout" followed by zero to four NULs, each 220 times.
+  std::vector<std::string> stouts;
+  for (int i = 0; i < 1100; ++i) stouts.push_back("Stout" + std::string(i % 5, '\0'));
+  SortedTextList list;
+  list.AddAll(stouts);
+  std::vector<std::string> expected;
+  for (size_t nuls = 0; nuls < 5; ++nuls) expected.push_back("Stout" + std::string(nuls, '\0'));
+  EXPECT_EQ(list.items(), expected);
 }
 
 TEST(LogItemListTest, NewestFirstAndEqualDaysByIdNewestFirst) {
