@@ -80,9 +80,8 @@ constexpr size_t kRadixRangeLimit = 1024;
 // <) by multikey quicksort on eight bytes at a time: three-way partitions, so that texts sharing
 // a long beginning (the lines of one category) are not compared again and again over it; a long
 // range is split by a radix pass instead, each part then sorted on. Each item holds its key at
-// depth on entry: made once per level, and moved with its text. scratch has room for hi - lo
-// items.
-void MultikeyQuicksort(SortItem* items, size_t lo, size_t hi, uint32_t depth, SortItem* scratch) {
+// depth on entry: made once per level, and moved with its text.
+void MultikeyQuicksort(SortItem* items, size_t lo, size_t hi, uint32_t depth) {
   while (hi - lo > 1) {
     const uint32_t cap = depth + kStep;
     if (hi - lo > kRadixRangeLimit) {
@@ -116,11 +115,22 @@ void MultikeyQuicksort(SortItem* items, size_t lo, size_t hi, uint32_t depth, So
       for (int v = 0; v < 256; ++v) starts[v + 1] += starts[v];
       uint32_t next[256];
       std::copy(starts, starts + 256, next);
-      for (size_t k = lo; k < hi; ++k) scratch[next[part(items[k])]++] = items[k];
-      std::copy(scratch, scratch + (hi - lo), items + lo);
+      // Each part filled in place: an item not in its part is swapped into the next free place
+      // of its own, and the item that comes back is looked at in turn.
+      for (int v = 0; v < 256; ++v) {
+        while (next[v] < starts[v + 1]) {
+          SortItem& item = items[lo + next[v]];
+          const uint32_t w = part(item);
+          if (w == static_cast<uint32_t>(v)) {
+            ++next[v];
+          } else {
+            std::swap(item, items[lo + next[w]++]);
+          }
+        }
+      }
       for (int v = 0; v < 256; ++v) {
         if (starts[v + 1] - starts[v] > 1) {
-          MultikeyQuicksort(items, lo + starts[v], lo + starts[v + 1], depth, scratch);
+          MultikeyQuicksort(items, lo + starts[v], lo + starts[v + 1], depth);
         }
       }
       return;
@@ -154,8 +164,8 @@ void MultikeyQuicksort(SortItem* items, size_t lo, size_t hi, uint32_t depth, So
         ++i;
       }
     }
-    MultikeyQuicksort(items, lo, lt, depth, scratch);
-    MultikeyQuicksort(items, gt, hi, depth, scratch);
+    MultikeyQuicksort(items, lo, lt, depth);
+    MultikeyQuicksort(items, gt, hi, depth);
     if (pivot.size < cap) return;  // the equal texts end here: they are equal
     lo = lt;
     hi = gt;
@@ -166,29 +176,45 @@ void MultikeyQuicksort(SortItem* items, size_t lo, size_t hi, uint32_t depth, So
   }
 }
 
-// Sorts texts in byte order and drops the duplicates.
+// Sorts texts in byte order and drops the duplicates. The texts are moved into their places in
+// the vector itself, so that sorting a long list asks for no second one.
 void SortUnique(std::vector<std::string>* texts) {
-  std::vector<SortItem> items(texts->size());
-  for (size_t i = 0; i < items.size(); ++i) {
+  const size_t n = texts->size();
+  std::vector<SortItem> items(n);
+  for (size_t i = 0; i < n; ++i) {
     const std::string& text = (*texts)[i];
     items[i].data = text.data();
     items[i].size = static_cast<uint32_t>(text.size());
     items[i].index = static_cast<uint32_t>(i);
     LoadStep(&items[i], 0);
   }
-  std::vector<SortItem> scratch(items.size() > kRadixRangeLimit ? items.size() : 0);
-  MultikeyQuicksort(items.data(), 0, items.size(), 0, scratch.data());
-  std::vector<std::string> sorted;
-  sorted.reserve(texts->size());
-  for (const SortItem& item : items) {
-    // Against the text kept last: a text moved from no longer holds its bytes.
-    if (!sorted.empty() && sorted.back().size() == item.size &&
-        std::memcmp(sorted.back().data(), item.data, item.size) == 0) {
+  MultikeyQuicksort(items.data(), 0, n, 0);
+  // The texts kept to the front of items, each equal to the one before it behind them.
+  size_t kept = 0;
+  for (size_t k = 0; k < n; ++k) {
+    if (kept > 0 && items[kept - 1].size == items[k].size &&
+        std::memcmp(items[kept - 1].data, items[k].data, items[k].size) == 0) {
       continue;
     }
-    sorted.push_back(std::move((*texts)[item.index]));
+    std::swap(items[kept++], items[k]);
   }
-  texts->swap(sorted);
+  // Text i of the result is the one at items[i].index: each cycle of that permutation is moved
+  // round once, and each place done marked with its own index.
+  std::vector<std::string>& t = *texts;
+  for (size_t i = 0; i < n; ++i) {
+    if (items[i].index == i) continue;
+    std::string first = std::move(t[i]);
+    size_t j = i;
+    while (items[j].index != i) {
+      const size_t from = items[j].index;
+      t[j] = std::move(t[from]);
+      items[j].index = static_cast<uint32_t>(j);
+      j = from;
+    }
+    t[j] = std::move(first);
+    items[j].index = static_cast<uint32_t>(j);
+  }
+  t.resize(kept);
 }
 
 template <typename Vector>
