@@ -2,7 +2,6 @@
 #include "database/lists.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>
