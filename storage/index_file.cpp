@@ -161,9 +161,15 @@ bool WriteBack(OpenIndex& ix, bool sync) {
 
 bool WantsWriteBack(const OpenIndex& ix) { return ix.options.nocache || TheEngine().index_commit; }
 
-// After an update: the write-back the index's options and IndexCommit ask for.
+// After an update: the write-back the index's options and IndexCommit ask for. While writes
+// gather, a NOCACHE index's header (and the node records the tree keeps) would only join what its
+// file gathers, to reach the disk at the next flush: they wait for the commit or the closing, as
+// every other index's do, and the file gets the same bytes. A header marked stale still goes at
+// once.
 bool WriteBackAfterUpdate(OpenIndex& ix) {
-  return !WantsWriteBack(ix) || WriteBack(ix, TheEngine().index_commit);
+  if (!WantsWriteBack(ix)) return true;
+  if (WritesGather() && !ix.damaged && !ix.behind_table && !ix.marked_on_disk) return true;
+  return WriteBack(ix, TheEngine().index_commit);
 }
 
 // Closes the index opened under order in area, writing back a changed header first.
