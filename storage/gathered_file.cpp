@@ -86,7 +86,16 @@ void GatheredFile::Gather(uint64_t offset, std::string_view data) {
       return;
     }
   }
-  auto placed = extents_.emplace_hint(it, offset, std::string(data));
+  Extents::iterator placed;
+  if (spare_.capacity() >= data.size()) {
+    // The buffer of an extent written at the last flush: a run of appends grows it again
+    // without reallocating.
+    spare_.assign(data);
+    placed = extents_.emplace_hint(it, offset, std::move(spare_));
+    spare_ = std::string();
+  } else {
+    placed = extents_.emplace_hint(it, offset, std::string(data));
+  }
   bytes_ += data.size();
   Absorb(placed);
 }
@@ -420,6 +429,12 @@ Status GatheredFile::WritePart(bool header_part, uint64_t* target_size) {
     target_size_ = *target_size;
     for (auto it = first;;) {
       bytes_ -= it->second.size();
+      // The largest buffer is kept for the next extent while writes gather (at most the bound).
+      if (it->second.capacity() > spare_.capacity() && it->second.capacity() <= 2 * bound_ &&
+          gathering_ != nullptr && gathering_()) {
+        spare_.swap(it->second);
+        spare_.clear();
+      }
       const bool done = it == last;
       it = extents_.erase(it);
       if (done) break;

@@ -157,6 +157,7 @@ class GatheredFile : public File {
   int64_t short_block_ = -1;
 
   Extents extents_;
+  std::string spare_;  // an empty buffer with the capacity of a flushed extent, for the next one
   size_t bytes_ = 0;
   uint64_t target_size_ = 0;
   bool target_size_known_ = false;
