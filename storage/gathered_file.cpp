@@ -159,6 +159,16 @@ Status GatheredFile::ReadKept(uint64_t offset, size_t n, char* scratch, size_t* 
 
 Status GatheredFile::ReadThrough(uint64_t offset, size_t n, char* scratch, size_t* bytes_read) {
   if (!extents_.empty()) {
+    // A read inside one extent (a record or a memo written since the last flush, looked at
+    // again) is served from it: the extent holds the latest of those bytes.
+    if (auto it = extents_.upper_bound(offset); n > 0 && it != extents_.begin()) {
+      --it;
+      if (offset + n <= it->first + it->second.size()) {
+        std::memcpy(scratch, it->second.data() + (offset - it->first), n);
+        *bytes_read = n;
+        return Status::OK();
+      }
+    }
     bool needs = Touches(offset, offset + n);
     if (!needs) {
       // A read past the file's own end would miss bytes gathered further on.

@@ -140,6 +140,7 @@ TEST_F(MemoTest, EveryLineWrittenIsReadBackInOrder) {
   EXPECT_FALSE(stream.ReadAll(&into));
   EXPECT_TRUE(into.empty());
   EXPECT_EQ(ErrorCode(), 1003);
+  Commit();  // what is gathered reaches the file
   const std::string dbt = testing::ReadBytes(Dbt());
   EXPECT_EQ(dbt.substr(512, 12), "Pale ale\r\n\r\n");
   EXPECT_EQ(dbt.back(), '\x1A');
