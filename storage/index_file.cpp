@@ -539,6 +539,26 @@ int CurrentOrder() {
   return area->indexes->Controlling() != nullptr ? area->indexes->controlling : 0;
 }
 
+namespace {
+
+// What FIND looks for in ix: key with the index's options applied, cut to the key length.
+std::string SearchKey(const OpenIndex& ix, std::string_view key) {
+  std::string search = TransformKey(std::string(key), ix.options);
+  if (search.size() > ix.tree->key_length()) search.resize(ix.tree->key_length());
+  return search;
+}
+
+}  // namespace
+
+bool IndexHoldsKey(std::string_view key) {
+  WorkArea* area = CurrentWorkArea();
+  OpenIndex* ix = area != nullptr && area->indexes ? area->indexes->Controlling() : nullptr;
+  if (ix == nullptr || key.empty() || area->record_count == 0) return false;
+  const std::string search = SearchKey(*ix, key);
+  const int32_t r = ix->tree->LowerBound(search);
+  return r != 0 && ix->tree->KeyBeginsWith(r, search);
+}
+
 void FIND(std::string_view key) {
   ClearError();
   Engine& e = TheEngine();
@@ -555,8 +575,7 @@ void FIND(std::string_view key) {
   }
   e.found = false;
   if (key.empty() || area->record_count == 0) return;
-  std::string search = TransformKey(std::string(key), ix->options);
-  if (search.size() > ix->tree->key_length()) search.resize(ix->tree->key_length());
+  const std::string search = SearchKey(*ix, key);
   const IndexTree& tree = *ix->tree;
 
   // The first key in index order that begins with the search key.
