@@ -87,9 +87,9 @@ void GatheredFile::Gather(uint64_t offset, std::string_view data) {
     }
   }
   Extents::iterator placed;
-  if (spare_.capacity() >= data.size()) {
+  if (spare_.capacity() >= data.size() && !InHeader(offset)) {
     // The buffer of an extent written at the last flush: a run of appends grows it again
-    // without reallocating.
+    // without reallocating (the header's few bytes need none).
     spare_.assign(data);
     placed = extents_.emplace_hint(it, offset, std::move(spare_));
     spare_ = std::string();
