@@ -30,6 +30,15 @@ bool FindNameKey(const std::string& key) {
   return Found() && !dEOF();
 }
 
+// Whether the current recipe's RCPNAM key (RecipeNameKey) is key, without making the key.
+// REQUIRES: key is kNameKeyLength long.
+bool HasNameKey(std::string_view key) {
+  const std::string_view name(Recipe().NAM_RCP);
+  const size_t n = std::min(name.size(), kNameKeyLength);
+  return name.substr(0, n) == key.substr(0, n) &&
+         key.find_first_not_of(' ', n) == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string RecipeNameOfLine(std::string_view line) {
@@ -133,21 +142,31 @@ const std::vector<RecipeData>& RecipeLineWalk::RecipesOf(std::string_view line) 
   // The name is what follows the line's last TAB (category, TAB, name when sorted by category).
   const size_t tab = line.rfind('\t');
   const std::string_view name = tab == std::string_view::npos ? line : line.substr(tab + 1);
-  const std::string key = NameKeyOf(name);
+  // The key made over the walk's own string: no allocation per line.
+  std::string& key = key_;
+  key.assign(name.substr(0, kNameKeyLength));
+  key.resize(kNameKeyLength, ' ');
   Select(kRecipeArea);
   SET_ORDER_TO(kRecipeNameIndex.order);
   // The record the last walk stopped on is the first of its key in RCPNAM order: every record
   // of a smaller key came before it. When it has this line's key, no search is needed.
-  bool on = stopped_at_ != 0 && !dEOF() && RecNo() == stopped_at_ && RecipeNameKey() == key;
+  bool on = stopped_at_ != 0 && !dEOF() && RecNo() == stopped_at_ && HasNameKey(key);
   if (!on) on = FindNameKey(key);
   size_t found = 0;
-  for (; on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key; SKIP(1)) {
+  for (; on && !dEOF() && ErrorCode() == 0 && HasNameKey(key); SKIP(1)) {
     if (Recipe().ID_RCP != 0 && RecipeLine() == line) {
       if (found == recipes_.size()) recipes_.emplace_back();
-      LoadCurrentRecipe(&recipes_[found++]);
+      if (text_bodies_) {
+        if (found == texts_.size()) texts_.emplace_back();
+        LoadCurrentRecipeWithTextBody(&recipes_[found], &texts_[found]);
+      } else {
+        LoadCurrentRecipe(&recipes_[found]);
+      }
+      ++found;
     }
   }
   recipes_.resize(found);
+  if (text_bodies_) texts_.resize(found);
   stopped_at_ = (on && !dEOF() && ErrorCode() == 0) ? RecNo() : 0;
   return recipes_;
 }

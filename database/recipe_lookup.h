@@ -61,15 +61,24 @@ std::string UniqueRecipeName(std::string_view name);
 // is, so a list sorted by name reads every record once.
 class RecipeLineWalk {
  public:
+  // With text_bodies, each recipe's text comes as texts() gives it instead of in its lines.
+  explicit RecipeLineWalk(bool text_bodies = false) : text_bodies_(text_bodies) {}
+
   // The stored recipes (with their texts) whose recipe line (RecipeLine, by the current sort
   // order) is line, in RCPNAM order: usually one, several when recipes share name (and
   // category), none when the line names no stored recipe. Selects work area 1 with RCPNAM
   // controlling and moves the record pointer. The list is the walk's own, good until the next
   // call, which loads into the same strings.
   const std::vector<RecipeData>& RecipesOf(std::string_view line);
+  // With text_bodies, the texts of the recipes RecipesOf gave last, in its order, each as
+  // LoadCurrentRecipeWithTextBody gives it (their lines are left empty then).
+  const std::vector<std::string>& texts() const { return texts_; }
 
  private:
+  bool text_bodies_;
   std::vector<RecipeData> recipes_;
+  std::vector<std::string> texts_;
+  std::string key_;  // the name key of the line asked for
   // The record the last walk stopped on, the first after its key's run; 0 for none.
   int32_t stopped_at_ = 0;
 };

@@ -48,9 +48,11 @@ bool LoadRecipe(int32_t id, RecipeData* recipe) {
   return true;
 }
 
-void LoadCurrentRecipe(RecipeData* recipe) {
-  // Every member is set, over the strings recipe holds: a walk loading one recipe after another
-  // into the same RecipeData allocates little.
+namespace {
+
+// Every member but the text, over the strings recipe holds: a walk loading one recipe after
+// another into the same RecipeData allocates little.
+void LoadCurrentFields(RecipeData* recipe) {
   const RecipeRecord& b = Recipe();
   recipe->id = b.ID_RCP;
   recipe->type.assign(TrimmedRight(b.CDE_TYPE));
@@ -63,9 +65,21 @@ void LoadCurrentRecipe(RecipeData* recipe) {
   recipe->sg = b.AVG_SG;
   recipe->fg = b.AVG_FG;
   recipe->efficiency = b.QTY_EFF;
+}
+
+}  // namespace
+
+void LoadCurrentRecipe(RecipeData* recipe) {
+  LoadCurrentFields(recipe);
   MemoStream stream;
   AssignMemo(stream, Recipe().TXT_RCP);
   stream.ReadAll(&recipe->lines);
+}
+
+void LoadCurrentRecipeWithTextBody(RecipeData* recipe, std::string* text) {
+  LoadCurrentFields(recipe);
+  recipe->lines.clear();
+  ReadMemoLinesBody(Recipe().TXT_RCP, text);
 }
 
 bool RecipeExists(int32_t id) { return FindRecipeById(id); }

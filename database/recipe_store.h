@@ -51,6 +51,10 @@ std::vector<std::string> ReadMemoLines(MemoBlock& field);
 // included, without moving the record pointer: for a walk that has found its recipes already.
 // REQUIRES: work area 1 is current and positioned on a recipe.
 void LoadCurrentRecipe(RecipeData* recipe);
+// LoadCurrentRecipe for a writer that copies the text on as it is: recipe->lines are left empty
+// and *text receives the text's lines each followed by CR LF (ReadMemoLinesBody). The error is
+// set when the text could not be read.
+void LoadCurrentRecipeWithTextBody(RecipeData* recipe, std::string* text);
 
 // Whether a recipe with ID id is in the table (not the placeholder, not marked deleted).
 bool RecipeExists(int32_t id);

@@ -1,10 +1,16 @@
 // Writing ZXF files and text exports (see zxf_writer.h).
 #include "interchange/zxf_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "database/lists.h"
 #include "database/recipe_lookup.h"
@@ -70,8 +76,8 @@ class LineWriter {
     if (buffer_.size() >= kFlushSize) Flush();
   }
   // The ZXF lines of recipe; true when a comma was written as ";".
-  bool Recipe(const RecipeData& recipe) {
-    const bool had_comma = AppendZxfRecipe(recipe, &buffer_);
+  bool Recipe(const RecipeData& recipe, std::string_view text) {
+    const bool had_comma = AppendZxfRecipe(recipe, text, &buffer_);
     if (buffer_.size() >= kFlushSize) Flush();
     return had_comma;
   }
@@ -104,7 +110,10 @@ std::string Plural(int n, const char* one, const char* many) {
 
 }  // namespace
 
-bool AppendZxfRecipe(const RecipeData& r, std::string* out) {
+namespace {
+
+// The recipe line of r onto out, with its CR LF; true when a comma was written as ";".
+bool AppendRecipeLine(const RecipeData& r, std::string* out) {
   bool comma = false;
   out->push_back('D');
   comma |= AppendLineField(r.name, out);
@@ -131,20 +140,82 @@ bool AppendZxfRecipe(const RecipeData& r, std::string* out) {
   }
   AppendInt(r.efficiency, out);
   out->append("\r\n");
+  return comma;
+}
+
+// A line the readers would cut (one kept by an older copy of the tables) goes out in parts,
+// broken as the recipe store breaks a line.
+void AppendLongTextLine(std::string_view text_line, std::string* out) {
+  for (const std::string& part : MemoLinesOf({std::string(text_line)})) AppendTextLine(part, out);
+}
+
+}  // namespace
+
+bool AppendZxfRecipe(const RecipeData& r, std::string* out) {
+  const bool comma = AppendRecipeLine(r, out);
   // The empty lines at the end of the text are not written (an empty last line is not, and the
   // one before it is last then), so what the file brings goes out again as it came.
   size_t count = r.lines.size();
   while (count > 0 && r.lines[count - 1].empty()) --count;
   for (size_t i = 0; i < count; ++i) {
     const std::string& text_line = r.lines[i];
-    // A line the readers would cut (one kept by an older copy of the tables) goes out in parts,
-    // broken as the recipe store breaks a line.
     if (text_line.size() > kRecipeTextLineLength) {
-      for (const std::string& part : MemoLinesOf({text_line})) AppendTextLine(part, out);
+      AppendLongTextLine(text_line, out);
     } else {
       AppendTextLine(text_line, out);
     }
   }
+  return comma;
+}
+
+bool AppendZxfRecipe(const RecipeData& r, std::string_view text, std::string* out) {
+  const bool comma = AppendRecipeLine(r, out);
+  // The empty lines at the end are not written, as above: a last line that is empty is the
+  // whole text's CR LF or a CR LF right after the one before (a line holds no CR).
+  while (text == "\r\n" || text.ends_with("\r\n\r\n")) text.remove_suffix(2);
+  // The lines are copied sixteen bytes at a time into room made at once: each line gains its
+  // "M", at most one for every two bytes of text (a line holds at least its CR LF), and the
+  // copies may run sixteen bytes past a line's end before the next line overwrites them.
+  size_t used = out->size();
+  out->resize(used + text.size() + text.size() / 2 + 16);
+  for (size_t at = 0; at < text.size();) {
+    char* d = out->data() + used;
+    d[0] = 'M';
+    size_t end = at;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; end + 16 <= text.size(); end += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 1 + (end - at)), v);
+      const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+      if (hits != 0) {
+        end += static_cast<size_t>(__builtin_ctz(hits));
+        break;
+      }
+    }
+#endif
+    if (end + 16 > text.size()) {
+      // The last bytes, found and copied as they are.
+      end = std::min(text.find('\r', end), text.size());
+      std::memcpy(d + 1, text.data() + at, end - at);
+    }
+    const size_t length = end - at;
+    if (length <= kRecipeTextLineLength && end + 2 <= text.size()) {
+      d[1 + length] = '\r';
+      d[2 + length] = '\n';
+      used += length + 3;
+    } else {
+      // A line the readers would cut, in parts; room for them and for the rest of the text.
+      std::string parts;
+      AppendLongTextLine(text.substr(at, length), &parts);
+      const size_t rest = text.size() - std::min(end + 2, text.size());
+      out->resize(std::max(out->size(), used + parts.size() + rest + rest / 2 + 16));
+      std::memcpy(out->data() + used, parts.data(), parts.size());
+      used += parts.size();
+    }
+    at = end + 2;
+  }
+  out->resize(used);
   return comma;
 }
 
@@ -184,7 +255,8 @@ ExportResult ZxfExport(const std::string& path, ExportFormat format,
   if (RecipeList().empty()) BuildRecipeList();
   // The list stays as it is while the run reads the tables.
   const std::vector<std::string> list = RecipeList().items();
-  RecipeLineWalk walk;
+  // The exchange file copies each text on from its lines as they are stored.
+  RecipeLineWalk walk(/*text_bodies=*/format == ExportFormat::kZxf);
   for (const std::string& item : list) {
     ClearError();
     const std::vector<RecipeData>& recipes = walk.RecipesOf(item);
@@ -194,19 +266,21 @@ ExportResult ZxfExport(const std::string& path, ExportFormat format,
                        " could not be read: " + ErrorMessage(ErrorCode(), ErrorText());
       break;
     }
-    for (const RecipeData& recipe : recipes) {
+    for (size_t i = 0; i < recipes.size(); ++i) {
+      const RecipeData& recipe = recipes[i];
       if (format == ExportFormat::kZxf) {
-        if (out.Recipe(recipe)) ++result.with_commas;
+        if (out.Recipe(recipe, walk.texts()[i])) ++result.with_commas;
       } else {
         for (const std::string& line : TextExportBlock(recipe)) out.Line(Cp437ToUtf8(line));
       }
       ++result.written;
       if (!out.status().ok()) break;
+      if (!progress) continue;
       ExchangeStep step;
       step.kind = ExchangeStep::Kind::kWritten;
       step.name = recipe.name;
       step.line = recipe.name;
-      if (progress && !progress(step)) {
+      if (!progress(step)) {
         result.status = ExportResult::Status::kCancelled;
         result.message = "Export cancelled; no file was written.";
         break;

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/recipe_store.h"
@@ -43,6 +44,9 @@ enum class ExportFormat {
 // Appends the ZXF lines of recipe to out, each ended by CR LF: the recipe line and its text
 // lines. True when a comma in a text field was written as ";".
 bool AppendZxfRecipe(const RecipeData& recipe, std::string* out);
+// AppendZxfRecipe with the text lines taken from text instead of recipe.lines: the lines each
+// followed by CR LF, none holding a CR (what LoadCurrentRecipeWithTextBody gives).
+bool AppendZxfRecipe(const RecipeData& recipe, std::string_view text, std::string* out);
 
 // The name an export chosen in the save dialog writes to: the letters a-z of the file's name
 // upper-cased (the name is UTF-8, so nothing else changes), the directories as given. For the

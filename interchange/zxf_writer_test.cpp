@@ -92,11 +92,43 @@ TEST_F(ZxfExportTest, RecipeLinesCarryTheFieldsAndTheText) {
     std::string out = "before\r\n";
     EXPECT_EQ(AppendZxfRecipe(c.recipe, &out), c.had_comma);
     EXPECT_EQ(out, "before\r\n" + lines_of(c.want));
+    // From the text as the export reads it, its lines each followed by CR LF: the same bytes.
+    RecipeData fields = c.recipe;
+    fields.lines.clear();
+    std::string from_text = "before\r\n";
+    EXPECT_EQ(AppendZxfRecipe(fields, lines_of(c.recipe.lines), &from_text), c.had_comma);
+    EXPECT_EQ(from_text, out);
   }
   SetCountryCode(49);
   std::string out;
   AppendZxfRecipe(pale, &out);
   EXPECT_EQ(out.substr(0, out.find('\r')), cases[0].want[0]) << "the point whatever the country";
+}
+
+TEST_F(ZxfExportTest, TextLinesFromTheTextAreThoseFromTheLines) {
+  // Lines are copied sixteen bytes at a time: line ends on both sides of each step, lines at the
+  // 254 characters of a file line and past them, a stray LF inside a line, empty lines between.
+  std::vector<std::vector<std::string>> texts = {{}, {""}, {"", ""}, {"a\nb", "", "c"}};
+  for (size_t length : {1, 13, 14, 15, 16, 17, 18, 30, 31, 32, 33, 253, 254, 255, 600}) {
+    texts.push_back({std::string(length, 'x')});
+    texts.push_back({std::string(length, 'x'), "", "y"});
+    texts.push_back({"z", std::string(length / 2, 'x') + " " + std::string(length / 2, 'w'), "z"});
+  }
+  std::vector<std::string> mixed;
+  for (size_t length = 0; length < 40; ++length) mixed.push_back(std::string(length, 'm'));
+  texts.push_back(mixed);
+  for (const std::vector<std::string>& lines : texts) {
+    SCOPED_TRACE(::testing::PrintToString(lines));
+    RecipeData recipe = Sample("Text", lines);
+    std::string from_lines = "before\r\n";
+    AppendZxfRecipe(recipe, &from_lines);
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    recipe.lines.clear();
+    std::string from_text = "before\r\n";
+    AppendZxfRecipe(recipe, text, &from_text);
+    EXPECT_EQ(from_text, from_lines);
+  }
 }
 
 TEST_F(ZxfExportTest, TheFileHoldsTheRecipesOfTheListInListOrder) {

@@ -888,6 +888,90 @@ bool MemoHoldsAnyWord(MemoBlock block, const std::vector<std::string>& words) {
   return false;
 }
 
+namespace {
+
+// The most bytes a text of lines ReadMemoLinesBody takes as they are can hold.
+constexpr size_t kPlainBodyLimit =
+    static_cast<size_t>(kMemoMaxLines) * (static_cast<size_t>(kMemoMaxLineLength) + 2);
+
+// Whether bytes (a memo's, up to its 0x1A) are lines a memo stream reads as they are: each ended
+// by CR LF (the last may be unended), no 0x8D, none longer than 255 characters, at most 1024.
+// A lone LF is a character of its line.
+bool StoredAsLines(std::string_view bytes) {
+  const char* p = bytes.data();
+  const size_t n = bytes.size();
+  if (std::memchr(p, static_cast<unsigned char>(kSoftReturn), n) != nullptr) return false;
+  size_t lines = 0;
+  size_t start = 0;  // of the current line
+  // The CR at c ends a line of at most 255 characters, with its LF.
+  auto line_end = [&](size_t c) {
+    if (c + 1 == n || p[c + 1] != '\n' || c - start > static_cast<size_t>(kMemoMaxLineLength))
+      return false;
+    ++lines;
+    start = c + 2;
+    return true;
+  };
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    for (auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))); hits != 0;
+         hits &= hits - 1) {
+      if (!line_end(i + static_cast<size_t>(__builtin_ctz(hits)))) return false;
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == '\r' && !line_end(i)) return false;
+  }
+  if (n > start) {
+    if (n - start > static_cast<size_t>(kMemoMaxLineLength)) return false;
+    ++lines;
+  }
+  return lines <= static_cast<size_t>(kMemoMaxLines);
+}
+
+}  // namespace
+
+bool ReadMemoLinesBody(MemoBlock block, std::string* body) {
+  ClearError();
+  body->clear();
+  WorkArea* area = MemoAreaFor("AssignMemo");
+  if (area == nullptr) return false;
+  if (block == 0) return true;
+  Status s = area->memo->CheckBlock(block);
+  bool plain = true;
+  if (s.ok()) {
+    s = area->memo->Walk(static_cast<uint32_t>(block), [&](std::string_view bytes) {
+      body->append(bytes);
+      plain = body->size() <= kPlainBodyLimit;
+      return plain;
+    });
+  }
+  if (s.ok() && plain && StoredAsLines(*body)) {
+    if (!body->empty() && !body->ends_with("\r\n")) body->append("\r\n");
+    return true;
+  }
+  std::vector<std::string> lines;
+  if (s.ok()) {
+    MemoLineSplitter splitter(&lines, kMemoMaxLines, kMemoMaxLineLength);
+    s = area->memo->Walk(static_cast<uint32_t>(block),
+                         [&](std::string_view bytes) { return splitter.Feed(bytes); });
+    splitter.Finish();
+  }
+  body->clear();
+  if (!s.ok()) {
+    RaiseMemoReadError(s, *area, "", "AssignMemo");
+    return false;
+  }
+  for (const std::string& line : lines) {
+    body->append(line);
+    body->append("\r\n");
+  }
+  return true;
+}
+
 // --- Memo streams ---
 
 std::string& MemoStream::SpareBody() {

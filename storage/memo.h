@@ -118,6 +118,14 @@ bool ReadMemoText(MemoBlock block, std::string* text, size_t size, int width);
 // broken part ends with a soft return (0x8D LF), a real line end with CR LF.
 MemoBlock WriteMemoText(std::string_view text, int width);
 
+// The memo's lines exactly as MemoStream::ReadAll gives them (cut to 255 characters, at most
+// 1024), each followed by CR LF, in *body over the room it holds: for a writer that copies a
+// text on as it is. A text stored as such lines (every line ended by CR LF, no 0x8D, none longer
+// than 255 characters, at most 1024 of them) is taken as its bytes are, with a CR LF after an
+// unended last line; any other goes through the lines. Block 0 gives an empty body. False, with
+// *body empty and the error set, on failure, as MemoStream::Reset sets it.
+bool ReadMemoLinesBody(MemoBlock block, std::string* body);
+
 // The recipe filter's word search. Whether the memo starting at block of the current area's memo
 // file holds one of words on one of its lines, letter case aside: exactly what reading the memo
 // through a MemoStream (Reset, then ReadLine: lines cut to 255 characters, at most 1024 of them),

@@ -129,16 +129,20 @@ Status MemoFile::Size(uint64_t* size) {
   return Status::OK();
 }
 
-Status MemoFile::ReadAt(uint64_t offset, uint64_t size, std::string_view* bytes) {
+Status MemoFile::ReadAt(uint64_t offset, uint64_t size, bool rest_of_memo,
+                        std::string_view* bytes) {
   if (read_size_ > 0 && offset >= read_offset_ && offset < read_offset_ + read_size_) {
     *bytes =
         std::string_view(read_).substr(static_cast<size_t>(offset - read_offset_),
                                        static_cast<size_t>(read_offset_ + read_size_ - offset));
     return Status::OK();
   }
-  // Forward from the last read: a scan, worth reading ahead; anywhere else a few blocks.
-  const bool forward =
-      read_size_ > 0 && offset >= read_offset_ && offset < read_offset_ + read_size_ + kReadAhead;
+  // Forward from the last read: a scan, worth reading ahead; anywhere else a few blocks. The
+  // rest of a long memo whose start was read elsewhere is a few blocks more, not a read ahead:
+  // the next memo wanted may lie anywhere.
+  const bool forward = read_size_ > 0 && offset >= read_offset_ &&
+                       offset < read_offset_ + read_size_ + kReadAhead &&
+                       (read_ahead_ || !rest_of_memo);
   const size_t span = forward ? kReadAhead : kWalkBlocks * kMemoBlockSize;
   const size_t want = static_cast<size_t>(std::min<uint64_t>(span, size - offset));
   if (read_.size() < want) read_.resize(std::max(want, span));
@@ -148,6 +152,7 @@ Status MemoFile::ReadAt(uint64_t offset, uint64_t size, std::string_view* bytes)
   if (!s.ok()) return s;
   read_offset_ = offset;
   read_size_ = n;
+  read_ahead_ = forward;
   *bytes = std::string_view(read_.data(), n);
   return Status::OK();
 }
@@ -162,7 +167,7 @@ Status MemoFile::Walk(uint32_t block, const std::function<bool(std::string_view)
   uint64_t seen = 0;  // bytes of the file looked at, from start
   while (offset < size) {
     std::string_view chunk;
-    s = ReadAt(offset, size, &chunk);
+    s = ReadAt(offset, size, /*rest_of_memo=*/offset != start, &chunk);
     if (!s.ok()) break;
     const size_t n = chunk.size();
     if (n == 0) break;

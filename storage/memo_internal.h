@@ -132,7 +132,9 @@ class MemoFile {
  private:
   using ChunkSink = std::function<Status(std::string_view)>;
 
-  static constexpr size_t kWalkBlocks = 8;
+  // A read elsewhere takes this many blocks: a usual recipe text of up to 2 KiB at once (a
+  // read of the system costs about as much again for every 4 KiB it copies).
+  static constexpr size_t kWalkBlocks = 4;
   // Walks read ahead this far while they move forward through the file (a scan in record order).
   static constexpr size_t kReadAhead = 64 * 1024;
 
@@ -146,8 +148,9 @@ class MemoFile {
     read_size_ = 0;
   }
   // The file's bytes from offset on, as far as the read-ahead holds them (at least one byte
-  // unless offset is at size). Any write drops the read-ahead.
-  Status ReadAt(uint64_t offset, uint64_t size, std::string_view* bytes);
+  // unless offset is at size); rest_of_memo when offset continues a memo read from its start.
+  // Any write drops the read-ahead.
+  Status ReadAt(uint64_t offset, uint64_t size, bool rest_of_memo, std::string_view* bytes);
   // Pads the file to the new memo's block, lets produce write the memo's text through the sink,
   // ends it with 0x1A and updates the header; undoes everything when a step fails.
   Status AppendWith(const std::function<Status(const ChunkSink&)>& produce, uint32_t given_up,
@@ -164,6 +167,7 @@ class MemoFile {
   std::string read_;  // the read-ahead: read_size_ bytes of the file from read_offset_
   uint64_t read_offset_ = 0;
   size_t read_size_ = 0;
+  bool read_ahead_ = false;  // the bytes held were read ahead (not just the blocks of one memo)
 };
 
 // The DBT beside a table: the table's path with its extension replaced by ".DBT", found in its

@@ -1,7 +1,7 @@
 // The scans of round two: the memo word search on the memo's bytes (MemoHoldsAnyWord) against a
-// search through the memo stream's lines, the per-field conversion of ConvertOnlyFields, the
-// ways of reaching end of file and what dBOF says there, and the memo header with next free
-// block 0.
+// search through the memo stream's lines, a memo's lines read as one body against the stream's, the
+// per-field conversion of ConvertOnlyFields, the ways of reaching end of file and what dBOF says
+// there, and the memo header with next free block 0.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,9 +10,11 @@
 
 #include "storage/country.h"
 #include "storage/engine.h"
+#include "storage/engine_internal.h"
 #include "storage/error_state.h"
 #include "storage/index.h"
 #include "storage/memo.h"
+#include "storage/memo_internal.h"
 #include "storage/text.h"
 #include "testing/fault_file_system.h"
 
@@ -141,6 +143,104 @@ TEST_F(ScanTest, TheWordSearchAgreesWithTheLinesOnRandomTexts) {
       }
     }
   }
+}
+
+TEST_F(ScanTest, AMemoBodyHoldsTheStreamsLinesEachWithCrLf) {
+  // Stored byte for byte, so that lone CRs and LFs reach the file as they are.
+  auto add_stored = [this](int32_t id, const std::string& bytes) {
+    ClearRecord();
+    Id() = id;
+    uint32_t block = 0;
+    ASSERT_TRUE(WorkAreaAt(1)->memo->AppendMemo(bytes, 0, false, &block).ok());
+    Txt() = static_cast<MemoBlock>(block);
+    Append();
+    ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+  };
+  auto lines_of = [](int count, size_t length) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes += std::string(length, 'x') + "\r\n";
+    return bytes;
+  };
+  std::vector<std::string> cases = {
+      "one\r\ntwo\r\n",
+      "no line end after the last",
+      "\r\n",
+      "\r\n\r\nempty lines first and last\r\n\r\n",
+      "a stray\nline feed\r\n",
+      "a lone\rcarriage return\r\n",
+      "ends with a carriage return\r",
+      "wrapped\x8D\nsoftly\r\n",
+      "0x8D alone \x8D is a character\r\n",
+      std::string(255, 'l') + "\r\nthe longest line kept whole\r\n",
+      std::string(256, 'l') + "\r\none past it is cut\r\n",
+      std::string(256, 'l'),
+      // Line ends on both sides of the sixteen bytes looked at a time.
+      lines_of(3, 14) + lines_of(2, 15) + lines_of(2, 16) + lines_of(1, 30),
+      lines_of(1024, 1),
+      lines_of(1025, 1),
+  };
+  std::mt19937 random(35);
+  const std::string alphabet = "ab \r\n\x8D";
+  for (int t = 0; t < 200; ++t) {
+    std::string bytes;
+    const int length = 1 + static_cast<int>(random() % 300);
+    for (int i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
+    cases.push_back(bytes);
+  }
+  int32_t id = 1;
+  for (const std::string& bytes : cases) add_stored(id++, bytes);
+  GoTop();
+  std::string body = "left over";
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(::testing::PrintToString(bytes.substr(0, 60)));
+    std::vector<std::string> lines;
+    MemoStream stream;
+    AssignMemo(stream, Txt());
+    ASSERT_TRUE(stream.ReadAll(&lines));
+    std::string joined;
+    for (const std::string& line : lines) joined += line + "\r\n";
+    ASSERT_TRUE(ReadMemoLinesBody(Txt(), &body));
+    EXPECT_EQ(body, joined);
+    SKIP(1);
+  }
+  EXPECT_TRUE(ReadMemoLinesBody(0, &body));
+  EXPECT_EQ(body, "");
+  EXPECT_FALSE(ReadMemoLinesBody(9999, &body));
+  EXPECT_EQ(ErrorCode(), 1003);
+  EXPECT_EQ(body, "");
+}
+
+TEST_F(ScanTest, MemosReadOutOfFileOrderComeWholeWhateverTheirLength) {
+  // A memo read elsewhere than after the one before takes 2 KiB at once, and its rest is read
+  // block by block: texts ending just before that read's end, at it and past it, read backwards
+  // (no read ahead), and the scan forward after them.
+  std::vector<std::string> texts;
+  for (size_t length : {2046, 2047, 2048, 2049, 4096, 9000}) {
+    std::string text;
+    while (text.size() + 2 < length)
+      text += std::string(std::min<size_t>(98, length - text.size() - 2), 'x') + "\r\n";
+    text.resize(length, 'y');
+    texts.push_back(text);
+  }
+  int32_t id = 1;
+  for (const std::string& text : texts) {
+    ClearRecord();
+    Id() = id++;
+    uint32_t block = 0;
+    ASSERT_TRUE(WorkAreaAt(1)->memo->AppendMemo(text, 0, false, &block).ok());
+    Txt() = static_cast<MemoBlock>(block);
+    Append();
+  }
+  auto expect_read = [&](size_t i) {
+    GO(static_cast<int32_t>(i + 1));
+    std::string body;
+    ASSERT_TRUE(ReadMemoLinesBody(Txt(), &body)) << ErrorText();
+    std::string want = texts[i];
+    if (!want.ends_with("\r\n")) want += "\r\n";
+    EXPECT_EQ(body, want) << "text " << i;
+  };
+  for (size_t i = texts.size(); i-- > 0;) expect_read(i);
+  for (size_t i = 0; i < texts.size(); ++i) expect_read(i);
 }
 
 TEST_F(ScanTest, ConvertOnlyFieldsLeavesTheOthersUntilTheWholeRecordIsNeeded) {
