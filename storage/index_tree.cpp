@@ -517,60 +517,42 @@ void IndexTree::EncodeNodeAt(int32_t n, char* out) const {
 }
 
 Status IndexTree::FlushDirty() {
-  std::sort(dirty_.begin(), dirty_.end());
-  dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
   if (deferring_ != nullptr && deferring_()) {
-    // The node records as a write now would make them, kept: the file gets the same bytes.
-    for (const int32_t n : dirty_) {
-      pending_nodes_.push_back(n);
-      pending_.resize(pending_.size() + r_);
-      EncodeNodeAt(n, pending_.data() + pending_.size() - r_);
-    }
+    // The nodes changed are kept; their records are made when they go to the file, from the tree
+    // as it is then, which gives the bytes the last of their writes now would have.
+    pending_nodes_.insert(pending_nodes_.end(), dirty_.begin(), dirty_.end());
     dirty_.clear();
-    return pending_.size() >= kGatherBound ? WritePending() : Status::OK();
+    return pending_nodes_.size() * r_ >= kGatherBound ? WritePending() : Status::OK();
   }
   Status s = WritePending();
+  if (s.ok()) s = WriteNodes(&dirty_);
+  dirty_.clear();
+  return s;
+}
+
+Status IndexTree::WriteNodes(std::vector<int32_t>* nodes) {
+  std::sort(nodes->begin(), nodes->end());
+  nodes->erase(std::unique(nodes->begin(), nodes->end()), nodes->end());
+  const std::vector<int32_t>& n = *nodes;
+  Status s;
   std::string buf;
   size_t i = 0;
-  while (i < dirty_.size() && s.ok()) {
+  while (i < n.size() && s.ok()) {
     // One write per run of consecutive node numbers (an appended key and its parent are often
     // neighbours in the file).
     size_t j = i;
-    while (j + 1 < dirty_.size() && dirty_[j + 1] == dirty_[j] + 1) ++j;
+    while (j + 1 < n.size() && n[j + 1] == n[j] + 1) ++j;
     buf.resize((j - i + 1) * r_);
-    for (size_t m = i; m <= j; ++m) EncodeNodeAt(dirty_[m], buf.data() + (m - i) * r_);
-    s = file_->Write(static_cast<uint64_t>(dirty_[i]) * r_, buf);
+    for (size_t m = i; m <= j; ++m) EncodeNodeAt(n[m], buf.data() + (m - i) * r_);
+    s = file_->Write(static_cast<uint64_t>(n[i]) * r_, buf);
     i = j + 1;
   }
-  dirty_.clear();
   return s;
 }
 
 Status IndexTree::WritePending() {
   if (pending_nodes_.empty()) return Status::OK();
-  std::vector<uint32_t> order(pending_nodes_.size());
-  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  // Node order; records of one node in the order they were made, the last one written.
-  std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
-    return pending_nodes_[a] < pending_nodes_[b];
-  });
-  Status s;
-  std::string run;
-  size_t i = 0;
-  while (i < order.size() && s.ok()) {
-    const int32_t first = pending_nodes_[order[i]];
-    int32_t next = first;
-    run.clear();
-    while (i < order.size() && pending_nodes_[order[i]] == next) {
-      size_t last = i;
-      while (last + 1 < order.size() && pending_nodes_[order[last + 1]] == next) ++last;
-      run.append(pending_, static_cast<size_t>(order[last]) * r_, r_);
-      ++next;
-      i = last + 1;
-    }
-    s = file_->Write(static_cast<uint64_t>(first) * r_, run);
-  }
-  pending_.clear();
+  Status s = WriteNodes(&pending_nodes_);
   pending_nodes_.clear();
   return s;
 }
