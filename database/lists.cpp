@@ -35,90 +35,185 @@ std::string LineDateKey(std::string_view line) {
   return FixedWidth(DateKey(FixedWidth(line.substr(0, std::min<size_t>(line.size(), 10)), 10)), 8);
 }
 
-// The sort below looks at eight bytes of a text at a time: the bytes from depth on as one
-// big-endian number (zero past the end) and how many of the eight the text has. Two texts that
-// agree before depth compare as their (word, count) pairs do, and agree beyond depth + 8 only
-// when both counts are 8.
-struct Chunk {
+// The sort below looks at eight bytes of a text at a time. A SortItem is one text: the eight
+// bytes from the depth the sort has reached as one big-endian number (zero past the end), where
+// the text's bytes are, how many, and its place in the list given. Two texts that agree before
+// depth compare as their (word, count) pairs do, count being how many of the eight bytes the
+// text has (min(size, depth + 8) orders as the count does), and agree beyond depth + 8 only when
+// both counts are 8. The items hold the bytes' address, not the string's, so that reading a
+// text's next bytes is one load from memory, not two.
+struct SortItem {
   uint64_t word = 0;
-  uint8_t count = 0;
-  bool operator==(const Chunk&) const = default;
-  bool operator<(const Chunk& o) const { return word != o.word ? word < o.word : count < o.count; }
+  const char* data = nullptr;
+  uint32_t size = 0;
+  uint32_t index = 0;
 };
 
-inline Chunk ChunkAt(const std::string* text, size_t depth) {
-  Chunk c;
-  if (depth >= text->size()) return c;
-  const size_t n = std::min<size_t>(8, text->size() - depth);
+constexpr uint32_t kStep = 8;  // the bytes of a text a level of the sort looks at
+
+// Loads the eight bytes of item from depth on (zero past its end).
+inline void LoadStep(SortItem* item, uint32_t depth) {
   uint64_t bytes = 0;
-  std::memcpy(&bytes, text->data() + depth, n);
-  c.word = __builtin_bswap64(bytes);  // the first byte the most significant
-  c.count = static_cast<uint8_t>(n);
-  return c;
+  if (item->size >= depth + kStep) {
+    std::memcpy(&bytes, item->data + depth, kStep);
+  } else if (item->size > depth) {
+    std::memcpy(&bytes, item->data + depth, item->size - depth);
+  }
+  item->word = __builtin_bswap64(bytes);  // the first byte the most significant
 }
 
-// Sorts texts[lo, hi), which agree in their first depth bytes, in byte order (std::string's <) by
-// multikey quicksort on eight bytes at a time: three-way partitions, so that texts sharing a long
-// beginning (the lines of one category) are not compared again and again over it. chunks[i] is
-// the chunk at depth of texts[i] on entry: made once per level, and kept with its text as the
-// partitions move them.
-void MultikeyQuicksort(std::string** texts, Chunk* chunks, size_t lo, size_t hi, size_t depth) {
+// The count of item at depth (cap = depth + 8), as a number that orders as the count does.
+inline uint32_t CountAt(const SortItem& item, uint32_t cap) { return std::min(item.size, cap); }
+
+inline bool KeyLess(const SortItem& a, const SortItem& b, uint32_t cap) {
+  return a.word != b.word ? a.word < b.word : CountAt(a, cap) < CountAt(b, cap);
+}
+
+// Ranges of more texts than this are split by a radix pass instead of partitioned: by the most
+// significant byte of the key in which their texts differ, one count and one move of every text,
+// into parts that are small enough to stay in the cache while they are sorted on. A partition
+// pass costs a branch per text that is hard to foresee, and a long range takes many of them.
+constexpr size_t kRadixRangeLimit = 1024;
+
+// Sorts items[lo, hi), whose texts agree in their first depth bytes, in byte order (std::string's
+// <) by multikey quicksort on eight bytes at a time: three-way partitions, so that texts sharing
+// a long beginning (the lines of one category) are not compared again and again over it; a long
+// range is split by a radix pass instead, each part then sorted on. Each item holds its key at
+// depth on entry: made once per level, and moved with its text.
+void MultikeyQuicksort(SortItem* items, size_t lo, size_t hi, uint32_t depth) {
   while (hi - lo > 1) {
+    const uint32_t cap = depth + kStep;
+    if (hi - lo > kRadixRangeLimit) {
+      // Which bytes of the keys differ, and whether the counts do.
+      uint64_t word_and = ~uint64_t{0}, word_or = 0;
+      uint32_t count_min = cap, count_max = 0;
+      for (size_t k = lo; k < hi; ++k) {
+        word_and &= items[k].word;
+        word_or |= items[k].word;
+        const uint32_t count = CountAt(items[k], cap);
+        count_min = std::min(count_min, count);
+        count_max = std::max(count_max, count);
+      }
+      const uint64_t differ = word_and ^ word_or;
+      if (differ == 0 && count_min == count_max) {
+        // Every key the same: equal texts, or texts that go on past depth + 8.
+        if (count_min < cap) return;
+        depth = cap;
+        for (size_t k = lo; k < hi; ++k) LoadStep(&items[k], depth);
+        continue;
+      }
+      // The part of a text: its byte where the keys first differ, or its count when only the
+      // counts do (the count orders last).
+      const int shift = differ != 0 ? 56 - (__builtin_clzll(differ) & ~7) : 0;
+      auto part = [differ, shift, cap, count_min](const SortItem& item) -> uint32_t {
+        return differ != 0 ? static_cast<uint32_t>(item.word >> shift) & 0xff
+                           : CountAt(item, cap) - count_min;
+      };
+      uint32_t starts[257] = {};
+      for (size_t k = lo; k < hi; ++k) ++starts[part(items[k]) + 1];
+      for (int v = 0; v < 256; ++v) starts[v + 1] += starts[v];
+      uint32_t next[256];
+      std::copy(starts, starts + 256, next);
+      // Each part filled in place: an item not in its part is swapped into the next free place
+      // of its own, and the item that comes back is looked at in turn.
+      for (int v = 0; v < 256; ++v) {
+        while (next[v] < starts[v + 1]) {
+          SortItem& item = items[lo + next[v]];
+          const uint32_t w = part(item);
+          if (w == static_cast<uint32_t>(v)) {
+            ++next[v];
+          } else {
+            std::swap(item, items[lo + next[w]++]);
+          }
+        }
+      }
+      for (int v = 0; v < 256; ++v) {
+        if (starts[v + 1] - starts[v] > 1) {
+          MultikeyQuicksort(items, lo + starts[v], lo + starts[v + 1], depth);
+        }
+      }
+      return;
+    }
     if (hi - lo <= 12) {
       for (size_t i = lo + 1; i < hi; ++i) {
         for (size_t j = i; j > lo; --j) {
-          const std::string_view a = std::string_view(*texts[j - 1]).substr(depth);
-          const std::string_view b = std::string_view(*texts[j]).substr(depth);
+          const std::string_view a(items[j - 1].data + depth, items[j - 1].size - depth);
+          const std::string_view b(items[j].data + depth, items[j].size - depth);
           if (!(b < a)) break;
-          std::swap(texts[j - 1], texts[j]);
+          std::swap(items[j - 1], items[j]);
         }
       }
       return;
     }
     // The pivot: the median of the first, middle and last.
-    const Chunk& a = chunks[lo];
-    const Chunk& b = chunks[lo + (hi - lo) / 2];
-    const Chunk& c = chunks[hi - 1];
-    const Chunk pivot = a < b ? (b < c ? b : (a < c ? c : a)) : (a < c ? a : (b < c ? c : b));
+    const SortItem& a = items[lo];
+    const SortItem& b = items[lo + (hi - lo) / 2];
+    const SortItem& c = items[hi - 1];
+    const SortItem pivot = KeyLess(a, b, cap)
+                               ? (KeyLess(b, c, cap) ? b : (KeyLess(a, c, cap) ? c : a))
+                               : (KeyLess(a, c, cap) ? a : (KeyLess(b, c, cap) ? c : b));
     // [lo, lt) below the pivot, [lt, i) equal, [gt, hi) above.
     size_t lt = lo, i = lo, gt = hi;
     while (i < gt) {
-      if (chunks[i] < pivot) {
-        std::swap(texts[lt], texts[i]);
-        std::swap(chunks[lt++], chunks[i++]);
-      } else if (pivot < chunks[i]) {
-        --gt;
-        std::swap(texts[i], texts[gt]);
-        std::swap(chunks[i], chunks[gt]);
+      if (KeyLess(items[i], pivot, cap)) {
+        std::swap(items[lt++], items[i++]);
+      } else if (KeyLess(pivot, items[i], cap)) {
+        std::swap(items[i], items[--gt]);
       } else {
         ++i;
       }
     }
-    MultikeyQuicksort(texts, chunks, lo, lt, depth);
-    MultikeyQuicksort(texts, chunks, gt, hi, depth);
-    if (pivot.count < 8) return;  // the equal texts end here: they are equal
+    MultikeyQuicksort(items, lo, lt, depth);
+    MultikeyQuicksort(items, gt, hi, depth);
+    if (pivot.size < cap) return;  // the equal texts end here: they are equal
     lo = lt;
     hi = gt;
-    depth += 8;
+    depth = cap;
     if (hi - lo > 12) {
-      for (size_t k = lo; k < hi; ++k) chunks[k] = ChunkAt(texts[k], depth);
+      for (size_t k = lo; k < hi; ++k) LoadStep(&items[k], depth);
     }
   }
 }
 
-// Sorts texts in byte order and drops the duplicates.
+// Sorts texts in byte order and drops the duplicates. The texts are moved into their places in
+// the vector itself, so that sorting a long list asks for no second one.
 void SortUnique(std::vector<std::string>* texts) {
-  std::vector<std::string*> order(texts->size());
-  for (size_t i = 0; i < texts->size(); ++i) order[i] = &(*texts)[i];
-  std::vector<Chunk> chunks(order.size());
-  for (size_t i = 0; i < order.size(); ++i) chunks[i] = ChunkAt(order[i], 0);
-  MultikeyQuicksort(order.data(), chunks.data(), 0, order.size(), 0);
-  std::vector<std::string> sorted;
-  sorted.reserve(texts->size());
-  for (std::string* text : order) {
-    if (sorted.empty() || sorted.back() != *text) sorted.push_back(std::move(*text));
+  const size_t n = texts->size();
+  std::vector<SortItem> items(n);
+  for (size_t i = 0; i < n; ++i) {
+    const std::string& text = (*texts)[i];
+    items[i].data = text.data();
+    items[i].size = static_cast<uint32_t>(text.size());
+    items[i].index = static_cast<uint32_t>(i);
+    LoadStep(&items[i], 0);
   }
-  texts->swap(sorted);
+  MultikeyQuicksort(items.data(), 0, n, 0);
+  // The texts kept to the front of items, each equal to the one before it behind them.
+  size_t kept = 0;
+  for (size_t k = 0; k < n; ++k) {
+    if (kept > 0 && items[kept - 1].size == items[k].size &&
+        std::memcmp(items[kept - 1].data, items[k].data, items[k].size) == 0) {
+      continue;
+    }
+    std::swap(items[kept++], items[k]);
+  }
+  // Text i of the result is the one at items[i].index: each cycle of that permutation is moved
+  // round once, and each place done marked with its own index.
+  std::vector<std::string>& t = *texts;
+  for (size_t i = 0; i < n; ++i) {
+    if (items[i].index == i) continue;
+    std::string first = std::move(t[i]);
+    size_t j = i;
+    while (items[j].index != i) {
+      const size_t from = items[j].index;
+      t[j] = std::move(t[from]);
+      items[j].index = static_cast<uint32_t>(j);
+      j = from;
+    }
+    t[j] = std::move(first);
+    items[j].index = static_cast<uint32_t>(j);
+  }
+  t.resize(kept);
 }
 
 template <typename Vector>
@@ -300,18 +395,16 @@ namespace {
 // The recipe line of recipe, by category or by name.
 std::string RecipeLineOf(const RecipeRecord& recipe, bool by_category) {
   // The name without its trailing blanks and zero bytes (TrimTrailing), put straight into the one
-  // string of the line.
-  const std::string_view name = TrimmedTrailing(recipe.NAM_RCP);
+  // string of the line, made at its length in blanks (the category's padding).
   const size_t head = by_category ? 26 : 0;
-  std::string line;
-  line.reserve(std::min(head + name.size(), kRecipeLineLength));
+  const std::string_view name = TrimmedTrailing(recipe.NAM_RCP).substr(0, kRecipeLineLength - head);
+  std::string line(head + name.size(), ' ');
   if (by_category) {
     const std::string_view category = std::string_view(recipe.CAT_RCP).substr(0, 25);
-    line.append(category);
-    line.append(25 - category.size(), ' ');
-    line.push_back('\t');
+    std::memcpy(line.data(), category.data(), category.size());
+    line[25] = '\t';
   }
-  line.append(name.substr(0, kRecipeLineLength - head));
+  if (!name.empty()) std::memcpy(line.data() + head, name.data(), name.size());
   return line;
 }
 
@@ -352,18 +445,20 @@ void BuildRecipeList() {
     }
     ConvertOnlyFields(fields);
   }
-  GoTop();
   // The lines are collected and sorted once: inserting each in its place would move half the
-  // list for every recipe.
+  // list for every recipe. Sorted, they do not depend on the order the recipes are read in, so
+  // the records are read in file order, a run at a time.
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(std::max(RecCount(), 0)));
-  // The buffer and the sort order stay the same through the walk.
+  // The buffer and the sort order stay the same through the scan.
   const RecipeRecord& recipe = Recipe();
   const bool by_category = SortOrder() == 'C';
-  while (ContinueFlag() && !dEOF() && ErrorCode() == 0) {
+  ScanRecords([&] {
+    // The filter of the record just read may have cleared the flag: that record is left out.
+    if (!ContinueFlag() || ErrorCode() != 0) return false;
     lines.push_back(RecipeLineOf(recipe, by_category));
-    SKIP(1);
-  }
+    return true;
+  });
   RecipeList().AddAll(std::move(lines));
   Select(kRecipeArea);
   if (limited) ConvertAllFields();

@@ -158,9 +158,11 @@ bool FilterActive();
 // Empties RecipeList and fills it with the line of every recipe (the placeholder record and
 // records marked deleted excepted), through the recipe filter while one is set, until the
 // continue flag is cleared. Shows the hourglass meanwhile. Leaves work area 1 current with RCPID
-// controlling and no record filter. The records are converted only as far as the lines and the
-// recipe filter need (ConvertOnlyFields); the buffer holds the whole record again afterwards.
-// The log and tasting builders below do the same in their own areas.
+// controlling and no record filter. The recipes are read in file order, a run of records at a
+// time (ScanRecords), so the filter sees them in that order; the list is sorted. The records are
+// converted only as far as the lines and the recipe filter need (ConvertOnlyFields); the buffer
+// holds the whole record again afterwards. The log and tasting builders below do the same in
+// their own areas.
 void BuildRecipeList();
 
 // Empties LogList and fills it with the log entries of a recipe, or of every recipe when

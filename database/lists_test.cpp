@@ -45,30 +45,46 @@ TEST(SortedTextListTest, ByteOrderWithoutDuplicates) {
 
 // AddAll sorts a whole list at once: the same byte order and duplicates as adding one by one,
 // also over long shared beginnings, texts that begin others, bytes from 0x80 on and zero bytes.
+// The sort partitions a range of up to 1 024 texts and puts a longer one in order by radix
+// passes over eight bytes: whole lists at the limit and one past, and one whose category lines
+// take the radix passes again past the category's first eight bytes.
 TEST(SortedTextListTest, AddAllGivesByteOrderWithoutDuplicates) {
-  std::vector<std::string> texts = {"", "", "a", std::string("a\0", 2), "ab", "\xff", "\x80",
-                                    // about a step of eight bytes of the sort
-                                    std::string(31, 'a'), std::string(31, 'a') + '\0',
-                                    std::string(32, 'a'), std::string(32, 'a') + '\0',
-                                    std::string(33, 'a'), std::string(32, 'a') + "b"};
-  const std::string category = "English Pale Ale         \t";
-  uint32_t seed = 7;
-  for (int i = 0; i < 3000; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    std::string name(1 + (seed >> 16) % 12, 'a');
-    for (char& c : name) {
+  for (const size_t total : {size_t{1024}, size_t{1025}, size_t{3014}}) {
+    SCOPED_TRACE(total);
+    std::vector<std::string> texts = {"", "", "a", std::string("a\0", 2), "ab", "\xff", "\x80",
+                                      // about a step of eight bytes of the sort
+                                      std::string(31, 'a'), std::string(31, 'a') + '\0',
+                                      std::string(32, 'a'), std::string(32, 'a') + '\0',
+                                      std::string(33, 'a'), std::string(32, 'a') + "b"};
+    const std::string category = "English Pale Ale         \t";
+    uint32_t seed = 7;
+    for (int i = 0; texts.size() + 1 < total; ++i) {  // + 1: the text the list holds already
       seed = seed * 1103515245u + 12345u;
-      c = "aAb\x82\t "[(seed >> 16) % 6];
+      std::string name(1 + (seed >> 16) % 12, 'a');
+      for (char& c : name) {
+        seed = seed * 1103515245u + 12345u;
+        c = "aAb\x82\t "[(seed >> 16) % 6];
+      }
+      texts.push_back((i % 3 == 0 ? "" : category) + name);
     }
-    texts.push_back((i % 3 == 0 ? "" : category) + name);
-  }
-  std::vector<std::string> expected = texts;
-  std::sort(expected.begin(), expected.end());
-  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    std::vector<std::string> expected = texts;
+    expected.push_back("ab");
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
 
-  SortedTextList list(2, 1);
-  list.Add("ab");  // what the list held already joins the rest
-  list.AddAll(texts);
+    SortedTextList list(2, 1);
+    list.Add("ab");  // what the list held already joins the rest
+    list.AddAll(texts);
+    EXPECT_EQ(list.items(), expected);
+  }
+  // More texts than the limit whose first eight bytes read the same and differ only in how many
+  // there are: "Stout" followed by zero to four NULs, each 220 times.
+  std::vector<std::string> stouts;
+  for (int i = 0; i < 1100; ++i) stouts.push_back("Stout" + std::string(i % 5, '\0'));
+  SortedTextList list;
+  list.AddAll(stouts);
+  std::vector<std::string> expected;
+  for (size_t nuls = 0; nuls < 5; ++nuls) expected.push_back("Stout" + std::string(nuls, '\0'));
   EXPECT_EQ(list.items(), expected);
 }
 

@@ -98,6 +98,10 @@ std::string NameKeyOf(std::string_view name) {
 
 bool RecipeNameKeyStored(std::string_view name) {
   const std::string key = NameKeyOf(name);
+  // No record of that key at all (the usual answer when importing): nothing to read.
+  Select(kRecipeArea);
+  SET_ORDER_TO(kRecipeNameIndex.order);
+  if (!IndexHoldsKey(key)) return false;
   // The placeholder record (ID 0, blank name) shares the key of a blank name; it is no recipe.
   for (bool on = FindNameKey(key); on && !dEOF() && ErrorCode() == 0 && RecipeNameKey() == key;
        SKIP(1)) {

@@ -148,7 +148,7 @@ bool WriteRecipeText(const std::vector<std::string>& lines) {
   MemoStream text;
   AssignMemo(text, Recipe().TXT_RCP);
   text.Rewrite();
-  for (const std::string& line : lines) text.WriteLine(line);
+  text.WriteLines(lines);
   return text.Close() == 0;
 }
 

@@ -117,9 +117,12 @@ ZxfReader::ZxfReader(std::string bytes) : buffer_(std::move(bytes)), end_(true) 
 ZxfReader::ZxfReader(std::unique_ptr<File> file) : file_(std::move(file)) {}
 
 bool ZxfReader::Fill() {
-  buffer_.clear();
   pos_ = 0;
-  if (end_) return false;
+  if (end_) {
+    buffer_.clear();
+    return false;
+  }
+  // The read overwrites the bytes: kept at their size, they are not cleared first.
   buffer_.resize(kReadSize);
   size_t got = 0;
   status_ = file_->Read(offset_, kReadSize, buffer_.data(), &got);
@@ -203,6 +206,31 @@ bool ZxfReader::NextLine(std::string* line) {
   }
 }
 
+bool ZxfReader::NextLineView(std::string_view* line) {
+  // The usual line: its CR or LF within the bytes buffered, and no longer than what is kept.
+  if (status_.ok() && pos_ < buffer_.size()) {
+    if (after_cr_ && buffer_[pos_] == '\n') ++pos_;
+    after_cr_ = false;
+    const size_t at = FindLineBreak(buffer_, pos_);
+    if (at < buffer_.size() && at - pos_ <= kZxfLineLength && buffer_[at] != kCtrlZ) {
+      *line = std::string_view(buffer_).substr(pos_, at - pos_);
+      pos_ = at + 1;
+      if (buffer_[at] == '\r') {
+        if (pos_ < buffer_.size()) {
+          if (buffer_[pos_] == '\n') ++pos_;
+        } else {
+          after_cr_ = true;
+        }
+      }
+      ++line_number_;
+      return true;
+    }
+  }
+  if (!NextLine(&long_line_)) return false;
+  *line = long_line_;
+  return true;
+}
+
 bool ZxfReader::FirstLineIsZxf() {
   // The first byte tells a line that is neither empty nor a recipe line: a file of anything
   // else (a huge one of zeros) is not read any further.
@@ -225,12 +253,14 @@ bool ZxfReader::NextRecipe(RecipeData* recipe, std::string* refusal) {
   have_line_ = false;
   std::vector<std::string>& lines = recipe->lines;
   size_t count = 0;
-  while (NextLine(&line_)) {
-    if (!line_.empty() && line_[0] == 'D') {
+  std::string_view line;
+  while (NextLineView(&line)) {
+    if (!line.empty() && line[0] == 'D') {
+      line_.assign(line);
       have_line_ = true;
       break;
     }
-    if (line_.empty() || line_[0] != 'M') continue;
+    if (line.empty() || line[0] != 'M') continue;
     if (count == lines.size()) {
       if (spare_lines_.empty()) {
         lines.emplace_back();
@@ -239,7 +269,7 @@ bool ZxfReader::NextRecipe(RecipeData* recipe, std::string* refusal) {
         spare_lines_.pop_back();
       }
     }
-    lines[count++].assign(line_, 1);
+    lines[count++].assign(line.substr(1));
   }
   // The strings a shorter text does not need wait for a longer one.
   while (lines.size() > count) {

@@ -75,6 +75,9 @@ class ZxfReader {
   // The next line without its end, at most kZxfLineLength characters of it; false at the end
   // of the file, on a failed read and at a line too long to pass over.
   bool NextLine(std::string* line);
+  // NextLine, the line seen where it lies (in buffer_, or in long_line_ for a line that ends
+  // past what is buffered or is cut); valid until the next read.
+  bool NextLineView(std::string_view* line);
   // Whether the file has no byte after those of buffer_ (which it reads when it must).
   bool AtEnd();
   // The next bytes of the file into buffer_ in place of those taken; false when none came.
@@ -92,6 +95,7 @@ class ZxfReader {
   uint64_t line_number_ = 0;  // of the last line read, from 1
   bool have_line_ = false;    // line_ holds a line read but not yet used
   std::string line_;
+  std::string long_line_;                 // the lines NextLineView does not see in buffer_
   std::vector<std::string> spare_lines_;  // strings of text lines, kept for the next recipe
   Status status_;
 };

@@ -888,6 +888,32 @@ void GO(int32_t record) {
   IndexSaveKeysOfMove(a);
 }
 
+void ScanRecords(const RecordPredicate& visit) {
+  ClearError();
+  WorkArea* ap = RequireRecords("ScanRecords()");
+  if (ap == nullptr) return;
+  WorkArea& a = *ap;
+  const uint32_t run = RecordRunLength(a);
+  std::string records;
+  for (uint32_t first = 1; first <= a.record_count; first += run) {
+    const uint32_t n = std::min(run, a.record_count - first + 1);
+    if (!ReadRecordRun(a, first, n, &records)) return;
+    for (uint32_t i = 0; i < n; ++i) {
+      a.raw.assign(records, static_cast<size_t>(i) * a.record_length, a.record_length);
+      a.recno = static_cast<int32_t>(first + i);
+      a.eof = a.bof = false;
+      RawToBuffer(a);
+      if (!IsVisible(a)) continue;
+      if (!visit()) {
+        IndexReposition(a);
+        IndexSaveKeysOfMove(a);
+        return;
+      }
+    }
+  }
+  EndOfFile(a);
+}
+
 bool dEOF() {
   ClearError();
   WorkArea* a = RequireArea("dEOF");

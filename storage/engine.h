@@ -82,6 +82,13 @@ void GoBottom();
 void SKIP(int32_t n = 1);
 // Reads record `record` whether visible or not; out of range is 212 and end of file.
 void GO(int32_t record);
+// Visits the visible records (SkipDeleted, filter) in file order, whatever index controls: each
+// is read into the buffer (a run of about 64 KiB of records read at a time) and visit called,
+// until visit returns false or the records end. A scan that ran to the end is at end of file, as
+// a walk by SKIP ends; one that visit stopped is on the record visited last, as GO leaves it. A
+// read that fails raises its error and ends the scan where it is. visit must not move the area
+// or change its records; the while condition (Set_While_To) does not apply.
+void ScanRecords(const RecordPredicate& visit);
 bool dEOF();
 bool dBOF();
 int32_t RecCount();

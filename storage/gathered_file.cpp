@@ -94,7 +94,16 @@ void GatheredFile::Gather(uint64_t offset, std::string_view data) {
       return;
     }
   }
-  auto placed = extents_.emplace_hint(it, offset, std::string(data));
+  Extents::iterator placed;
+  if (spare_.capacity() >= data.size() && !InHeader(offset)) {
+    // The buffer of an extent written at the last flush: a run of appends grows it again
+    // without reallocating (the header's few bytes need none).
+    spare_.assign(data);
+    placed = extents_.emplace_hint(it, offset, std::move(spare_));
+    spare_ = std::string();
+  } else {
+    placed = extents_.emplace_hint(it, offset, std::string(data));
+  }
   bytes_ += data.size();
   Absorb(placed);
 }
@@ -158,6 +167,16 @@ Status GatheredFile::ReadKept(uint64_t offset, size_t n, char* scratch, size_t* 
 
 Status GatheredFile::ReadThrough(uint64_t offset, size_t n, char* scratch, size_t* bytes_read) {
   if (!extents_.empty()) {
+    // A read inside one extent (a record or a memo written since the last flush, looked at
+    // again) is served from it: the extent holds the latest of those bytes.
+    if (auto it = extents_.upper_bound(offset); n > 0 && it != extents_.begin()) {
+      --it;
+      if (offset + n <= it->first + it->second.size()) {
+        std::memcpy(scratch, it->second.data() + (offset - it->first), n);
+        *bytes_read = n;
+        return Status::OK();
+      }
+    }
     bool needs = Touches(offset, offset + n);
     if (!needs) {
       // A read past the file's own end would miss bytes gathered further on.
@@ -436,6 +455,12 @@ Status GatheredFile::WritePart(bool header_part, uint64_t* target_size) {
     target_size_ = *target_size;
     for (auto it = first;;) {
       bytes_ -= it->second.size();
+      // The largest buffer is kept for the next extent while writes gather (at most the bound).
+      if (it->second.capacity() > spare_.capacity() && it->second.capacity() <= 2 * bound_ &&
+          gathering_ != nullptr && gathering_()) {
+        spare_.swap(it->second);
+        spare_.clear();
+      }
       const bool done = it == last;
       it = extents_.erase(it);
       if (done) break;

@@ -9,9 +9,10 @@
 //    so that the file's contents are always the file's own bytes with the extents laid over them.
 //    Reads, the size and every later write see exactly what a direct write would have left.
 // 2. The gathered bytes reach the file (a flush) at Sync (so at every commit and on closing),
-//    when they pass the bound, before a read that touches them, before a Truncate, and before
-//    the first direct write once gathering is off. Nothing else writes them: a GatheredFile
-//    destroyed with bytes still gathered drops them, as a power cut would.
+//    when they pass the bound, before a read that touches them but does not lie inside one
+//    extent (a read inside one is served from it), before a Truncate, and before the first
+//    direct write once gathering is off. Nothing else writes them: a GatheredFile destroyed with
+//    bytes still gathered drops them, as a power cut would.
 // 3. A flush writes the file's body first and its header last (the bytes below header_bytes: the
 //    DBF header with its record count, the DBT header with its next free block, the IND header
 //    with its covered count), so a flush that stops half-way never leaves a header that speaks
@@ -158,6 +159,7 @@ class GatheredFile : public File {
   int64_t short_block_ = -1;
 
   Extents extents_;
+  std::string spare_;  // an empty buffer with the capacity of a flushed extent, for the next one
   size_t bytes_ = 0;
   uint64_t target_size_ = 0;
   bool target_size_known_ = false;

@@ -74,7 +74,7 @@ TEST_F(GatheredFileTest, TheHeaderIsWrittenLastAndAFailedWriteStaysGathered) {
   EXPECT_EQ(OnDisk(), "HEADER0000body");
 }
 
-TEST_F(GatheredFileTest, AReadOfGatheredBytesFlushesThemFirst) {
+TEST_F(GatheredFileTest, AReadInsideOneExtentIsServedFromItAnyOtherFlushesFirst) {
   ASSERT_TRUE(file_->Write(0, "HEADER0000").ok());
   ASSERT_TRUE(file_->Sync().ok());
   ASSERT_TRUE(file_->Write(20, "far").ok());
@@ -82,10 +82,22 @@ TEST_F(GatheredFileTest, AReadOfGatheredBytesFlushesThemFirst) {
   size_t got = 0;
   ASSERT_TRUE(file_->Read(0, 4, buf, &got).ok());
   EXPECT_TRUE(file_->has_gathered()) << "a read that touches nothing gathered leaves it";
+  // The whole extent and its last byte come from memory; one byte past its end, or before its
+  // start, touches what the file lacks, so the extent is written first.
   ASSERT_TRUE(file_->Read(20, 3, buf, &got).ok());
   EXPECT_EQ(std::string(buf, got), "far");
+  ASSERT_TRUE(file_->Read(22, 1, buf, &got).ok());
+  EXPECT_EQ(std::string(buf, got), "r");
+  EXPECT_TRUE(file_->has_gathered());
+  EXPECT_EQ(OnDisk().size(), 10u);
+  ASSERT_TRUE(file_->Read(21, 3, buf, &got).ok());
+  EXPECT_EQ(std::string(buf, got), "ar");
   EXPECT_FALSE(file_->has_gathered());
   EXPECT_EQ(OnDisk().size(), 23u);
+  ASSERT_TRUE(file_->Write(20, "FAR").ok());
+  ASSERT_TRUE(file_->Read(19, 2, buf, &got).ok());
+  EXPECT_EQ(std::string(buf, got), std::string("\0F", 2));
+  EXPECT_FALSE(file_->has_gathered());
 }
 
 TEST_F(GatheredFileTest, TheBoundFlushesWhatIsGathered) {
@@ -280,7 +292,7 @@ const std::vector<Trigger>& Triggers() {
          Commit();
          *committed = ErrorCode() == 0;
        }},
-      // A record still gathered is read back (GO), which flushes it; then the commit.
+      // A record still gathered is read back (GO), from what is gathered; then the commit.
       {"read of a gathered record",
        [](FaultFileSystem& fs, bool* committed) {
          SwitchesOff();
@@ -289,7 +301,7 @@ const std::vector<Trigger>& Triggers() {
          const int writes = fs.writes();
          GO(count + 2);
          if (ErrorCode() == 0) {
-           EXPECT_GT(fs.writes(), writes) << "the read flushed nothing";
+           EXPECT_EQ(fs.writes(), writes) << "the read wrote what is gathered";
            EXPECT_EQ(TrimRight(Name()), "Gather1");
            EXPECT_EQ(Number(), 1001);
          }

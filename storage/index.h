@@ -36,6 +36,10 @@ int CurrentOrder();
 void FIND(std::string_view key);
 // The result of the last FIND.
 bool Found();
+// Whether the controlling index holds a key that begins with key, searched as FIND searches, for
+// any record (deleted or filtered ones too); nothing moves and the buffer stays as it is. When
+// false, FIND would find nothing.
+bool IndexHoldsKey(std::string_view key);
 // Rebuilds every open index of the current area and reopens them in their slots.
 void REINDEX();
 

@@ -154,9 +154,15 @@ bool WriteBack(OpenIndex& ix, bool sync) {
 
 bool WantsWriteBack(const OpenIndex& ix) { return ix.options.nocache || TheEngine().index_commit; }
 
-// After an update: the write-back the index's options and IndexCommit ask for.
+// After an update: the write-back the index's options and IndexCommit ask for. While writes
+// gather, a NOCACHE index's header (and the node records the tree keeps) would only join what its
+// file gathers, to reach the disk at the next flush: they wait for the commit or the closing, as
+// every other index's do, and the file gets the same bytes. A header marked stale still goes at
+// once.
 bool WriteBackAfterUpdate(OpenIndex& ix) {
-  return !WantsWriteBack(ix) || WriteBack(ix, TheEngine().index_commit);
+  if (!WantsWriteBack(ix)) return true;
+  if (WritesGather() && !ix.damaged && !ix.behind_table && !ix.marked_on_disk) return true;
+  return WriteBack(ix, TheEngine().index_commit);
 }
 
 // Closes the index opened under order in area, writing back a changed header first.
@@ -526,6 +532,26 @@ int CurrentOrder() {
   return area->indexes->Controlling() != nullptr ? area->indexes->controlling : 0;
 }
 
+namespace {
+
+// What FIND looks for in ix: key with the index's options applied, cut to the key length.
+std::string SearchKey(const OpenIndex& ix, std::string_view key) {
+  std::string search = TransformKey(std::string(key), ix.options);
+  if (search.size() > ix.tree->key_length()) search.resize(ix.tree->key_length());
+  return search;
+}
+
+}  // namespace
+
+bool IndexHoldsKey(std::string_view key) {
+  WorkArea* area = CurrentWorkArea();
+  OpenIndex* ix = area != nullptr && area->indexes ? area->indexes->Controlling() : nullptr;
+  if (ix == nullptr || key.empty() || area->record_count == 0) return false;
+  const std::string search = SearchKey(*ix, key);
+  const int32_t r = ix->tree->LowerBound(search);
+  return r != 0 && ix->tree->KeyBeginsWith(r, search);
+}
+
 void FIND(std::string_view key) {
   ClearError();
   Engine& e = TheEngine();
@@ -542,8 +568,7 @@ void FIND(std::string_view key) {
   }
   e.found = false;
   if (key.empty() || area->record_count == 0) return;
-  std::string search = TransformKey(std::string(key), ix->options);
-  if (search.size() > ix->tree->key_length()) search.resize(ix->tree->key_length());
+  const std::string search = SearchKey(*ix, key);
   const IndexTree& tree = *ix->tree;
 
   // The first key in index order that begins with the search key.

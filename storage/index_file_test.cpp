@@ -217,16 +217,18 @@ TEST_F(IndexFileTest, FindCases) {
     bool found;
     int32_t recno;  // 7 (count + 1) when not found
     bool bof;
+    bool held;  // IndexHoldsKey, which sees deleted and filtered records too
   } cases[] = {
-      {"equal keys: the first in index order", "BROWN", {}, false, true, 1, false},
-      {"prefix", "BR", {}, false, true, 4, false},
-      {"the very first key sets dBOF", "ADAMS", {}, false, true, 2, true},
-      {"absent key", "BX", {}, false, false, 7, false},
-      {"first match deleted", "BROWN", {1}, false, true, 3, false},
-      {"first match filtered", "BROWN", {}, true, true, 3, false},
-      {"every match deleted", "BROWN", {1, 3, 6}, false, false, 7, false},
-      {"key cut to the key length", "CLARK     X", {}, false, true, 5, false},
-      {"prefix longer than any match", "ADAMSX", {}, false, false, 7, false},
+      {"equal keys: the first in index order", "BROWN", {}, false, true, 1, false, true},
+      {"prefix", "BR", {}, false, true, 4, false, true},
+      {"the very first key sets dBOF", "ADAMS", {}, false, true, 2, true, true},
+      {"absent key", "BX", {}, false, false, 7, false, false},
+      {"first match deleted", "BROWN", {1}, false, true, 3, false, true},
+      {"first match filtered", "BROWN", {}, true, true, 3, false, true},
+      {"every match deleted", "BROWN", {1, 3, 6}, false, false, 7, false, true},
+      {"key cut to the key length", "CLARK     X", {}, false, true, 5, false, true},
+      {"prefix longer than any match", "ADAMSX", {}, false, false, 7, false, false},
+      {"the empty key", "", {}, false, false, 5, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,12 +238,15 @@ TEST_F(IndexFileTest, FindCases) {
     }
     if (c.filter_out_10) Set_Filter_To([this] { return rec_.ID != 10; });
     GO(5);
+    EXPECT_EQ(IndexHoldsKey(c.key), c.held);
+    EXPECT_EQ(RecNo(), 5) << "IndexHoldsKey moves nothing";
+    EXPECT_EQ(rec_.ID, 50);
     FIND(c.key);
     EXPECT_EQ(ErrorCode(), 0) << ErrorText();
     EXPECT_EQ(Found(), c.found);
     EXPECT_EQ(RecNo(), c.recno);
-    EXPECT_EQ(dEOF(), !c.found);
-    if (c.found) {
+    EXPECT_EQ(dEOF(), !c.found && !c.key.empty());
+    if (c.found || c.key.empty()) {
       EXPECT_EQ(dBOF(), c.bof);
       EXPECT_EQ(rec_.ID, c.recno * 10);
     } else {

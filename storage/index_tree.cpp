@@ -518,72 +518,59 @@ void IndexTree::EncodeNodeAt(int32_t n, char* out) const {
 }
 
 Status IndexTree::FlushDirty() {
-  std::sort(dirty_.begin(), dirty_.end());
-  dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
   if (deferring_ != nullptr && deferring_()) {
-    // The node records as a write now would make them, kept: the file gets the same bytes.
-    for (const int32_t n : dirty_) {
-      pending_nodes_.push_back(n);
-      pending_.resize(pending_.size() + r_);
-      EncodeNodeAt(n, pending_.data() + pending_.size() - r_);
-    }
+    // The nodes changed are kept; their records are made when they go to the file, from the tree
+    // as it is then, which gives the bytes the last of their writes now would have.
+    pending_nodes_.insert(pending_nodes_.end(), dirty_.begin(), dirty_.end());
     dirty_.clear();
-    return pending_.size() >= kGatherBound ? WritePending() : Status::OK();
+    return pending_nodes_.size() * r_ >= kGatherBound ? WritePending() : Status::OK();
   }
   Status s = WritePending();
+  if (s.ok()) s = WriteNodes(&dirty_);
+  dirty_.clear();
+  return s;
+}
+
+Status IndexTree::WriteNodes(std::vector<int32_t>* nodes) {
+  std::sort(nodes->begin(), nodes->end());
+  nodes->erase(std::unique(nodes->begin(), nodes->end()), nodes->end());
+  const std::vector<int32_t>& n = *nodes;
+  Status s;
   std::string buf;
   size_t i = 0;
-  while (i < dirty_.size() && s.ok()) {
+  while (i < n.size() && s.ok()) {
     // One write per run of consecutive node numbers (an appended key and its parent are often
     // neighbours in the file).
     size_t j = i;
-    while (j + 1 < dirty_.size() && dirty_[j + 1] == dirty_[j] + 1) ++j;
+    while (j + 1 < n.size() && n[j + 1] == n[j] + 1) ++j;
     buf.resize((j - i + 1) * r_);
-    for (size_t m = i; m <= j; ++m) EncodeNodeAt(dirty_[m], buf.data() + (m - i) * r_);
-    s = file_->Write(static_cast<uint64_t>(dirty_[i]) * r_, buf);
+    for (size_t m = i; m <= j; ++m) EncodeNodeAt(n[m], buf.data() + (m - i) * r_);
+    s = file_->Write(static_cast<uint64_t>(n[i]) * r_, buf);
     i = j + 1;
   }
-  dirty_.clear();
   return s;
 }
 
 Status IndexTree::WritePending() {
   if (pending_nodes_.empty()) return Status::OK();
-  // Node order; records of one node in the order they were made, the last one written: each
-  // entry the node number above the record's place in pending_, sorted as one number.
-  std::vector<uint64_t> sorted(pending_nodes_.size());
-  for (uint32_t i = 0; i < sorted.size(); ++i) {
-    sorted[i] = (static_cast<uint64_t>(static_cast<uint32_t>(pending_nodes_[i])) << 32) | i;
-  }
-  std::sort(sorted.begin(), sorted.end());
-  auto node_at = [&sorted](size_t i) { return static_cast<int32_t>(sorted[i] >> 32); };
-  auto made_at = [&sorted](size_t i) { return static_cast<uint32_t>(sorted[i]); };
-  // The runs of consecutive nodes, their bytes one after another in runs_bytes; runs close
-  // together are written as one span (the many scattered nodes of a run of replaces).
-  std::string runs_bytes;
-  runs_bytes.reserve(pending_.size());
-  std::vector<std::pair<uint64_t, size_t>> runs;  // offset, where its bytes begin
+  std::vector<int32_t>& n = pending_nodes_;
+  std::sort(n.begin(), n.end());
+  n.erase(std::unique(n.begin(), n.end()), n.end());
+  // The records of the kept nodes, made from the tree as it is now, in node order; each run of
+  // consecutive nodes is a piece, and pieces close together are written as one span (the many
+  // scattered nodes of a run of replaces).
+  std::string bytes(n.size() * r_, '\0');
+  std::vector<FilePiece> pieces;
   size_t i = 0;
-  while (i < sorted.size()) {
-    const int32_t first = node_at(i);
-    int32_t next = first;
-    runs.emplace_back(static_cast<uint64_t>(first) * r_, runs_bytes.size());
-    while (i < sorted.size() && node_at(i) == next) {
-      size_t last = i;
-      while (last + 1 < sorted.size() && node_at(last + 1) == next) ++last;
-      runs_bytes.append(pending_, static_cast<size_t>(made_at(last)) * r_, r_);
-      ++next;
-      i = last + 1;
-    }
+  while (i < n.size()) {
+    size_t j = i;
+    while (j + 1 < n.size() && n[j + 1] == n[j] + 1) ++j;
+    for (size_t m = i; m <= j; ++m) EncodeNodeAt(n[m], bytes.data() + m * r_);
+    pieces.push_back(FilePiece{static_cast<uint64_t>(n[i]) * r_,
+                               std::string_view(bytes).substr(i * r_, (j - i + 1) * r_)});
+    i = j + 1;
   }
-  pending_.clear();
   pending_nodes_.clear();
-  std::vector<FilePiece> pieces(runs.size());
-  for (size_t r = 0; r < runs.size(); ++r) {
-    const size_t end = r + 1 < runs.size() ? runs[r + 1].second : runs_bytes.size();
-    pieces[r] = FilePiece{
-        runs[r].first, std::string_view(runs_bytes).substr(runs[r].second, end - runs[r].second)};
-  }
   return WriteJoined(file_.get(), pieces);
 }
 

@@ -2,8 +2,9 @@
 // (index_format.h); how the tree is held in memory is this class's own affair. Every change is
 // written to the file at once (the nodes it touched, as whole node records), or, while the
 // owner's deferring test says so (both commit switches off, when the engine's file gathers its
-// writes too), kept as those node records and handed to the file in node order before the
-// header is written, at Sync, and when they reach kGatherBound bytes; the header is
+// writes too), kept as the numbers of those nodes and handed to the file, their records made from
+// the tree as it is then, in node order before the header is written, at Sync, and when their
+// records would reach kGatherBound bytes; the header is
 // written when the owner asks (WriteHeader), which the index layer does on closing and, with
 // " NOCACHE" or IndexCommit, after every update.
 //
@@ -151,9 +152,11 @@ class IndexTree {
     if (node != 0) dirty_.push_back(node);
   }
   Status FlushDirty();
-  // Hands the kept node records to the file: in node order, one write per run of consecutive
-  // nodes, the last record kept of a node written. Nothing is kept afterwards, also on failure.
+  // Hands the kept nodes to the file, their records made from the tree as it is now, runs close
+  // together joined into spans (WriteJoined). Nothing is kept afterwards, also on failure.
   Status WritePending();
+  // Writes the records of nodes (sorted and made unique first), a run of consecutive ones at once.
+  Status WriteNodes(std::vector<int32_t>* nodes);
   void EncodeNodeAt(int32_t n, char* out) const;
   // Loading: the records in index order appended to the directory one by one, then its fences,
   // first and last.
@@ -214,8 +217,7 @@ class IndexTree {
   int32_t free_node_ = 0;    // freed by the last removal, taken by the next insertion
   std::vector<int32_t> dirty_;
   bool (*deferring_)() = nullptr;
-  std::string pending_;                 // kept node records, r_ bytes each, in the order made
-  std::vector<int32_t> pending_nodes_;  // the node number of each
+  std::vector<int32_t> pending_nodes_;  // the nodes changed since their records were written
 
   std::string keys_;  // K bytes per record; record 0 (placeholder) is all zero bytes
   std::vector<int32_t> node_of_;

@@ -1191,6 +1191,41 @@ bool MemoStream::WriteLine(std::string_view text) {
   return true;
 }
 
+bool MemoStream::WriteLines(const std::vector<std::string>& lines) {
+  size_t i = 0;
+  if (mode_ == Mode::kWriting && !refused_ && !pending_open_) {
+    // The lines that fit the memo's count and width go in with their line ends after one growth
+    // of the body, up to the first holding a CR, LF or 0x1A; that one and the rest take
+    // WriteLine's way.
+    const size_t max_lines = static_cast<size_t>(kMemoMaxLines);
+    const size_t room = line_count_ < max_lines ? max_lines - line_count_ : 0;
+    const size_t fitting = std::min(lines.size(), room);
+    size_t total = 0;
+    size_t n = 0;
+    for (; n < fitting && lines[n].size() <= static_cast<size_t>(kMemoMaxLineLength); ++n) {
+      total += lines[n].size() + 2;
+    }
+    const size_t at = body_.size();
+    body_.resize(at + total);
+    char* out = body_.data() + at;
+    for (; i < n; ++i) {
+      const std::string& line = lines[i];
+      if (FindLineBreak(line, 0) != line.size()) break;
+      std::memcpy(out, line.data(), line.size());
+      out += line.size();
+      *out++ = '\r';
+      *out++ = '\n';
+    }
+    line_count_ += i;
+    body_.resize(static_cast<size_t>(out - body_.data()));
+    line_start_ = body_.size();
+  }
+  for (; i < lines.size(); ++i) {
+    if (!WriteLine(lines[i])) return false;
+  }
+  return true;
+}
+
 int MemoStream::Close() {
   ClearError();
   if (mode_ == Mode::kClosed) return 103;

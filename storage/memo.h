@@ -60,6 +60,8 @@ class MemoStream {
   bool Write(std::string_view text);
   // Write(text) then a line end.
   bool WriteLine(std::string_view text);
+  // WriteLine for each of lines in turn, up to the first that is refused.
+  bool WriteLines(const std::vector<std::string>& lines);
   // Ends the stream. After writing or appending: no lines, or a single empty line, set the field
   // to 0 and write nothing; otherwise the lines become a new memo (the disk space is checked
   // first, 1004) and its block goes into the field. The result is 0 on success, 101 when the

@@ -275,7 +275,13 @@ Status MemoFile::AppendWith(const std::function<Status(const ChunkSink&)>& produ
 
   dirty_ = true;
   uint64_t offset = start_offset;
-  if (start_offset > size) s = file_->Write(size, std::string(start_offset - size, '\0'));
+  if (start_offset > size) {
+    // The rest of the last block (and at most one free block after it) filled with zeros.
+    static constexpr char kZeros[2 * kMemoBlockSize] = {};
+    const uint64_t gap = start_offset - size;
+    s = gap <= sizeof kZeros ? file_->Write(size, std::string_view(kZeros, gap))
+                             : file_->Write(size, std::string(gap, '\0'));
+  }
   const ChunkSink sink = [&](std::string_view chunk) {
     Status w = file_->Write(offset, chunk);
     if (w.ok()) offset += chunk.size();

@@ -140,6 +140,7 @@ TEST_F(MemoTest, EveryLineWrittenIsReadBackInOrder) {
   EXPECT_FALSE(stream.ReadAll(&into));
   EXPECT_TRUE(into.empty());
   EXPECT_EQ(ErrorCode(), 1003);
+  Commit();  // what is gathered reaches the file
   const std::string dbt = testing::ReadBytes(Dbt());
   EXPECT_EQ(dbt.substr(512, 12), "Pale ale\r\n\r\n");
   EXPECT_EQ(dbt.back(), '\x1A');
@@ -247,6 +248,64 @@ TEST_F(MemoTest, TextBeyondTheLineStoreIsRefusedNotCut) {
   std::vector<std::string> full(1024, std::string(255, 'f'));
   EXPECT_EQ(WriteLines(full), 0);
   EXPECT_EQ(ReadLines(), full);
+}
+
+// WriteLines stores what WriteLine line by line does, at the line count's and width's limits, with
+// line breaks inside a line, after an unfinished line and when appending.
+TEST_F(MemoTest, WriteLinesStoresWhatWriteLineDoesLineByLine) {
+  const std::string w255(255, 'w');
+  struct Case {
+    const char* name;
+    std::vector<std::string> held;  // the memo's lines before (appended to when not empty)
+    std::string open;               // written first without a line end
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"1024 lines of 255 characters", {}, "", std::vector<std::string>(1024, w255)},
+      {"1025 lines", {}, "", std::vector<std::string>(1025, "n")},
+      {"a line of 256 characters among others", {}, "", {"a", w255 + "x", "c"}},
+      {"a CR, an LF and a 0x1A inside lines", {}, "", {"a", "b\rc", "d\ne", "f\x1Ag", "h"}},
+      {"after an unfinished line", {}, "open ", {"one", "two"}},
+      {"appended up to 1024 lines", std::vector<std::string>(1000, "k"), "",
+       std::vector<std::string>(24, "m")},
+      {"appended to 1025 lines", std::vector<std::string>(1000, "k"), "",
+       std::vector<std::string>(25, "m")},
+      {"no lines", {}, "", {}},
+  };
+  struct Stored {
+    bool written;
+    int closed;
+    int error;
+    std::vector<std::string> lines;
+    bool operator==(const Stored&) const = default;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto store = [&](bool at_once) {
+      ClearRecord();
+      if (!c.held.empty()) {
+        EXPECT_EQ(WriteLines(c.held), 0);
+      }
+      MemoStream stream;
+      AssignMemo(stream, rec_.TXT);
+      EXPECT_TRUE(c.held.empty() ? stream.Rewrite() : stream.Append());
+      if (!c.open.empty()) stream.Write(c.open);
+      Stored out;
+      out.written = true;
+      if (at_once) {
+        out.written = stream.WriteLines(c.lines);
+      } else {
+        for (const std::string& line : c.lines) out.written = stream.WriteLine(line) && out.written;
+      }
+      out.closed = stream.Close();
+      out.error = ErrorCode();
+      out.lines = ReadLines();
+      return out;
+    };
+    const Stored one_by_one = store(false);
+    const Stored at_once = store(true);
+    EXPECT_EQ(at_once, one_by_one);
+  }
 }
 
 TEST_F(MemoTest, MemoOperationsOnATableWithoutMemoFields) {

@@ -333,6 +333,57 @@ TEST_F(ScanTest, EndOfFileLeavesDbofFalseHoweverItIsReached) {
   }
 }
 
+// ScanRecords reads the records in file order, a run of 64 KiB (2 048 records of 32 bytes here)
+// at a time, whatever index controls, passing over what SKIP would pass over; it ends at end of
+// file, or on the record where the visit stopped it, with the index order going on from there.
+TEST_F(ScanTest, ScanRecordsVisitsTheVisibleRecordsInFileOrder) {
+  for (const int32_t count : {5, 2048, 2049}) {
+    SCOPED_TRACE(count);
+    const std::string table = "/scan/ORDER" + std::to_string(count);
+    CreateDbf(table,
+              {{"ID", 'N', 5, 0}, {"NAME", 'C', 10, 0}, {"COST", 'N', 6, 2}, {"TXT", 'M', 10, 0}});
+    USE(table);
+    for (int32_t id = count; id >= 1; --id) AddRaw(id, "n" + std::to_string(id), "");
+    // Index order the reverse of file order.
+    Index_On([this] { return StrInt(Id(), 5); }, table + "ID");
+    SET_INDEX_TO(
+        table + "ID", [this] { return StrInt(Id(), 5); }, 1);
+    GO(2);
+    DeleteRec();
+    SetDeleted(true);
+    Set_Filter_To([this, count] { return Id() != count - 3; });  // record 4
+    ConvertOnlyFields({"ID"});
+    ASSERT_EQ(ErrorCode(), 0) << ErrorText();
+
+    std::vector<int32_t> records;
+    bool in_order = true;
+    ScanRecords([&] {
+      in_order = in_order && Id() == count + 1 - RecNo();
+      records.push_back(RecNo());
+      return true;
+    });
+    EXPECT_TRUE(in_order) << "the buffer holds the record visited";
+    ASSERT_EQ(records.size(), static_cast<size_t>(count - 2));
+    EXPECT_EQ(records[0], 1);
+    EXPECT_EQ(records[1], 3);
+    EXPECT_EQ(records[2], 5);
+    EXPECT_EQ(records.back(), count);
+    EXPECT_TRUE(dEOF());
+    EXPECT_EQ(RecNo(), count + 1);
+    SKIP(-1);
+    EXPECT_EQ(Id(), count) << "SKIP(-1) from end of file reaches the last key";
+
+    ScanRecords([] { return RecNo() < 3; });
+    EXPECT_FALSE(dEOF());
+    EXPECT_EQ(RecNo(), 3);
+    SKIP(1);
+    EXPECT_EQ(RecNo(), 1) << "the index order goes on from the record the scan stopped on";
+    Set_Filter_To(nullptr);
+    SetDeleted(false);
+    ConvertAllFields();
+  }
+}
+
 TEST_F(ScanTest, AMemoHeaderWithNextFreeBlockZeroSaysItIsDamaged) {
   AddRaw(1, "one", "first\r\n");
   CloseAllAreas();
