@@ -232,7 +232,9 @@ Status WriteJoined(File* file, const std::vector<FilePiece>& pieces) {
   constexpr uint64_t kMaxGap = 4096;
   constexpr uint64_t kMaxSpan = uint64_t{1} << 20;
   Status s;
-  std::string span;
+  // Every byte of a span is read from the file or laid from a piece: it needs no fill.
+  std::unique_ptr<char[]> span;
+  size_t span_capacity = 0;
   size_t i = 0;
   while (i < pieces.size() && s.ok()) {
     const uint64_t start = pieces[i].offset;
@@ -247,17 +249,21 @@ Status WriteJoined(File* file, const std::vector<FilePiece>& pieces) {
     }
     bool joined = false;
     if (last > i) {
-      span.resize(static_cast<size_t>(end - start));
+      const size_t span_size = static_cast<size_t>(end - start);
+      if (span_size > span_capacity) {
+        span.reset(new char[span_size]);
+        span_capacity = span_size;
+      }
       size_t got = 0;
       // The bytes between pieces must all be the file's: the last piece starts within the read.
-      joined = file->Read(start, span.size(), span.data(), &got).ok() &&
-               pieces[last].offset - start <= got;
+      joined =
+          file->Read(start, span_size, span.get(), &got).ok() && pieces[last].offset - start <= got;
       if (joined) {
         for (size_t p = i; p <= last; ++p) {
-          std::memcpy(span.data() + (pieces[p].offset - start), pieces[p].bytes.data(),
+          std::memcpy(span.get() + (pieces[p].offset - start), pieces[p].bytes.data(),
                       pieces[p].bytes.size());
         }
-        s = file->Write(start, span);
+        s = file->Write(start, std::string_view(span.get(), span_size));
       }
     }
     for (size_t p = i; !joined && p <= last && s.ok(); ++p) {
