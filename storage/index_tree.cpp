@@ -13,6 +13,9 @@ namespace diduv {
 namespace {
 
 constexpr size_t kChunkBytes = size_t{1} << 20;  // the bulk build writes in pieces of this size
+// Opening reads the file in pieces of this size: a piece small enough to stay in the cache
+// between the read and the decoding, and to come from the heap without fresh pages each time.
+constexpr size_t kLoadChunkBytes = size_t{64} << 10;
 
 Status Broken(const std::string& what) { return Status::Corruption(what, 222); }
 Status DeleteFailed(int step) {
@@ -62,7 +65,7 @@ Status IndexTree::Load(std::unique_ptr<File> file, const IndexHeader& header,
   // After the walk, the keys of the few records whose first node was not the one the tree
   // reaches (a node freed and never reused may still name a record) are read again from the
   // nodes the walk reached.
-  const uint64_t nodes_per_chunk = std::max<uint64_t>(1, kChunkBytes / r);
+  const uint64_t nodes_per_chunk = std::max<uint64_t>(1, kLoadChunkBytes / r);
   std::string chunk;
   auto for_each_chunk = [&](auto visit) {
     for (uint64_t first = 1; first <= node_count; first += nodes_per_chunk) {
