@@ -193,55 +193,70 @@ bool OpenAnywhere(const std::string& path) {
   return false;
 }
 
-// Index_On once the name is resolved to path: collects every record's key, then writes the
-// balanced tree over whatever file of that name there was.
-bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string& path,
-                    const IndexOptions& options) {
-  if (OpenAnywhere(path)) {
-    RaiseError(214, path + "  [MakeIndex/INDEX_ON]");
-    return false;
+// What one index build needs: the key maker, the file and the options.
+struct IndexBuild {
+  const KeyMaker* key_maker;
+  const std::string* path;
+  const IndexOptions* options;
+};
+
+// Index_On for each of builds, once the names are resolved to paths: one pass over the table
+// collects every record's key for all of them, then each balanced tree is written over whatever
+// file of that name there was. The builds are done in turn: the first that fails raises its error
+// and neither it nor any after it is written. Returns how many were written.
+size_t BuildIndexFiles(WorkArea& area, const std::vector<IndexBuild>& builds) {
+  size_t live = builds.size();  // the builds still going: a prefix of builds
+  for (size_t j = 0; j < live; ++j) {
+    if (OpenAnywhere(*builds[j].path)) {
+      RaiseError(214, *builds[j].path + "  [MakeIndex/INDEX_ON]");
+      live = j;
+    }
   }
   const std::string bad_length =
       "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]";
-  // The key maker reads the whole buffer, or the fields a limit of ConvertOnlyFields names (the
-  // caller has named those the key reads); the records below are converted as far.
+  // The key makers read the whole buffer, or the fields a limit of ConvertOnlyFields names (the
+  // caller has named those the keys read); the records below are converted as far.
   const bool limited = !area.converted.empty();
   if (!limited) CompleteBuffer(area);
-  // The key length K is that of the key of the record in the buffer.
-  std::string raw = key_maker();
-  if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
-  const size_t k = TransformKey(raw, options).size();
-  if (k == 0) {
-    // An empty key makes no index that could be opened again.
-    RaiseError(216, bad_length);
-    return false;
-  }
-
   const uint32_t count = area.record_count;
-  std::string keys;
-  try {
-    keys.reserve(static_cast<size_t>(count) * k);
-  } catch (const std::bad_alloc&) {
-    RaiseError(217, "Insufficient memory to sort keys: " + path);
-    return false;
+  // The key length K of each index is that of the key of the record in the buffer.
+  std::vector<size_t> lengths(live);
+  std::vector<std::string> keys(live);
+  for (size_t j = 0; j < live; ++j) {
+    std::string raw = (*builds[j].key_maker)();
+    if (raw.size() > static_cast<size_t>(kMaxKeyLength)) raw.resize(kMaxKeyLength);
+    lengths[j] = TransformKey(raw, *builds[j].options).size();
+    if (lengths[j] == 0) {
+      // An empty key makes no index that could be opened again.
+      RaiseError(216, bad_length);
+      live = j;
+      break;
+    }
+    try {
+      keys[j].reserve(static_cast<size_t>(count) * lengths[j]);
+    } catch (const std::bad_alloc&) {
+      RaiseError(217, "Insufficient memory to sort keys: " + *builds[j].path);
+      live = j;
+      break;
+    }
   }
+  if (live == 0) return 0;
 
   // Every record, deleted ones included and no filter applied, read into the buffer in turn.
-  // The keys are collected before the file is created, so a failure leaves the old file alone.
+  // The keys are collected before any file is created, so a failure leaves the old files alone.
   const int32_t saved_recno = area.recno;
   const bool saved_eof = area.eof;
   const bool saved_bof = area.bof;
-  bool ok = true;
   // The records are read a run at a time and each converted into the buffer in turn.
   const uint32_t run = RecordRunLength(area);
   std::string records;
-  for (uint32_t first = 1; first <= count && ok; first += run) {
+  for (uint32_t first = 1; first <= count && live > 0; first += run) {
     const uint32_t n = std::min(run, count - first + 1);
     if (!ReadRecordRun(area, first, n, &records)) {
-      ok = false;
+      live = 0;
       break;
     }
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < n && live > 0; ++i) {
       area.raw.assign(records, static_cast<size_t>(i) * area.record_length, area.record_length);
       area.recno = static_cast<int32_t>(first + i);
       area.eof = area.bof = false;
@@ -250,15 +265,17 @@ bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string
       } else {
         RawToWholeBuffer(area);
       }
-      std::string key = key_maker();
-      if (key.size() > static_cast<size_t>(kMaxKeyLength)) key.resize(kMaxKeyLength);
-      key = TransformKey(std::move(key), options);
-      if (key.size() != k) {
-        RaiseError(216, bad_length);
-        ok = false;
-        break;
+      for (size_t j = 0; j < live; ++j) {
+        std::string key = (*builds[j].key_maker)();
+        if (key.size() > static_cast<size_t>(kMaxKeyLength)) key.resize(kMaxKeyLength);
+        key = TransformKey(std::move(key), *builds[j].options);
+        if (key.size() != lengths[j]) {
+          RaiseError(216, bad_length);
+          live = j;
+          break;
+        }
+        keys[j] += key;
       }
-      keys += key;
     }
   }
   // Back to the record the area was on.
@@ -275,27 +292,36 @@ bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string
       area.bof = saved_bof;
     }
   }
-  if (!ok) return false;
 
-  std::unique_ptr<File> file;
-  Status s = EngineFileSystem()->Open(path, OpenMode::kCreate, &file);
-  if (!s.ok()) {
-    RaiseError(s.code(), "Error creating index file: " + path);
-    return false;
+  for (size_t j = 0; j < live; ++j) {
+    const std::string& path = *builds[j].path;
+    std::unique_ptr<File> file;
+    Status s = EngineFileSystem()->Open(path, OpenMode::kCreate, &file);
+    if (!s.ok()) {
+      RaiseError(s.code(), "Error creating index file: " + path);
+      return j;
+    }
+    try {
+      s = IndexTree::Build(file.get(), static_cast<uint8_t>(lengths[j]), count, keys[j]);
+    } catch (const std::bad_alloc&) {
+      RaiseError(217, "Insufficient memory to sort keys: " + path);
+      return j;
+    }
+    // The old index is gone the moment the file was created; the new one is made durable at
+    // once.
+    if (s.ok()) s = file->Sync();
+    if (!s.ok()) {
+      RaiseError(s.code(), "Error writing index file: " + path);
+      return j;
+    }
+    std::string().swap(keys[j]);  // this index's keys are no longer needed
   }
-  try {
-    s = IndexTree::Build(file.get(), static_cast<uint8_t>(k), count, keys);
-  } catch (const std::bad_alloc&) {
-    RaiseError(217, "Insufficient memory to sort keys: " + path);
-    return false;
-  }
-  // The old index is gone the moment the file was created; the new one is made durable at once.
-  if (s.ok()) s = file->Sync();
-  if (!s.ok()) {
-    RaiseError(s.code(), "Error writing index file: " + path);
-    return false;
-  }
-  return true;
+  return live;
+}
+
+bool BuildIndexFile(WorkArea& area, const KeyMaker& key_maker, const std::string& path,
+                    const IndexOptions& options) {
+  return BuildIndexFiles(area, {{&key_maker, &path, &options}}) == 1;
 }
 
 // SET_INDEX_TO once the name is resolved to path: opens and checks the file and puts it under
@@ -850,14 +876,23 @@ void ReindexArea(WorkArea& area) {
     OpenIndex* ix = set->At(i);
     if (ix != nullptr) plans.push_back({i, ix->path, ix->key_maker, ix->options});
   }
-  // Each index is closed, rebuilt and reopened under its own order. After a failure the rest are
-  // closed without a rebuild, so that no index of the old record numbering stays open.
-  bool ok = true;
+  // Every index is closed, then all are rebuilt in one pass over the table and reopened under
+  // their own orders. After a failure the rest stay closed, so that no index of the old record
+  // numbering stays open.
+  std::vector<IndexBuild> builds;
   for (const ReopenPlan& plan : plans) {
     CloseSlot(area, plan.order);
-    if (!ok) continue;
-    ok = BuildIndexFile(area, plan.key_maker, plan.path, plan.options) &&
-         OpenIndexFile(area, plan.path, plan.options, plan.key_maker, plan.order, plan.order == 1);
+    builds.push_back({&plan.key_maker, &plan.path, &plan.options});
+  }
+  const size_t built = BuildIndexFiles(area, builds);
+  bool ok = built == plans.size();
+  for (size_t j = 0; j < built; ++j) {
+    const ReopenPlan& plan = plans[j];
+    if (!OpenIndexFile(area, plan.path, plan.options, plan.key_maker, plan.order,
+                       plan.order == 1)) {
+      ok = false;
+      break;
+    }
   }
   if (!ok) return;
   if (remembered != 0 && set->controlling != remembered && set->At(remembered) != nullptr) {

@@ -636,6 +636,33 @@ TEST_F(IndexFileTest, ReindexAfterPackKeepsSlotsOptionsAndOrder) {
   EXPECT_EQ(im.header.covered, 5u) << "a commit writes every index back";
 }
 
+// The indexes are rebuilt in one pass over the table: a key maker that fails part way stops its
+// own index and those after it, which stay closed with their files as they were, while the
+// indexes before it are rebuilt and open.
+TEST_F(IndexFileTest, AReindexStoppedByABadKeyKeepsTheIndexesBeforeIt) {
+  AddPeople();
+  bool short_key = false;  // then the name key of record 3 is one byte short
+  KeyMaker name_key = [&] {
+    return short_key && RecNo() == 3 ? std::string("BROWN") : Pad(rec_.NAME.str(), 10);
+  };
+  BuildAndOpen(IdKey(), kIdIndex, 1);
+  BuildAndOpen(name_key, kNameIndex, 2);
+  GO(1);
+  DeleteRec();
+  Commit();
+  const std::string name_file = memory_.Contents(kNameFile);
+  short_key = true;
+  Pack();
+  EXPECT_EQ(ErrorCode(), 216);
+  ASSERT_EQ(RecCount(), 5);
+  EXPECT_EQ(CheckIndFile(memory_.Contents(kIdFile), TableKeys(IdKey())), "");
+  EXPECT_EQ(memory_.Contents(kNameFile), name_file);
+  EXPECT_EQ(CurrentOrder(), 1);
+  EXPECT_EQ(Walk(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  SET_ORDER_TO(2);
+  EXPECT_NE(ErrorCode(), 0) << "the name index stays closed";
+}
+
 TEST_F(IndexFileTest, ReindexErrors) {
   REINDEX();
   EXPECT_EQ(ErrorCode(), 221);

@@ -248,14 +248,19 @@ Status IndexTree::Build(File* file, uint8_t key_length, uint32_t records, std::s
     std::memcpy(&head, key(i), head_bytes);
     entries[static_cast<size_t>(i)] = Entry{__builtin_bswap64(head), i};
   }
-  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+  auto before = [&](const Entry& a, const Entry& b) {
     if (a.head != b.head) return a.head < b.head;
     if (k > 8) {
       const int c = std::memcmp(key(a.index) + 8, key(b.index) + 8, k - 8);
       if (c != 0) return c < 0;
     }
     return a.index < b.index;
-  });
+  };
+  // Keys that rise with the record number (the IDs of a table appended in ID order) are in order
+  // already; no two entries are equal, so the sorted order is the same either way.
+  if (!std::is_sorted(entries.begin(), entries.end(), before)) {
+    std::sort(entries.begin(), entries.end(), before);
+  }
   std::vector<int32_t> order(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) order[i] = entries[static_cast<size_t>(i)].index;
   std::vector<Entry>().swap(entries);
